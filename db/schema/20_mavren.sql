@@ -2,9 +2,10 @@
 
 -- The identity of the current database session: backend pid and start time. A pid alone is
 -- reused by later sessions; with the start time it is never the same for two sessions. It is
--- computed by the server, so no session can pose as another.
+-- computed by the server, so no session can pose as another. Definer rights: after SET ROLE
+-- the session's own activity row no longer shows its start time to the current role.
 CREATE FUNCTION mavren.id_sessao() RETURNS varchar
-    LANGUAGE sql STABLE
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $$
     SELECT pg_catalog.pg_backend_pid()::text || '@'
            || pg_catalog.to_char(a.backend_start AT TIME ZONE 'UTC', 'YYYYMMDDHH24MISSUS')
