@@ -16,7 +16,7 @@ QString TrimLeftBlanks(const QString& text);
 QString TrimRightBlanks(const QString& text);
 // Empty for a count of 0 or less.
 QString RepeatChar(QChar character, int count);
-// Accented letters and special signs replaced one for one by plain characters, for printers
+// Accented letters and other signs replaced one for one by plain characters, for printers
 // that print plain characters only; the result is as long as the text.
 QString StripAccents(const QString& text);
 

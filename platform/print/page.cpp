@@ -41,7 +41,7 @@ double PageFormat::charactersPerInch(int style) const
 
 void Page::place(int line, int column, const QString& text, int style)
 {
-    if (text.isEmpty())
+    if (text.isEmpty() || line < 1 || column < 1)
         return;
     const int id = int(m_texts.size());
     m_texts.append({column, style});

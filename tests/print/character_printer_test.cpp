@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -394,6 +395,64 @@ TEST_F(CharacterPrinterTest, ClosingThePreviewWithoutPrintingOutputsNothing)
     printer.close();
     EXPECT_EQ(answers.answered(), 1);
     EXPECT_FALSE(QFile::exists(path("out.txt")));
+    EXPECT_FALSE(CharacterPrinter::isReportOpen());
+}
+
+TEST_F(CharacterPrinterTest, APrintFailureInThePreviewIsToldAndThePreviewStaysOpen)
+{
+    printer.setPreview(true);
+    printer.setOutput({PrintOutput::RawFile, path("missing/lp0")});
+    QString told;
+    bool stillOpen = false;
+    ModalAnswers answers;
+    answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("imprimirButton"))->click(); });
+    answers.then([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        told = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answers.then([&](QWidget* w) {
+        stillOpen = w->windowTitle() == QStringLiteral("Visualização da impressão");
+        w->findChild<QPushButton*>(QStringLiteral("fecharButton"))->click();
+    });
+    printer.open();
+    printer.print(1, 1, QStringLiteral("x"));
+    printer.close();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Não foi possível gravar em ") + path("missing/lp0")))
+        << told.toStdString();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(CharacterPrinter::isReportOpen());
+}
+
+TEST_F(CharacterPrinterTest, SetupDialogShowsTheChoicesOfThePreviousRun)
+{
+    printer.setCopies(3);
+    printer.setPrinterModel(PrinterModel::PlainText);
+    int copies = 0;
+    QString model;
+    ModalAnswers answers;
+    answers.then([&](QWidget* w) {
+        copies = w->findChild<QSpinBox*>(QStringLiteral("copias"))->value();
+        model = w->findChild<QComboBox*>(QStringLiteral("modelo"))->currentText();
+        EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("todasPaginas"))->isChecked());
+        w->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+    });
+    // Without an open report the dialog still keeps its choices, and Cancel has nothing to discard.
+    EXPECT_TRUE(printer.setup());
+    EXPECT_EQ(copies, 3);
+    EXPECT_EQ(model, QStringLiteral("Genérica (somente texto)"));
+    EXPECT_EQ(printer.printerModel(), PrinterModel::PlainText);
+}
+
+TEST_F(CharacterPrinterTest, WithoutAnyPrinterTheCloseRaises)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    printer.setOutput({});
+    printer.open();
+    printer.print(1, 1, QStringLiteral("x"));
+    EXPECT_THROW(printer.close(), PrintError);
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
 }
 
