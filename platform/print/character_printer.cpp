@@ -10,6 +10,8 @@
 #include <QMessageBox>
 #include <QPrinterInfo>
 
+#include <algorithm>
+
 namespace mavren::print {
 
 namespace {

@@ -3,7 +3,6 @@
 #include "platform/print/print_error.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
