@@ -4,6 +4,7 @@
 #include "tests/invoice_data/invoice_fixture.h"
 
 #include "platform/db/oracle_sql/translator.h"
+#include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
 
@@ -257,6 +258,30 @@ TEST_F(InvoiceDataTest, TranslatorAgreesWithHandTranslation)
     const std::string& items = mavren::sql::translate(invoice_sql::itemsOracle).statements.at(0).text;
     EXPECT_EQ(db().query(items, {bindNumber(9001)}).data,
               db().query(invoice_sql::itemsPostgres, {bindNumber(9001)}).data);
+}
+
+} // namespace
+} // namespace mavren::test
+
+namespace mavren::test {
+namespace {
+
+// The host's session works as the installation's login with mavren_user enabled, not as the
+// superuser the fixtures use: the print statements, the numbering lock and the marking must be
+// allowed to it.
+TEST(InvoiceDataRights, ApplicationRoleRunsThePrintStatements)
+{
+    PgSession app(TestDatabase::loginConninfo());
+    app.query("SELECT mavren.set_role_identified('MAVREN_USER', $1)", {TestDatabase::setting("MAVREN_USER_PASSWORD")});
+    app.exec("BEGIN");
+    app.exec("SET LOCAL search_path = oracle, pg_catalog, public");
+    EXPECT_EQ(app.query(runnable(invoice_sql::masterOracle, invoice_sql::masterPostgres), {"1"}).size(), 0);
+    EXPECT_EQ(app.query(runnable(invoice_sql::masterClientOracle, invoice_sql::masterClientPostgres), {"1"}).size(), 0);
+    EXPECT_EQ(app.query(runnable(invoice_sql::itemsOracle, invoice_sql::itemsPostgres), {"1"}).size(), 0);
+    EXPECT_EQ(app.query(mavren::sql::translate(invoice_sql::instalmentsOracle).statements.at(0).text, {"1"}).size(), 0);
+    app.query(mavren::sql::translate(invoice_sql::markingUpdateOracle).statements.at(0).text, {"1"});
+    app.exec("LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
+    app.exec("ROLLBACK");
 }
 
 } // namespace
