@@ -142,5 +142,92 @@ TEST_F(DemoInvoicesTest, SelfNumberingCompaniesHaveTheirCounters)
     EXPECT_EQ(pending.number(0, "n"), 7);
 }
 
+// The other layouts' own statements (as those layouts write them, outer joins and the derived
+// table's alias rewritten by hand) find their tables and columns, and the demo rows they need.
+TEST_F(DemoInvoicesTest, OtherLayoutsStatementsFindTheirTablesColumnsAndDemoRows)
+{
+    // Holdrave: the rural property; missing district, city and state come back as "null".
+    Rows r = db().query(
+        "select /*PRG# 1688*/ endereco, nvl(bairro,'null') bairro, "
+        "DECODE(INSCRICAO_ESTADUAL, NULL, INSCRICAO_PRODUTOR, INSCRICAO_ESTADUAL) INSCRICAO_PRODUTOR, CNPJ, "
+        "nvl(cidade, 'null') cidade, cep, nvl(uf, 'null') uf, id_propriedade_rural "
+        "from mavren_coop.propriedade_rural where id_propriedade_rural = $1", {"3"});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, "bairro"), "null");
+    EXPECT_EQ(r.text(0, "cidade"), "null");
+    EXPECT_EQ(r.text(0, "uf"), "null");
+    EXPECT_EQ(r.text(0, "inscricao_produtor"), "285123456");
+
+    // HoldraveNovo items: the state join adds no rows; IPI columns; null ICMS rates on 4701.
+    r = db().query(
+        "SELECT /*PRG# 1688*/ I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM VALOR_UNITARIO, I.VALOR_TOTAL, "
+        "M.CODIGO_MATERIAL, M.NOME, C.CODIGO_NCM, I.CODIGO_SITUACAO_TRIBUTARIA, 0 DESCONTO, I.ICMS ALIQUOTA_ICMS, "
+        "I.IPI ALIQUOTA_IPI, I.VALOR_IPI FROM MAVREN_MAT.ITEM_ENTRADA I "
+        "JOIN MAVREN_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
+        "LEFT JOIN MAVREN_MAT.ESTADO ES ON ES.UF = $2 "
+        "LEFT JOIN MAVREN_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL "
+        "WHERE I.SEQUENCIAL_NOTA_ENTRADA = $1 ORDER BY M.NOME", {"4701", "SP"});
+    ASSERT_EQ(r.size(), 21);
+    EXPECT_FALSE(r.at(0, "ALIQUOTA_ICMS").has_value());
+    EXPECT_DOUBLE_EQ(r.number(0, "ALIQUOTA_IPI"), 10);
+
+    // Holdrave and Sapdorin master: the client by the host form's code, the invoice's carrier or
+    // the form's one; 4707 has none of its own.
+    const std::string selfNumbered =
+        "SELECT NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA.SITUACAO, NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO, "
+        "CLIENTE.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA, CLIENTE.CGC CGC_CLIENTE, CLIENTE.FAX, "
+        "CLIENTE.TIPO_PESSOA, DECODE(CLIENTE.UF,'EX','',CLIENTE.CEP) CEP_CLIENTE, "
+        "TRANSPORTADORA.RAZAO_SOCIAL RAZAO_SOCIAL_TRANSPORTADORA, "
+        "TRANSPORTADORA.INSCRICAO_ESTADUAL INSCRICAO_ESTADUAL_TRANSP, "
+        "MAVREN_MAT.F_ALIQUOTA_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) ALIQUOTA_ICMS, "
+        "NATUREZA_OPERACAO.NOME DESCRICAO_NATUREZA_OPERACAO "
+        "FROM MAVREN_MAT.NOTA_ENTRADA CROSS JOIN MAVREN_FIN.CLIENTE CROSS JOIN MAVREN_VEN.TRANSPORTADORA "
+        "LEFT JOIN MAVREN_MAT.NATUREZA_OPERACAO ON NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO = "
+        "MAVREN_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) "
+        "WHERE CLIENTE.CODIGO_CLIENTE = $2 AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = $1 "
+        "AND ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA) OR "
+        "( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA IS NULL) and (TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = $3) ) )";
+    r = db().query(selfNumbered, {"4707", "202", "3"});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, "RAZAO_SOCIAL_TRANSPORTADORA"), "Expresso Oeste Cargas Ltda");
+    EXPECT_EQ(db().query(selfNumbered, {"4707", "202", Value{}}).size(), 0);
+    EXPECT_EQ(db().query(selfNumbered, {"4604", "203", Value{}}).text(0, "CEP_CLIENTE"), "");
+
+    // The numbering: counter, invoice with the chosen property, stock ledger of its items.
+    db().exec("LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
+    r = db().query("Select /*PRG# 1688*/ Max(sequencia_nota) + 1 proxima_nota from mavren_mat.nota_saida_sequencia "
+                   "where codigo_empresa = $1", {"6"});
+    EXPECT_EQ(r.number(0, "proxima_nota"), 1000000);
+    db().query("UPDATE /*PRG# 1688*/ MAVREN_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = $1 WHERE CODIGO_EMPRESA = $2",
+               {"1000001", "6"});
+    db().query("UPDATE MAVREN_MAT.NOTA_ENTRADA SET USO_INTERNO = 'I', NOTA_ENTRADA = $1, ID_PROPRIEDADE_RURAL = 3 "
+               "WHERE SEQUENCIAL_NOTA_ENTRADA = $2", {"1000001", "4701"});
+    db().query("UPDATE MAVREN_MAT.CONTA_CORRENTE_ESTOQUE SET DOCUMENTO = $1 WHERE SEQUENCIAL_MATERIAL IN "
+               "( SELECT SEQUENCIAL_MATERIAL FROM MAVREN_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = $2)",
+               {"1000001", "4701"});
+    r = db().query("SELECT count(*) n FROM mavren_mat.conta_corrente_estoque WHERE documento = 1000001");
+    EXPECT_EQ(r.number(0, "n"), 21);
+
+    // Quenrol: goods through the sales product's fiscal class, services, and the ISS credited.
+    r = db().query(
+        "SELECT M.TIPO_MATERIAL, C.CODIGO_CLASSIFICACAO FROM MAVREN_MAT.ITEM_ENTRADA I "
+        "JOIN MAVREN_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
+        "LEFT JOIN MAVREN_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL "
+        "LEFT JOIN MAVREN_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL "
+        "WHERE I.SEQUENCIAL_NOTA_ENTRADA = $1 AND M.TIPO_MATERIAL IN ('P','M') ORDER BY M.NOME", {"4304"});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.text(0, "CODIGO_CLASSIFICACAO"), "3923");  // the product's class, not the material's 4819
+    r = db().query("SELECT SUM(NVL(T.IMPOSTO_CREDITADO,0)) VALOR_ISS FROM MAVREN_MAT.TRIBUTACAO_ENTRADA T "
+                   "WHERE T.CODIGO_TIPO_IMPOSTO = 11 AND T.SEQUENCIAL_NOTA_ENTRADA = $1", {"4303"});
+    EXPECT_GT(r.number(0, "VALOR_ISS"), 0);
+
+    // Merlune and OsquineCP: the sales parameters of a company; company 7 has none.
+    r = db().query("SELECT * FROM MAVREN_VEN.PARAMETROS WHERE CODIGO_EMPRESA = $1", {"1"});
+    ASSERT_EQ(r.size(), 1);
+    EXPECT_EQ(r.number(0, "IMPRIME_TIPO_NOTA"), 2);
+    EXPECT_EQ(r.number(0, "CONTROLA_NUMERACAO_NOTA"), 0);
+    EXPECT_EQ(db().query("SELECT * FROM MAVREN_VEN.PARAMETROS WHERE CODIGO_EMPRESA = $1", {"7"}).size(), 0);
+}
+
 } // namespace
 } // namespace mavren::test
