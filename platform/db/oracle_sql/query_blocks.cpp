@@ -100,9 +100,9 @@ SelectBlock parseBranch(Nodes& nodes, std::size_t start, bool inSetOperation)
     return b;
 }
 
-std::vector<Nodes> splitConjuncts(const Nodes& nodes, Range where)
+std::vector<Conjunct> splitConjuncts(const Nodes& nodes, Range where)
 {
-    std::vector<Nodes> out(1);
+    std::vector<Conjunct> out(1);
     int betweens = 0;
     for (std::size_t i = where.begin; i < where.end; ++i) {
         const Node& n = nodes[i];
@@ -112,15 +112,36 @@ std::vector<Nodes> splitConjuncts(const Nodes& nodes, Range where)
             if (betweens > 0) {
                 --betweens;
             } else {
-                out.emplace_back();
+                Conjunct next;
+                next.andWord = n;
+                next.hasAnd = true;
+                out.push_back(std::move(next));
                 continue;
             }
         }
-        out.back().push_back(n);
+        out.back().nodes.push_back(n);
     }
-    for (const Nodes& c : out)
-        if (c.empty())
+    for (const Conjunct& c : out)
+        if (c.nodes.empty())
             unsupported("empty condition around AND");
+    return out;
+}
+
+Nodes whereClause(std::vector<Conjunct> conjuncts, const Node& whereWord)
+{
+    Nodes out;
+    if (conjuncts.empty())
+        return out;
+    out.push_back(whereWord);
+    for (std::size_t i = 0; i < conjuncts.size(); ++i) {
+        Conjunct& c = conjuncts[i];
+        if (i > 0)
+            out.push_back(c.hasAnd ? c.andWord : leaf(Token::Kind::Word, "AND"));
+        else if (leadOf(c.nodes.front()).empty())
+            setLead(c.nodes.front(), " ");
+        for (Node& n : c.nodes)
+            out.push_back(std::move(n));
+    }
     return out;
 }
 

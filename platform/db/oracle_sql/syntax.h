@@ -152,8 +152,15 @@ struct SelectBlock {
 
 // Reads the branch that starts at the SELECT at `start`.
 SelectBlock parseBranch(Nodes& nodes, std::size_t start, bool inSetOperation);
-// Splits a WHERE range into its top-level AND conjuncts.
-std::vector<Nodes> splitConjuncts(const Nodes& nodes, Range where);
+// One top-level AND conjunct of a WHERE, with the AND in front of it (not for the first).
+struct Conjunct {
+    Nodes nodes;
+    Node andWord;
+    bool hasAnd = false;
+};
+std::vector<Conjunct> splitConjuncts(const Nodes& nodes, Range where);
+// Writes conjuncts back as "WHERE c1 AND c2 ..."; nothing when there are none.
+Nodes whereClause(std::vector<Conjunct> conjuncts, const Node& whereWord);
 
 // derived_alias.cpp
 void nameDerivedTables(SelectBlock& block, Context& ctx);
