@@ -41,7 +41,13 @@ std::vector<TranslatorCase> readCaseFile(const std::filesystem::path& file)
     std::string sectionArgs;
     std::vector<std::string> lines;
 
+    std::string fileSetup;
     const auto flush = [&]() {
+        if (cases.empty() && section == "setup") {
+            fileSetup = joinLines(lines);
+            lines.clear();
+            return;
+        }
         if (cases.empty() || section.empty()) {
             lines.clear();
             return;
@@ -67,7 +73,7 @@ std::vector<TranslatorCase> readCaseFile(const std::filesystem::path& file)
             c.error = text;
             c.expectsError = true;
         } else if (section == "setup") {
-            c.setup = text;
+            c.setup += (c.setup.empty() ? "" : "\n") + text;
         } else if (section == "binds") {
             for (const std::string& l : lines) {
                 const auto eq = l.find('=');
@@ -75,6 +81,8 @@ std::vector<TranslatorCase> readCaseFile(const std::filesystem::path& file)
                     throw std::runtime_error(file.string() + ": bind line without '=': " + l);
                 c.binds.emplace_back(l.substr(0, eq), l.substr(eq + 1));
             }
+        } else if (section == "count") {
+            c.count = std::stoi(text);
         } else if (section == "check") {
             c.check = text;
         } else if (section == "rows") {
@@ -97,6 +105,7 @@ std::vector<TranslatorCase> readCaseFile(const std::filesystem::path& file)
             c.file = file.filename().string();
             c.name = line.substr(9);
             c.name.erase(0, c.name.find_first_not_of(' '));
+            c.setup = fileSetup;
             cases.push_back(c);
         } else if (line.rfind("--- ", 0) == 0) {
             flush();

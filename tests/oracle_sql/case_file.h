@@ -16,6 +16,8 @@
 //   --- check                  PostgreSQL query whose rows are compared (default: the last
 //                              statement's rows)
 //   --- rows / --- rows unordered   expected rows, columns joined by '|', NULL as NULL
+//   --- count                  the expected number of rows only
+// A "--- setup" before the first case of a file runs before every case of that file.
 // Lines starting with "#" before the first marker of a case are comments.
 
 #include <filesystem>
@@ -45,6 +47,7 @@ struct TranslatorCase {
     std::string check;
     std::vector<std::string> rows;
     bool hasRows = false;
+    int count = -1;
     bool unordered = false;
 };
 
