@@ -31,6 +31,9 @@ int LanguageDispatcher::languageFromParameter(const QString& value)
     qsizetype start = 0;
     while (start < value.size() && value.at(start) == QLatin1Char(' '))
         ++start;
+    // Only blanks before the number; QString::toInt() would accept them after it as well.
+    if (value.isEmpty() || value.back().isSpace())
+        return Portuguese;
     bool ok = false;
     const int number = value.mid(start).toInt(&ok, 10);
     return ok ? number : Portuguese;

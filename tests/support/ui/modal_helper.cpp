@@ -226,7 +226,7 @@ void ModalHelper::poll()
     const bool handled = m_handled.contains(w);
     if (handled && (m_steps.empty() || !m_steps.front().m_again)) {
         // Answered, and still on top: the answer did not close it.
-        const int limit = m_steps.empty() ? 5000 : m_steps.front().m_timeoutMs;
+        const int limit = m_steps.empty() ? m_lastTimeoutMs : m_steps.front().m_timeoutMs;
         if (m_stuck != w) {
             m_stuck = w;
             m_stuckSince.start();
@@ -250,6 +250,7 @@ void ModalHelper::poll()
     m_steps.erase(m_steps.begin());
     if (!handled)
         m_handled.append(w);
+    m_lastTimeoutMs = step.m_timeoutMs;
     ++m_answered;
     m_waiting.restart();
     QPointer<QWidget> target(w);
@@ -299,9 +300,12 @@ std::mutex g_mutex;
 
 static void failOnWarning(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (type == QtDebugMsg || type == QtInfoMsg) {
+    if (type == QtDebugMsg || type == QtInfoMsg)
         return;
-    }
+    // The offscreen platform says this for every fixed-size window (message boxes among them);
+    // it tells nothing about the code under test.
+    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+        return;
     {
         std::lock_guard lock(g_mutex);
         if (g_state) {

@@ -104,6 +104,7 @@ private:
     QTimer m_timer;
     bool m_acting = false;
     int m_answered = 0;
+    int m_lastTimeoutMs = 5000;
 };
 
 // Turns every Qt warning, critical or fatal message into a test failure while it lives,
