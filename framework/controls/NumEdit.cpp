@@ -1,5 +1,6 @@
 #include "framework/controls/NumEdit.h"
 
+#include "platform/ui/beep.h"
 #include "platform/ui/event_guard.h"
 
 #include <QApplication>
@@ -158,7 +159,7 @@ bool TNumEdit::runExit()
         if (m_onOutOfRange)
             m_onOutOfRange(this);
         else
-            QApplication::beep();
+            mavren::ui::beep();
         selectAll();
         if (!hasFocus())
             setFocus(Qt::OtherFocusReason);
@@ -299,7 +300,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* event)
 
     switch (filterKey(key)) {
     case KeyOutcome::Refuse:
-        QApplication::beep();
+        mavren::ui::beep();
         return;
     case KeyOutcome::Consumed:
         return;
