@@ -1,6 +1,6 @@
 #include "platform/ui/event_guard.h"
 
-#include "platform/ui/abort.h"
+#include "platform/db/abort.h"
 #include "platform/ui/library_application.h"
 
 #include <stdexcept>

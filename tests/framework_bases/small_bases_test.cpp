@@ -4,7 +4,7 @@
 #include "framework/C_Filter5.h"
 #include "framework/C_Form5.h"
 #include "framework/C_Global_Form5.h"
-#include "platform/ui/abort.h"
+#include "platform/db/abort.h"
 #include "platform/ui/control_exit.h"
 #include "platform/ui/key_conventions.h"
 #include "platform/ui/library_application.h"

@@ -1,6 +1,6 @@
 #include "tests/support/ui/modal_helper.h"
 
-#include "platform/ui/abort.h"
+#include "platform/db/abort.h"
 #include "platform/ui/control_exit.h"
 #include "platform/ui/library_application.h"
 #include "platform/ui/message_box.h"
