@@ -174,7 +174,7 @@ bool TNumEdit::runExit()
 void TNumEdit::focusInEvent(QFocusEvent* event)
 {
     QLineEdit::focusInEvent(event);
-    if (isWindowChange(event->reason()))
+    if (isWindowChange(event->reason()) && m_entered)
         return; // back from a message box: still the same visit
     m_entered = true;
     setText(fixedText(value(), m_decimals));
@@ -334,13 +334,14 @@ QRect TNumEdit::textRect() const
     initStyleOption(&option);
     QRect r = style()->subElementRect(QStyle::SE_LineEditContents, &option, this);
     r = r.marginsRemoved(textMargins());
-    // The line edit's own inner margins, so that the painted number lines up with its text.
-    return r.adjusted(2, 1, -2, -1);
+    // The line edit's own inner margins.
+    return r.adjusted(2, 0, -2, 0);
 }
 
 bool TNumEdit::fits(const QString& candidate) const
 {
-    return fontMetrics().horizontalAdvance(candidate) <= textRect().width();
+    // One pixel stays free for the caret, as in the line edit's own layout.
+    return qRound(QFontMetricsF(font()).horizontalAdvance(candidate)) + 1 <= textRect().width();
 }
 
 void TNumEdit::paintEvent(QPaintEvent* event)
@@ -353,8 +354,25 @@ void TNumEdit::paintEvent(QPaintEvent* event)
     QStyleOptionFrame option;
     initStyleOption(&option);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &option, &painter, this);
+
+    // Placed exactly where the line edit would put the same text, so that the display lines
+    // up with the text the user edits.
+    const QString shown = formattedText();
+    const QRect area = textRect();
+    const QFontMetrics metrics = fontMetrics();
+    const int top = area.y() + (area.height() - metrics.height() + 1) / 2;
+    const int lineWidth = area.width();
+    const int widthUsed = qRound(QFontMetricsF(font()).horizontalAdvance(shown)) + 1;
+    int scroll = 0;
+    if (widthUsed <= lineWidth) {
+        const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+        if (horizontal & Qt::AlignRight)
+            scroll = widthUsed - lineWidth + 1;
+        else if (horizontal & Qt::AlignHCenter)
+            scroll = (widthUsed - lineWidth) / 2;
+    }
+    painter.setClipRect(area);
     painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
-    painter.drawText(textRect(), static_cast<int>((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter),
-                     formattedText());
+    painter.drawText(QPoint(area.x() - scroll, top + metrics.ascent()), shown);
 }
