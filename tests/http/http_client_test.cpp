@@ -68,7 +68,8 @@ TEST(HttpClient, PostsBodyWithHeadersAndBasicAuthentication)
     client.setHeader("X-Probe", "first");
     client.setHeader("x-probe", "second");  // same name, other case: replaces
 
-    const std::string body = R"({"nome":"Carne bovina ção"})";
+    // Above 1 MiB, where libcurl would otherwise ask for "100 Continue" and wait.
+    const std::string body = R"({"nome":"Carne bovina ção","obs":")" + std::string(1100 * 1024, 'x') + R"("})";
     const HttpResult result = client.post(server.baseUrl() + "/produtos", body);
 
     ASSERT_TRUE(result.isReply()) << result.errorText;
