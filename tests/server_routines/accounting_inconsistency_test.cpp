@@ -92,5 +92,32 @@ TEST_F(AccountingInconsistency, ASessionCannotDeleteAnothersRecordedRows)
     a.rows(kClear);
 }
 
+// The pipe memory holds 30 pipes for the whole cluster: each session must give its pipe back.
+TEST_F(AccountingInconsistency, ManySessionsInTurnNeverRunOutOfPipes)
+{
+    for (int i = 0; i < 40; ++i) {
+        PgSession s = PgSession::application();
+        note(s, "2024-07-01 08:00:00", "M1");
+        s.rows(kRecord);
+        ASSERT_EQ(s.rows(kList).size(), 1u) << "session " << i;
+        s.rows(kClear);
+    }
+}
+
+TEST_F(AccountingInconsistency, RowsOfEndedSessionsAreRemovedByTheNextRecording)
+{
+    {
+        PgSession gone = PgSession::application();
+        note(gone, "2024-06-01 08:00:00", "G1");
+        gone.rows(kRecord);
+    }
+    PgSession admin = PgSession::superuser();
+    const char* const left = "SELECT count(*) FROM mavren_fis.inconsistencia_contabilizacao WHERE documento = 'G1'";
+    // The ended backend may take a moment to leave the activity list.
+    for (int i = 0; i < 100 && admin.value(left) != Value("0"); ++i)
+        PgSession::application().rows(kRecord);
+    EXPECT_EQ(admin.value(left), Value("0"));
+}
+
 } // namespace
 } // namespace mavren::test
