@@ -10,6 +10,8 @@
 // String 'a:b' (lead " /*PRG# 1731*/ "), Word X, Word FROM, Word T, Word WHERE, Word T, Dot,
 // Word A, OuterJoin, Op =, Bind 1, and a final empty Raw token.
 //
+// The empty string '' becomes the word NULL, which is what it is in Oracle.
+//
 // Refused: unterminated strings, quoted identifiers and comments; Oracle's q'...' quoting; '#' in
 // an identifier and '@' (database links), which PostgreSQL has no counterpart for; ':=' (PL/SQL
 // assignment). Debug by printing the kinds of `tokenize(text)`.
@@ -83,6 +85,14 @@ std::vector<Token> tokenize(std::string_view s)
                 ++i;
             }
             t.kind = Token::Kind::String;
+            if (i - start == 2) {
+                // Oracle's empty string is NULL: DECODE(UF,'EX','',IE) gives NULL, and '' = '' is
+                // never true. Read it as the word NULL so that every rewrite sees it as such.
+                t.kind = Token::Kind::Word;
+                t.text = "NULL";
+                out.push_back(t);
+                continue;
+            }
         } else if (c == '"') {
             ++i;
             while (true) {
