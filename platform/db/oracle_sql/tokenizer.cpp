@@ -23,7 +23,19 @@ namespace mavren::sql::detail {
 namespace {
 
 bool isIdentStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80; }
-bool isIdentChar(unsigned char c) { return isIdentStart(c) || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#'; }
+
+// Identifier characters by table: the tokenizer asks this of nearly every character.
+struct IdentTable {
+    bool chars[256] = {};
+    constexpr IdentTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            chars[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80 || (c >= '0' && c <= '9')
+                       || c == '_' || c == '$' || c == '#';
+    }
+};
+constexpr IdentTable identTable;
+inline bool isIdentChar(unsigned char c) { return identTable.chars[c]; }
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
