@@ -1,9 +1,176 @@
 #include "tests/support/test_database.h"
 
+#include <libpq-fe.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <unistd.h>
+
 namespace mavren::test {
 
-void TestDatabase::initialize(const char*) {}
-void TestDatabase::finish() {}
-std::string TestDatabase::conninfo() { return {}; }
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::string program = "test";
+    std::string database; // empty until created
+};
+
+State& state()
+{
+    static State s;
+    return s;
+}
+
+std::string sourceDir() { return MAVREN_SOURCE_DIR; }
+
+std::string trim(std::string s)
+{
+    const auto notSpace = [](unsigned char c) { return !std::isspace(c); };
+    s.erase(s.begin(), std::find_if(s.begin(), s.end(), notSpace));
+    s.erase(std::find_if(s.rbegin(), s.rend(), notSpace).base(), s.end());
+    return s;
+}
+
+std::string environment(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+std::string serverHost()
+{
+    if (auto host = environment("MAVREN_PGHOST"); !host.empty())
+        return host;
+    return sourceDir() + "/.pgdata/run";
+}
+
+std::string serverPort()
+{
+    if (auto port = environment("MAVREN_PGPORT"); !port.empty())
+        return port;
+    std::ifstream in(sourceDir() + "/.pgdata/port");
+    std::string port;
+    if (!std::getline(in, port) || trim(port).empty())
+        throw std::runtime_error("test database: no MAVREN_PGPORT and no " + sourceDir()
+                                 + "/.pgdata/port; run scripts/db up");
+    return trim(port);
+}
+
+// A value in a libpq connection string: quoted, with quote and backslash escaped.
+std::string conninfoValue(const std::string& value)
+{
+    std::string out = "'";
+    for (char c : value) {
+        if (c == '\'' || c == '\\')
+            out += '\\';
+        out += c;
+    }
+    return out + "'";
+}
+
+std::string connectionString(const std::string& database, const std::string& user)
+{
+    return "host=" + conninfoValue(serverHost()) + " port=" + conninfoValue(serverPort()) + " dbname=" + conninfoValue(database)
+           + " user=" + conninfoValue(user) + " application_name=" + conninfoValue(state().program);
+}
+
+// Database names: lower case letters, digits and underscores, at most 63 bytes.
+std::string databaseName(const std::string& program)
+{
+    std::string base;
+    for (unsigned char c : program)
+        base += std::isalnum(c) ? static_cast<char>(std::tolower(c)) : '_';
+    const std::string suffix = "_" + std::to_string(::getpid());
+    base = "t_" + base.substr(0, 63 - 2 - suffix.size());
+    return base + suffix;
+}
+
+using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
+
+// Runs one statement in the maintenance database; a failure carries the server's message.
+void runOnServer(const std::string& sql)
+{
+    Connection conn(PQconnectdb(connectionString("postgres", "postgres").c_str()), &PQfinish);
+    if (PQstatus(conn.get()) != CONNECTION_OK)
+        throw std::runtime_error("test database: cannot connect to the cluster at " + serverHost() + ":"
+                                 + serverPort() + ": " + PQerrorMessage(conn.get()));
+    std::unique_ptr<PGresult, decltype(&PQclear)> res(PQexec(conn.get(), sql.c_str()), &PQclear);
+    if (PQresultStatus(res.get()) != PGRES_COMMAND_OK)
+        throw std::runtime_error("test database: " + sql + ": " + PQresultErrorMessage(res.get()));
+}
+
+std::string ensureDatabase()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.database.empty()) {
+        const std::string name = databaseName(s.program);
+        try {
+            runOnServer("DROP DATABASE IF EXISTS " + name + " WITH (FORCE)");
+            runOnServer("CREATE DATABASE " + name + " TEMPLATE mavren_template");
+        } catch (const std::exception& e) {
+            std::cerr << e.what() << std::endl;
+            throw;
+        }
+        s.database = name;
+    }
+    return s.database;
+}
+
+} // namespace
+
+void TestDatabase::initialize(const char* programPath)
+{
+    if (programPath && *programPath)
+        state().program = std::filesystem::path(programPath).filename().string();
+}
+
+void TestDatabase::finish()
+{
+    State& s = state();
+    std::lock_guard lock(s.mutex);
+    if (s.database.empty())
+        return;
+    try {
+        runOnServer("DROP DATABASE IF EXISTS " + s.database + " WITH (FORCE)");
+    } catch (const std::exception& e) {
+        std::cerr << e.what() << std::endl;
+    }
+    s.database.clear();
+}
+
+std::string TestDatabase::name() { return ensureDatabase(); }
+
+std::string TestDatabase::conninfo() { return connectionString(ensureDatabase(), "postgres"); }
+
+std::string TestDatabase::loginConninfo()
+{
+    std::string user = setting("MAVREN_LOGIN_USER");
+    return connectionString(ensureDatabase(), user.empty() ? "mavren_app" : user);
+}
+
+std::string TestDatabase::setting(const std::string& key)
+{
+    if (auto value = environment(key.c_str()); !value.empty())
+        return value;
+    std::ifstream in(sourceDir() + "/db/settings.conf");
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const auto eq = line.find('=');
+        if (eq != std::string::npos && line.substr(0, eq) == key)
+            return line.substr(eq + 1);
+    }
+    return {};
+}
 
 } // namespace mavren::test

@@ -6,13 +6,28 @@ namespace mavren::test {
 
 // The test program's own database: created lazily from the template the first time a test
 // asks for it, dropped when the program ends.
+//
+// The server is the private cluster of scripts/db: MAVREN_PGHOST / MAVREN_PGPORT when set,
+// otherwise the socket folder and port file under <source>/.pgdata.
 class TestDatabase {
 public:
     static void initialize(const char* programPath);
     static void finish();
 
-    // libpq connection string of the program's own database.
+    // libpq connection string of the program's own database, as the cluster's superuser
+    // (for setting up rows; it bypasses row-level security).
     static std::string conninfo();
+
+    // The same database reached as the installation's login (MAVREN_LOGIN_USER), which has no
+    // rights until it enables mavren_user, as the host's session does.
+    static std::string loginConninfo();
+
+    // The program's database name (creates it when it does not exist yet).
+    static std::string name();
+
+    // A setting of the installation: the environment variable, else its value in
+    // db/settings.conf, else an empty string.
+    static std::string setting(const std::string& key);
 };
 
 } // namespace mavren::test
