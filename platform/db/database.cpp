@@ -139,8 +139,20 @@ void Database::open()
     m_connection = m_ownConnection.get();
     m_adopted = false;
     emit opened();
-    if (m_afterConnect)
+    if (!m_afterConnect)
+        return;
+    // The hook sets the session up (role, NLS, company). In Oracle that state outlives any
+    // rollback; here it would be undone with the transaction it ran in, so it is committed at
+    // once: a new connection has no other work pending. What ran before a failure stays too.
+    try {
         m_afterConnect(*this);
+    } catch (...) {
+        if (m_connection && m_connection->isOpen() && m_connection->pendingWork())
+            m_connection->commit();
+        throw;
+    }
+    if (m_connection && m_connection->pendingWork())
+        m_connection->commit();
 }
 
 void Database::adoptConnection(Connection* connection)

@@ -50,7 +50,8 @@ public:
     void setParam(const QString& name, const QString& value);
 
     // Runs after each log-on of this database's own (open()), never after adoptConnection().
-    // An error it throws leaves open() with the connection still open.
+    // Its work is committed when it returns, also when it throws; the error then leaves open()
+    // with the connection still open.
     using AfterConnect = std::function<void(Database&)>;
     void setAfterConnect(AfterConnect handler) { m_afterConnect = std::move(handler); }
 

@@ -1,6 +1,7 @@
 #include "platform/db/field.h"
 
 #include "platform/db/query.h"
+#include "platform/db/value_codec.h"
 #include "platform/format/date_format.h"
 #include "platform/format/number_format.h"
 
@@ -71,22 +72,22 @@ Field::Field(Query* query, int index, const QString& name, Type type)
 
 QVariant Field::value() const
 {
-    return m_query->currentValue(m_index);
+    return toUserValue(m_query->currentValue(m_index));
 }
 
 bool Field::isNull() const
 {
-    return isNullValue(value());
+    return m_query->currentIsNull(m_index);
 }
 
 QString Field::asString() const
 {
-    return valueToString(value());
+    return valueToString(m_query->currentValue(m_index));
 }
 
 double Field::asFloat() const
 {
-    return valueToFloat(value());
+    return valueToFloat(m_query->currentValue(m_index));
 }
 
 int Field::asInteger() const
@@ -137,7 +138,7 @@ QVariant Field::oldValue() const
         || m_query->m_current >= int(m_query->m_rows.size()))
         return {};
     const QVariantList original = m_query->originalValues(m_query->m_rows[size_t(m_query->m_current)]);
-    return m_index < original.size() ? original[m_index] : QVariant();
+    return m_index < original.size() ? toUserValue(original[m_index]) : QVariant();
 }
 
 void Field::setValue(const QVariant& value)
@@ -163,7 +164,7 @@ void Field::setDisplayFormat(const QString& format)
 
 QString Field::displayText() const
 {
-    return valueToDisplayText(value(), displayFormat());
+    return valueToDisplayText(m_query->currentValue(m_index), displayFormat());
 }
 
 } // namespace mavren::db

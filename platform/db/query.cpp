@@ -631,11 +631,23 @@ QVariant Query::currentValue(int field) const
     return rowValue(m_rows[size_t(m_current)], field);
 }
 
+bool Query::currentIsNull(int field) const
+{
+    if (m_state == State::Edit || m_state == State::Insert)
+        return !m_buffer[field].isValid() || m_buffer[field].isNull();
+    if (m_current < 0 || m_current >= int(m_rows.size()))
+        return true;
+    const Row& row = m_rows[size_t(m_current)];
+    if (row.values)
+        return !(*row.values)[field].isValid() || (*row.values)[field].isNull();
+    return row.source < 0 || !m_result || m_result->isNull(row.source, field);
+}
+
 QVariantList Query::values() const
 {
     QVariantList list;
     for (int f = 0; f < fieldCount(); ++f)
-        list.append(currentValue(f));
+        list.append(toUserValue(currentValue(f)));
     return list;
 }
 
@@ -644,15 +656,17 @@ QVariant Query::valueAt(int row, int field) const
     if (row < 0 || row >= int(m_rows.size()) || field < 0 || field >= fieldCount())
         return {};
     if (row == m_current && (m_state == State::Edit))
-        return m_buffer[field];
-    return rowValue(m_rows[size_t(row)], field);
+        return toUserValue(m_buffer[field]);
+    return toUserValue(rowValue(m_rows[size_t(row)], field));
 }
 
 QString Query::displayTextAt(int row, int field) const
 {
-    if (field < 0 || field >= fieldCount())
+    if (row < 0 || row >= int(m_rows.size()) || field < 0 || field >= fieldCount())
         return {};
-    return valueToDisplayText(valueAt(row, field), m_fields[size_t(field)]->displayFormat());
+    const QVariant v = row == m_current && m_state == State::Edit ? m_buffer[field]
+                                                                  : rowValue(m_rows[size_t(row)], field);
+    return valueToDisplayText(v, m_fields[size_t(field)]->displayFormat());
 }
 
 Field& Query::field(int index)

@@ -215,6 +215,7 @@ private:
     QVariantList originalValues(const Row& row) const;
     const QVariant& bufferValue(int field) const;
     QVariant currentValue(int field) const;
+    bool currentIsNull(int field) const;
     void setFieldValue(int field, const QVariant& value);
     void newRecord(int position);
     void runUpdate(UpdateKind kind, const QVariantList& oldValues, const QVariantList& newValues);

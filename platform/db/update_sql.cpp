@@ -45,7 +45,9 @@ void UpdateSql::apply(Kind kind)
     if (!m_dataSet || !m_dataSet->isActive())
         throw UsageError(QStringLiteral("%1: no open dataset to apply").arg(objectName()));
     Query& q = *m_dataSet;
-    const QVariantList now = q.values();
+    QVariantList now;
+    for (int f = 0; f < q.fieldCount(); ++f)
+        now.append(q.currentValue(f));
     QVariantList old;
     if (q.m_current >= 0 && q.m_current < int(q.m_rows.size()) && q.state() != Query::State::Insert)
         old = q.originalValues(q.m_rows[size_t(q.m_current)]);

@@ -58,9 +58,10 @@ QDateTime parseTimestamp(const char* text, int length)
         int seconds = digits(text + pos + 1, 2) * 3600;
         if (pos + 5 < length && text[pos + 3] == ':')
             seconds += digits(text + pos + 4, 2) * 60;
-        return QDateTime(date, time, QTimeZone(sign * seconds)).toLocalTime();
+        const QDateTime local = QDateTime(date, time, QTimeZone(sign * seconds)).toLocalTime();
+        return QDateTime(local.date(), local.time(), Qt::UTC);
     }
-    return QDateTime(date, time);
+    return QDateTime(date, time, Qt::UTC);
 }
 
 QString doubleText(double v)
@@ -138,6 +139,26 @@ QVariant decodeValue(Field::Type type, const char* text, int length)
     return QVariant(QString::fromUtf8(text, length));
 }
 
+QDateTime wallClock(const QDateTime& value)
+{
+    if (!value.isValid())
+        return {};
+    if (value.timeSpec() == Qt::UTC)
+        return value;
+    const QDateTime local = value.timeSpec() == Qt::LocalTime ? value : value.toLocalTime();
+    return QDateTime(local.date(), local.time(), Qt::UTC);
+}
+
+QVariant toUserValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = value.toDateTime();
+        if (dt.isValid() && dt.timeSpec() == Qt::UTC)
+            return QDateTime(dt.date(), dt.time());
+    }
+    return value;
+}
+
 std::optional<QByteArray> encodeValue(const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -208,11 +229,11 @@ QVariant coerceValue(Field::Type type, const QVariant& value)
         }
     case Field::Type::DateTime:
         if (isText)
-            return format::strToDateTime(value.toString());
+            return wallClock(format::strToDateTime(value.toString()));
         if (value.typeId() == QMetaType::QDate)
-            return QDateTime(value.toDate(), QTime(0, 0));
+            return QDateTime(value.toDate(), QTime(0, 0), Qt::UTC);
         if (value.typeId() == QMetaType::QDateTime)
-            return value;
+            return wallClock(value.toDateTime());
         throw format::ConversionError(
             QStringLiteral("'%1' não é uma data válida").arg(value.toString()));
     case Field::Type::Boolean:

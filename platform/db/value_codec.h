@@ -20,6 +20,12 @@ bool isKnownOid(unsigned oid);
 
 QVariant decodeValue(Field::Type type, const char* text, int length);
 
+// Date-times are held as wall-clock values (date and time as the database has them, marked
+// UTC so that Qt never consults the time zone files for them); callers get local date-times
+// with the same date and time.
+QDateTime wallClock(const QDateTime& value);
+QVariant toUserValue(const QVariant& value);
+
 // The text sent for a parameter; nullopt is NULL. An empty text is NULL, as in Oracle.
 std::optional<QByteArray> encodeValue(const QVariant& value);
 

@@ -39,16 +39,46 @@ bool startsWithCi(const QString& p, int i, const char* text)
     return p.mid(i, int(qstrlen(text))).compare(QLatin1String(text), Qt::CaseInsensitive) == 0;
 }
 
-} // namespace
-
-QString formatDateTime(const QString& pattern, const QDateTime& value)
+QString dateText(const QDate& date)
 {
-    if (!value.isValid())
-        return {};
-    if (pattern.isEmpty())
-        return dateTimeToStr(value);
-    const QDate date = value.date();
-    const QTime time = value.time();
+    QString out(10, u'0');
+    const int d = date.day(), m = date.month(), y = date.year();
+    out[0] = QChar(u'0' + d / 10);
+    out[1] = QChar(u'0' + d % 10);
+    out[2] = DateSeparator;
+    out[3] = QChar(u'0' + m / 10);
+    out[4] = QChar(u'0' + m % 10);
+    out[5] = DateSeparator;
+    out[6] = QChar(u'0' + (y / 1000) % 10);
+    out[7] = QChar(u'0' + (y / 100) % 10);
+    out[8] = QChar(u'0' + (y / 10) % 10);
+    out[9] = QChar(u'0' + y % 10);
+    return out;
+}
+
+QString timeText(const QTime& time)
+{
+    QString out(8, u'0');
+    const int h = time.hour(), n = time.minute(), s = time.second();
+    out[0] = QChar(u'0' + h / 10);
+    out[1] = QChar(u'0' + h % 10);
+    out[2] = TimeSeparator;
+    out[3] = QChar(u'0' + n / 10);
+    out[4] = QChar(u'0' + n % 10);
+    out[5] = TimeSeparator;
+    out[6] = QChar(u'0' + s / 10);
+    out[7] = QChar(u'0' + s % 10);
+    return out;
+}
+
+// Works on the date and the time alone: a QDateTime in local time would make Qt consult the
+// time zone for every value formatted.
+QString formatParts(const QString& pattern, const QDate& date, const QTime& time)
+{
+    if (pattern == ShortDateFormat)
+        return dateText(date);
+    if (pattern == LongTimeFormat)
+        return timeText(time);
     const int weekday = date.dayOfWeek() % 7; // 0 = Sunday
     bool twelveHour = false;
     {
@@ -74,8 +104,8 @@ QString formatDateTime(const QString& pattern, const QDateTime& value)
             else if (n == 2) out += two(date.day());
             else if (n == 3) out += QString::fromUtf8(ShortDays[weekday]);
             else if (n == 4) out += QString::fromUtf8(LongDays[weekday]);
-            else if (n == 5) out += formatDateTime(ShortDateFormat, value);
-            else out += formatDateTime(QStringLiteral("d 'de' mmmm 'de' yyyy"), value);
+            else if (n == 5) out += dateText(date);
+            else out += formatParts(QStringLiteral("d 'de' mmmm 'de' yyyy"), date, time);
             i += n;
             afterHour = false;
             continue;
@@ -134,12 +164,14 @@ QString formatDateTime(const QString& pattern, const QDateTime& value)
         }
         if (lc == u't') {
             const int n = countRun(pattern, i, u't');
-            out += formatDateTime(n >= 2 ? LongTimeFormat : ShortTimeFormat, value);
+            out += n >= 2 ? timeText(time) : timeText(time).left(5);
             i += n;
             continue;
         }
         if (lc == u'c') {
-            out += dateTimeToStr(value);
+            out += dateText(date);
+            if (time.hour() || time.minute() || time.second() || time.msec())
+                out += u' ' + timeText(time);
             ++i;
             continue;
         }
@@ -172,29 +204,36 @@ QString formatDateTime(const QString& pattern, const QDateTime& value)
     return out;
 }
 
+} // namespace
+
+QString formatDateTime(const QString& pattern, const QDateTime& value)
+{
+    if (!value.isValid())
+        return {};
+    if (pattern.isEmpty())
+        return dateTimeToStr(value);
+    return formatParts(pattern, value.date(), value.time());
+}
+
 QString dateTimeToStr(const QDateTime& value)
 {
     if (!value.isValid())
         return {};
-    QString out = dateToStr(value.date());
+    QString out = dateText(value.date());
     const QTime t = value.time();
     if (t.hour() || t.minute() || t.second() || t.msec())
-        out += u' ' + timeToStr(t);
+        out += u' ' + timeText(t);
     return out;
 }
 
 QString dateToStr(const QDate& value)
 {
-    if (!value.isValid())
-        return {};
-    return formatDateTime(ShortDateFormat, QDateTime(value, QTime(0, 0)));
+    return value.isValid() ? dateText(value) : QString();
 }
 
 QString timeToStr(const QTime& value)
 {
-    if (!value.isValid())
-        return {};
-    return formatDateTime(LongTimeFormat, QDateTime(QDate(2000, 1, 1), value));
+    return value.isValid() ? timeText(value) : QString();
 }
 
 QDateTime strToDateTime(const QString& text)

@@ -250,6 +250,17 @@ QString formatFloat(const QString& pattern, double value)
 
 QString floatToStr(double value)
 {
+    // Most values (codes, money, quantities) take the short road: 15 significant digits in
+    // fixed notation, as printf's %.15g gives them when it uses no exponent.
+    if (std::isfinite(value) && std::fabs(value) >= 1e-4 && std::fabs(value) < 1e15) {
+        char buffer[40];
+        const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
+        QString out = QString::fromLatin1(buffer, int(r.ptr - buffer));
+        if (!out.contains(u'e')) {
+            out.replace(u'.', DecimalSeparator);
+            return out;
+        }
+    }
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))

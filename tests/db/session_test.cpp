@@ -3,6 +3,7 @@
 #include "tests/db/db_test_support.h"
 
 #include "platform/db/session.h"
+#include "platform/db/oracle_sql/translator.h"
 
 #include <QThread>
 
@@ -172,6 +173,27 @@ TEST_F(SessionTest, FailedLogOnNeverShowsThePassword)
     }
 }
 
+TEST_F(SessionTest, StatementWithASecretNeverShowsIt)
+{
+    // As the translator hands over SET ROLE ... IDENTIFIED BY: the password as a parameter.
+    mavren::sql::Translation t;
+    mavren::sql::TranslatedStatement st;
+    st.text = "SELECT $1::numeric";
+    st.params = {"PASSWORD"};
+    st.carriesSecret = true;
+    st.redacted = "SET ROLE MAVREN_USER IDENTIFIED BY ***";
+    t.statements.push_back(st);
+    try {
+        host->execute(t, [](const std::string&) { return QVariant(QString("Sup3rS3cret")); });
+        FAIL() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains("Sup3rS3cret")) << e.what();
+        EXPECT_FALSE(e.detail().contains("Sup3rS3cret"));
+        EXPECT_EQ(e.statement(), "SET ROLE MAVREN_USER IDENTIFIED BY ***");
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+}
+
 // --- Database and Session
 
 TEST(DatabaseTest, AliasIsFoundIgnoringCase)
@@ -238,6 +260,19 @@ TEST(DatabaseTest, ClosingAnAdoptedDatabaseLeavesTheHostsConnectionOpen)
     Database again(QStringLiteral("Again_DB"));
     again.adoptConnection(host.get());
     EXPECT_EQ(scalar(again, "SELECT 7").toInt(), 7);
+}
+
+TEST(DatabaseTest, SessionSetUpByTheHookSurvivesALaterRollback)
+{
+    Database db(QStringLiteral("Hook_Setting_DB"));
+    db.setParams({"SERVER NAME=" + QString::fromStdString(mavren::test::TestDatabase::conninfo())});
+    db.setAfterConnect([](Database& d) {
+        execSql(d, "SELECT set_config('mavren.empresa', :e, false)", {QString("7")});
+    });
+    db.open();
+    execSql(db, "SELECT 1");
+    db.rollback();
+    EXPECT_EQ(scalar(db, "SELECT current_setting('mavren.empresa')").toString(), "7");
 }
 
 TEST(DatabaseTest, FailingAfterConnectHookLeavesTheConnectionOpen)
