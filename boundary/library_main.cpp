@@ -2,6 +2,7 @@
 
 #include "boundary/units_loader.h"
 #include "framework/U_Datamodule_Library.h"
+#include "framework/U_Erro.h"
 #include "platform/ui/library_application.h"
 
 #include <QCoreApplication>
@@ -44,12 +45,12 @@ ModuleInstance instance(const char* globalReference, QPointer<T>& reference, int
 //   2 F_PesquisaGlobal2         TF_PesquisaGlobal2         freed by LibExit 2nd
 //   3 F_PesquisaGlobal5         TF_PesquisaGlobal5         freed by LibExit 3rd
 //   4 F_PesquisaGlobal5Report   TF_PesquisaGlobal5Report   not freed by LibExit (0)
-//   5 F_Erro                    TF_Erro                    freed by LibExit 4th
 // Each is one line instance("F_X", F_X, order) at its place, with its global reference
 // declared as QPointer<TF_X> F_X in its own unit.
 const std::vector<ModuleInstance>& moduleInstances()
 {
     static const std::vector<ModuleInstance> instances = {
+        instance("F_Erro", F_Erro, 4),
         instance("DataModule_Library", DataModule_Library, 5),
     };
     return instances;
@@ -87,10 +88,12 @@ void freeModuleInstances()
 
 void installLibraryExceptionHandler()
 {
-    // TF_Erro.Translate takes this place once the error dialog exists; until then the
-    // error's text is shown in the error box.
-    g_application->setExceptionHandler([](QObject*, const std::exception& error) {
-        mavren::ui::LibraryApplication::showException(error);
+    // Without the error dialog (after LibExit) the error's text is shown in the error box.
+    g_application->setExceptionHandler([](QObject* sender, const std::exception& error) {
+        if (F_Erro)
+            F_Erro->Translate(sender, error);
+        else
+            mavren::ui::LibraryApplication::showException(error);
     });
 }
 

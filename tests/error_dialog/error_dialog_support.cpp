@@ -1,0 +1,156 @@
+#include "tests/error_dialog/error_dialog_support.h"
+
+#include "boundary/U_Library_Exports.h"
+#include "boundary/library_main.h"
+#include "framework/U_Datamodule_Library.h"
+#include "tests/support/test_database.h"
+
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QRegularExpression>
+
+#include <libpq-fe.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace mavren::test {
+
+void superuserScript(const std::string& sql)
+{
+    PGconn* conn = PQconnectdb(TestDatabase::conninfo().c_str());
+    if (PQstatus(conn) != CONNECTION_OK) {
+        ADD_FAILURE() << "superuser connection: " << PQerrorMessage(conn);
+        PQfinish(conn);
+        return;
+    }
+    PGresult* result = PQexec(conn, sql.c_str());
+    const ExecStatusType status = PQresultStatus(result);
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        ADD_FAILURE() << "superuser script failed: " << PQresultErrorMessage(result) << "\n" << sql;
+    PQclear(result);
+    PQfinish(conn);
+}
+
+void loadFixture(const char* name)
+{
+    std::ifstream in(std::string(MAVREN_FIXTURES_DIR) + "/error_dialog/" + name);
+    ASSERT_TRUE(in) << "missing fixture " << name;
+    std::stringstream text;
+    text << in.rdbuf();
+    superuserScript(text.str());
+}
+
+// --- SqlTrace
+
+namespace {
+QMutex g_traceMutex;
+QStringList g_trace;
+QtMessageHandler g_previous = nullptr;
+
+void traceHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (context.category && qstrcmp(context.category, "mavren.db.sql") == 0) {
+        QMutexLocker lock(&g_traceMutex);
+        g_trace << message;
+        return;
+    }
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+// What a statement of the error dialog's paths does, by a piece of its text.
+const std::pair<const char*, const char*> KnownStatements[] = {
+    {"pkg_erro__mensagem_erro", "mensagem_erro"},
+    {"pkg_inconsistencia_contabil__grava_inconsistencia", "grava_inconsistencia"},
+    {"pkg_inconsistencia_contabil__zera_inconsistencia", "zera_inconsistencia"},
+    {"DELETE FROM MAVREN_FIS.INCONSISTENCIA_CONTABILIZACAO", "delete inconsistencias"},
+    {"from mavren_fis.inconsistencia_contabilizacao i", "lista inconsistencias"},
+    {"RAZAO_SOCIAL", "GetNomeEmpresa"},
+    {"pkg_mavren__get_empresa", "GetEmpresaAtual"},
+    {"\"Data\"", "DataServidor"},
+};
+} // namespace
+
+SqlTrace::SqlTrace()
+{
+    {
+        QMutexLocker lock(&g_traceMutex);
+        g_trace.clear();
+    }
+    QLoggingCategory::setFilterRules(QStringLiteral("mavren.db.sql.debug=true"));
+    g_previous = qInstallMessageHandler(traceHandler);
+}
+
+SqlTrace::~SqlTrace()
+{
+    qInstallMessageHandler(g_previous);
+    g_previous = nullptr;
+    QLoggingCategory::setFilterRules(QString());
+}
+
+QStringList SqlTrace::statements() const
+{
+    QMutexLocker lock(&g_traceMutex);
+    return g_trace;
+}
+
+QStringList SqlTrace::namedSince(int from) const
+{
+    QStringList named;
+    const QStringList all = statements();
+    for (int i = from; i < all.size(); ++i) {
+        QString name = all.at(i);
+        for (const auto& [piece, what] : KnownStatements)
+            if (all.at(i).contains(QLatin1String(piece), Qt::CaseInsensitive)) {
+                name = QString::fromLatin1(what);
+                break;
+            }
+        named << name;
+    }
+    return named;
+}
+
+// --- ErrorDialogTest
+
+void ErrorDialogTest::SetUpTestSuite()
+{
+    static bool loaded = false;
+    if (!loaded) {
+        loadFixture("contabilizacao.sql");
+        loaded = true;
+    }
+    if (!libraryApplication())
+        LibraryMain();
+}
+
+void ErrorDialogTest::SetUp()
+{
+    WidgetTest::SetUp();
+    host = DbClient::host();
+    DBSync(nullptr, host->connection(), nullptr);
+}
+
+void ErrorDialogTest::TearDown()
+{
+    if (DataModule_Library)
+        DataModule_Library->Database1->close();
+    host.reset();
+    WidgetTest::TearDown();
+}
+
+int ErrorDialogTest::recordedInconsistencies()
+{
+    return host->value(QStringLiteral("select count(*) from mavren_fis.inconsistencia_contabilizacao")).toInt();
+}
+
+int ErrorDialogTest::pendingInconsistencies()
+{
+    host->exec(QStringLiteral("BEGIN MAVREN_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;"));
+    const int count = recordedInconsistencies();
+    host->exec(QStringLiteral("BEGIN MAVREN_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; END;"));
+    host->commit();
+    return count;
+}
+
+} // namespace mavren::test

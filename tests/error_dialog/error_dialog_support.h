@@ -1,0 +1,52 @@
+#pragma once
+
+#include "tests/boundary/db_client.h"
+#include "tests/support/ui/modal_helper.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+namespace mavren::test {
+
+// Runs SQL as the cluster's superuser in the program's own database, with libpq's simple
+// protocol (several statements, function bodies); a failure is a test failure.
+void superuserScript(const std::string& sql);
+// Loads tests/fixtures/error_dialog/<name> that way.
+void loadFixture(const char* name);
+
+// The statements the database layer sends while it lives (the "mavren.db.sql" trace), other
+// Qt messages passed on to the handler installed before it.
+class SqlTrace {
+public:
+    SqlTrace();
+    ~SqlTrace();
+    SqlTrace(const SqlTrace&) = delete;
+    SqlTrace& operator=(const SqlTrace&) = delete;
+
+    QStringList statements() const;
+    int size() const { return int(statements().size()); }
+    // The statements since position `from`, each named by what it does (the known ones) or
+    // given whole.
+    QStringList namedSince(int from) const;
+};
+
+// The library loaded as the host loads it (LibraryMain), the host's session handed over with
+// DBSync: the error dialog is the application object's exception handler.
+class ErrorDialogTest : public WidgetTest {
+public:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Rows of the host session's inconsistency list (its own only).
+    int recordedInconsistencies();
+    // Notes the host session still holds as pending (recorded, counted and cleared again).
+    int pendingInconsistencies();
+
+    std::unique_ptr<DbClient> host;
+};
+
+} // namespace mavren::test
