@@ -129,6 +129,9 @@ QFont arial(double points, bool bold = false)
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(points);
     font.setBold(bold);
+    // No ligatures: the printed text stays the text, letter for letter, also for a reader of
+    // the PDF.
+    font.setStyleStrategy(QFont::PreferNoShaping);
     return font;
 }
 
