@@ -132,6 +132,8 @@ struct FooterCase {
     const char* footer;
 };
 
+void PrintTo(const FooterCase& c, std::ostream* os) { *os << c.name; }
+
 class FooterCount : public InconsistencyListTest, public ::testing::WithParamInterface<FooterCase> {};
 
 TEST_P(FooterCount, CountsTheRowsWithThousandsGrouped)

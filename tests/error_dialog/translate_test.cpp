@@ -148,6 +148,8 @@ struct RoutingCase {
     std::function<void(TranslateTest&)> after; // checks and cleaning; may be empty
 };
 
+void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
+
 const QStringList AccountingPath = {
     QStringLiteral("grava_inconsistencia"), QStringLiteral("GetEmpresaAtual"), QStringLiteral("GetNomeEmpresa"),
     QStringLiteral("DataServidor"), QStringLiteral("DataServidor"), QStringLiteral("lista inconsistencias"),
@@ -169,13 +171,18 @@ TEST_P(TranslateRouting, RoutesTheErrorOfAnEvent)
     int shownRows = -1;
     QString shownFooter;
     if (c.shows == Shows::ErrorDialog)
-        modals.next().is<TF_Erro>().check([&](QWidget* w) {
-            shownMemo = static_cast<TF_Erro*>(w)->Memo1->toPlainText();
+        modals.next().check([&](QWidget* w) {
+            auto* dialog = qobject_cast<TF_Erro*>(w);
+            if (!dialog)
+                return QStringLiteral("not the error dialog: %1").arg(w->metaObject()->className());
+            shownMemo = dialog->Memo1->toPlainText();
             return QString();
         }).click(QStringLiteral("SpeedButton1"));
     if (c.shows == Shows::InconsistencyList)
-        modals.next().is<TF_ProcessarContabilizacaoInconsistencia>().check([&](QWidget* w) {
-            auto* list = static_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
+        modals.next().check([&](QWidget* w) {
+            auto* list = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
+            if (!list)
+                return QStringLiteral("not the inconsistency list: %1").arg(w->metaObject()->className());
             shownRows = list->cxGrid1DBTableView1->model()->rowCount();
             shownFooter = list->cxGrid1DBTableView1Footer->text();
             return QString();
@@ -278,6 +285,23 @@ INSTANTIATE_TEST_SUITE_P(
                     {}, {}}),
     [](const ::testing::TestParamInfo<RoutingCase>& p) { return std::string(p.param.name); });
 
+TEST_F(TranslateTest, ErrorOfAnEventInsideTheShownListIsShownAndTheListStillCleared)
+{
+    ModalHelper modals;
+    modals.next().is<TF_ProcessarContabilizacaoInconsistencia>().call([](QWidget* list) {
+        mavren::ui::runGuarded(list, [] { throw std::runtime_error("Impressora indisponível"); });
+    });
+    // The error dialog is busy with the accounting error: the second error gets the plain box.
+    modals.messageBox(QStringLiteral("Impressora indisponível"));
+    modals.next().is<TF_ProcessarContabilizacaoInconsistencia>().again().click(QStringLiteral("B_Sair"));
+
+    press([] { post(QStringLiteral("NF 50"), 1, QStringLiteral("CTB_ONLINE: documento NF 50")); });
+
+    EXPECT_TRUE(modals.allDone());
+    EXPECT_EQ(recordedInconsistencies(), 0);
+    EXPECT_EQ(pendingInconsistencies(), 0);
+}
+
 // --- the dialog itself
 
 // Opens the error dialog for `message` and runs `inside` on it before it is closed with OK.
@@ -355,6 +379,7 @@ TEST_F(TranslateTest, EnterInTheTextAreaClosesTheDialogEscDoesNot)
 
 TEST_F(TranslateTest, DialogLooksAsTheLibrarysErrorDialog)
 {
+    EXPECT_TRUE(libraryApplication()->forms().contains(F_Erro.data())) << "owned by the application object";
     EXPECT_EQ(F_Erro->windowTitle(), QStringLiteral("Mensagem"));
     EXPECT_TRUE(F_Erro->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(F_Erro->size(), QSize(479, 208));
