@@ -38,7 +38,7 @@ protected:
 
 TEST_F(QueryTest, SameParameterInSeveralPlacesIsOneParameter)
 {
-    q.setSql({"SELECT id FROM q_item", " WHERE (kind = :KIND OR :kind = 'T')", " ORDER BY id"});
+    q.setSql({"SELECT id FROM q_item", " WHERE kind = DECODE(:KIND, 'T', kind, :kind)", " ORDER BY id"});
     ASSERT_EQ(q.paramCount(), 1);
     q.paramByName("Kind").setAsString("M");
     q.open();
