@@ -1015,7 +1015,11 @@ void Query::onMasterChanged()
     if (!isActive() || !m_master)
         return;
     Query* master = m_master->dataSet();
-    if (!master || !master->isActive() || master->state() == State::Insert)
+    if (!master || !master->isActive()) {
+        close();
+        return;
+    }
+    if (master->state() == State::Insert)
         return;
     close();
     open();

@@ -7,6 +7,8 @@
 
 #include <QThread>
 
+#include <cstdlib>
+
 using namespace mavren::db;
 using namespace mavren::db::test;
 
@@ -301,6 +303,21 @@ TEST(DatabaseTest, ClosingAnAdoptedDatabaseLeavesTheHostsConnectionOpen)
     Database again(QStringLiteral("Again_DB"));
     again.adoptConnection(host.get());
     EXPECT_EQ(scalar(again, "SELECT 7").toInt(), 7);
+}
+
+TEST(DatabaseTest, ServerNameInTheEasyConnectForm)
+{
+    const char* host = std::getenv("MAVREN_PGHOST");
+    const char* port = std::getenv("MAVREN_PGPORT");
+    if (!port)
+        GTEST_SKIP() << "MAVREN_PGPORT not set";
+    const QString server = QString::fromUtf8(host ? host : MAVREN_SOURCE_DIR "/.pgdata/run") + u':'
+        + QString::fromUtf8(port) + u'/' + QString::fromStdString(mavren::test::TestDatabase::name());
+    Database db(QStringLiteral("Easy_DB"));
+    db.setParams({"SERVER NAME=" + server, "USER NAME=postgres"});
+    db.open();
+    EXPECT_EQ(scalar(db, "SELECT current_database()").toString().toStdString(),
+              mavren::test::TestDatabase::name());
 }
 
 TEST(DatabaseTest, SessionSetUpByTheHookSurvivesALaterRollback)
