@@ -651,6 +651,17 @@ QVariantList Query::values() const
     return list;
 }
 
+Record Query::record() const
+{
+    Record r;
+    const bool hasRecord = m_state == State::Edit || m_state == State::Insert
+        || (m_current >= 0 && m_current < int(m_rows.size()));
+    for (int f = 0; f < fieldCount(); ++f)
+        r.append({m_fields[size_t(f)]->name(), m_types[size_t(f)],
+                  hasRecord ? toUserValue(currentValue(f)) : QVariant()});
+    return r;
+}
+
 QVariant Query::valueAt(int row, int field) const
 {
     if (row < 0 || row >= int(m_rows.size()) || field < 0 || field >= fieldCount())

@@ -4,6 +4,7 @@
 
 #include "platform/db/field.h"
 #include "platform/db/param.h"
+#include "platform/db/record.h"
 #include "platform/db/update_cache.h"
 
 #include <QHash>
@@ -135,6 +136,7 @@ public:
     int fieldIndex(const QString& name) const; // -1 when none
     // Whole-record access.
     QVariantList values() const;
+    Record record() const; // the current record (names and types only when there is none)
     // A cell of any row, without moving (for grid models).
     QVariant valueAt(int row, int field) const;
     QString displayTextAt(int row, int field) const;
@@ -154,6 +156,15 @@ public:
     bool isModified() const;
 
     // --- cached updates and the update object
+    // When a posted change is written: at once (each post or delete runs the update object's
+    // statement) or on request (the change waits in the update cache for applyUpdates(): the
+    // cached updates of the forms).
+    enum class EditStrategy { OnPost, OnManualSubmit };
+    void setEditStrategy(EditStrategy strategy) { setCachedUpdates(strategy == EditStrategy::OnManualSubmit); }
+    EditStrategy editStrategy() const
+    {
+        return m_cachedUpdates ? EditStrategy::OnManualSubmit : EditStrategy::OnPost;
+    }
     void setCachedUpdates(bool on);
     bool cachedUpdates() const { return m_cachedUpdates; }
     void setUpdateObject(UpdateSql* updateObject);

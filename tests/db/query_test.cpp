@@ -128,6 +128,21 @@ TEST_F(QueryTest, FieldTextsUseTheSystemsFormats)
     EXPECT_EQ(q.findField("no_such"), nullptr);
 }
 
+TEST_F(QueryTest, RecordIsACopyOfTheCurrentRow)
+{
+    q.setSql("SELECT id, name, price FROM q_item WHERE id = 3");
+    q.open();
+    const Record r = q.record();
+    q.close();
+    ASSERT_EQ(r.count(), 3);
+    EXPECT_EQ(r.at(1).name, "NAME");
+    EXPECT_EQ(r.at(2).type, Field::Type::Float);
+    EXPECT_EQ(r.value("name").toString(), "Arruela");
+    EXPECT_EQ(r.text(2), "") << "a Null reads as an empty text";
+    EXPECT_EQ(r.text(0), "3");
+    EXPECT_FALSE(r.value("no_such").isValid());
+}
+
 TEST_F(QueryTest, DuplicateColumnNamesGetASuffix)
 {
     q.setSql("SELECT a.name, b.name FROM q_item a JOIN q_item b ON b.id = a.id + 1 ORDER BY a.id");
