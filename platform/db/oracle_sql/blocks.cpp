@@ -148,18 +148,15 @@ std::vector<Statement> splitStatements(Nodes nodes, Context& ctx)
             unsupported("block without statements");
         return out;
     }
-    std::vector<Nodes> parts(1);
-    for (Node& n : nodes) {
+    // One statement; trailing semicolons end it, any other one starts a second statement.
+    while (!nodes.empty() && isSemicolon(nodes.back()))
+        nodes.pop_back();
+    if (nodes.empty())
+        unsupported("empty statement");
+    for (const Node& n : nodes)
         if (isSemicolon(n))
-            parts.emplace_back();
-        else
-            parts.back().push_back(std::move(n));
-    }
-    while (!parts.empty() && parts.back().empty())
-        parts.pop_back();
-    if (parts.size() != 1)
-        unsupported(parts.empty() ? "empty statement" : "several statements outside a BEGIN ... END block");
-    addStatement(std::move(parts.front()), out, false, ctx);
+            unsupported("several statements outside a BEGIN ... END block");
+    addStatement(std::move(nodes), out, false, ctx);
     return out;
 }
 

@@ -133,7 +133,7 @@ void rewriteNullFunctions(Nodes& nodes, Context& ctx)
             || (i > 0 && isKind(nodes[i - 1], Token::Kind::Dot)))
             continue;
         rewriteNullFunctions(nodes[i + 1].kids, ctx);
-        std::vector<Nodes> args = splitByComma(nodes[i + 1].kids);
+        std::vector<Nodes> args = splitByComma(std::move(nodes[i + 1].kids));
         if (nvl) {
             if (args.size() != 2 || args[0].empty() || args[1].empty())
                 unsupported("NVL without two arguments");

@@ -200,7 +200,7 @@ void rewriteOuterJoins(SelectBlock& block, Context& ctx)
     {
         FromItem current;
         for (std::size_t i = block.from.begin; i < block.from.end; ++i) {
-            const Node& n = nodes[i];
+            Node& n = nodes[i];
             if (isKind(n, Token::Kind::Comma)) {
                 items.push_back(std::move(current));
                 current = FromItem();
@@ -209,7 +209,7 @@ void rewriteOuterJoins(SelectBlock& block, Context& ctx)
             }
             if (isWord(n, "JOIN"))
                 unsupported("(+) next to JOIN syntax");
-            current.nodes.push_back(n);
+            current.nodes.push_back(std::move(n));
         }
         items.push_back(std::move(current));
     }

@@ -62,6 +62,8 @@ SelectBlock parseBranch(Nodes& nodes, std::size_t start, bool inSetOperation)
     std::size_t fromAt = end, whereAt = end, tailAt = end;
     for (std::size_t i = start + 1; i < nodes.size(); ++i) {
         const Node& n = nodes[i];
+        if (!isWord(n))
+            continue;
         if (isSetOperator(n)) {
             end = i;
             break;
@@ -100,12 +102,12 @@ SelectBlock parseBranch(Nodes& nodes, std::size_t start, bool inSetOperation)
     return b;
 }
 
-std::vector<Conjunct> splitConjuncts(const Nodes& nodes, Range where)
+std::vector<Conjunct> splitConjuncts(Nodes& nodes, Range where)
 {
     std::vector<Conjunct> out(1);
     int betweens = 0;
     for (std::size_t i = where.begin; i < where.end; ++i) {
-        const Node& n = nodes[i];
+        Node& n = nodes[i];
         if (isWord(n, "BETWEEN"))
             ++betweens;
         if (isWord(n, "AND")) {
@@ -113,13 +115,13 @@ std::vector<Conjunct> splitConjuncts(const Nodes& nodes, Range where)
                 --betweens;
             } else {
                 Conjunct next;
-                next.andWord = n;
+                next.andWord = std::move(n);
                 next.hasAnd = true;
                 out.push_back(std::move(next));
                 continue;
             }
         }
-        out.back().nodes.push_back(n);
+        out.back().nodes.push_back(std::move(n));
     }
     for (const Conjunct& c : out)
         if (c.nodes.empty())

@@ -107,6 +107,8 @@ void rewriteRownum(SelectBlock& block, Context& ctx)
         if (!limit.empty())
             unsupported("ROWNUM twice in one WHERE");
         Nodes& n = c.nodes;
+        if (!isRownum(n.front()) && !isRownum(n.back()))
+            unsupported("ROWNUM inside a condition");
         if (n.size() < 3)
             unsupported("this ROWNUM condition");
         bool strict = false;

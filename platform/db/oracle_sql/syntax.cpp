@@ -24,9 +24,13 @@ void unsupported(std::string_view construct)
 Nodes buildTree(const std::vector<Token>& tokens)
 {
     std::vector<Nodes> stack(1);
+    stack.front().reserve(tokens.size());
     std::vector<Token> opens;
     for (const Token& t : tokens) {
         if (t.kind == Token::Kind::LParen) {
+            // The rewrites recurse once per level; no statement of ours nests anywhere near this.
+            if (opens.size() >= 200)
+                unsupported("parentheses nested more than 200 deep");
             opens.push_back(t);
             stack.emplace_back();
         } else if (t.kind == Token::Kind::RParen) {
@@ -35,7 +39,7 @@ Nodes buildTree(const std::vector<Token>& tokens)
             Node g;
             g.group = true;
             g.tok = opens.back();
-            g.close = t;
+            g.closeLead = t.lead;
             g.kids = std::move(stack.back());
             stack.pop_back();
             opens.pop_back();
@@ -51,22 +55,6 @@ Nodes buildTree(const std::vector<Token>& tokens)
     return std::move(stack.front());
 }
 
-bool equalsIgnoreCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'a' && x <= 'z')
-            x = static_cast<char>(x - 32);
-        if (y >= 'a' && y <= 'z')
-            y = static_cast<char>(y - 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 std::string lower(std::string_view s)
 {
     std::string out(s);
@@ -75,15 +63,6 @@ std::string lower(std::string_view s)
             c = static_cast<char>(c + 32);
     return out;
 }
-
-bool isWord(const Node& n, std::string_view upperKeyword)
-{
-    return !n.group && n.tok.kind == Token::Kind::Word && equalsIgnoreCase(n.tok.text, upperKeyword);
-}
-
-bool isWord(const Node& n) { return !n.group && n.tok.kind == Token::Kind::Word; }
-
-bool isKind(const Node& n, Token::Kind kind) { return !n.group && n.tok.kind == kind; }
 
 bool isReserved(std::string_view w)
 {
@@ -154,8 +133,6 @@ Node group(Nodes kids, std::string_view lead)
     g.tok.kind = Token::Kind::LParen;
     g.tok.text = "(";
     g.tok.lead = lead;
-    g.close.kind = Token::Kind::RParen;
-    g.close.text = ")";
     g.kids = std::move(kids);
     return g;
 }
@@ -164,14 +141,14 @@ std::string_view leadOf(const Node& n) { return n.tok.lead; }
 
 void setLead(Node& n, std::string_view lead) { n.tok.lead = lead; }
 
-std::vector<Nodes> splitByComma(const Nodes& nodes)
+std::vector<Nodes> splitByComma(Nodes&& nodes)
 {
     std::vector<Nodes> parts(1);
-    for (const Node& n : nodes) {
+    for (Node& n : nodes) {
         if (isKind(n, Token::Kind::Comma))
             parts.emplace_back();
         else
-            parts.back().push_back(n);
+            parts.back().push_back(std::move(n));
     }
     return parts;
 }
@@ -289,7 +266,8 @@ void emitNodes(const Nodes& nodes, TranslatedStatement& out)
         emitToken(n.tok, out);
         if (n.group) {
             emitNodes(n.kids, out);
-            emitToken(n.close, out);
+            appendLead(out.text, n.closeLead);
+            out.text += ')';
         }
     }
 }
@@ -298,6 +276,7 @@ void emitNodes(const Nodes& nodes, TranslatedStatement& out)
 
 void emit(const Nodes& nodes, TranslatedStatement& out)
 {
+    out.text.reserve(4096);
     emitNodes(nodes, out);
     // A "--" comment at the very end must not swallow what a driver might append.
     if (!nodes.empty() && !nodes.back().group) {

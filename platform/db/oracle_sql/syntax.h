@@ -39,11 +39,12 @@ struct Token {
     std::string_view lead; // blanks and comments in front of the token
 };
 
-// A leaf token, or a parenthesised group: `tok` is then its "(" and `close` its ")".
+// A leaf token, or a parenthesised group: `tok` is then its "(", and `closeLead` the lead of
+// its ")".
 struct Node {
     Token tok;
     std::vector<Node> kids;
-    Token close;
+    std::string_view closeLead;
     bool group = false;
 };
 using Nodes = std::vector<Node>;
@@ -70,11 +71,28 @@ std::vector<Token> tokenize(std::string_view sql);
 Nodes buildTree(const std::vector<Token>& tokens);
 
 // ---- small helpers over nodes -------------------------------------------------------------
-bool equalsIgnoreCase(std::string_view a, std::string_view b);
+// Inline: the block rewrites ask these of every node, many times over.
+inline bool equalsIgnoreCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i], y = b[i];
+        if (x != y && (x ^ 0x20) != y)
+            return false;
+        if (x != y && !((x | 0x20) >= 'a' && (x | 0x20) <= 'z'))
+            return false;
+    }
+    return true;
+}
+inline bool isWord(const Node& n, std::string_view upperKeyword)
+{
+    return !n.group && n.tok.kind == Token::Kind::Word && n.tok.text.size() == upperKeyword.size()
+           && equalsIgnoreCase(n.tok.text, upperKeyword);
+}
+inline bool isWord(const Node& n) { return !n.group && n.tok.kind == Token::Kind::Word; }
+inline bool isKind(const Node& n, Token::Kind kind) { return !n.group && n.tok.kind == kind; }
 std::string lower(std::string_view s);
-bool isWord(const Node& n, std::string_view upperKeyword);
-bool isWord(const Node& n);
-bool isKind(const Node& n, Token::Kind kind);
 bool isIdentifier(const Node& n); // a word that is not a reserved word, or a quoted identifier
 bool isReserved(std::string_view word);
 // The name an identifier token stands for in PostgreSQL: quoted names as written (all upper-case
@@ -88,7 +106,7 @@ Node group(Nodes kids, std::string_view lead = " ");
 std::string_view leadOf(const Node& n);
 void setLead(Node& n, std::string_view lead);
 // Splits a node range at top-level commas.
-std::vector<Nodes> splitByComma(const Nodes& nodes);
+std::vector<Nodes> splitByComma(Nodes&& nodes);
 Nodes joinWithCommas(std::vector<Nodes> parts);
 
 // ---- one statement as the rewrites see it -------------------------------------------------
@@ -158,7 +176,8 @@ struct Conjunct {
     Node andWord;
     bool hasAnd = false;
 };
-std::vector<Conjunct> splitConjuncts(const Nodes& nodes, Range where);
+// Moves the nodes of the range out (the caller writes the WHERE back).
+std::vector<Conjunct> splitConjuncts(Nodes& nodes, Range where);
 // Writes conjuncts back as "WHERE c1 AND c2 ..."; nothing when there are none.
 Nodes whereClause(std::vector<Conjunct> conjuncts, const Node& whereWord);
 

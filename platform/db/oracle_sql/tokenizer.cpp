@@ -10,6 +10,8 @@
 // String 'a:b' (lead " /*PRG# 1731*/ "), Word X, Word FROM, Word T, Word WHERE, Word T, Dot,
 // Word A, OuterJoin, Op =, Bind 1, and a final empty Raw token.
 //
+// The empty string '' becomes the word NULL, which is what it is in Oracle.
+//
 // Refused: unterminated strings, quoted identifiers and comments; Oracle's q'...' quoting; '#' in
 // an identifier and '@' (database links), which PostgreSQL has no counterpart for; ':=' (PL/SQL
 // assignment). Debug by printing the kinds of `tokenize(text)`.
@@ -21,7 +23,19 @@ namespace mavren::sql::detail {
 namespace {
 
 bool isIdentStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80; }
-bool isIdentChar(unsigned char c) { return isIdentStart(c) || (c >= '0' && c <= '9') || c == '_' || c == '$' || c == '#'; }
+
+// Identifier characters by table: the tokenizer asks this of nearly every character.
+struct IdentTable {
+    bool chars[256] = {};
+    constexpr IdentTable()
+    {
+        for (int c = 0; c < 256; ++c)
+            chars[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80 || (c >= '0' && c <= '9')
+                       || c == '_' || c == '$' || c == '#';
+    }
+};
+constexpr IdentTable identTable;
+inline bool isIdentChar(unsigned char c) { return identTable.chars[c]; }
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool isBlank(unsigned char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -83,6 +97,14 @@ std::vector<Token> tokenize(std::string_view s)
                 ++i;
             }
             t.kind = Token::Kind::String;
+            if (i - start == 2) {
+                // Oracle's empty string is NULL: DECODE(UF,'EX','',IE) gives NULL, and '' = '' is
+                // never true. Read it as the word NULL so that every rewrite sees it as such.
+                t.kind = Token::Kind::Word;
+                t.text = "NULL";
+                out.push_back(t);
+                continue;
+            }
         } else if (c == '"') {
             ++i;
             while (true) {
