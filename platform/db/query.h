@@ -127,7 +127,8 @@ public:
         return locate(fieldName, QVariantList{value}, options);
     }
 
-    // --- fields of the current record (valid while the query is open)
+    // --- fields of the current record. A Field stays valid for the life of the query: after a
+    // reopen it stands for the column of the same name again (and reads Null while there is none).
     int fieldCount() const { return int(m_fields.size()); }
     Field& field(int index);
     Field& fieldByName(const QString& name); // UsageError when there is no such field
@@ -255,7 +256,8 @@ private:
     State m_state = State::Inactive;
     std::shared_ptr<const Result> m_result;
     std::vector<Field::Type> m_types;
-    std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<Field*> m_fields;                      // the columns of the open statement
+    std::map<QString, std::unique_ptr<Field>> m_fieldPool; // every field ever made, by upper-case name
     QHash<QString, int> m_fieldIndex; // upper-case name -> index
     std::vector<Row> m_rows;
     std::map<quint64, DeletedRow> m_deletedRows;

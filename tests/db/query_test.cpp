@@ -128,6 +128,23 @@ TEST_F(QueryTest, FieldTextsUseTheSystemsFormats)
     EXPECT_EQ(q.findField("no_such"), nullptr);
 }
 
+TEST_F(QueryTest, FieldReferenceStaysValidAcrossAReopen)
+{
+    q.setSql("SELECT id, name FROM q_item WHERE id = :id");
+    q.paramByName("id").setAsFloat(1);
+    q.open();
+    Field& name = q.fieldByName("NAME");
+    q.close();
+    EXPECT_TRUE(name.isNull());
+    q.paramByName("id").setAsFloat(2);
+    q.open();
+    EXPECT_EQ(name.asString(), "Porca");
+    q.setSql("SELECT id FROM q_item");
+    q.open();
+    EXPECT_EQ(name.index(), -1);
+    EXPECT_TRUE(name.isNull()) << "no such column now";
+}
+
 TEST_F(QueryTest, RecordIsACopyOfTheCurrentRow)
 {
     q.setSql("SELECT id, name, price FROM q_item WHERE id = 3");
