@@ -229,6 +229,8 @@ Query::Handler Query::handler(Event event) const
 
 void Query::fire(Event event)
 {
+    if (m_handlers.empty())
+        return;
     auto it = m_handlers.find(event);
     if (it != m_handlers.end()) {
         Handler h = it->second; // the handler may replace itself
@@ -254,12 +256,16 @@ void Query::notifyDataSetChanged()
 
 void Query::notifyScrolled()
 {
+    if (m_dataSources.isEmpty())
+        return;
     for (DataSource* ds : dataSources())
         emit ds->scrolled();
 }
 
 void Query::notifyRecordChanged(int field)
 {
+    if (m_dataSources.isEmpty())
+        return;
     for (DataSource* ds : dataSources())
         emit ds->recordChanged(field);
 }
