@@ -330,26 +330,3 @@ CREATE TABLE mavren_fin.titulo_pagar (
     situacao                  varchar(1) DEFAULT 'A' NOT NULL CHECK (situacao IN ('A', 'P', 'C'))  -- open, paid, cancelled
 );
 CREATE INDEX titulo_pagar_nota_ix ON mavren_fin.titulo_pagar (sequencial_nota_entrada);
-
-------------------------------------------------------------------------------------------------
--- Rights of the application role
-------------------------------------------------------------------------------------------------
-
-DO $$
-BEGIN
-    IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'mavren_user') THEN
-        GRANT SELECT, INSERT, UPDATE, DELETE ON
-            mavren_fis.empresa, mavren_fis.classificacao_fiscal, mavren_mat.material, mavren_ven.produto,
-            mavren_mat.estado, mavren_fin.cidade, mavren_fin.cep, mavren_ven.entidade,
-            mavren_pec.propriedade_rural, mavren_mat.fornecedor, mavren_fin.cliente,
-            mavren_ven.transportadora, mavren_mat.natureza_operacao, mavren_mat.categoria_nota_entrada,
-            mavren_ven.parametros, mavren_mat.nota_saida_sequencia, mavren_mat.nota_entrada,
-            mavren_mat.conta_corrente_estoque, mavren_mat.item_entrada, mavren_mat.tipo_imposto,
-            mavren_mat.tributacao_entrada, mavren_fin.especie_titulo, mavren_fin.titulo_pagar
-            TO mavren_user;
-        GRANT SELECT ON mavren_coop.propriedade_rural TO mavren_user;
-        GRANT USAGE, SELECT ON mavren_mat.sq_nota_entrada, mavren_mat.sq_item_entrada,
-            mavren_mat.sq_conta_corrente_estoque, mavren_fin.sq_titulo_pagar TO mavren_user;
-    END IF;
-END
-$$;

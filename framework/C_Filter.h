@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QKeyEvent;
+class QToolBar;
+class QToolButton;
+
+// The small modal dialog base with "&OK" and "&Cancela". Both buttons close the dialog, so a
+// modal show ends with the cancel result (QDialog::Rejected) unless a derived dialog sets the
+// OK result itself after calling B_OKClick():
+//
+//   void B_OKClick() override { TFilter::B_OKClick(); setResult(QDialog::Accepted); }
+//
+// Enter moves to the next control, except in a memo, which keeps it, and in a standard data
+// grid, which moves to its next column (key preview).
+class TFilter : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFilter(QWidget* parent = nullptr);
+
+    QWidget* clientArea() const { return m_clientArea; }
+
+    QFrame* Panel_ToolBar;
+    QFrame* Panel_TopToolBar;
+    QToolBar* ToolBar1;
+    QFrame* Bevel_Panel;
+    QToolButton* B_OK;
+    QToolButton* B_Cancela;
+
+protected:
+    virtual void B_OKClick();
+    virtual void B_CancelaClick();
+    // Sees every key first; true consumes it.
+    virtual bool FormKeyPress(QKeyEvent* event);
+
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* m_clientArea;
+};

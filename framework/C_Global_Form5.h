@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QKeyEvent;
+class QToolBar;
+class QToolButton;
+class QVBoxLayout;
+
+// The toolbar every small base form carries: a white 37-pixel panel across the top holding a
+// 5-pixel white strip, the 30-pixel toolbar and a bottom rule. Below it lies the client area,
+// where derived forms put their controls.
+struct CommonToolBar {
+    QFrame* Panel_ToolBar = nullptr;
+    QFrame* Panel_TopToolBar = nullptr;
+    QToolBar* ToolBar1 = nullptr;
+    QFrame* Bevel_Panel = nullptr;
+    QWidget* clientArea = nullptr;
+};
+
+// Lays the toolbar and an empty client area out on `form`.
+CommonToolBar buildCommonToolBar(QWidget* form);
+
+// A flat toolbar button with a navy bold caption. Like the original speed buttons it never
+// takes the focus, so the focused control stays the form's active control.
+QToolButton* addToolBarButton(QToolBar* toolBar, const QString& objectName, const QString& caption,
+                              const QString& hint = QString());
+
+// QDialog clicks a default button on Enter and closes on Esc; the library's forms do neither
+// by themselves. True (the key ignored) for those two keys.
+bool ignoreDialogKeys(QKeyEvent* event);
+
+// A layout-only base: the toolbar with a one-pixel separator, a single border, centred.
+// It has no handlers and no key rules of its own.
+class TF_Global_Form5 : public QDialog {
+    Q_OBJECT
+public:
+    explicit TF_Global_Form5(QWidget* parent = nullptr);
+
+    QWidget* clientArea() const { return m_toolBar.clientArea; }
+
+    QFrame* Panel_ToolBar;
+    QFrame* Panel_TopToolBar;
+    QToolBar* ToolBar1;
+    QFrame* Bevel_Panel;
+    QFrame* Panel_Separator_1;
+
+protected:
+    // Enter and Esc do nothing of their own here (QDialog would click a default button or
+    // close); the bases that have key rules apply them through their key preview.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    CommonToolBar m_toolBar;
+};

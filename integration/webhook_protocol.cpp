@@ -1,0 +1,191 @@
+#include "integration/webhook_protocol.h"
+
+#include "platform/http/http_client.h"
+
+#include <nlohmann/json.hpp>
+
+namespace mavren::integration {
+
+using nlohmann::ordered_json;
+
+StatusIntegracao statusPorCodigo(long code)
+{
+    if (code >= 200 && code <= 299)
+        return {"Integração Concluida", "Integração OK", 0};
+    if (code >= 300 && code <= 414)
+        return {"Integração Pendente (Cliente)", "Integração com pendências", 1};
+    if (code >= 500 && code <= 511)
+        return {"Integração Pendente (Servidor)", "Integração com pendências", 1};
+    if (code == kCodigoConexaoRecusada)
+        return {"Conexão Recusada (Servidor não está online)", "Não Houve Integração", 1};
+    return {"ERRO DESCONHECIDO", "Integração com pendências", 1};
+}
+
+std::string RetornaJsonErro(const std::string& message)
+{
+    ordered_json erro;
+    erro["errorCode"] = "404";
+    erro["status"] = "Erro";
+    erro["message"] = message;
+    return erro.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+Metodo RetornaMetodo(const std::string& letra)
+{
+    if (letra == "I")
+        return Metodo::Inclusao;
+    if (letra == "U")
+        return Metodo::Alteracao;
+    return Metodo::Desconhecido;
+}
+
+std::string RetornaOperacao(const std::string& letra)
+{
+    switch (RetornaMetodo(letra)) {
+    case Metodo::Inclusao:
+        return "insert";
+    case Metodo::Alteracao:
+        return "update";
+    case Metodo::Desconhecido:
+        return {};
+    }
+    return {};
+}
+
+std::string identificadorLog(Metodo metodo)
+{
+    switch (metodo) {
+    case Metodo::Inclusao:
+        return "INCLUSÃO";
+    case Metodo::Alteracao:
+        return "ALTERAÇÃO";
+    case Metodo::Desconhecido:
+        return {};
+    }
+    return {};
+}
+
+namespace {
+
+std::string textOf(const ordered_json& value)
+{
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_null())
+        return {};
+    return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+std::string trimmed(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t\r\n\f\v");
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace
+
+RespostaVerificada verificaResposta(const std::string& resposta)
+{
+    RespostaVerificada verificada;
+    verificada.texto = resposta;
+    // Some peers name the member in Portuguese; only the first occurrence is renamed.
+    const std::string portugues = "\"mensagem\"";
+    if (const auto at = verificada.texto.find(portugues); at != std::string::npos)
+        verificada.texto.replace(at, portugues.size(), "\"message\"");
+
+    if (verificada.texto.find("status") == std::string::npos
+        || verificada.texto.find("message") == std::string::npos) {
+        verificada.veredito = RespostaVerificada::Veredito::ForaDoPadrao;
+        verificada.mensagem = kMensagemForaDoPadrao;
+        return verificada;
+    }
+
+    const ordered_json objeto = ordered_json::parse(verificada.texto, nullptr, false);
+    if (objeto.is_discarded() || !objeto.is_object()) {
+        verificada.veredito = RespostaVerificada::Veredito::Ilegivel;
+        verificada.mensagem = kMensagemJsonInvalido;
+        return verificada;
+    }
+    const auto status = objeto.find("status");
+    if (status == objeto.end()) {
+        verificada.veredito = RespostaVerificada::Veredito::SemStatus;
+        return verificada;
+    }
+    if (status->is_string() && status->get<std::string>() == "OK") {
+        verificada.veredito = RespostaVerificada::Veredito::Ok;
+        return verificada;
+    }
+    verificada.veredito = RespostaVerificada::Veredito::Recusada;
+    const auto message = objeto.find("message");
+    verificada.mensagem = message == objeto.end() ? std::string() : textOf(*message);
+    return verificada;
+}
+
+DesfechoTroca desfechoFalha(const std::string& mensagem)
+{
+    DesfechoTroca desfecho;
+    desfecho.resultado = RetornaJsonErro(mensagem);
+    desfecho.registros.push_back({kCodigoFalha, desfecho.resultado, {}});
+    desfecho.falha = mensagem;
+    return desfecho;
+}
+
+DesfechoTroca avaliaTroca(const http::HttpResult& troca)
+{
+    using Outcome = http::HttpResult::Outcome;
+    DesfechoTroca desfecho;
+
+    if (troca.outcome != Outcome::Replied) {
+        const long codigo = troca.outcome == Outcome::ConnectionRefused ? kCodigoConexaoRecusada : kCodigoFalha;
+        desfecho.resultado = RetornaJsonErro(troca.errorText);
+        desfecho.registros.push_back({codigo, desfecho.resultado, {}});
+        desfecho.falha = troca.errorText;
+        return desfecho;
+    }
+
+    desfecho.statusCode = troca.statusCode;
+    if (!troca.isSuccessStatus()) {
+        // An HTTP error answer is the result as the server sent it, without failing.
+        desfecho.resultado = troca.statusCode == 403 && trimmed(troca.body).empty()
+            ? RetornaJsonErro(kMensagemPermissaoNegada)
+            : troca.body;
+        desfecho.registros.push_back({troca.statusCode, desfecho.resultado, {}});
+        return desfecho;
+    }
+
+    const RespostaVerificada verificada = verificaResposta(troca.body);
+    using Veredito = RespostaVerificada::Veredito;
+    switch (verificada.veredito) {
+    case Veredito::Ok:
+        desfecho.registros.push_back({troca.statusCode, verificada.texto, {}});
+        desfecho.resultado = "OK";
+        return desfecho;
+    case Veredito::SemStatus:
+        // Handed back as it came; since it is not "OK" it is logged as pending, not concluded.
+        desfecho.registros.push_back({kCodigoFalha, verificada.texto, {}});
+        desfecho.resultado = verificada.texto;
+        return desfecho;
+    case Veredito::Recusada:
+    case Veredito::Ilegivel: {
+        // The answer as received, then the failure. A refused answer travels with a 2xx code,
+        // but it is logged with the failure's code so that it never reads as a success.
+        desfecho.registros.push_back({kCodigoFalha, verificada.texto, {}});
+        DesfechoTroca falha = desfechoFalha(verificada.mensagem);
+        desfecho.registros.push_back(falha.registros.front());
+        desfecho.resultado = falha.resultado;
+        desfecho.falha = falha.falha;
+        return desfecho;
+    }
+    case Veredito::ForaDoPadrao:
+        desfecho.registros.push_back({kCodigoFalha, verificada.texto, verificada.mensagem});
+        desfecho.resultado = verificada.texto;
+        desfecho.falha = verificada.mensagem;
+        return desfecho;
+    }
+    return desfecho;
+}
+
+} // namespace mavren::integration

@@ -1,0 +1,84 @@
+#pragma once
+
+// The webhook exchange as data: what a reply means, what is logged for it and what the poster
+// gets back. TConexao runs the database side of it; everything here is pure.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mavren::http {
+class HttpResult;
+}
+
+namespace mavren::integration {
+
+// Transport code logged when the peer's host refused the connection.
+inline constexpr long kCodigoConexaoRecusada = 10061;
+// Code logged for every failure that is not an HTTP answer or a refused connection.
+inline constexpr long kCodigoFalha = 404;
+
+// One row of the log status table, chosen by HTTP status code or transport code.
+struct StatusIntegracao {
+    std::string situacao;
+    std::string ultimaMensagem;
+    int resolveIntegracao = 1;  // 1 = pending, 0 = settled
+};
+StatusIntegracao statusPorCodigo(long code);
+
+// {"errorCode":"404","status":"Erro","message":<message>}, compact.
+std::string RetornaJsonErro(const std::string& message);
+
+// The kind of an operation letter: "I" insert, "U" change.
+enum class Metodo { Inclusao, Alteracao, Desconhecido };
+Metodo RetornaMetodo(const std::string& letra);
+// "insert" for "I", "update" for "U", empty for any other letter.
+std::string RetornaOperacao(const std::string& letra);
+// Log identifier: "INCLUSÃO" or "ALTERAÇÃO"; empty for an unknown kind.
+std::string identificadorLog(Metodo metodo);
+
+inline constexpr const char* kMensagemForaDoPadrao =
+    "Atenção Json fora do padrão esperado pelo Zelmar ERP! Campos esperados: status e message, "
+    "por favor verifique!";
+inline constexpr const char* kMensagemJsonInvalido =
+    "Resposta da API não é um objeto JSON válido.";
+inline constexpr const char* kMensagemPermissaoNegada = "403 : Permissão negada";
+
+// What a successful (2xx) reply's text says.
+struct RespostaVerificada {
+    enum class Veredito {
+        Ok,           // "status" is "OK"
+        Recusada,     // "status" holds something else; mensagem is the reply's "message"
+        SemStatus,    // both words occur but the object has no member "status"
+        Ilegivel,     // both words occur but the text is not a JSON object
+        ForaDoPadrao, // "status" or "message" missing from the text
+    };
+    Veredito veredito = Veredito::ForaDoPadrao;
+    std::string texto;     // the reply after "mensagem" became "message"
+    std::string mensagem;  // the failure's message, for Recusada, Ilegivel and ForaDoPadrao
+};
+RespostaVerificada verificaResposta(const std::string& resposta);
+
+// One integration log row to write: the code picks the status row of the table.
+struct RegistroLog {
+    long codigo = 0;
+    std::string jsonRetorno;
+    std::string mensagemSobreposta;  // logged in place of the reply text when not empty
+    bool operator==(const RegistroLog&) const = default;
+};
+
+// The whole outcome of one exchange: the rows to log in order, then either the result to
+// return or the message to fail with.
+struct DesfechoTroca {
+    long statusCode = 0;  // the HTTP status, 0 when no answer arrived
+    std::vector<RegistroLog> registros;
+    std::string resultado;
+    std::optional<std::string> falha;
+};
+DesfechoTroca avaliaTroca(const http::HttpResult& troca);
+
+// The outcome of a failure raised before or outside the exchange (for instance while reading
+// the API): logged with code 404 and the error object, then raised again.
+DesfechoTroca desfechoFalha(const std::string& mensagem);
+
+} // namespace mavren::integration

@@ -1,0 +1,22 @@
+#include "integration/webhook_request.h"
+
+namespace mavren::integration {
+
+std::string urlServico(const DadosApi& api, const std::string& servico)
+{
+    return api.url + "/" + servico;
+}
+
+http::HttpResult enviaJson(const DadosApi& api, const std::string& servico, const std::string& corpo)
+{
+    http::HttpClient client;
+    client.setHeader("Content-Type", "application/json");
+    // Expected by the integration API as it stands, although it names the charset.
+    client.setHeader("Content-Encoding", "UTF-8");
+    client.setHeader("Accept", kAccept);
+    client.setHeader("User-Agent", kUserAgent);
+    client.setBasicAuth(api.usuario, api.senha);
+    return client.post(urlServico(api, servico), corpo);
+}
+
+} // namespace mavren::integration

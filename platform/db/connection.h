@@ -1,0 +1,91 @@
+#pragma once
+
+#include "platform/platform_export.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace mavren::sql {
+struct Translation;
+}
+
+namespace mavren::db {
+
+class Result;
+
+// One server session: the owner of a libpq connection, and the Oracle session rules on top of
+// it. The host opens one and hands a pointer to it over; every Database that adopts it shares
+// the session, its transaction included.
+//
+// Session rules (what a PostgreSQL connection does here so that it behaves as an Oracle one):
+// - No autocommit: the first statement opens a transaction that stays open until someone in
+//   the session commits or rolls back. inTransaction() is only true between an explicit
+//   startTransaction() and its end; pendingWork() tells whether anything is open at all.
+// - Statement-level rollback: a failed statement (or BEGIN ... END; block) undoes only itself;
+//   the earlier work of the transaction stays.
+// - Parameters go out untyped, as text; an empty text goes as NULL.
+// - Every connection gets the session settings orafce needs (search_path, DateStyle) at log-on.
+class MAVREN_PLATFORM_EXPORT Connection : public QObject {
+    Q_OBJECT
+public:
+    explicit Connection(const QString& sessionName = QStringLiteral("Default"),
+                        QObject* parent = nullptr);
+    ~Connection() override; // closes; pending work is rolled back
+
+    // The session this connection belongs to ("Default" for the host's).
+    QString sessionName() const { return m_sessionName; }
+
+    // Logs on with libpq keywords (host, port, dbname, user, password, ...) or a conninfo
+    // string / URI. Throws ConnectionError; its text never holds the password.
+    void open(const QList<std::pair<QString, QString>>& options);
+    void open(const QString& conninfo);
+    // Ends the session; work not committed is rolled back.
+    void close();
+    bool isOpen() const;
+
+    bool inTransaction() const { return m_explicitTransaction; }
+    bool pendingWork() const { return m_serverTransaction; }
+    // Marks the start of an explicit transaction; work already pending joins it.
+    // UsageError when one is already active.
+    void startTransaction();
+    // End the session's transaction, whoever started it; committed() / rolledBack() follow.
+    void commit();
+    void rollback();
+
+    // Runs every statement of a translation under the session rules and returns the result of
+    // the last one (rows or a command status). valueOf gives the value for a bind name.
+    using ValueOf = std::function<QVariant(const std::string& name)>;
+    std::shared_ptr<const Result> execute(const sql::Translation& translation,
+                                          const ValueOf& valueOf);
+
+    // The server process id (for tests and diagnostics).
+    int backendPid() const;
+
+    // pg_type's category letter of a type that the driver's own table does not know (a domain
+    // or an extension's type), cached per connection.
+    char typeCategory(unsigned oid);
+
+signals:
+    void committed();
+    void rolledBack();
+    void aboutToClose();
+
+private:
+    struct Private;
+    void beginStatement();
+    void failStatement();
+    void lose();
+    QString m_sessionName;
+    std::unique_ptr<Private> d;
+    bool m_explicitTransaction = false;
+    bool m_serverTransaction = false;
+    bool m_savepoint = false;
+};
+
+} // namespace mavren::db

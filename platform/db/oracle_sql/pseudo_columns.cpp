@@ -1,0 +1,43 @@
+// Pseudo-columns: bare SYSDATE and USER.
+//
+// Rule: SYSDATE is the server's wall clock to the second, read when the expression is evaluated
+// (not the start of the transaction, which is what PostgreSQL's now() gives):
+// clock_timestamp()::timestamp(0). USER is the name of the user the session logged on as, which
+// Oracle gives in upper case (user names are stored that way in tables such as GRUPO_USUARIO):
+// upper(session_user::text). session_user, not current_user: SET ROLE changes only the latter,
+// and Oracle's USER stays the logged-on user after SET ROLE.
+// "Bare" means not qualified (T.USER is a column), not followed by a dot or an argument list.
+// ROWID and LEVEL have no PostgreSQL counterpart and are refused; ROWNUM is handled by rownum.cpp.
+//
+// Example: "SELECT SYSDATE "Data" FROM DUAL" -> "SELECT clock_timestamp()::timestamp(0) "Data" FROM DUAL"
+
+#include "platform/db/oracle_sql/syntax.h"
+
+namespace mavren::sql::detail {
+
+void rewritePseudoColumns(Nodes& nodes, Context& ctx)
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Node& n = nodes[i];
+        if (n.group) {
+            rewritePseudoColumns(n.kids, ctx);
+            continue;
+        }
+        if (!isWord(n))
+            continue;
+        const bool qualified = i > 0 && isKind(nodes[i - 1], Token::Kind::Dot);
+        const bool followed = i + 1 < nodes.size() && (isKind(nodes[i + 1], Token::Kind::Dot) || nodes[i + 1].group);
+        if (qualified || followed)
+            continue;
+        if (isWord(n, "SYSDATE"))
+            nodes[i] = leaf(Token::Kind::Raw, "clock_timestamp()::timestamp(0)", leadOf(n));
+        else if (isWord(n, "USER"))
+            nodes[i] = leaf(Token::Kind::Raw, "upper(session_user::text)", leadOf(n));
+        else if (isWord(n, "ROWID"))
+            unsupported("ROWID");
+        else if (isWord(n, "SYSTIMESTAMP"))
+            unsupported("SYSTIMESTAMP");
+    }
+}
+
+} // namespace mavren::sql::detail

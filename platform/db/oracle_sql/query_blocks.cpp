@@ -1,0 +1,203 @@
+// Query blocks: where the block rewrites apply.
+//
+// Rule: the rewrites that need a query's structure (derived-table aliases, (+) joins, ROWNUM)
+// work on one SELECT branch at a time: its select list, FROM items and WHERE conjuncts. A branch
+// is found at the top level of a statement (SELECT, WITH ... SELECT, INSERT ... SELECT), or as
+// the contents of a group that starts with SELECT (a sub-select at any depth). Groups are handled
+// before the list that holds them, so an inner query is already PostgreSQL when the outer one is
+// looked at. Branches of a set operation are handled from the last to the first, so that the
+// index ranges of the branches still to come stay valid. MINUS becomes EXCEPT.
+//
+// Data: SelectBlock holds index ranges into the list; each rewrite re-reads the block after the
+// previous one changed the list. Refused here: CONNECT BY / START WITH (no counterpart), and (+)
+// or ROWNUM in UPDATE and DELETE.
+
+#include "platform/db/oracle_sql/syntax.h"
+
+#include <algorithm>
+
+namespace mavren::sql::detail {
+
+namespace {
+
+bool isSetOperator(const Node& n)
+{
+    return isWord(n, "UNION") || isWord(n, "INTERSECT") || isWord(n, "MINUS") || isWord(n, "EXCEPT");
+}
+
+// The start of every SELECT branch of the query that starts at `begin`.
+std::vector<std::size_t> branchStarts(Nodes& nodes, std::size_t begin)
+{
+    std::vector<std::size_t> starts;
+    std::size_t i = begin;
+    if (i < nodes.size() && isWord(nodes[i], "WITH")) {
+        while (i < nodes.size() && !isWord(nodes[i], "SELECT"))
+            ++i;
+    }
+    bool expectBranch = true;
+    for (; i < nodes.size(); ++i) {
+        Node& n = nodes[i];
+        if (expectBranch && isWord(n, "SELECT")) {
+            starts.push_back(i);
+            expectBranch = false;
+        } else if (isSetOperator(n)) {
+            if (isWord(n, "MINUS"))
+                n.tok.text = "EXCEPT";
+            expectBranch = true;
+        } else if (isWord(n, "CONNECT") || (isWord(n, "START") && i + 1 < nodes.size() && isWord(nodes[i + 1], "WITH"))) {
+            unsupported("CONNECT BY / START WITH");
+        }
+    }
+    return starts;
+}
+
+} // namespace
+
+SelectBlock parseBranch(Nodes& nodes, std::size_t start, bool inSetOperation)
+{
+    SelectBlock b;
+    b.nodes = &nodes;
+    b.inSetOperation = inSetOperation;
+    std::size_t end = nodes.size();
+    std::size_t fromAt = end, whereAt = end, tailAt = end;
+    for (std::size_t i = start + 1; i < nodes.size(); ++i) {
+        const Node& n = nodes[i];
+        if (!isWord(n))
+            continue;
+        if (isSetOperator(n)) {
+            end = i;
+            break;
+        }
+        if (fromAt == nodes.size() && isWord(n, "FROM")) {
+            fromAt = i;
+        } else if (whereAt == nodes.size() && tailAt == nodes.size() && isWord(n, "WHERE")) {
+            whereAt = i;
+        } else if (tailAt == nodes.size()
+                   && (isWord(n, "GROUP") || isWord(n, "HAVING") || isWord(n, "ORDER") || isWord(n, "FOR")
+                       || isWord(n, "LIMIT") || isWord(n, "OFFSET") || isWord(n, "FETCH"))) {
+            tailAt = i;
+        }
+        if (isWord(n, "GROUP"))
+            b.hasGroupBy = true;
+        else if (isWord(n, "HAVING"))
+            b.hasHaving = true;
+        else if (isWord(n, "ORDER"))
+            b.hasOrderBy = true;
+    }
+    tailAt = std::min(tailAt, end);
+    b.select = {start + 1, std::min({fromAt, whereAt, tailAt})};
+    if (fromAt < end)
+        b.from = {fromAt + 1, std::min(whereAt, tailAt)};
+    else
+        b.from = {b.select.end, b.select.end};
+    if (whereAt < tailAt) {
+        b.hasWhere = true;
+        b.whereKeyword = whereAt;
+        b.where = {whereAt + 1, tailAt};
+    } else {
+        b.whereKeyword = tailAt;
+        b.where = {tailAt, tailAt};
+    }
+    b.tailBegin = tailAt;
+    return b;
+}
+
+std::vector<Conjunct> splitConjuncts(Nodes& nodes, Range where)
+{
+    std::vector<Conjunct> out(1);
+    int betweens = 0;
+    for (std::size_t i = where.begin; i < where.end; ++i) {
+        Node& n = nodes[i];
+        if (isWord(n, "BETWEEN"))
+            ++betweens;
+        if (isWord(n, "AND")) {
+            if (betweens > 0) {
+                --betweens;
+            } else {
+                Conjunct next;
+                next.andWord = std::move(n);
+                next.hasAnd = true;
+                out.push_back(std::move(next));
+                continue;
+            }
+        }
+        out.back().nodes.push_back(std::move(n));
+    }
+    for (const Conjunct& c : out)
+        if (c.nodes.empty())
+            unsupported("empty condition around AND");
+    return out;
+}
+
+Nodes whereClause(std::vector<Conjunct> conjuncts, const Node& whereWord)
+{
+    Nodes out;
+    if (conjuncts.empty())
+        return out;
+    out.push_back(whereWord);
+    for (std::size_t i = 0; i < conjuncts.size(); ++i) {
+        Conjunct& c = conjuncts[i];
+        if (i > 0)
+            out.push_back(c.hasAnd ? c.andWord : leaf(Token::Kind::Word, "AND"));
+        else if (leadOf(c.nodes.front()).empty())
+            setLead(c.nodes.front(), " ");
+        for (Node& n : c.nodes)
+            out.push_back(std::move(n));
+    }
+    return out;
+}
+
+namespace {
+
+void processQuery(Nodes& nodes, std::size_t begin, Context& ctx)
+{
+    const std::vector<std::size_t> starts = branchStarts(nodes, begin);
+    const bool setOperation = starts.size() > 1;
+    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
+        SelectBlock b = parseBranch(nodes, *it, setOperation);
+        nameDerivedTables(b, ctx);
+        b = parseBranch(nodes, *it, setOperation);
+        rewriteOuterJoins(b, ctx);
+        b = parseBranch(nodes, *it, setOperation);
+        rewriteRownum(b, ctx);
+    }
+}
+
+bool containsDeep(const Nodes& nodes, Token::Kind kind)
+{
+    for (const Node& n : nodes) {
+        if (n.group ? containsDeep(n.kids, kind) : n.tok.kind == kind)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+void rewriteQueryBlocks(Nodes& nodes, Context& ctx)
+{
+    for (Node& n : nodes)
+        if (n.group)
+            rewriteQueryBlocks(n.kids, ctx);
+    if (nodes.empty())
+        return;
+    const Node& first = nodes.front();
+    if (isWord(first, "SELECT") || isWord(first, "WITH")) {
+        processQuery(nodes, 0, ctx);
+    } else if (isWord(first, "INSERT")) {
+        for (std::size_t i = 1; i < nodes.size(); ++i) {
+            if (isWord(nodes[i], "SELECT") || isWord(nodes[i], "WITH")) {
+                processQuery(nodes, i, ctx);
+                break;
+            }
+        }
+    } else if (isWord(first, "UPDATE") || isWord(first, "DELETE")) {
+        if (containsKind(nodes, Token::Kind::OuterJoin))
+            unsupported("(+) in UPDATE or DELETE");
+        if (containsWord(nodes, "ROWNUM"))
+            unsupported("ROWNUM in UPDATE or DELETE");
+    }
+    (void)containsDeep;
+}
+
+} // namespace mavren::sql::detail

@@ -1,0 +1,91 @@
+// Sequences: seq.NEXTVAL and seq.CURRVAL.
+//
+// Rule: Oracle reads a sequence through the pseudo-columns NEXTVAL and CURRVAL of its name;
+// PostgreSQL calls nextval('name') / currval('name'). Both draw a new value for every row, so
+// INSERT ... SELECT seq.NEXTVAL, ... keeps its meaning. Oracle gives one value to every NEXTVAL of
+// the same sequence within one row; PostgreSQL would draw one per call, so that case is refused.
+//
+// Example: "SELECT MAVREN_MAT.SQ_X.NEXTVAL SEQUENCIAL FROM DUAL"
+//   -> "SELECT nextval('mavren_mat.sq_x') SEQUENCIAL FROM DUAL"
+//
+// Phases: find the word NEXTVAL/CURRVAL after a dot; walk back over the name's parts; replace the
+// whole chain by one Raw token carrying the chain's lead.
+
+#include "platform/db/oracle_sql/syntax.h"
+
+#include <set>
+
+namespace mavren::sql::detail {
+
+namespace {
+
+std::string regclassText(const Token& t)
+{
+    const std::string name = identifierName(t);
+    bool plain = !name.empty();
+    for (char c : name)
+        plain = plain && ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '$');
+    if (plain)
+        return name;
+    std::string out = "\"";
+    for (char c : name) {
+        out += c;
+        if (c == '"')
+            out += '"';
+    }
+    return out + "\"";
+}
+
+void rewriteList(Nodes& nodes, Context& ctx, std::set<std::string>& drawn)
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Node& n = nodes[i];
+        if (n.group) {
+            if (isSubquery(n)) {
+                std::set<std::string> inner;
+                rewriteList(n.kids, ctx, inner);
+            } else {
+                rewriteList(n.kids, ctx, drawn);
+            }
+            continue;
+        }
+        const bool next = isWord(n, "NEXTVAL");
+        if (!(next || isWord(n, "CURRVAL")) || i < 2 || !isKind(nodes[i - 1], Token::Kind::Dot))
+            continue;
+        std::size_t begin = i - 2;
+        while (begin >= 2 && isKind(nodes[begin - 1], Token::Kind::Dot))
+            begin -= 2;
+        std::string name;
+        for (std::size_t k = begin; k < i - 1; k += 2) {
+            const Node& part = nodes[k];
+            if (part.group || (part.tok.kind != Token::Kind::Word && part.tok.kind != Token::Kind::QuotedIdent))
+                unsupported("NEXTVAL of something that is not a sequence name");
+            if (!name.empty())
+                name += '.';
+            name += regclassText(part.tok);
+        }
+        if (next && !drawn.insert(name).second)
+            unsupported("NEXTVAL of the same sequence twice in one query");
+        std::string sql = std::string(next ? "nextval" : "currval") + "('";
+        for (char c : name) {
+            sql += c;
+            if (c == '\'')
+                sql += '\'';
+        }
+        sql += "')";
+        Node raw = leaf(Token::Kind::Raw, ctx.arena.keep(std::move(sql)), leadOf(nodes[begin]));
+        nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(begin), nodes.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(begin), std::move(raw));
+        i = begin;
+    }
+}
+
+} // namespace
+
+void rewriteSequences(Nodes& nodes, Context& ctx)
+{
+    std::set<std::string> drawn;
+    rewriteList(nodes, ctx, drawn);
+}
+
+} // namespace mavren::sql::detail

@@ -1,0 +1,195 @@
+#pragma once
+
+// Internal to the translator: tokens, the tree of parenthesised groups the rewrites work on, and
+// the helpers they share. Nothing here is exported.
+//
+// Error policy of the translator: every construct it cannot turn into PostgreSQL with Oracle's
+// meaning raises TranslationError("not supported: <construct>"). Messages name the construct and
+// at most a character offset, never a piece of the statement, so that no secret (a role password)
+// can reach an error text.
+
+#include "platform/db/oracle_sql/translator.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mavren::sql::detail {
+
+struct Token {
+    enum class Kind : std::uint8_t {
+        Word,        // unquoted identifier or keyword
+        QuotedIdent, // "..." (text holds the quotes)
+        String,      // '...' (text holds the quotes)
+        Number,
+        Bind,        // :NAME or :1 (text is the name, without the colon)
+        Op,          // operators: = <> <= || + - * / ...
+        LParen,
+        RParen,
+        Comma,
+        Semicolon,
+        Dot,
+        OuterJoin,   // (+)
+        Raw,         // text made by a rewrite: emitted as is, never looked into
+    };
+    Kind kind = Kind::Raw;
+    std::string_view text;
+    std::string_view lead; // blanks and comments in front of the token
+};
+
+// A leaf token, or a parenthesised group: `tok` is then its "(", and `closeLead` the lead of
+// its ")".
+struct Node {
+    Token tok;
+    std::vector<Node> kids;
+    std::string_view closeLead;
+    bool group = false;
+};
+using Nodes = std::vector<Node>;
+
+// Owns the text of tokens that rewrites make, for the life of one translation.
+class Arena {
+public:
+    std::string_view keep(std::string text)
+    {
+        m_texts.push_back(std::move(text));
+        return m_texts.back();
+    }
+
+private:
+    std::deque<std::string> m_texts;
+};
+
+[[noreturn]] void unsupported(std::string_view construct);
+
+// The tokenizer. Comments and blanks become the `lead` of the next token; the last token is a
+// Raw one with empty text that carries the trailing comments.
+std::vector<Token> tokenize(std::string_view sql);
+// Nests the tokens by parentheses; an unbalanced parenthesis is an error.
+Nodes buildTree(const std::vector<Token>& tokens);
+
+// ---- small helpers over nodes -------------------------------------------------------------
+// Inline: the block rewrites ask these of every node, many times over.
+inline bool equalsIgnoreCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const char x = a[i], y = b[i];
+        if (x != y && (x ^ 0x20) != y)
+            return false;
+        if (x != y && !((x | 0x20) >= 'a' && (x | 0x20) <= 'z'))
+            return false;
+    }
+    return true;
+}
+inline bool isWord(const Node& n, std::string_view upperKeyword)
+{
+    return !n.group && n.tok.kind == Token::Kind::Word && n.tok.text.size() == upperKeyword.size()
+           && equalsIgnoreCase(n.tok.text, upperKeyword);
+}
+inline bool isWord(const Node& n) { return !n.group && n.tok.kind == Token::Kind::Word; }
+inline bool isKind(const Node& n, Token::Kind kind) { return !n.group && n.tok.kind == kind; }
+std::string lower(std::string_view s);
+bool isIdentifier(const Node& n); // a word that is not a reserved word, or a quoted identifier
+bool isReserved(std::string_view word);
+// The name an identifier token stands for in PostgreSQL: quoted names as written (all upper-case
+// ones folded, as Oracle and PostgreSQL fold unquoted names to opposite cases), others lower-cased.
+std::string identifierName(const Token& t);
+// A group whose contents start a query (SELECT or WITH).
+bool isSubquery(const Node& n);
+Node leaf(Token::Kind kind, std::string_view text, std::string_view lead = " ");
+Node group(Nodes kids, std::string_view lead = " ");
+// The first token that a node writes (the lead of the node is that token's lead).
+std::string_view leadOf(const Node& n);
+void setLead(Node& n, std::string_view lead);
+// Splits a node range at top-level commas.
+std::vector<Nodes> splitByComma(Nodes&& nodes);
+Nodes joinWithCommas(std::vector<Nodes> parts);
+
+// ---- one statement as the rewrites see it -------------------------------------------------
+struct Statement {
+    TranslatedStatement::Kind kind = TranslatedStatement::Kind::Sql;
+    Nodes nodes;
+    bool carriesSecret = false;
+    std::string redacted; // set by the rewrite that puts a secret in
+};
+
+struct Context {
+    Arena arena;
+    int derivedTables = 0; // aliases given to derived tables, per statement
+};
+
+// Serialises the nodes; binds become $1..$n in the order they are written.
+void emit(const Nodes& nodes, TranslatedStatement& out);
+
+// ---- the rewrites (one file each) ---------------------------------------------------------
+// blocks.cpp: statement boundaries; BEGIN ... END; blocks into their statements.
+std::vector<Statement> splitStatements(Nodes nodes, Context& ctx);
+// set_role.cpp: SET ROLE ... IDENTIFIED BY; returns false when the statement is something else.
+bool rewriteSetRole(Statement& st, Context& ctx);
+// routine_names.cpp: schema.package.routine and parameterless calls.
+void rewriteRoutineNames(Nodes& nodes, Context& ctx);
+// Turns a PL/SQL procedure call statement into a SELECT; false when it is not a call.
+bool rewriteProcedureCall(Nodes& nodes, Context& ctx);
+// sequences.cpp: seq.NEXTVAL / seq.CURRVAL.
+void rewriteSequences(Nodes& nodes, Context& ctx);
+// pseudo_columns.cpp: bare SYSDATE and USER; ROWID and other pseudo-columns refused.
+void rewritePseudoColumns(Nodes& nodes, Context& ctx);
+// null_functions.cpp: DECODE to CASE, NVL to COALESCE, with Oracle's typing of binds.
+void rewriteNullFunctions(Nodes& nodes, Context& ctx);
+// like_escape.cpp: LIKE with only % and _ special.
+void rewriteLike(Nodes& nodes, Context& ctx);
+// delete_from.cpp: DELETE without FROM.
+void rewriteDeleteFrom(Nodes& nodes, Context& ctx);
+// query_blocks.cpp: finds every query block (top level, sub-selects, INSERT ... SELECT) and
+// applies the block rewrites below to each, innermost first.
+void rewriteQueryBlocks(Nodes& nodes, Context& ctx);
+
+// The clauses of one SELECT branch, as index ranges into its node list.
+struct Range {
+    std::size_t begin = 0;
+    std::size_t end = 0;
+    bool empty() const { return begin == end; }
+};
+struct SelectBlock {
+    Nodes* nodes = nullptr;
+    Range select; // after SELECT up to FROM
+    Range from;   // after FROM
+    Range where;  // after WHERE
+    std::size_t whereKeyword = 0;
+    bool hasWhere = false;
+    bool hasGroupBy = false;
+    bool hasOrderBy = false;
+    bool hasHaving = false;
+    bool inSetOperation = false;
+    std::size_t tailBegin = 0; // where GROUP/HAVING/ORDER/FOR start (end of WHERE)
+};
+
+// Reads the branch that starts at the SELECT at `start`.
+SelectBlock parseBranch(Nodes& nodes, std::size_t start, bool inSetOperation);
+// One top-level AND conjunct of a WHERE, with the AND in front of it (not for the first).
+struct Conjunct {
+    Nodes nodes;
+    Node andWord;
+    bool hasAnd = false;
+};
+// Moves the nodes of the range out (the caller writes the WHERE back).
+std::vector<Conjunct> splitConjuncts(Nodes& nodes, Range where);
+// Writes conjuncts back as "WHERE c1 AND c2 ..."; nothing when there are none.
+Nodes whereClause(std::vector<Conjunct> conjuncts, const Node& whereWord);
+
+// derived_alias.cpp
+void nameDerivedTables(SelectBlock& block, Context& ctx);
+// outer_join.cpp
+void rewriteOuterJoins(SelectBlock& block, Context& ctx);
+// rownum.cpp
+void rewriteRownum(SelectBlock& block, Context& ctx);
+
+// True when a node list, outside nested sub-selects, holds a token of that kind.
+bool containsKind(const Nodes& nodes, Token::Kind kind);
+bool containsWord(const Nodes& nodes, std::string_view upperKeyword);
+
+} // namespace mavren::sql::detail

@@ -1,0 +1,14 @@
+#include "platform/db/sql_trace.h"
+
+#include <QLoggingCategory>
+
+namespace mavren::db {
+
+Q_LOGGING_CATEGORY(sqlTrace, "mavren.db.sql", QtWarningMsg)
+
+void traceStatement(const std::string& text)
+{
+    qCDebug(sqlTrace, "%s", text.c_str());
+}
+
+} // namespace mavren::db

@@ -1,0 +1,13 @@
+#pragma once
+
+// Internal to platform/db: the trace of statements sent (category "mavren.db.sql", off by
+// default; QT_LOGGING_RULES="mavren.db.sql.debug=true" shows it). Statements that carry a
+// secret are traced in their redacted form only.
+
+#include <string>
+
+namespace mavren::db {
+
+void traceStatement(const std::string& text);
+
+} // namespace mavren::db

@@ -1,0 +1,258 @@
+#include "platform/print/character_printer.h"
+
+#include "platform/print/page_painter.h"
+#include "platform/print/preview_window.h"
+#include "platform/print/setup_dialog.h"
+#include "platform/print/text_capture.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+namespace mavren::print {
+
+namespace {
+
+// The one report of the process, whatever engine object drives it.
+struct SharedReport {
+    bool open = false;
+    bool discarded = false; // ended by Cancel or discard(): the next close does nothing
+    PageFormat format;
+    QList<Page> pages;
+};
+
+SharedReport& sharedReport()
+{
+    static SharedReport report;
+    return report;
+}
+
+constexpr int maxLine = 999;
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    // Unbuffered, so that a device (a printer port) gets the stream as written and a short
+    // write shows at once.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
+        || file.write(bytes) != bytes.size() || !file.flush()) {
+        throw PrintError(
+            QStringLiteral("Não foi possível gravar em %1: %2").arg(path, file.errorString()));
+    }
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        throw PrintError(
+            QStringLiteral("Não foi possível gravar em %1: %2").arg(path, file.errorString()));
+}
+
+QList<Page> selectedCopies(const QList<Page>& pages, int first, int last, int copies)
+{
+    const int from = std::max(1, first);
+    const int to = last <= 0 ? int(pages.size()) : std::min(last, int(pages.size()));
+    QList<Page> chosen;
+    for (int i = from; i <= to; ++i)
+        chosen.append(pages.at(i - 1));
+    QList<Page> out;
+    for (int c = 0; c < copies; ++c)
+        out.append(chosen);
+    return out;
+}
+
+} // namespace
+
+QString PrintOutput::caption() const
+{
+    switch (kind) {
+    case None:
+        return QStringLiteral("Impressora padrão do sistema");
+    case TextFile:
+        return QStringLiteral("Arquivo de texto: %1").arg(target);
+    case PdfFile:
+        return QStringLiteral("Arquivo PDF: %1").arg(target);
+    case RawFile:
+        return QStringLiteral("Porta: %1").arg(target);
+    case SystemPrinter:
+        return target;
+    }
+    return target;
+}
+
+CharacterPrinter::CharacterPrinter(QObject* parent) : QObject(parent) { }
+
+CharacterPrinter::~CharacterPrinter() = default;
+
+void CharacterPrinter::setPageRange(int first, int last)
+{
+    m_firstPage = first < 1 ? 1 : first;
+    m_lastPage = last < 0 ? 0 : last;
+}
+
+QList<PrintOutput> CharacterPrinter::availableOutputs() const
+{
+    QList<PrintOutput> out;
+    if (m_output.kind != PrintOutput::None)
+        out.append(m_output);
+    for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+        const PrintOutput printer{PrintOutput::SystemPrinter, name};
+        if (!out.contains(printer))
+            out.append(printer);
+    }
+    if (out.isEmpty())
+        out.append(m_output);
+    return out;
+}
+
+void CharacterPrinter::reportError(int error, const QString& text)
+{
+    if (m_errorHandler) {
+        m_errorHandler(error, text);
+        return;
+    }
+    // Without a handler a bad position is dropped unannounced: layouts place texts that may
+    // fall off a narrower page on purpose.
+    if (error == InvalidPosition)
+        return;
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Impressão"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void CharacterPrinter::open()
+{
+    SharedReport& report = sharedReport();
+    if (report.open) {
+        reportError(AlreadyOpen, QStringLiteral("Erro #01 - (ABRIR) Relatório já foi aberto..."));
+        return;
+    }
+    report.open = true;
+    report.discarded = false;
+    report.format = m_format;
+    report.pages = {Page()};
+}
+
+void CharacterPrinter::print(int line, int column, const QString& text)
+{
+    print(line, column, text, Plain);
+}
+
+void CharacterPrinter::print(int line, int column, const QString& text, int style)
+{
+    SharedReport& report = sharedReport();
+    if (!report.open) {
+        reportError(PrintNotOpen, QStringLiteral("Erro #06 - (IMP/IMPF) Relatório não foi aberto..."));
+        return;
+    }
+    if (line < 1 || line > maxLine || column < 1 || column > report.format.columns) {
+        reportError(InvalidPosition, QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha %1, Coluna %2")
+                                         .arg(line)
+                                         .arg(column));
+        return;
+    }
+    report.pages.last().place(line, column, text, style);
+}
+
+void CharacterPrinter::newPage()
+{
+    // Turning the page of no report has nothing to act on; the engine has no message for it.
+    SharedReport& report = sharedReport();
+    if (report.open)
+        report.pages.append(Page());
+}
+
+bool CharacterPrinter::setup()
+{
+    PrintSetupDialog dialog(*this, QApplication::activeWindow());
+    if (dialog.exec() == QDialog::Accepted) {
+        dialog.apply(*this);
+        return true;
+    }
+    discard();
+    return false;
+}
+
+void CharacterPrinter::discard()
+{
+    SharedReport& report = sharedReport();
+    if (!report.open)
+        return;
+    report = SharedReport();
+    report.discarded = true;
+}
+
+void CharacterPrinter::close()
+{
+    SharedReport& report = sharedReport();
+    if (!report.open) {
+        if (report.discarded) {
+            report.discarded = false;
+            return;
+        }
+        reportError(CloseNotOpen, QStringLiteral("Erro #02 - (FECHAR) Relatório não foi aberto..."));
+        return;
+    }
+    // The report is over before anything is output, so that a failing output or a preview
+    // that the user leaves open for long never keeps it open for the next run.
+    const PageFormat format = report.format;
+    const QList<Page> pages = pagesToOutput(report.pages);
+    report = SharedReport();
+    if (pages.isEmpty())
+        return;
+    if (m_preview)
+        showPreview(pages, format);
+    else
+        deliver(pages, format);
+}
+
+void CharacterPrinter::deliver(const QList<Page>& all, const PageFormat& format)
+{
+    const QList<Page> pages = selectedCopies(all, m_firstPage, m_lastPage, m_copies);
+    if (pages.isEmpty())
+        return;
+    if (!m_rawOutput && !m_port.isEmpty()) {
+        writeFile(m_port, rawStream(pages, format, m_model));
+        return;
+    }
+    switch (m_output.kind) {
+    case PrintOutput::TextFile:
+        writeFile(m_output.target, textCapture(pages, format).toUtf8());
+        return;
+    case PrintOutput::PdfFile:
+        writePdf(m_output.target, pages, format);
+        return;
+    case PrintOutput::RawFile:
+        writeFile(m_output.target, rawStream(pages, format, m_model));
+        return;
+    case PrintOutput::SystemPrinter:
+        printOnSystemPrinter(m_output.target, pages, format);
+        return;
+    case PrintOutput::None: {
+        const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+        if (printer.isNull())
+            throw PrintError(QStringLiteral("Nenhuma impressora foi selecionada."));
+        printOnSystemPrinter(printer.printerName(), pages, format);
+        return;
+    }
+    }
+}
+
+void CharacterPrinter::showPreview(const QList<Page>& pages, const PageFormat& format)
+{
+    PrintPreviewWindow window(pages, format, [this, pages, format] { deliver(pages, format); },
+                              QApplication::activeWindow());
+    window.exec();
+}
+
+bool CharacterPrinter::isReportOpen()
+{
+    return sharedReport().open;
+}
+
+QList<Page> CharacterPrinter::openPages()
+{
+    return sharedReport().open ? sharedReport().pages : QList<Page>();
+}
+
+} // namespace mavren::print

@@ -1,0 +1,141 @@
+#include "platform/print/page_painter.h"
+
+#include "platform/print/print_error.h"
+
+#include <QFile>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+
+namespace mavren::print {
+
+namespace {
+
+constexpr int pdfResolution = 1200;
+
+// A monospaced font whose characters are `advance` device units wide on the painter's device.
+QFont gridFont(QPainter& painter, double advance, int style)
+{
+    QFont font(QStringLiteral("DejaVu Sans Mono"));
+    font.setStyleHint(QFont::Monospace);
+    font.setFixedPitch(true);
+    font.setKerning(false);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setBold(style & Bold);
+    font.setItalic(style & Italic);
+    font.setUnderline(style & Underline);
+    font.setPointSizeF(12.0);
+    const double measured = QFontMetricsF(font, painter.device()).horizontalAdvance(u'0');
+    if (measured > 0)
+        font.setPointSizeF(12.0 * advance / measured);
+    return font;
+}
+
+QPageLayout layoutOf(const Page& page, const PageFormat& format)
+{
+    const QSizeF size = pageSizeInches(page, format);
+    const QPageSize::Unit unit = QPageSize::Inch;
+    const auto orientation = QPageLayout::Portrait;
+    return QPageLayout(QPageSize(size, unit, QString(), QPageSize::ExactMatch), orientation,
+                       QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+}
+
+} // namespace
+
+QSizeF pageSizeInches(const Page& page, const PageFormat& format)
+{
+    const int lines = std::max(format.linesPerPage, page.lastLine());
+    return {format.columns / format.charactersPerInch() + 2 * pageMarginInches,
+            lines / format.linesPerInch() + 2 * pageMarginInches};
+}
+
+void paintPage(QPainter& painter, const Page& page, const PageFormat& format, double dotsPerInch)
+{
+    const double lineHeight = dotsPerInch / format.linesPerInch();
+    const double margin = pageMarginInches * dotsPerInch;
+    painter.save();
+    painter.setPen(Qt::black);
+    for (int line = 1; line <= page.lastLine(); ++line) {
+        const double baseline = margin + (line - 1) * lineHeight + lineHeight * 0.8;
+        for (const Run& run : page.runs(line)) {
+            const double cpi = format.charactersPerInch(run.style);
+            const double advance = dotsPerInch / cpi;
+            const double widthFactor = (run.style & Expanded) ? 2.0 : 1.0;
+            const double x = margin + (run.textColumn - 1) * dotsPerInch / format.charactersPerInch()
+                + run.offset * advance * widthFactor;
+            painter.setFont(gridFont(painter, advance, run.style));
+            if (widthFactor == 1.0) {
+                painter.drawText(QPointF(x, baseline), run.text);
+            } else {
+                painter.save();
+                painter.translate(x, baseline);
+                painter.scale(widthFactor, 1.0);
+                painter.drawText(QPointF(0, 0), run.text);
+                painter.restore();
+            }
+        }
+    }
+    painter.restore();
+}
+
+void writePdf(const QString& path, const QList<Page>& pages, const PageFormat& format)
+{
+    // QPdfWriter reports no failure of its own: check the file can be written first.
+    {
+        QFile probe(path);
+        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
+                                 .arg(path, probe.errorString()));
+    }
+    QPdfWriter writer(path);
+    writer.setResolution(pdfResolution);
+    writer.setCreator(QStringLiteral("mavren"));
+    if (!pages.isEmpty())
+        writer.setPageLayout(layoutOf(pages.first(), format));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            writer.setPageLayout(layoutOf(pages.at(i), format));
+            writer.newPage();
+        }
+        paintPage(painter, pages.at(i), format, writer.resolution());
+    }
+    if (!painter.end())
+        throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+}
+
+void printOnSystemPrinter(const QString& printerName, const QList<Page>& pages,
+                          const PageFormat& format)
+{
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
+    if (info.isNull())
+        throw PrintError(QStringLiteral("A impressora %1 não foi encontrada.").arg(printerName));
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setFullPage(true);
+    printer.setDocName(QStringLiteral("mavren"));
+    if (!pages.isEmpty())
+        printer.setPageLayout(layoutOf(pages.first(), format));
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw PrintError(QStringLiteral("A impressora %1 recusou a impressão.").arg(printerName));
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0) {
+            printer.setPageLayout(layoutOf(pages.at(i), format));
+            printer.newPage();
+        }
+        paintPage(painter, pages.at(i), format, printer.resolution());
+    }
+    if (!painter.end())
+        throw PrintError(QStringLiteral("A impressora %1 recusou a impressão.").arg(printerName));
+}
+
+} // namespace mavren::print

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "platform/print/page.h"
+
+#include <QDialog>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+
+namespace mavren::print {
+
+// The engine's preview: the report's pages one at a time, with page turning, a print button
+// that sends them to the engine's output and a close button. Object names for tests:
+// "pagina" (the page image), "paginaLabel", "anteriorButton", "proximaButton",
+// "imprimirButton", "fecharButton".
+class PrintPreviewWindow : public QDialog {
+    Q_OBJECT
+public:
+    PrintPreviewWindow(QList<Page> pages, PageFormat format, std::function<void()> print,
+                       QWidget* parent = nullptr);
+
+    int currentPage() const { return m_current; }
+
+private:
+    void showPage(int index);
+    void printPages();
+
+    QList<Page> m_pages;
+    PageFormat m_format;
+    std::function<void()> m_print;
+    int m_current = 0;
+    QLabel* m_image;
+    QLabel* m_pageLabel;
+    QPushButton* m_previous;
+    QPushButton* m_next;
+};
+
+} // namespace mavren::print

@@ -1,0 +1,329 @@
+// Query against the real database: parameters, navigation, fields and their texts, editing
+// states and the order of the dataset's events.
+#include "tests/db/db_test_support.h"
+
+#include "platform/db/abort.h"
+#include "platform/db/data_source.h"
+#include "platform/db/update_sql.h"
+#include "platform/format/conversion_error.h"
+
+#include <QSignalSpy>
+
+using namespace mavren::db;
+using namespace mavren::db::test;
+
+namespace {
+
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        connection = openConnection();
+        db = std::make_unique<Database>(QStringLiteral("Data_Base"));
+        db->adoptConnection(connection.get());
+        execSql(*db, "DROP TABLE IF EXISTS q_item");
+        execSql(*db, "CREATE TABLE q_item (id numeric PRIMARY KEY, name varchar(40), price numeric(12,2), "
+                     "created timestamp(0), kind varchar(1))");
+        execSql(*db, "INSERT INTO q_item VALUES (1, 'Parafuso', 1234.5, '2024-03-05 00:00:00', 'M'), "
+                     "(2, 'Porca', 0.25, '2024-03-06 14:30:15', 'M'), (3, 'Arruela', NULL, NULL, 'S')");
+        db->commit();
+        q.setObjectName("Q_Item");
+        q.setDatabaseName("data_base");
+    }
+
+    std::unique_ptr<Connection> connection;
+    std::unique_ptr<Database> db;
+    Query q;
+};
+
+TEST_F(QueryTest, SameParameterInSeveralPlacesIsOneParameter)
+{
+    q.setSql({"SELECT id FROM q_item", " WHERE (kind = :KIND OR :kind = 'T')", " ORDER BY id"});
+    ASSERT_EQ(q.paramCount(), 1);
+    q.paramByName("Kind").setAsString("M");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 2);
+    q.close();
+    q.paramByName("KIND").setAsString("T");
+    q.open();
+    EXPECT_EQ(q.recordCount(), 3);
+}
+
+TEST_F(QueryTest, NumberedParameterAndUnknownParameter)
+{
+    q.setSql("SELECT name FROM q_item WHERE id = :1");
+    q.paramByName("1").setAsString("2");
+    q.open();
+    EXPECT_EQ(q.fieldByName("NAME").asString(), "Porca");
+    EXPECT_THROW(q.paramByName("2"), UsageError);
+}
+
+TEST_F(QueryTest, ChangingTheTextClosesTheQueryAndKeepsValuesOfNamesStillUsed)
+{
+    q.setSql("SELECT id FROM q_item WHERE kind = :kind");
+    q.paramByName("kind").setAsString("S");
+    q.open();
+    q.appendSql("AND id > :minimo");
+    EXPECT_FALSE(q.isActive());
+    EXPECT_EQ(q.paramCount(), 2);
+    EXPECT_EQ(q.paramByName("kind").asString(), "S");
+    EXPECT_TRUE(q.paramByName("minimo").isNull());
+}
+
+TEST_F(QueryTest, NavigationEofBofAndRecordCount)
+{
+    q.setSql("SELECT id FROM q_item ORDER BY id");
+    q.open();
+    EXPECT_TRUE(q.bof());
+    EXPECT_FALSE(q.eof());
+    EXPECT_EQ(q.recordCount(), 3);
+    QList<int> seen;
+    for (q.first(); !q.eof(); q.next())
+        seen.append(q.field(0).asInteger());
+    EXPECT_EQ(seen, QList<int>({1, 2, 3}));
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 3) << "past the end stays on the last row";
+    q.prior();
+    EXPECT_EQ(q.field(0).asInteger(), 2);
+    q.last();
+    EXPECT_TRUE(q.eof());
+    EXPECT_TRUE(q.seek(0));
+    EXPECT_FALSE(q.seek(3));
+    EXPECT_EQ(q.at(), 0);
+}
+
+TEST_F(QueryTest, EmptyResultIsAtEofAndFieldsReadNull)
+{
+    q.setSql("SELECT id, name FROM q_item WHERE id = -1");
+    q.open();
+    EXPECT_TRUE(q.eof());
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_TRUE(q.fieldByName("NAME").isNull());
+    EXPECT_EQ(q.fieldByName("NAME").asString(), "");
+    EXPECT_EQ(q.fieldByName("ID").asFloat(), 0);
+}
+
+TEST_F(QueryTest, FieldTextsUseTheSystemsFormats)
+{
+    q.setSql("SELECT id, name, price, created FROM q_item ORDER BY id");
+    q.open();
+    EXPECT_EQ(q.fieldByName("price").type(), Field::Type::Float);
+    EXPECT_EQ(q.fieldByName("created").type(), Field::Type::DateTime);
+    EXPECT_EQ(q.fieldByName("PRICE").asString(), "1234,5");
+    EXPECT_EQ(q.fieldByName("CREATED").asString(), "05/03/2024") << "no time at midnight";
+    q.fieldByName("PRICE").setDisplayFormat("###,###,##0.00");
+    EXPECT_EQ(q.fieldByName("PRICE").displayText(), "1.234,50");
+    q.next();
+    EXPECT_EQ(q.fieldByName("CREATED").asString(), "06/03/2024 14:30:15");
+    EXPECT_EQ(q.fieldByName("CREATED").asString().mid(10), " 14:30:15");
+    EXPECT_EQ(q.fieldByName("PRICE").displayText(), "0,25");
+    q.next();
+    EXPECT_TRUE(q.fieldByName("PRICE").isNull());
+    EXPECT_EQ(q.fieldByName("PRICE").displayText(), "");
+    EXPECT_FALSE(q.fieldByName("CREATED").asDateTime().isValid());
+    // Display formats outlive a reopen.
+    q.close();
+    q.open();
+    EXPECT_EQ(q.fieldByName("PRICE").displayText(), "1.234,50");
+    EXPECT_THROW(q.fieldByName("NO_SUCH"), UsageError);
+    EXPECT_EQ(q.findField("no_such"), nullptr);
+}
+
+TEST_F(QueryTest, DuplicateColumnNamesGetASuffix)
+{
+    q.setSql("SELECT a.name, b.name FROM q_item a JOIN q_item b ON b.id = a.id + 1 ORDER BY a.id");
+    q.open();
+    EXPECT_EQ(q.fieldNames(), QStringList({"NAME", "NAME_1"}));
+    EXPECT_EQ(q.fieldByName("name").asString(), "Parafuso");
+}
+
+TEST_F(QueryTest, BookmarkAndLocate)
+{
+    q.setSql("SELECT id, name FROM q_item ORDER BY id");
+    q.open();
+    q.next();
+    const Query::Bookmark mark = q.bookmark();
+    q.first();
+    q.gotoBookmark(mark);
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
+    // After a reopen the bookmark stands for the same position.
+    q.close();
+    q.open();
+    EXPECT_TRUE(q.bookmarkValid(mark));
+    q.gotoBookmark(mark);
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
+
+    EXPECT_TRUE(q.locate("NAME", QString("arruela"), Query::CaseInsensitive));
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 3);
+    EXPECT_FALSE(q.locate("NAME", QString("arruela")));
+    EXPECT_TRUE(q.locate("ID", QString("1")));
+    EXPECT_EQ(q.fieldByName("NAME").asString(), "Parafuso");
+    EXPECT_TRUE(q.locate("NAME", QString("Por"), Query::PartialKey));
+    EXPECT_EQ(q.fieldByName("ID").asInteger(), 2);
+    EXPECT_TRUE(q.locate("ID;NAME", {3.0, QString("Arruela")}));
+}
+
+TEST_F(QueryTest, WritingAFieldNeedsEditOrInsertState)
+{
+    q.setSql("SELECT id, name FROM q_item ORDER BY id");
+    q.open();
+    EXPECT_THROW(q.fieldByName("NAME").setAsString("x"), UsageError);
+    q.setCachedUpdates(true);
+    q.edit();
+    EXPECT_EQ(q.state(), Query::State::Edit);
+    q.fieldByName("NAME").setAsString("Parafuso 2");
+    EXPECT_EQ(q.fieldByName("NAME").oldValue().toString(), "Parafuso");
+    q.fieldByName("ID").setAsString("10,5");
+    EXPECT_EQ(q.fieldByName("ID").asFloat(), 10.5) << "a text is read with the decimal comma";
+    EXPECT_THROW(q.fieldByName("ID").setAsString("abc"), mavren::format::ConversionError);
+    q.cancel();
+    EXPECT_EQ(q.state(), Query::State::Browse);
+    EXPECT_EQ(q.fieldByName("NAME").asString(), "Parafuso");
+}
+
+TEST_F(QueryTest, EventsRunInTheOrderTheFormsRelyOn)
+{
+    QStringList events;
+    q.setSql("SELECT id, name FROM q_item ORDER BY id");
+    q.setCachedUpdates(true);
+    const auto log = [&](const char* name) { return [&events, name](Query&) { events << name; }; };
+    q.setHandler(Query::Event::AfterOpen, log("AfterOpen"));
+    q.setHandler(Query::Event::AfterScroll, log("AfterScroll"));
+    q.setHandler(Query::Event::BeforeInsert, log("BeforeInsert"));
+    q.setHandler(Query::Event::OnNewRecord, [&](Query& d) {
+        events << "OnNewRecord";
+        d.fieldByName("ID").setAsFloat(99);
+    });
+    q.setHandler(Query::Event::AfterInsert, [&](Query& d) {
+        events << "AfterInsert:" + d.fieldByName("ID").asString();
+    });
+    q.setHandler(Query::Event::BeforePost, [&](Query& d) {
+        events << QString("BeforePost:%1").arg(d.state() == Query::State::Insert ? "insert" : "edit");
+    });
+    q.setHandler(Query::Event::AfterPost, [&](Query& d) {
+        events << QString("AfterPost:%1").arg(d.state() == Query::State::Browse ? "browse" : "editing");
+    });
+    q.setHandler(Query::Event::BeforeDelete, log("BeforeDelete"));
+    q.setHandler(Query::Event::AfterDelete, log("AfterDelete"));
+    q.open();
+    q.append();
+    q.fieldByName("NAME").setAsString("Novo");
+    q.post();
+    q.deleteRecord();
+    EXPECT_EQ(events, QStringList({"AfterOpen", "AfterScroll", "BeforeInsert", "OnNewRecord",
+                                   "AfterInsert:99", "AfterScroll", "BeforePost:insert",
+                                   "AfterPost:browse", "BeforeDelete", "AfterDelete", "AfterScroll"}));
+}
+
+TEST_F(QueryTest, AbortInBeforePostStopsThePost)
+{
+    q.setSql("SELECT id, name FROM q_item ORDER BY id");
+    q.setCachedUpdates(true);
+    bool afterPost = false;
+    q.setHandler(Query::Event::BeforePost, [](Query& d) {
+        if (d.fieldByName("NAME").isNull())
+            throw mavren::Abort();
+    });
+    q.setHandler(Query::Event::AfterPost, [&](Query&) { afterPost = true; });
+    q.open();
+    q.edit();
+    q.fieldByName("NAME").clear();
+    EXPECT_THROW(q.post(), mavren::Abort);
+    EXPECT_EQ(q.state(), Query::State::Edit) << "the record stays in editing";
+    EXPECT_FALSE(afterPost);
+    EXPECT_FALSE(q.updatesPending());
+    q.fieldByName("NAME").setAsString("ok");
+    q.post();
+    EXPECT_TRUE(afterPost);
+    EXPECT_TRUE(q.updatesPending());
+}
+
+TEST_F(QueryTest, AbortInOnNewRecordCancelsTheInsert)
+{
+    q.setSql("SELECT id, name FROM q_item ORDER BY id");
+    q.setCachedUpdates(true);
+    q.setHandler(Query::Event::OnNewRecord, [](Query&) { throw mavren::Abort(); });
+    q.open();
+    EXPECT_THROW(q.insert(), mavren::Abort);
+    EXPECT_EQ(q.state(), Query::State::Browse);
+    EXPECT_EQ(q.recordCount(), 3);
+}
+
+TEST_F(QueryTest, MovingPostsAModifiedRecord)
+{
+    q.setSql("SELECT id, name FROM q_item ORDER BY id");
+    q.setCachedUpdates(true);
+    q.open();
+    q.edit();
+    q.fieldByName("NAME").setAsString("changed");
+    q.next();
+    EXPECT_EQ(q.state(), Query::State::Browse);
+    EXPECT_TRUE(q.updatesPending());
+    q.first();
+    EXPECT_EQ(q.fieldByName("NAME").asString(), "changed");
+}
+
+TEST_F(QueryTest, ExecRunsAStatementAndCountsRows)
+{
+    q.setSql("UPDATE q_item SET name = :name WHERE kind = :kind");
+    q.paramByName("name").setAsString("x");
+    q.paramByName("kind").setAsString("M");
+    q.exec();
+    EXPECT_EQ(q.rowsAffected(), 2);
+    EXPECT_FALSE(q.isActive());
+    q.setSql("UPDATE q_item SET name = 'y' WHERE id = -1");
+    EXPECT_THROW(q.open(), UsageError) << "open needs a statement that returns rows";
+}
+
+TEST_F(QueryTest, UnknownDatabaseIsUsageError)
+{
+    q.setDatabaseName("No_Such_Alias");
+    q.setSql("SELECT 1");
+    EXPECT_THROW(q.open(), UsageError);
+}
+
+TEST_F(QueryTest, DataSourceTellsControlsAndCollectsTheirInputBeforePost)
+{
+    q.setSql("SELECT id, name FROM q_item ORDER BY id");
+    q.setCachedUpdates(true);
+    DataSource ds;
+    ds.setDataSet(&q);
+    QSignalSpy active(&ds, &DataSource::activeChanged);
+    QSignalSpy scrolled(&ds, &DataSource::scrolled);
+    QSignalSpy state(&ds, &DataSource::stateChanged);
+    QString seenInBeforePost;
+    // A control that holds typed text until the query asks for it.
+    QString typed;
+    ds.addUpdateDataHandler([&] {
+        if (!typed.isEmpty())
+            q.fieldByName("NAME").setAsString(typed);
+    });
+    q.setHandler(Query::Event::BeforePost, [&](Query& d) { seenInBeforePost = d.fieldByName("NAME").asString(); });
+    q.open();
+    EXPECT_EQ(active.count(), 1);
+    q.next();
+    EXPECT_GE(scrolled.count(), 1);
+    ds.edit();
+    EXPECT_EQ(q.state(), Query::State::Edit);
+    typed = "typed by the user";
+    q.post();
+    EXPECT_EQ(seenInBeforePost, "typed by the user");
+    EXPECT_EQ(state.count(), 3) << "browse, edit, browse";
+}
+
+TEST_F(QueryTest, DetailFollowsItsMaster)
+{
+    Query master;
+    master.setDatabaseName("Data_Base");
+    master.setSql("SELECT id FROM q_item ORDER BY id");
+    DataSource masterSource;
+    masterSource.setDataSet(&master);
+    q.setSql("SELECT name FROM q_item WHERE id = :ID");
+    q.setMasterSource(&masterSource);
+    master.open();
+    q.open();
+    EXPECT_EQ(q.fieldByName("NAME").asString(), "Parafuso");
+    master.next();
+    EXPECT_EQ(q.fieldByName("NAME").asString(), "Porca");
+}
+
+} // namespace

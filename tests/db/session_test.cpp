@@ -1,0 +1,287 @@
+// The Oracle session rules on two real connections: implicit transactions, statement-level
+// rollback, '' as NULL, untyped parameters, canonical column names, typed errors.
+#include "tests/db/db_test_support.h"
+
+#include "platform/db/session.h"
+#include "platform/db/oracle_sql/translator.h"
+
+#include <QThread>
+
+using namespace mavren::db;
+using namespace mavren::db::test;
+
+namespace {
+
+class SessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        host = openConnection();
+        other = openConnection(QStringLiteral("Webhook"));
+        hostDb = std::make_unique<Database>(QStringLiteral("Host_DB"));
+        hostDb->adoptConnection(host.get());
+        otherDb = std::make_unique<Database>(QStringLiteral("Other_DB"));
+        otherDb->setSession(nullptr);
+        otherDb->adoptConnection(other.get());
+        execSql(*hostDb, "DROP TABLE IF EXISTS s_item");
+        execSql(*hostDb, "CREATE TABLE s_item (id numeric PRIMARY KEY, name varchar(40), note varchar(40))");
+        hostDb->commit();
+    }
+    void TearDown() override
+    {
+        otherDb.reset();
+        hostDb.reset();
+    }
+    double countOn(Database& db, const QString& where = QStringLiteral("1=1"))
+    {
+        return scalar(db, "SELECT count(*) FROM s_item WHERE " + where).toDouble();
+    }
+
+    std::unique_ptr<Connection> host;
+    std::unique_ptr<Connection> other;
+    std::unique_ptr<Database> hostDb;
+    std::unique_ptr<Database> otherDb;
+};
+
+TEST_F(SessionTest, UncommittedWorkIsInvisibleToAnotherSessionUntilCommit)
+{
+    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'a')");
+    EXPECT_TRUE(host->pendingWork());
+    EXPECT_FALSE(host->inTransaction()) << "an implicit transaction is not an explicit one";
+    EXPECT_EQ(countOn(*otherDb), 0);
+    EXPECT_EQ(countOn(*hostDb), 1);
+    hostDb->commit();
+    EXPECT_FALSE(host->pendingWork());
+    EXPECT_EQ(countOn(*otherDb), 1);
+}
+
+TEST_F(SessionTest, FailedStatementUndoesOnlyItselfInsideATransaction)
+{
+    hostDb->startTransaction();
+    EXPECT_TRUE(hostDb->inTransaction());
+    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'first')");
+    EXPECT_THROW(execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'duplicate')"),
+                 UniqueViolation);
+    EXPECT_THROW(execSql(*hostDb, "SELECT no_such_column FROM s_item"), DatabaseError);
+    // The transaction goes on: further statements run and the first row is still there.
+    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (2, 'second')");
+    EXPECT_TRUE(hostDb->inTransaction());
+    hostDb->commit();
+    EXPECT_FALSE(hostDb->inTransaction());
+    EXPECT_EQ(countOn(*otherDb), 2);
+}
+
+TEST_F(SessionTest, EmptyTextParameterIsNull)
+{
+    execSql(*hostDb, "INSERT INTO s_item (id, name, note) VALUES (:id, :name, :note)",
+            {1, QString("x"), QString("")});
+    EXPECT_EQ(countOn(*hostDb, "note IS NULL"), 1);
+    // '' against a numeric column is NULL too, not a type error: it matches nothing.
+    EXPECT_EQ(scalar(*hostDb, "SELECT count(*) FROM s_item WHERE id = :p", {QString("")}).toDouble(), 0);
+}
+
+TEST_F(SessionTest, TextParameterComparesWithNumericKey)
+{
+    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (123, 'x')");
+    EXPECT_EQ(scalar(*hostDb, "SELECT name FROM s_item WHERE id = :1", {QString("123")}).toString(), "x");
+    EXPECT_EQ(scalar(*hostDb, "SELECT name FROM s_item WHERE id = :1", {123.0}).toString(), "x");
+}
+
+TEST_F(SessionTest, OwnConnectionCommitsWhileTheFirstRollsBack)
+{
+    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'save in progress')");
+    execSql(*otherDb, "INSERT INTO s_item (id, name) VALUES (2, 'log row')");
+    otherDb->commit();
+    hostDb->rollback();
+    EXPECT_EQ(countOn(*otherDb, "id = 1"), 0);
+    EXPECT_EQ(countOn(*otherDb, "id = 2"), 1);
+}
+
+TEST_F(SessionTest, LibraryCommitAlsoCommitsHostsPendingWork)
+{
+    // The library's database adopts the host's connection: one session, one transaction.
+    Database library(QStringLiteral("Data_Base"));
+    library.adoptConnection(host.get());
+    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'host')");
+    execSql(library, "INSERT INTO s_item (id, name) VALUES (2, 'library')");
+    library.commit();
+    EXPECT_EQ(countOn(*otherDb), 2);
+}
+
+TEST_F(SessionTest, TransactionStartedOnOneDatabaseIsSeenByTheOtherOfTheSession)
+{
+    Database library(QStringLiteral("Data_Base"));
+    library.adoptConnection(host.get());
+    EXPECT_FALSE(library.inTransaction());
+    hostDb->startTransaction();
+    EXPECT_TRUE(library.inTransaction());
+    EXPECT_THROW(library.startTransaction(), UsageError);
+    library.commit();
+    EXPECT_FALSE(hostDb->inTransaction());
+}
+
+TEST_F(SessionTest, ColumnNamesComeInOracleCase)
+{
+    Query q;
+    q.setDatabase(hostDb.get());
+    q.setSql(R"(SELECT 1 AS codigo, 2 AS "Data", 3 nome_completo, 4 AS "X" FROM s_item RIGHT JOIN (SELECT 1) t ON false)");
+    q.open();
+    EXPECT_EQ(q.fieldNames(), QStringList({"CODIGO", "Data", "NOME_COMPLETO", "X"}));
+    EXPECT_EQ(q.fieldByName("codigo").asInteger(), 1);
+    EXPECT_EQ(q.fieldByName("DATA").asInteger(), 2) << "look-ups ignore letter case";
+}
+
+TEST_F(SessionTest, ErrorsAreTypedAndCarryTheServersMessageAndStatement)
+{
+    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'a')");
+    try {
+        execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (:id, 'b')", {1});
+        FAIL() << "no error";
+    } catch (const UniqueViolation& e) {
+        EXPECT_EQ(e.sqlState(), "23505");
+        EXPECT_EQ(e.kind(), DatabaseError::Kind::UniqueViolation);
+        EXPECT_EQ(QString::fromUtf8(e.what()), e.message());
+        EXPECT_TRUE(e.message().contains("s_item_pkey")) << e.what();
+        EXPECT_TRUE(e.statement().contains("INSERT INTO s_item")) << e.statement().toStdString();
+    }
+    EXPECT_THROW(execSql(*hostDb, "INSERT INTO s_item (id) VALUES (NULL)"), NotNullViolation);
+}
+
+TEST_F(SessionTest, BrokenConnectionIsConnectionErrorAndEndsTheTransaction)
+{
+    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'a')");
+    bool rolledBack = false;
+    QObject::connect(host.get(), &Connection::rolledBack, [&] { rolledBack = true; });
+    execSql(*otherDb, "SELECT pg_terminate_backend(:pid)", {host->backendPid()});
+    QThread::msleep(100);
+    EXPECT_THROW(execSql(*hostDb, "SELECT 1"), ConnectionError);
+    EXPECT_FALSE(host->pendingWork());
+    EXPECT_TRUE(rolledBack);
+    EXPECT_EQ(countOn(*otherDb), 0);
+}
+
+TEST_F(SessionTest, FailedLogOnNeverShowsThePassword)
+{
+    Database db(QStringLiteral("Bad_Login"));
+    db.setParams({"SERVER NAME=" + QString::fromStdString(mavren::test::TestDatabase::conninfo()),
+                  "USER NAME=no_such_user_here", "PASSWORD=Sup3rS3cret"});
+    try {
+        db.open();
+        FAIL() << "logged on";
+    } catch (const ConnectionError& e) {
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains("Sup3rS3cret")) << e.what();
+    }
+}
+
+TEST_F(SessionTest, StatementWithASecretNeverShowsIt)
+{
+    // As the translator hands over SET ROLE ... IDENTIFIED BY: the password as a parameter.
+    mavren::sql::Translation t;
+    mavren::sql::TranslatedStatement st;
+    st.text = "SELECT $1::numeric";
+    st.params = {"PASSWORD"};
+    st.carriesSecret = true;
+    st.redacted = "SET ROLE MAVREN_USER IDENTIFIED BY ***";
+    t.statements.push_back(st);
+    try {
+        host->execute(t, [](const std::string&) { return QVariant(QString("Sup3rS3cret")); });
+        FAIL() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains("Sup3rS3cret")) << e.what();
+        EXPECT_FALSE(e.detail().contains("Sup3rS3cret"));
+        EXPECT_EQ(e.statement(), "SET ROLE MAVREN_USER IDENTIFIED BY ***");
+        EXPECT_FALSE(e.message().isEmpty());
+    }
+}
+
+// --- Database and Session
+
+TEST(DatabaseTest, AliasIsFoundIgnoringCase)
+{
+    Database db(QStringLiteral("Data_Base"));
+    for (const char* alias : {"Data_Base", "Data_base", "data_base", "DATA_BASE"})
+        EXPECT_EQ(Session::defaultSession()->findDatabase(alias), &db) << alias;
+    EXPECT_EQ(Session::defaultSession()->findDatabase("Other"), nullptr);
+    EXPECT_THROW(Database(QStringLiteral("x")).setDatabaseName("DATA_base"), UsageError);
+}
+
+TEST(DatabaseTest, ParametersKeepDuplicatesAndTheFirstWins)
+{
+    Database db(QStringLiteral("Params_DB"));
+    db.setParams({"USER NAME=first", "SERVER NAME=srv", "user name=second", "EMPTY=", "LANGUAGE=2"});
+    EXPECT_EQ(db.params().size(), 5);
+    EXPECT_EQ(db.param("USER NAME"), "first");
+    EXPECT_EQ(db.param("User Name"), "first");
+    EXPECT_EQ(db.param("EMPTY"), "");
+    EXPECT_TRUE(db.hasParam("EMPTY"));
+    EXPECT_FALSE(db.hasParam("PASSWORD"));
+    db.setParam("LANGUAGE", "3");
+    EXPECT_EQ(db.param("LANGUAGE"), "3");
+    EXPECT_EQ(db.params().size(), 5);
+}
+
+TEST(DatabaseTest, OpenRunsTheAfterConnectHookAndAdoptingDoesNot)
+{
+    int hookRuns = 0;
+    Database db(QStringLiteral("Hook_DB"));
+    db.setParams({"SERVER NAME=" + QString::fromStdString(mavren::test::TestDatabase::conninfo())});
+    db.setAfterConnect([&](Database& d) {
+        ++hookRuns;
+        execSql(d, "SELECT 1");
+    });
+    db.open();
+    EXPECT_EQ(hookRuns, 1);
+    EXPECT_TRUE(db.isOpen());
+    EXPECT_FALSE(db.isAdopted());
+    auto host = openConnection();
+    db.adoptConnection(host.get());
+    EXPECT_EQ(hookRuns, 1);
+    EXPECT_TRUE(db.isAdopted());
+    EXPECT_EQ(db.connection(), host.get());
+}
+
+TEST(DatabaseTest, ClosingAnAdoptedDatabaseLeavesTheHostsConnectionOpen)
+{
+    auto host = openConnection();
+    {
+        Database db(QStringLiteral("Adopting_DB"));
+        db.adoptConnection(host.get());
+        Query q;
+        q.setDatabaseName("adopting_db");
+        q.setSql("SELECT 1 AS one");
+        q.open();
+        EXPECT_EQ(db.datasets(), QList<Query*>{&q});
+        db.close();
+        EXPECT_FALSE(q.isActive()) << "closing a database closes its datasets";
+        EXPECT_TRUE(host->isOpen());
+        db.adoptConnection(host.get());
+    } // destroying it does not close the host's connection either
+    EXPECT_TRUE(host->isOpen());
+    Database again(QStringLiteral("Again_DB"));
+    again.adoptConnection(host.get());
+    EXPECT_EQ(scalar(again, "SELECT 7").toInt(), 7);
+}
+
+TEST(DatabaseTest, SessionSetUpByTheHookSurvivesALaterRollback)
+{
+    Database db(QStringLiteral("Hook_Setting_DB"));
+    db.setParams({"SERVER NAME=" + QString::fromStdString(mavren::test::TestDatabase::conninfo())});
+    db.setAfterConnect([](Database& d) {
+        execSql(d, "SELECT set_config('mavren.empresa', :e, false)", {QString("7")});
+    });
+    db.open();
+    execSql(db, "SELECT 1");
+    db.rollback();
+    EXPECT_EQ(scalar(db, "SELECT current_setting('mavren.empresa')").toString(), "7");
+}
+
+TEST(DatabaseTest, FailingAfterConnectHookLeavesTheConnectionOpen)
+{
+    Database db(QStringLiteral("Hook_Fail_DB"));
+    db.setParams({"SERVER NAME=" + QString::fromStdString(mavren::test::TestDatabase::conninfo())});
+    db.setAfterConnect([](Database& d) { execSql(d, "SELECT * FROM no_such_table"); });
+    EXPECT_THROW(db.open(), DatabaseError);
+    EXPECT_TRUE(db.isOpen());
+}
+
+} // namespace

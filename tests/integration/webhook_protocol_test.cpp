@@ -1,0 +1,222 @@
+#include "integration/webhook_protocol.h"
+
+#include "platform/http/http_client.h"
+
+#include <gtest/gtest.h>
+
+using namespace mavren::integration;
+using mavren::http::HttpResult;
+
+namespace {
+
+struct StatusCase {
+    long code;
+    const char* situacao;
+    const char* ultimaMensagem;
+    int resolve;
+};
+
+const char* const kConcluida = "Integração Concluida";
+const char* const kCliente = "Integração Pendente (Cliente)";
+const char* const kServidor = "Integração Pendente (Servidor)";
+const char* const kRecusada = "Conexão Recusada (Servidor não está online)";
+const char* const kDesconhecido = "ERRO DESCONHECIDO";
+const char* const kOk = "Integração OK";
+const char* const kPendencias = "Integração com pendências";
+const char* const kNaoHouve = "Não Houve Integração";
+
+class StatusTable : public testing::TestWithParam<StatusCase> {};
+
+} // namespace
+
+TEST_P(StatusTable, GivesTheLogStatusOfACode)
+{
+    const StatusCase& c = GetParam();
+    const StatusIntegracao status = statusPorCodigo(c.code);
+    EXPECT_EQ(status.situacao, c.situacao) << c.code;
+    EXPECT_EQ(status.ultimaMensagem, c.ultimaMensagem) << c.code;
+    EXPECT_EQ(status.resolveIntegracao, c.resolve) << c.code;
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, StatusTable,
+                         testing::Values(StatusCase{0, kDesconhecido, kPendencias, 1},
+                                         StatusCase{100, kDesconhecido, kPendencias, 1},
+                                         StatusCase{199, kDesconhecido, kPendencias, 1},
+                                         StatusCase{200, kConcluida, kOk, 0},
+                                         StatusCase{204, kConcluida, kOk, 0},
+                                         StatusCase{299, kConcluida, kOk, 0},
+                                         StatusCase{300, kCliente, kPendencias, 1},
+                                         StatusCase{403, kCliente, kPendencias, 1},
+                                         StatusCase{404, kCliente, kPendencias, 1},
+                                         StatusCase{414, kCliente, kPendencias, 1},
+                                         StatusCase{415, kDesconhecido, kPendencias, 1},
+                                         StatusCase{422, kDesconhecido, kPendencias, 1},
+                                         StatusCase{499, kDesconhecido, kPendencias, 1},
+                                         StatusCase{500, kServidor, kPendencias, 1},
+                                         StatusCase{511, kServidor, kPendencias, 1},
+                                         StatusCase{512, kDesconhecido, kPendencias, 1},
+                                         StatusCase{599, kDesconhecido, kPendencias, 1},
+                                         StatusCase{10061, kRecusada, kNaoHouve, 1},
+                                         StatusCase{10060, kDesconhecido, kPendencias, 1},
+                                         StatusCase{-1, kDesconhecido, kPendencias, 1}));
+
+TEST(WebhookProtocol, ErrorObjectHasItsThreeMembersInOrder)
+{
+    EXPECT_EQ(RetornaJsonErro("URL API não informado."),
+              R"({"errorCode":"404","status":"Erro","message":"URL API não informado."})");
+    EXPECT_EQ(RetornaJsonErro("aspas \" e \\ barra"),
+              R"({"errorCode":"404","status":"Erro","message":"aspas \" e \\ barra"})");
+}
+
+TEST(WebhookProtocol, OperationLetters)
+{
+    EXPECT_EQ(RetornaOperacao("I"), "insert");
+    EXPECT_EQ(RetornaOperacao("U"), "update");
+    EXPECT_EQ(RetornaOperacao("i"), "");
+    EXPECT_EQ(identificadorLog(RetornaMetodo("I")), "INCLUSÃO");
+    EXPECT_EQ(identificadorLog(RetornaMetodo("U")), "ALTERAÇÃO");
+    EXPECT_EQ(RetornaMetodo("X"), Metodo::Desconhecido);
+}
+
+namespace {
+
+using V = RespostaVerificada::Veredito;
+
+struct ReplyCase {
+    const char* name;
+    const char* reply;
+    V veredito;
+    const char* texto;     // null: unchanged
+    const char* mensagem;
+};
+
+class ReplyCheck : public testing::TestWithParam<ReplyCase> {};
+
+} // namespace
+
+TEST_P(ReplyCheck, JudgesTheReplyText)
+{
+    const ReplyCase& c = GetParam();
+    const RespostaVerificada v = verificaResposta(c.reply);
+    EXPECT_EQ(v.veredito, c.veredito);
+    EXPECT_EQ(v.texto, c.texto ? c.texto : c.reply);
+    EXPECT_EQ(v.mensagem, c.mensagem);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, ReplyCheck,
+    testing::Values(
+        ReplyCase{"Ok", R"({"status":"OK","message":"gravado"})", V::Ok, nullptr, ""},
+        ReplyCase{"OkWithEmptyMessage", R"({"status":"OK","message":""})", V::Ok, nullptr, ""},
+        ReplyCase{"MensagemAccepted", R"({"status":"OK","mensagem":"x"})", V::Ok,
+                  R"({"status":"OK","message":"x"})", ""},
+        ReplyCase{"OnlyFirstMensagemRenamed", R"({"status":"ERRO","mensagem":"a","b":{"mensagem":1}})",
+                  V::Recusada, R"({"status":"ERRO","message":"a","b":{"mensagem":1}})", "a"},
+        ReplyCase{"MensagemWithoutBothQuotesIsNotRenamed", R"({"status":"OK","x":"sem mensagem"})", V::ForaDoPadrao,
+                  nullptr, kMensagemForaDoPadrao},
+        ReplyCase{"NoMessageWordEvenWithOk", R"({"status":"OK"})", V::ForaDoPadrao, nullptr,
+                  kMensagemForaDoPadrao},
+        ReplyCase{"NoStatusWord", R"({"message":"x"})", V::ForaDoPadrao, nullptr, kMensagemForaDoPadrao},
+        ReplyCase{"StatusIsCaseSensitiveText", R"({"Status":"OK","Message":"x"})", V::ForaDoPadrao, nullptr,
+                  kMensagemForaDoPadrao},
+        ReplyCase{"EmptyReply", "", V::ForaDoPadrao, nullptr, kMensagemForaDoPadrao},
+        ReplyCase{"OtherStatusFailsWithItsMessage", R"({"status":"ERRO","message":"NCM inválido"})",
+                  V::Recusada, nullptr, "NCM inválido"},
+        ReplyCase{"LowerCaseOkIsNotOk", R"({"status":"ok","message":"m"})", V::Recusada, nullptr, "m"},
+        ReplyCase{"NonTextStatus", R"({"status":true,"message":"m"})", V::Recusada, nullptr, "m"},
+        ReplyCase{"NumericMessage", R"({"status":"ERRO","message":42})", V::Recusada, nullptr, "42"},
+        ReplyCase{"WordsOnlyInsideValues", R"({"resultado":"status message"})", V::SemStatus, nullptr, ""},
+        ReplyCase{"NotJson", "status: OK, message: fine", V::Ilegivel, nullptr, kMensagemJsonInvalido},
+        ReplyCase{"JsonArray", R"(["status","message"])", V::Ilegivel, nullptr, kMensagemJsonInvalido}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+namespace {
+
+HttpResult replied(long status, std::string body)
+{
+    HttpResult r;
+    r.outcome = HttpResult::Outcome::Replied;
+    r.statusCode = status;
+    r.body = std::move(body);
+    return r;
+}
+
+HttpResult failed(HttpResult::Outcome outcome, std::string text)
+{
+    HttpResult r;
+    r.outcome = outcome;
+    r.errorText = std::move(text);
+    return r;
+}
+
+struct ExchangeCase {
+    const char* name;
+    HttpResult troca;
+    std::vector<RegistroLog> registros;
+    std::string resultado;
+    std::optional<std::string> falha;
+};
+
+class Exchange : public testing::TestWithParam<ExchangeCase> {};
+
+const std::string kPermissao = R"({"errorCode":"404","status":"Erro","message":"403 : Permissão negada"})";
+
+} // namespace
+
+TEST_P(Exchange, LogsAndAnswersAsTheReplyRequires)
+{
+    const ExchangeCase& c = GetParam();
+    const DesfechoTroca d = avaliaTroca(c.troca);
+    EXPECT_EQ(d.registros, c.registros);
+    EXPECT_EQ(d.resultado, c.resultado);
+    EXPECT_EQ(d.falha, c.falha);
+    EXPECT_EQ(d.statusCode, c.troca.statusCode);
+    // No answer that is not "OK" leaves a row that reads as concluded.
+    if (d.resultado != "OK") {
+        for (const RegistroLog& r : d.registros)
+            EXPECT_EQ(statusPorCodigo(r.codigo).resolveIntegracao, 1) << r.codigo;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, Exchange,
+    testing::Values(
+        ExchangeCase{"Ok", replied(200, R"({"status":"OK","message":""})"),
+                     {{200, R"({"status":"OK","message":""})", ""}}, "OK", std::nullopt},
+        ExchangeCase{"OkCreated", replied(201, R"({"status":"OK","mensagem":"criado"})"),
+                     {{201, R"({"status":"OK","message":"criado"})", ""}}, "OK", std::nullopt},
+        ExchangeCase{"RefusedAnswer", replied(200, R"({"status":"ERRO","message":"Família inexistente"})"),
+                     {{404, R"({"status":"ERRO","message":"Família inexistente"})", ""},
+                      {404, RetornaJsonErro("Família inexistente"), ""}},
+                     RetornaJsonErro("Família inexistente"), "Família inexistente"},
+        ExchangeCase{"NonConforming", replied(200, R"({"ok":true})"),
+                     {{404, R"({"ok":true})", kMensagemForaDoPadrao}}, R"({"ok":true})", kMensagemForaDoPadrao},
+        ExchangeCase{"Unparsable", replied(200, "status=OK message=x"),
+                     {{404, "status=OK message=x", ""}, {404, RetornaJsonErro(kMensagemJsonInvalido), ""}},
+                     RetornaJsonErro(kMensagemJsonInvalido), kMensagemJsonInvalido},
+        ExchangeCase{"NoStatusMember", replied(200, R"({"r":"status message"})"),
+                     {{404, R"({"r":"status message"})", ""}}, R"({"r":"status message"})", std::nullopt},
+        ExchangeCase{"Forbidden", replied(403, " \r\n"), {{403, kPermissao, ""}}, kPermissao, std::nullopt},
+        ExchangeCase{"ForbiddenWithText", replied(403, "token expirado"), {{403, "token expirado", ""}},
+                     "token expirado", std::nullopt},
+        ExchangeCase{"NotFound", replied(404, R"({"status":"OK","message":"ignored"})"),
+                     {{404, R"({"status":"OK","message":"ignored"})", ""}}, R"({"status":"OK","message":"ignored"})",
+                     std::nullopt},
+        ExchangeCase{"ServerError", replied(500, "falhou"), {{500, "falhou", ""}}, "falhou", std::nullopt},
+        ExchangeCase{"UnprocessableKeepsMensagem", replied(422, R"({"mensagem":"x"})"),
+                     {{422, R"({"mensagem":"x"})", ""}}, R"({"mensagem":"x"})", std::nullopt},
+        ExchangeCase{"ConnectionRefused", failed(HttpResult::Outcome::ConnectionRefused, "recusada"),
+                     {{10061, RetornaJsonErro("recusada"), ""}}, RetornaJsonErro("recusada"), "recusada"},
+        ExchangeCase{"CertificateRejected", failed(HttpResult::Outcome::CertificateRejected, "certificado"),
+                     {{404, RetornaJsonErro("certificado"), ""}}, RetornaJsonErro("certificado"), "certificado"},
+        ExchangeCase{"NetworkError", failed(HttpResult::Outcome::NetworkError, "rede"),
+                     {{404, RetornaJsonErro("rede"), ""}}, RetornaJsonErro("rede"), "rede"}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST(WebhookProtocol, FailureOutsideTheExchangeIsLoggedWithTheErrorObject)
+{
+    const DesfechoTroca d = desfechoFalha("ORA-00942");
+    ASSERT_EQ(d.registros.size(), 1u);
+    EXPECT_EQ(d.registros[0], (RegistroLog{404, RetornaJsonErro("ORA-00942"), ""}));
+    EXPECT_EQ(d.falha, "ORA-00942");
+}

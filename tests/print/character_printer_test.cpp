@@ -1,0 +1,486 @@
+#include "platform/print/character_printer.h"
+#include "platform/print/text_capture.h"
+#include "tests/print/modal_answers.h"
+#include "tests/print/qstring_printer.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+using mavren::print::CharacterPrinter;
+using mavren::print::PrintError;
+using mavren::print::PrintOutput;
+using mavren::print::PrinterModel;
+using mavren::test::ModalAnswers;
+
+namespace {
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QString fixture(const QString& name)
+{
+    return QStringLiteral(MAVREN_FIXTURES_DIR "/print/") + name;
+}
+
+// Engine errors as the tests see them: code and text, in order.
+struct ErrorLog {
+    std::vector<std::pair<int, QString>> entries;
+    CharacterPrinter::ErrorHandler handler()
+    {
+        return [this](int code, const QString& text) { entries.emplace_back(code, text); };
+    }
+};
+
+class CharacterPrinterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        ASSERT_FALSE(CharacterPrinter::isReportOpen()) << "a previous test left the report open";
+        printer.setErrorHandler(errors.handler());
+        printer.setOutput({PrintOutput::TextFile, path("out.txt")});
+    }
+    void TearDown() override
+    {
+        // Leave the process-wide report closed for the next test, whatever this one did.
+        CharacterPrinter cleaner;
+        cleaner.discard();
+    }
+    QString path(const QString& name) const { return dir.filePath(name); }
+    QString output() const { return QString::fromUtf8(readFile(path("out.txt"))); }
+
+    // A small two-page report with every style, overlaps, control characters, a text past the
+    // last column and one below the last line; the two trailing empty pages are not output.
+    void printSample(CharacterPrinter& p)
+    {
+        p.setPitch(CharacterPrinter::Pitch12);
+        p.setColumns(40);
+        p.setLinesPerPage(10);
+        p.setLineSpacing(CharacterPrinter::SixLinesPerInch);
+        p.open();
+        p.print(1, 1, QStringLiteral("NOTA FISCAL"));
+        p.print(1, 30, QStringLiteral("000123"), mavren::print::Expanded);
+        p.print(3, 5, QStringLiteral("Ação Ç ü €"));
+        p.print(5, 1, QStringLiteral("Obs:\nlinha\x1b@2\r\f"));
+        p.print(6, 10, QStringLiteral("     12,50"));
+        p.print(6, 22, QStringLiteral("BOLD12"), 33);
+        p.print(8, 1, QStringLiteral("ABCDEFGHIJ"));
+        p.print(8, 5, QStringLiteral("xyz"));
+        p.print(9, 38, QStringLiteral("LONGTEXT"));
+        p.print(11, 1, QStringLiteral("abaixo"));
+        p.print(0, 1, QStringLiteral("fora"));
+        p.print(1, 41, QStringLiteral("fora"));
+        p.newPage();
+        p.print(2, 3, QStringLiteral("Página 2"), mavren::print::Italic + mavren::print::Underline);
+        p.print(4, 1, QStringLiteral("17cpi"), mavren::print::Cpi17);
+        p.print(4, 20, QStringLiteral("20cpi"), mavren::print::Cpi20 + mavren::print::Bold);
+        p.newPage();
+        p.newPage();
+        p.close();
+    }
+
+    QTemporaryDir dir;
+    ErrorLog errors;
+    CharacterPrinter printer;
+};
+
+TEST_F(CharacterPrinterTest, TextCaptureOfSampleMatchesGoldenPage)
+{
+    printSample(printer);
+    EXPECT_EQ(output(), QString::fromUtf8(readFile(fixture("sample_report.txt"))));
+    EXPECT_FALSE(CharacterPrinter::isReportOpen());
+}
+
+TEST_F(CharacterPrinterTest, RawStreamOfSampleMatchesGoldenBytes)
+{
+    printer.setOutput({PrintOutput::RawFile, path("out.prn")});
+    printSample(printer);
+    const QByteArray golden = readFile(fixture("sample_report.escp"));
+    ASSERT_FALSE(golden.isEmpty());
+    EXPECT_EQ(readFile(path("out.prn")).toHex(' ').toStdString(), golden.toHex(' ').toStdString());
+}
+
+TEST_F(CharacterPrinterTest, StoredControlCharactersNeverReachTheRawStreamAsCommands)
+{
+    printer.setOutput({PrintOutput::RawFile, path("out.prn")});
+    printer.setColumns(80);
+    printer.open();
+    printer.print(1, 1, QStringLiteral("A\x1b@B\x1b" "E\x0f\x0c\r\nC\x7f\u0085D"));
+    printer.close();
+    const QByteArray raw = readFile(path("out.prn"));
+    EXPECT_TRUE(raw.contains("A @B E    C  D")) << raw.toHex(' ').toStdString();
+    // The reset at the start is the only ESC @; the placed ESC E became a blank.
+    EXPECT_EQ(raw.count("\x1b@"), 1);
+    EXPECT_EQ(raw.count("\x1b" "E"), 0);
+    EXPECT_EQ(raw.count('\x0c'), 1); // the one form feed that ends the page
+}
+
+TEST_F(CharacterPrinterTest, PlainTextModelSendsTheGridWithoutCommands)
+{
+    printer.setOutput({PrintOutput::RawFile, path("out.prn")});
+    printer.setPrinterModel(PrinterModel::PlainText);
+    printer.open();
+    printer.print(2, 3, QStringLiteral("ÁB"), mavren::print::Bold);
+    printer.newPage();
+    printer.print(1, 1, QStringLiteral("x"));
+    printer.close();
+    EXPECT_EQ(readFile(path("out.prn")), QByteArray("\r\n  \xc1" "B\r\n\x0cx\r\n\x0c"));
+}
+
+TEST_F(CharacterPrinterTest, EveryEngineObjectSharesTheOneReport)
+{
+    CharacterPrinter other;
+    ErrorLog otherErrors;
+    other.setErrorHandler(otherErrors.handler());
+    other.setOutput({PrintOutput::TextFile, path("other.txt")});
+    printer.setColumns(20);
+    printer.setLinesPerPage(3);
+
+    printer.open();
+    printer.print(1, 1, QStringLiteral("primeiro"));
+    EXPECT_TRUE(CharacterPrinter::isReportOpen());
+    other.open();
+    ASSERT_EQ(otherErrors.entries.size(), 1u);
+    EXPECT_EQ(otherErrors.entries[0].first, CharacterPrinter::AlreadyOpen);
+    EXPECT_EQ(otherErrors.entries[0].second, QStringLiteral("Erro #01 - (ABRIR) Relatório já foi aberto..."));
+
+    // The open report keeps its page and geometry; the other object prints into it and closes it.
+    other.print(2, 1, QStringLiteral("segundo"));
+    other.close();
+    EXPECT_FALSE(CharacterPrinter::isReportOpen());
+    EXPECT_EQ(QString::fromUtf8(readFile(path("other.txt"))),
+              QStringLiteral("primeiro\nsegundo\n\n\f\n"));
+    EXPECT_FALSE(QFile::exists(path("out.txt")));
+}
+
+TEST_F(CharacterPrinterTest, OperationsOnAClosedReportAreRefusedWithTheirErrors)
+{
+    printer.close();
+    printer.print(1, 1, QStringLiteral("x"));
+    printer.print(1, 1, QStringLiteral("x"), mavren::print::Bold);
+    printer.newPage();
+    ASSERT_EQ(errors.entries.size(), 3u);
+    EXPECT_EQ(errors.entries[0], std::make_pair(2, QStringLiteral("Erro #02 - (FECHAR) Relatório não foi aberto...")));
+    EXPECT_EQ(errors.entries[1], std::make_pair(6, QStringLiteral("Erro #06 - (IMP/IMPF) Relatório não foi aberto...")));
+    EXPECT_EQ(errors.entries[2], errors.entries[1]);
+    EXPECT_FALSE(QFile::exists(path("out.txt")));
+}
+
+struct Position {
+    int line;
+    int column;
+    bool kept;
+};
+
+TEST_F(CharacterPrinterTest, OnlyTheStartPositionOfATextIsChecked)
+{
+    const std::vector<Position> cases{
+        {0, 1, false}, {1000, 1, false}, {-1, 5, false}, {1, 0, false}, {1, 31, false},
+        {1, 1, true},  {999, 1, true},   {1, 30, true},  {4, 1, true},
+    };
+    printer.setColumns(30);
+    printer.setLinesPerPage(3);
+    for (const Position& c : cases) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << " column " << c.column);
+        errors.entries.clear();
+        printer.open();
+        printer.print(c.line, c.column, QStringLiteral("texto longo"));
+        const auto pages = CharacterPrinter::openPages();
+        printer.discard();
+        ASSERT_EQ(pages.size(), 1);
+        if (c.kept) {
+            EXPECT_TRUE(errors.entries.empty());
+            // A text starting at the last column keeps all its characters.
+            EXPECT_EQ(pages[0].lineText(c.line), QString(c.column - 1, u' ') + QStringLiteral("texto longo"));
+        } else {
+            EXPECT_TRUE(pages[0].isEmpty());
+            ASSERT_EQ(errors.entries.size(), 1u);
+            EXPECT_EQ(errors.entries[0].second,
+                      QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha %1, Coluna %2").arg(c.line).arg(c.column));
+        }
+    }
+}
+
+TEST_F(CharacterPrinterTest, BadPositionsAreDroppedSilentlyWithoutAHandler)
+{
+    printer.setErrorHandler({});
+    ModalAnswers none(2000); // no message box may show
+    printer.open();
+    printer.print(1, 500, QStringLiteral("x"));
+    printer.print(1, 1, QStringLiteral("y"));
+    printer.close();
+    EXPECT_TRUE(output().startsWith(QStringLiteral("y\n")));
+}
+
+TEST_F(CharacterPrinterTest, PagesAfterTheLastOneHoldingTextAreNotOutput)
+{
+    printer.setColumns(10);
+    printer.setLinesPerPage(2);
+    printer.open();
+    printer.print(1, 1, QStringLiteral("um"));
+    printer.newPage(); // an empty page between two printed ones is output
+    printer.newPage();
+    printer.print(2, 1, QStringLiteral("tres"));
+    printer.newPage();
+    printer.print(1, 1, QString()); // an empty text holds nothing
+    printer.newPage();
+    printer.close();
+    EXPECT_EQ(output(), QStringLiteral("um\n\n\f\n\n\n\f\n\ntres\n\f\n"));
+}
+
+TEST_F(CharacterPrinterTest, AReportWithoutTextOutputsNothing)
+{
+    QFile stale(path("out.txt"));
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("anterior");
+    stale.close();
+    printer.open();
+    printer.newPage();
+    printer.close();
+    EXPECT_EQ(output(), QStringLiteral("anterior"));
+    EXPECT_TRUE(errors.entries.empty());
+}
+
+TEST_F(CharacterPrinterTest, TheLaterOfTwoOverlappingTextsShows)
+{
+    printer.open();
+    printer.print(1, 1, QStringLiteral("0123456789"));
+    printer.print(1, 4, QStringLiteral("ab"), mavren::print::Bold);
+    printer.print(1, 9, QStringLiteral("XYZW"));
+    const auto pages = CharacterPrinter::openPages();
+    printer.close();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].lineText(1), QStringLiteral("012ab567XYZW"));
+    const auto runs = pages[0].runs(1);
+    ASSERT_EQ(runs.size(), 4);
+    EXPECT_EQ(runs[0].text, QStringLiteral("012"));
+    EXPECT_EQ(runs[1].text, QStringLiteral("ab"));
+    EXPECT_EQ(runs[1].style, mavren::print::Bold);
+    // What is left of the first text after the bold one keeps its place in that text.
+    EXPECT_EQ(runs[2].text, QStringLiteral("567"));
+    EXPECT_EQ(runs[2].textColumn, 1);
+    EXPECT_EQ(runs[2].offset, 5);
+    EXPECT_EQ(runs[3].text, QStringLiteral("XYZW"));
+}
+
+TEST_F(CharacterPrinterTest, EngineMessagesShowInAMessageBoxWithoutAHandler)
+{
+    printer.setErrorHandler({});
+    QString shown;
+    ModalAnswers answers;
+    answers.then([&shown](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    printer.open();
+    printer.print(1, 1, QStringLiteral("mantido"));
+    CharacterPrinter().open();
+    EXPECT_EQ(shown, QStringLiteral("Erro #01 - (ABRIR) Relatório já foi aberto..."));
+    printer.close();
+    EXPECT_TRUE(output().startsWith(QStringLiteral("mantido\n")));
+}
+
+TEST_F(CharacterPrinterTest, SetupDialogOkKeepsTheChosenCopiesAndPages)
+{
+    printer.setColumns(10);
+    printer.setLinesPerPage(1);
+    printer.setPreview(true);
+    ModalAnswers answers;
+    answers.then([](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Configurar impressão"));
+        auto* printerBox = w->findChild<QComboBox*>(QStringLiteral("impressora"));
+        ASSERT_NE(printerBox, nullptr);
+        EXPECT_TRUE(printerBox->currentText().startsWith(QStringLiteral("Arquivo de texto: ")));
+        auto* preview = w->findChild<QCheckBox*>(QStringLiteral("visualizar"));
+        EXPECT_TRUE(preview->isChecked());
+        preview->setChecked(false);
+        w->findChild<QSpinBox*>(QStringLiteral("copias"))->setValue(2);
+        w->findChild<QRadioButton*>(QStringLiteral("intervaloPaginas"))->setChecked(true);
+        w->findChild<QSpinBox*>(QStringLiteral("paginaInicial"))->setValue(2);
+        w->findChild<QSpinBox*>(QStringLiteral("paginaFinal"))->setValue(3);
+        w->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+    });
+    printer.open();
+    for (int page = 1; page <= 4; ++page) {
+        printer.print(1, 1, QStringLiteral("p%1").arg(page));
+        printer.newPage();
+    }
+    EXPECT_TRUE(printer.setup());
+    EXPECT_FALSE(printer.preview());
+    EXPECT_EQ(printer.copies(), 2);
+    printer.close();
+    EXPECT_EQ(output(), QStringLiteral("p2\n\f\np3\n\f\np2\n\f\np3\n\f\n"));
+}
+
+TEST_F(CharacterPrinterTest, SetupDialogCancelDiscardsTheOpenReport)
+{
+    ModalAnswers answers;
+    answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
+    printer.open();
+    printer.print(1, 1, QStringLiteral("descartado"));
+    EXPECT_FALSE(printer.setup());
+    EXPECT_FALSE(CharacterPrinter::isReportOpen());
+    printer.print(2, 1, QStringLiteral("depois"));
+    printer.close(); // after a discarded report: nothing, and no "Erro #02"
+    EXPECT_FALSE(QFile::exists(path("out.txt")));
+    ASSERT_EQ(errors.entries.size(), 1u);
+    EXPECT_EQ(errors.entries[0].first, CharacterPrinter::PrintNotOpen);
+
+    // The next run starts an empty report without "Erro #01".
+    errors.entries.clear();
+    printer.open();
+    printer.print(1, 1, QStringLiteral("novo"));
+    printer.close();
+    EXPECT_TRUE(errors.entries.empty());
+    EXPECT_TRUE(output().startsWith(QStringLiteral("novo\n")));
+}
+
+TEST_F(CharacterPrinterTest, PreviewShowsThePagesAndPrintsFromItsButton)
+{
+    printer.setPreview(true);
+    printer.setColumns(10);
+    printer.setLinesPerPage(2);
+    bool fileBeforePrint = true;
+    ModalAnswers answers;
+    answers.then([this, &fileBeforePrint](QWidget* w) {
+        EXPECT_EQ(w->windowTitle(), QStringLiteral("Visualização da impressão"));
+        auto* label = w->findChild<QLabel*>(QStringLiteral("paginaLabel"));
+        EXPECT_EQ(label->text(), QStringLiteral("Página 1 de 2"));
+        EXPECT_FALSE(w->findChild<QLabel*>(QStringLiteral("pagina"))->pixmap().isNull());
+        w->findChild<QPushButton*>(QStringLiteral("proximaButton"))->click();
+        EXPECT_EQ(label->text(), QStringLiteral("Página 2 de 2"));
+        EXPECT_FALSE(w->findChild<QPushButton*>(QStringLiteral("proximaButton"))->isEnabled());
+        fileBeforePrint = QFile::exists(path("out.txt"));
+        w->findChild<QPushButton*>(QStringLiteral("imprimirButton"))->click();
+        w->findChild<QPushButton*>(QStringLiteral("fecharButton"))->click();
+    });
+    printer.open();
+    printer.print(1, 1, QStringLiteral("um"));
+    printer.newPage();
+    printer.print(2, 1, QStringLiteral("dois"));
+    printer.close();
+    EXPECT_EQ(answers.answered(), 1);
+    EXPECT_FALSE(fileBeforePrint);
+    EXPECT_EQ(output(), QStringLiteral("um\n\n\f\n\ndois\n\f\n"));
+}
+
+TEST_F(CharacterPrinterTest, ClosingThePreviewWithoutPrintingOutputsNothing)
+{
+    printer.setPreview(true);
+    ModalAnswers answers;
+    answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("fecharButton"))->click(); });
+    printer.open();
+    printer.print(1, 1, QStringLiteral("x"));
+    printer.close();
+    EXPECT_EQ(answers.answered(), 1);
+    EXPECT_FALSE(QFile::exists(path("out.txt")));
+    EXPECT_FALSE(CharacterPrinter::isReportOpen());
+}
+
+TEST_F(CharacterPrinterTest, APrintFailureInThePreviewIsToldAndThePreviewStaysOpen)
+{
+    printer.setPreview(true);
+    printer.setOutput({PrintOutput::RawFile, path("missing/lp0")});
+    QString told;
+    bool stillOpen = false;
+    ModalAnswers answers;
+    answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("imprimirButton"))->click(); });
+    answers.then([&](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr);
+        told = box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    answers.then([&](QWidget* w) {
+        stillOpen = w->windowTitle() == QStringLiteral("Visualização da impressão");
+        w->findChild<QPushButton*>(QStringLiteral("fecharButton"))->click();
+    });
+    printer.open();
+    printer.print(1, 1, QStringLiteral("x"));
+    printer.close();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("Não foi possível gravar em ") + path("missing/lp0")))
+        << told.toStdString();
+    EXPECT_TRUE(stillOpen);
+    EXPECT_FALSE(CharacterPrinter::isReportOpen());
+}
+
+TEST_F(CharacterPrinterTest, SetupDialogShowsTheChoicesOfThePreviousRun)
+{
+    printer.setCopies(3);
+    printer.setPrinterModel(PrinterModel::PlainText);
+    int copies = 0;
+    QString model;
+    ModalAnswers answers;
+    answers.then([&](QWidget* w) {
+        copies = w->findChild<QSpinBox*>(QStringLiteral("copias"))->value();
+        model = w->findChild<QComboBox*>(QStringLiteral("modelo"))->currentText();
+        EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("todasPaginas"))->isChecked());
+        w->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+    });
+    // Without an open report the dialog still keeps its choices, and Cancel has nothing to discard.
+    EXPECT_TRUE(printer.setup());
+    EXPECT_EQ(copies, 3);
+    EXPECT_EQ(model, QStringLiteral("Genérica (somente texto)"));
+    EXPECT_EQ(printer.printerModel(), PrinterModel::PlainText);
+}
+
+TEST_F(CharacterPrinterTest, WithoutAnyPrinterTheCloseRaises)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "this machine has a default printer";
+    printer.setOutput({});
+    printer.open();
+    printer.print(1, 1, QStringLiteral("x"));
+    EXPECT_THROW(printer.close(), PrintError);
+    EXPECT_FALSE(CharacterPrinter::isReportOpen());
+}
+
+TEST_F(CharacterPrinterTest, AnOutputThatCannotBeWrittenRaisesAndLeavesTheEngineClosed)
+{
+    printer.setOutput({PrintOutput::TextFile, path("missing/folder/out.txt")});
+    printer.open();
+    printer.print(1, 1, QStringLiteral("x"));
+    try {
+        printer.close();
+        FAIL() << "no error raised";
+    } catch (const PrintError& error) {
+        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Não foi possível gravar em "))) << error.what();
+    }
+    EXPECT_FALSE(CharacterPrinter::isReportOpen());
+    printer.open();
+    EXPECT_TRUE(errors.entries.empty());
+}
+
+TEST_F(CharacterPrinterTest, WithoutRawOutputThePagesGoToThePort)
+{
+    printer.setRawOutput(false);
+    printer.setPort(path("lp0"));
+    printer.open();
+    printer.print(1, 1, QStringLiteral("porta"));
+    printer.close();
+    EXPECT_FALSE(QFile::exists(path("out.txt")));
+    EXPECT_TRUE(readFile(path("lp0")).contains("porta"));
+}
+
+} // namespace

@@ -1,0 +1,142 @@
+#include "platform/print/character_printer.h"
+#include "platform/print/page_painter.h"
+#include "platform/print/text_capture.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+using mavren::print::CharacterPrinter;
+using mavren::print::PrintOutput;
+
+namespace {
+
+struct Word {
+    QString text;
+    double xMin, yMin, xMax, yMax;
+};
+
+QString run(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        ADD_FAILURE() << "pdftotext failed: " << p.readAllStandardError().toStdString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+std::vector<Word> wordsOf(const QString& pdf)
+{
+    const QString html = run({QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    static const QRegularExpression re(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    std::vector<Word> out;
+    for (auto it = re.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        out.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
+                       m.captured(3).toDouble(), m.captured(4).toDouble()});
+    }
+    return out;
+}
+
+// Lines with text, blanks runs folded: what a PDF reader and the text page must agree on.
+QStringList foldedLines(const QString& text)
+{
+    QStringList out;
+    for (QString line : text.split(u'\n')) {
+        line = line.simplified();
+        if (!line.isEmpty())
+            out << line;
+    }
+    return out;
+}
+
+class PrintPdfTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        pdf = dir.filePath(QStringLiteral("page.pdf"));
+        printer.setOutput({PrintOutput::PdfFile, pdf});
+        printer.setPitch(CharacterPrinter::Pitch20);
+        printer.setColumns(160);
+        printer.setLinesPerPage(66);
+        printer.setLineSpacing(CharacterPrinter::SixLinesPerInch);
+        printer.open();
+        printer.print(4, 111, QStringLiteral("XX"));
+        printer.print(4, 128, QStringLiteral("000123"), mavren::print::Expanded);
+        printer.print(12, 1, QStringLiteral("00001234 - FORNECEDOR DE AÇÃO LTDA"));
+        printer.print(12, 96, QStringLiteral("12.345.678/0001-90"));
+        printer.print(46, 79, QStringLiteral("ABC1234"), mavren::print::Cpi12);
+        printer.print(50, 105, QStringLiteral("  1.234,50"));
+        printer.newPage();
+        printer.print(1, 1, QStringLiteral("SEGUNDA"), mavren::print::Bold + mavren::print::Cpi12);
+        pages = CharacterPrinter::openPages();
+        printer.close();
+    }
+
+    QTemporaryDir dir;
+    QString pdf;
+    CharacterPrinter printer;
+    QList<mavren::print::Page> pages;
+};
+
+TEST_F(PrintPdfTest, PdfTextMatchesTheTextPage)
+{
+    const QStringList expected = foldedLines(textCapture(pages, printer.pageFormat()));
+    const QStringList actual = foldedLines(run({QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    EXPECT_EQ(actual.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
+}
+
+TEST_F(PrintPdfTest, EachTextStandsAtItsColumnAndLineAtThePagePitch)
+{
+    // Points from the page's top left: a 0.25 inch margin, 20 characters per inch, 6 lines per inch.
+    const double margin = mavren::print::pageMarginInches * 72;
+    auto columnX = [margin](int column) { return margin + (column - 1) * 72.0 / 20.0; };
+    auto lineTop = [margin](int line) { return margin + (line - 1) * 12.0; };
+
+    struct Expected {
+        QString word;
+        int line, column;
+        double width; // points
+    };
+    const std::vector<Expected> expected{
+        {QStringLiteral("XX"), 4, 111, 2 * 3.6},
+        {QStringLiteral("000123"), 4, 128, 6 * 7.2},    // expanded: twice the width
+        {QStringLiteral("00001234"), 12, 1, 8 * 3.6},
+        {QStringLiteral("AÇÃO"), 12, 26, 4 * 3.6},
+        {QStringLiteral("12.345.678/0001-90"), 12, 96, 18 * 3.6},
+        {QStringLiteral("ABC1234"), 46, 79, 7 * 6.0},   // 12 characters per inch
+        {QStringLiteral("1.234,50"), 50, 107, 8 * 3.6},
+    };
+    const auto words = wordsOf(pdf);
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.word.toStdString());
+        const auto it = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == e.word; });
+        ASSERT_NE(it, words.end());
+        EXPECT_NEAR(it->xMin, columnX(e.column), 0.5);
+        EXPECT_NEAR(it->xMax - it->xMin, e.width, 0.5);
+        EXPECT_GE(it->yMin, lineTop(e.line) - 3);
+        EXPECT_LE(it->yMax, lineTop(e.line + 1) + 3);
+    }
+}
+
+TEST_F(PrintPdfTest, EveryPageOfTheReportIsAPageOfThePdf)
+{
+    const QString info = [this] {
+        QProcess p;
+        p.start(QStringLiteral("pdfinfo"), {pdf});
+        p.waitForFinished(30000);
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }();
+    EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+    // 160 columns at 20 per inch and 66 lines at 6 per inch, with the margins: 8.5 x 11.5 inches.
+    EXPECT_TRUE(info.contains(QStringLiteral("612 x 828 pts"))) << info.toStdString();
+}
+
+} // namespace
