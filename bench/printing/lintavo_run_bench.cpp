@@ -1,5 +1,6 @@
 // One whole Lintavo run (entry point to the page in a text file, with its print mark) against
-// the same statements run alone through the dataset layer, in one run; prints the ratio.
+// the same statements run alone through the dataset layer, in one run; prints the ratio of
+// their median times.
 // Goal: the whole run within 1.2x of its queries.
 //
 // Needs the private cluster with the demo invoices:
@@ -19,9 +20,10 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -46,37 +48,15 @@ std::string conninfo()
     return info;
 }
 
-std::map<std::string, double>& meanNanoseconds()
-{
-    static std::map<std::string, double> means;
-    return means;
-}
-
-void record(benchmark::State& state, const std::string& name, double totalNs)
-{
-    if (state.iterations() > 0)
-        meanNanoseconds()[name] = totalNs / double(state.iterations());
-}
-
 double elapsedNs(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - since).count();
 }
 
-void BM_WholeRun(benchmark::State& state)
+double median(std::vector<double> values)
 {
-    QTemporaryDir dir;
-    QObject owner;
-    CharacterPrinter printer;
-    printer.setTag(1);
-    printer.setOutput({PrintOutput::TextFile, dir.filePath(QStringLiteral("nota.txt"))});
-    double total = 0;
-    for (auto _ : state) {
-        const auto started = std::chrono::steady_clock::now();
-        ex_ImpressaoNotaEntradaLintavo(&owner, &printer, Nota);
-        total += elapsedNs(started);
-    }
-    record(state, "run", total);
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void runQuery(const QStringList& sql)
@@ -90,26 +70,52 @@ void runQuery(const QStringList& sql)
         benchmark::DoNotOptimize(query.fieldByName(query.fieldNames().first()).value());
 }
 
-void BM_QueriesAlone(benchmark::State& state)
+// The statements of the run alone: master, instalments, items and the marking block.
+void queriesAlone()
 {
-    double total = 0;
-    for (auto _ : state) {
-        const auto started = std::chrono::steady_clock::now();
-        runQuery(masterQuerySql());
-        runQuery(instalmentQuerySql());
-        runQuery(itemQuerySql());
-        mavren::db::Query marking;
-        marking.setDatabaseName(QStringLiteral("Data_Base"));
-        marking.setSql(markingBlockSql());
-        marking.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(Nota);
-        marking.exec();
-        total += elapsedNs(started);
-    }
-    record(state, "queries", total);
+    runQuery(masterQuerySql());
+    runQuery(instalmentQuerySql());
+    runQuery(itemQuerySql());
+    mavren::db::Query marking;
+    marking.setDatabaseName(QStringLiteral("Data_Base"));
+    marking.setSql(markingBlockSql());
+    marking.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(Nota);
+    marking.exec();
 }
 
-BENCHMARK(BM_QueriesAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+double ratio = 0;
+
+// The two alternate within one loop so that both meet the same load on a shared machine; the
+// medians keep a stray slow commit from deciding the ratio.
+void BM_WholeRunAgainstItsQueries(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QObject owner;
+    CharacterPrinter printer;
+    printer.setTag(1);
+    std::vector<double> runs, queries;
+    int page = 0;
+    for (auto _ : state) {
+        // A new file each time: ext4 flushes a file that is truncated and written again when it
+        // is closed (auto_da_alloc), which would time the disk rather than the run.
+        printer.setOutput({PrintOutput::TextFile, dir.filePath(QStringLiteral("nota%1.txt").arg(++page))});
+        auto started = std::chrono::steady_clock::now();
+        ex_ImpressaoNotaEntradaLintavo(&owner, &printer, Nota);
+        runs.push_back(elapsedNs(started));
+
+        started = std::chrono::steady_clock::now();
+        queriesAlone();
+        queries.push_back(elapsedNs(started));
+    }
+    const double run = median(runs);
+    const double alone = median(queries);
+    state.counters["run_ms"] = run / 1e6;
+    state.counters["queries_ms"] = alone / 1e6;
+    ratio = alone > 0 ? run / alone : 0;
+    state.counters["ratio"] = ratio;
+}
+
+BENCHMARK(BM_WholeRunAgainstItsQueries)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
 } // namespace
 
@@ -132,8 +138,6 @@ int main(int argc, char** argv)
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const auto& means = meanNanoseconds();
-    if (means.count("run") && means.count("queries"))
-        std::printf("ratio whole run/queries alone: %.3f (goal <= 1.2)\n", means.at("run") / means.at("queries"));
+    std::printf("ratio whole run/queries alone (medians): %.3f (goal <= 1.2)\n", ratio);
     return 0;
 }
