@@ -7,6 +7,7 @@
 #include "platform/format/date_format.h"
 #include "platform/format/number_format.h"
 #include "platform/ui/event_guard.h"
+#include "platform/ui/data/data_grid.h"
 #include "platform/ui/key_conventions.h"
 
 #include <QDate>
@@ -20,7 +21,6 @@
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QTableView>
 #include <QTextLayout>
 #include <QToolBar>
 #include <QToolButton>
@@ -31,11 +31,9 @@
 using mavren::ui::guarded;
 using mavren::ui::runGuarded;
 
-// --- grid model
-
-const QList<TInconsistenciaGridModel::Column>& TInconsistenciaGridModel::columns()
+const QList<TInconsistenciaColumn>& inconsistenciaColumns()
 {
-    static const QList<Column> list = {
+    static const QList<TInconsistenciaColumn> list = {
         {QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA"), 76},
         {QStringLiteral("Data"), QStringLiteral("DATA"), 74},
         {QStringLiteral("Chave"), QStringLiteral("CHAVE"), 69},
@@ -44,55 +42,6 @@ const QList<TInconsistenciaGridModel::Column>& TInconsistenciaGridModel::columns
         {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO"), 0},
     };
     return list;
-}
-
-TInconsistenciaGridModel::TInconsistenciaGridModel(mavren::db::DataSource* source, QObject* parent)
-    : QAbstractTableModel(parent), m_source(source)
-{
-    auto reset = [this] {
-        beginResetModel();
-        endResetModel();
-    };
-    connect(source, &mavren::db::DataSource::activeChanged, this, reset);
-    connect(source, &mavren::db::DataSource::dataSetChanged, this, reset);
-}
-
-mavren::db::Query* TInconsistenciaGridModel::query() const
-{
-    mavren::db::Query* q = m_source->dataSet();
-    return q && q->isActive() ? q : nullptr;
-}
-
-int TInconsistenciaGridModel::rowCount(const QModelIndex& parent) const
-{
-    if (parent.isValid())
-        return 0;
-    mavren::db::Query* q = query();
-    return q ? q->recordCount() : 0;
-}
-
-int TInconsistenciaGridModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : int(columns().size());
-}
-
-QVariant TInconsistenciaGridModel::data(const QModelIndex& index, int role) const
-{
-    mavren::db::Query* q = query();
-    if (!q || !index.isValid() || role != Qt::DisplayRole)
-        return {};
-    return q->displayTextAt(index.row(), q->fieldIndex(columns().at(index.column()).field));
-}
-
-QVariant TInconsistenciaGridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || section >= columnCount())
-        return QAbstractTableModel::headerData(section, orientation, role);
-    if (role == Qt::DisplayRole)
-        return columns().at(section).caption;
-    if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
-    return {};
 }
 
 // --- report
@@ -371,25 +320,30 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     auto* gridLayout = new QVBoxLayout(cxGrid1);
     gridLayout->setContentsMargins(0, 0, 0, 0);
     gridLayout->setSpacing(0);
-    cxGrid1DBTableView1 = new QTableView(cxGrid1);
+    cxGrid1DBTableView1 = new mavren::ui::DataGrid(cxGrid1);
     cxGrid1DBTableView1->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    cxGrid1DBTableView1->setModel(new TInconsistenciaGridModel(DS_Inconsistencia, cxGrid1DBTableView1));
+    cxGrid1DBTableView1->setReadOnly(true);
     cxGrid1DBTableView1->setSelectionBehavior(QAbstractItemView::SelectRows);
-    cxGrid1DBTableView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     cxGrid1DBTableView1->verticalHeader()->hide();
-    cxGrid1DBTableView1->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
-    const auto& columns = TInconsistenciaGridModel::columns();
-    for (int c = 0; c < int(columns.size()); ++c)
-        if (columns.at(c).width > 0)
-            cxGrid1DBTableView1->setColumnWidth(c, columns.at(c).width);
+    QList<mavren::ui::GridColumn> gridColumns;
+    for (const TInconsistenciaColumn& column : inconsistenciaColumns()) {
+        mavren::ui::GridColumn grid;
+        grid.fieldName = column.field;
+        grid.caption = column.caption;
+        grid.width = column.width > 0 ? column.width : -1;
+        grid.titleAlignment = Qt::AlignCenter;
+        gridColumns << grid;
+    }
+    cxGrid1DBTableView1->setColumns(gridColumns);
+    cxGrid1DBTableView1->setDataSource(DS_Inconsistencia);
     // The grid library's grid: Enter moves on to the next control, not to the next column.
     mavren::ui::markGridLibraryGrid(cxGrid1DBTableView1);
     gridLayout->addWidget(cxGrid1DBTableView1, 1);
 
     cxGrid1DBTableView1Footer = new QLabel(cxGrid1);
     cxGrid1DBTableView1Footer->setObjectName(QStringLiteral("cxGrid1DBTableView1Footer"));
-    cxGrid1DBTableView1Footer->setFixedWidth(columns.at(0).width);
+    cxGrid1DBTableView1Footer->setFixedWidth(inconsistenciaColumns().at(0).width);
     cxGrid1DBTableView1Footer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid1DBTableView1Footer->setFrameShape(QFrame::Panel);
     cxGrid1DBTableView1Footer->setFrameShadow(QFrame::Sunken);

@@ -2,7 +2,7 @@
 
 #include "framework/C_Form5.h"
 
-#include <QAbstractTableModel>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -13,7 +13,6 @@ class QFrame;
 class QLabel;
 class QPagedPaintDevice;
 class QPrinter;
-class QTableView;
 class QToolButton;
 
 namespace mavren::db {
@@ -21,28 +20,17 @@ class DataSource;
 class Query;
 } // namespace mavren::db
 
-// The rows of the inconsistency query for the list's table view, one column per field shown.
-class TInconsistenciaGridModel : public QAbstractTableModel {
-    Q_OBJECT
-public:
-    struct Column {
-        QString caption;
-        QString field;
-        int width; // 0: the rest of the view
-    };
-    static const QList<Column>& columns();
+namespace mavren::ui {
+class DataGrid;
+} // namespace mavren::ui
 
-    explicit TInconsistenciaGridModel(mavren::db::DataSource* source, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
-    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
-
-private:
-    mavren::db::Query* query() const;
-    mavren::db::DataSource* m_source;
+// The list's columns, in order: caption, field and width (0: the rest of the view).
+struct TInconsistenciaColumn {
+    QString caption;
+    QString field;
+    int width;
 };
+const QList<TInconsistenciaColumn>& inconsistenciaColumns();
 
 // The accounting-inconsistency report: A4 portrait, drawn with QPainter. Its pipeline reads the
 // rows of a data source; a header band with the title, company and period and the column
@@ -82,7 +70,7 @@ public:
     mavren::db::Query* Q_Inconsistencia;
     mavren::db::DataSource* DS_Inconsistencia;
     QFrame* cxGrid1;
-    QTableView* cxGrid1DBTableView1;
+    mavren::ui::DataGrid* cxGrid1DBTableView1;
     // The footer cell under CODIGO_EMPRESA: the row count, "Total:,0".
     QLabel* cxGrid1DBTableView1Footer;
     TInconsistenciaRelatorio* Relatorio;

@@ -3,6 +3,7 @@
 #include "framework/U_Global_Routines.h"
 #include "framework/U_ProcessarContabilizacaoInconsistencia.h"
 #include "platform/format/date_format.h"
+#include "platform/ui/data/data_grid.h"
 #include "tests/error_dialog/error_dialog_support.h"
 
 #include <QAbstractItemModel>
@@ -104,7 +105,7 @@ TEST_F(InconsistencyListTest, GridListsTheRowsByDateAndKindWithTheFooterCount)
     ASSERT_EQ(model->columnCount(), captions.size());
     for (int c = 0; c < captions.size(); ++c) {
         EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), captions.at(c));
-        EXPECT_EQ(model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), int(Qt::AlignCenter));
+        EXPECT_EQ(qvariant_cast<Qt::Alignment>(model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole)), Qt::AlignCenter);
         if (c < widths.size()) {
             EXPECT_EQ(w.cxGrid1DBTableView1->columnWidth(c), widths.at(c)) << captions.at(c).toStdString();
         }

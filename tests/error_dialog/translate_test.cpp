@@ -7,6 +7,7 @@
 #include "boundary/library_main.h"
 #include "platform/db/abort.h"
 #include "platform/db/query.h"
+#include "platform/ui/data/data_grid.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/library_application.h"
 #include "tests/error_dialog/error_dialog_support.h"
