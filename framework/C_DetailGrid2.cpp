@@ -52,6 +52,11 @@ TDireitosUsuario LeDireitosUsuario()
     return rights;
 }
 
+void clickButton(QToolButton* button)
+{
+    emit button->clicked(false);
+}
+
 // ---------------------------------------------------------------- translator
 
 FormTranslator::FormTranslator(QObject* parent) : QObject(parent) {}
@@ -551,11 +556,11 @@ void TF_DetailGrid2::B_SairClick()
     close();
 }
 
-void TF_DetailGrid2::Novo1Click() { B_Novo->click(); }
+void TF_DetailGrid2::Novo1Click() { clickButton(B_Novo); }
 
-void TF_DetailGrid2::Grava1Click() { B_Grava->click(); }
+void TF_DetailGrid2::Grava1Click() { clickButton(B_Grava); }
 
-void TF_DetailGrid2::Sair1Click() { B_Sair->click(); }
+void TF_DetailGrid2::Sair1Click() { clickButton(B_Sair); }
 
 bool TF_DetailGrid2::FormKeyPress(QKeyEvent* event)
 {

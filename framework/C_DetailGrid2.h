@@ -35,6 +35,11 @@ struct TDireitosUsuario {
 // Runs the rights statement on "Data_Base" with a query of its own; errors reach the caller.
 TDireitosUsuario LeDireitosUsuario();
 
+// What a form's menu item does with its toolbar button: the button's command runs as a click
+// would, also when the form hid the button (a hidden toolbar button is disabled with it); the
+// item's own enabled state is the gate.
+void clickButton(QToolButton* button);
+
 // The commit hook of a record editor: called inside the save (0) or delete (1) transaction,
 // after the rows were applied and before the commit. It reports failure by throwing, which
 // rolls the transaction back. A plain procedure fits; a derived editor may also bind the

@@ -232,17 +232,17 @@ void TF_EntryGrid2::B_PrintClick()
 
 void TF_EntryGrid2::B_SairClick() { close(); }
 
-void TF_EntryGrid2::Novo1Click() { B_Novo->click(); }
+void TF_EntryGrid2::Novo1Click() { clickButton(B_Novo); }
 
-void TF_EntryGrid2::Altera1Click() { B_Altera->click(); }
+void TF_EntryGrid2::Altera1Click() { clickButton(B_Altera); }
 
-void TF_EntryGrid2::Exclui1Click() { B_Exclui->click(); }
+void TF_EntryGrid2::Exclui1Click() { clickButton(B_Exclui); }
 
-void TF_EntryGrid2::Filtro1Click() { B_Filtro->click(); }
+void TF_EntryGrid2::Filtro1Click() { clickButton(B_Filtro); }
 
-void TF_EntryGrid2::Imprime1Click() { B_Print->click(); }
+void TF_EntryGrid2::Imprime1Click() { clickButton(B_Print); }
 
-void TF_EntryGrid2::Sair1Click() { B_Sair->click(); }
+void TF_EntryGrid2::Sair1Click() { clickButton(B_Sair); }
 
 void TF_EntryGrid2::showEvent(QShowEvent* event)
 {

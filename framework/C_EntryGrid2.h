@@ -80,8 +80,8 @@ void setListagemRunner(ListagemRunner runner);
 // cxGridTV before the base print handler runs.
 //
 // Keys (pop-up menu shortcuts, active while the menu is closed): Ins new, Alt+Enter change,
-// Ctrl+Del delete, Ctrl+F filter, Ctrl+P print, Alt+F4 exit; each clicks its button, also a
-// hidden one. Enter moves the focus to the next control, also from a grid (key preview).
+// Ctrl+Del delete, Ctrl+F filter, Ctrl+P print, Alt+F4 exit; each runs its button's command,
+// also when the list hid the button. Novo1, Altera1 and Exclui1 follow the rights. Enter moves the focus to the next control, also from a grid (key preview).
 class TF_EntryGrid2 : public QDialog {
     Q_OBJECT
 public:
