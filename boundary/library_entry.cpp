@@ -1,5 +1,17 @@
-// The exported entry points are defined with MAVREN_ENTRY_POINT in the units of the library;
-// this file only makes sure the shared object has a translation unit of its own.
+// The shared object's load and unload: what runs when the host dlopen()s libmavrenlib.so and
+// when it is unloaded. The host creates its QApplication before it loads the library.
+#include "boundary/library_main.h"
+
 namespace {
-[[maybe_unused]] constexpr const char* libraryName = "mavrenlib";
+
+__attribute__((constructor)) void libraryLoad()
+{
+    LibraryMain();
 }
+
+__attribute__((destructor)) void libraryUnload()
+{
+    LibraryUnload();
+}
+
+} // namespace

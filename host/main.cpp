@@ -1,12 +1,166 @@
+// mavren-host: a stand-in for the host program. It opens its database session, prepares it,
+// writes the hand-over rows, loads libmavrenlib.so, calls DBSync, runs its command and calls
+// LibExit.
+#include "host/host_session.h"
+#include "host/library_loader.h"
+
+#include "platform/db/abort.h"
+#include "platform/format/conversion_error.h"
+#include "platform/format/number_format.h"
+#include "platform/ui/message_box.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
 #include <cstdio>
-#include <cstring>
+#include <cstdlib>
+#include <functional>
+#include <stdexcept>
+
+namespace {
+
+
+struct HostContext {
+    LibraryLoader& library;
+    HostSession& session;
+    const QStringList& arguments; // after the command's name
+};
+
+struct Command {
+    const char* name;
+    const char* description;
+    bool hasWindow; // errors go to a message box instead of standard error
+    std::function<int(HostContext&)> run;
+};
+
+// The commands after the hand-over; the supplies register and printing plug in here.
+const QList<Command>& commands()
+{
+    static const QList<Command> list = {
+        {"sessao", "only hands the session over to the library (DBSync, then LibExit)", false,
+         [](HostContext&) {
+             std::printf("mavren-host: sessão entregue à biblioteca\n");
+             return 0;
+         }},
+    };
+    return list;
+}
+
+const Command* findCommand(const QString& name)
+{
+    for (const Command& command : commands())
+        if (name == QLatin1String(command.name))
+            return &command;
+    return nullptr;
+}
+
+QString usage()
+{
+    QString text = QStringLiteral("usage: mavren-host [options] <command>\ncommands:\n");
+    for (const Command& command : commands())
+        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(command.name), -10).arg(QLatin1String(command.description));
+    return text;
+}
+
+// An error from an entry point, as a host reports it: in a box when it has a window.
+void report(const Command* command, const QString& text)
+{
+    if (command && command->hasWindow)
+        mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), text);
+    else
+        std::fprintf(stderr, "mavren-host: %s\n", text.toLocal8Bit().constData());
+}
+
+int run(QApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in host of libmavrenlib.so"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("database server: socket folder or host name"),
+                                  QStringLiteral("host"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("database server port"), QStringLiteral("port"));
+    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("database name"),
+                                      QStringLiteral("name"));
+    const QCommandLineOption empresa(QStringLiteral("empresa"), QStringLiteral("company of the session (default 1)"),
+                                     QStringLiteral("code"), QStringLiteral("1"));
+    const QCommandLineOption programa(QStringLiteral("programa"), QStringLiteral("program number of the session"),
+                                      QStringLiteral("number"));
+    const QCommandLineOption idioma(QStringLiteral("idioma"),
+                                    QStringLiteral("interface language: 1 Portuguese, 2 Spanish, 3 English"),
+                                    QStringLiteral("number"), QStringLiteral("1"));
+    parser.addOptions({host, port, database, empresa, programa, idioma});
+    parser.addPositionalArgument(QStringLiteral("command"), usage());
+    parser.process(app); // --help and --version end here
+
+    const QStringList positional = parser.positionalArguments();
+    const Command* command = positional.isEmpty() ? nullptr : findCommand(positional.first());
+    if (!command) {
+        std::fprintf(stderr, "%s", usage().toLocal8Bit().constData());
+        return 2;
+    }
+
+    HostSession::Options options = HostSession::defaults();
+    if (parser.isSet(host))
+        options.host = parser.value(host);
+    if (parser.isSet(port))
+        options.port = parser.value(port);
+    if (parser.isSet(database))
+        options.database = parser.value(database);
+    options.idioma = parser.value(idioma);
+    try {
+        options.empresa = mavren::format::strToFloat(parser.value(empresa));
+        if (parser.isSet(programa))
+            options.programa = mavren::format::strToFloat(parser.value(programa));
+    } catch (const mavren::format::ConversionError& e) {
+        std::fprintf(stderr, "mavren-host: %s\n", e.what());
+        return 2;
+    }
+
+    LibraryLoader library;
+    HostSession session;
+    try {
+        library.load(LibraryLoader::defaultPath());
+        session.open(options);
+        session.writeHandOver();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "mavren-host: %s\n", e.what());
+        return 1;
+    }
+
+    int status = 0;
+    const QStringList arguments = positional.mid(1);
+    HostContext context{library, session, arguments};
+    try {
+        library.DBSync(nullptr, session.connection(), nullptr);
+        status = command->run(context);
+    } catch (const mavren::Abort&) {
+        status = 1; // a silent stop: the library has already said what there was to say
+    } catch (const std::exception& e) {
+        report(command, QString::fromUtf8(e.what()));
+        status = 1;
+    }
+    try {
+        library.LibExit();
+    } catch (const std::exception& e) {
+        report(command, QString::fromUtf8(e.what()));
+        status = 1;
+    }
+    library.unload();
+    return status;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("mavren-host 0.1.0\n");
-        return 0;
-    }
-    std::fprintf(stderr, "usage: mavren-host --version\n");
-    return 2;
+    // Without a display the host still runs its command-line commands.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("mavren-host"));
+    QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    return run(app);
 }

@@ -163,15 +163,6 @@ void processQuery(Nodes& nodes, std::size_t begin, Context& ctx)
     }
 }
 
-bool containsDeep(const Nodes& nodes, Token::Kind kind)
-{
-    for (const Node& n : nodes) {
-        if (n.group ? containsDeep(n.kids, kind) : n.tok.kind == kind)
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 void rewriteQueryBlocks(Nodes& nodes, Context& ctx)
@@ -197,7 +188,6 @@ void rewriteQueryBlocks(Nodes& nodes, Context& ctx)
         if (containsWord(nodes, "ROWNUM"))
             unsupported("ROWNUM in UPDATE or DELETE");
     }
-    (void)containsDeep;
 }
 
 } // namespace mavren::sql::detail

@@ -12,6 +12,8 @@ std::vector<std::string> sessionSetupStatements()
         "SET DateStyle = 'ISO, DMY'",
         "SET standard_conforming_strings = on",
         "SET client_encoding = 'UTF8'",
+        // Blobs (the company logo) come back as hex text, whatever the server's default.
+        "SET bytea_output = hex",
     };
 }
 

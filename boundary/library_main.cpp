@@ -1,0 +1,102 @@
+#include "boundary/library_main.h"
+
+#include "boundary/units_loader.h"
+#include "framework/U_Datamodule_Library.h"
+#include "platform/ui/library_application.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace {
+
+QPointer<mavren::ui::LibraryApplication> g_application;
+
+// One module-wide instance: how LibraryMain creates it, and how LibExit frees it.
+struct ModuleInstance {
+    const char* globalReference;
+    std::function<void(mavren::ui::LibraryApplication*)> create;
+    std::function<void()> free;
+    int libExitOrder; // place in LibExit's free order; 0: left to the application object
+};
+
+template <class T>
+ModuleInstance instance(const char* globalReference, QPointer<T>& reference, int libExitOrder)
+{
+    return {
+        globalReference,
+        [&reference](mavren::ui::LibraryApplication* owner) { reference = owner->adopt(new T(owner)); },
+        [&reference] {
+            T* object = reference.data();
+            reference = nullptr;
+            delete object;
+        },
+        libExitOrder,
+    };
+}
+
+// The module-wide instances in their order of creation, all owned by the application object.
+// The classes not built yet keep their place here:
+//   1 F_PesquisaGlobal          TF_PesquisaGlobal          freed by LibExit 1st
+//   2 F_PesquisaGlobal2         TF_PesquisaGlobal2         freed by LibExit 2nd
+//   3 F_PesquisaGlobal5         TF_PesquisaGlobal5         freed by LibExit 3rd
+//   4 F_PesquisaGlobal5Report   TF_PesquisaGlobal5Report   not freed by LibExit (0)
+//   5 F_Erro                    TF_Erro                    freed by LibExit 4th
+// Each is one line instance("F_X", F_X, order) at its place, with its global reference
+// declared as QPointer<TF_X> F_X in its own unit.
+const std::vector<ModuleInstance>& moduleInstances()
+{
+    static const std::vector<ModuleInstance> instances = {
+        instance("DataModule_Library", DataModule_Library, 5),
+    };
+    return instances;
+}
+
+} // namespace
+
+void LibraryMain()
+{
+    dxUnitsLoader().initialize();
+    g_application = new mavren::ui::LibraryApplication();
+    g_application->setObjectName(QStringLiteral("LibraryApplication"));
+    for (const ModuleInstance& module : moduleInstances())
+        module.create(g_application.data());
+    // The short date format is the platform's fixed "dd/mm/yyyy" (platform/format): the
+    // library uses no other.
+}
+
+mavren::ui::LibraryApplication* libraryApplication()
+{
+    return g_application.data();
+}
+
+void freeModuleInstances()
+{
+    std::vector<const ModuleInstance*> due;
+    for (const ModuleInstance& module : moduleInstances())
+        if (module.libExitOrder > 0)
+            due.push_back(&module);
+    std::sort(due.begin(), due.end(),
+              [](const ModuleInstance* a, const ModuleInstance* b) { return a->libExitOrder < b->libExitOrder; });
+    for (const ModuleInstance* module : due)
+        module->free();
+}
+
+void installLibraryExceptionHandler()
+{
+    // TF_Erro.Translate takes this place once the error dialog exists; until then the
+    // error's text is shown in the error box.
+    g_application->setExceptionHandler([](QObject*, const std::exception& error) {
+        mavren::ui::LibraryApplication::showException(error);
+    });
+}
+
+void LibraryUnload()
+{
+    if (!QCoreApplication::instance())
+        return;
+    delete g_application.data();
+}

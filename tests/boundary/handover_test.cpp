@@ -1,0 +1,246 @@
+// The session hand-over through the real library, loaded with dlopen as the host loads it.
+#include "tests/boundary/db_client.h"
+#include "tests/boundary/library_host.h"
+
+#include "platform/db/database.h"
+#include "platform/db/errors.h"
+#include "platform/ui/language_dispatcher.h"
+#include "platform/ui/library_application.h"
+#include "tests/support/test_database.h"
+
+#include <gtest/gtest.h>
+
+using mavren::test::DbClient;
+using mavren::test::LibraryHost;
+using mavren::test::writeHandOverRow;
+
+namespace {
+
+class HandOver : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        library = &LibraryHost::instance();
+        host = DbClient::host();
+    }
+
+    QStringList params() const { return LibraryHost::libraryDatabase()->params(); }
+
+    qlonglong handOverRowsSeenBy(DbClient& client) const
+    {
+        return client.value(QStringLiteral("select count(*) from mavren.mavren_session where name like '*BDE*%'"))
+            .toLongLong();
+    }
+
+    LibraryHost* library = nullptr;
+    std::unique_ptr<DbClient> host;
+};
+
+TEST_F(HandOver, ReadsRowsInNValueOrderAndDeletesThem)
+{
+    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("1"), 3);
+    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("mavren_app"), 1);
+    writeHandOverRow(*host, QStringLiteral("SERVER NAME"), QStringLiteral("mavren"), 2);
+
+    library->DBSync(host->connection());
+
+    EXPECT_EQ(params(), (QStringList{QStringLiteral("USER NAME=mavren_app"), QStringLiteral("SERVER NAME=mavren"),
+                                     QStringLiteral("LANGUAGE=1")}));
+    EXPECT_EQ(handOverRowsSeenBy(*host), 0);
+    auto* database = LibraryHost::libraryDatabase();
+    EXPECT_TRUE(database->isOpen());
+    EXPECT_TRUE(database->isAdopted());
+    EXPECT_EQ(database->connection(), host->connection());
+}
+
+TEST_F(HandOver, RemovesEveryMarkCaseSensitively)
+{
+    writeHandOverRow(*host, QStringLiteral("*BDE*USER *BDE*NAME"), QStringLiteral("a"), 1);
+    writeHandOverRow(*host, QStringLiteral("*BDE*X*bde*Y"), QStringLiteral("b"), 2);
+
+    library->DBSync(host->connection());
+
+    EXPECT_EQ(params(), (QStringList{QStringLiteral("USER NAME=a"), QStringLiteral("X*bde*Y=b")}));
+}
+
+TEST_F(HandOver, NullValueGivesAnEmptyValue)
+{
+    writeHandOverRow(*host, QStringLiteral("PASSWORD"), QVariant(), 1);
+
+    library->DBSync(host->connection());
+
+    EXPECT_EQ(params(), QStringList{QStringLiteral("PASSWORD=")});
+}
+
+TEST_F(HandOver, DuplicateNamesStayAndTheSmallerNValueAnswers)
+{
+    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("segundo"), 2);
+    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("primeiro"), 1);
+
+    library->DBSync(host->connection());
+
+    EXPECT_EQ(params(), (QStringList{QStringLiteral("USER NAME=primeiro"), QStringLiteral("USER NAME=segundo")}));
+    EXPECT_EQ(LibraryHost::libraryDatabase()->param(QStringLiteral("USER NAME")), QStringLiteral("primeiro"));
+}
+
+TEST_F(HandOver, RowsOfOtherNamesAreLeftAlone)
+{
+    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("2"), 1);
+    host->exec(QStringLiteral("INSERT INTO mavren.mavren_session (name, c_value, n_value) VALUES ('OUTRO', 'x', 0)"));
+
+    library->DBSync(host->connection());
+
+    EXPECT_EQ(params(), QStringList{QStringLiteral("LANGUAGE=2")});
+    EXPECT_EQ(host->value(QStringLiteral("select count(*) from mavren.mavren_session where name = 'OUTRO'")).toInt(), 1);
+}
+
+// The deletion belongs to the host's transaction: the library commits nothing.
+TEST_F(HandOver, DeletesWithoutCommitSoAHostRollbackBringsTheRowsBack)
+{
+    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("mavren_app"), 1);
+    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("3"), 2);
+    host->commit();
+    auto observer = DbClient::superuser();
+    ASSERT_EQ(handOverRowsSeenBy(*observer), 2);
+
+    library->DBSync(host->connection());
+
+    EXPECT_EQ(handOverRowsSeenBy(*host), 0);
+    EXPECT_TRUE(host->connection()->pendingWork());
+    observer->rollback(); // a fresh snapshot
+    EXPECT_EQ(handOverRowsSeenBy(*observer), 2) << "the deletion must not be committed";
+
+    host->rollback();
+
+    EXPECT_EQ(handOverRowsSeenBy(*host), 2);
+    observer->rollback();
+    EXPECT_EQ(handOverRowsSeenBy(*observer), 2);
+    host->exec(QStringLiteral("delete from mavren.mavren_session"));
+    host->commit();
+}
+
+struct LanguageCase {
+    const char* name;
+    QVariant value; // invalid: no LANGUAGE row
+    bool row;
+    int expected;
+};
+
+class HandOverLanguage : public HandOver, public ::testing::WithParamInterface<LanguageCase> {};
+
+TEST_P(HandOverLanguage, SetsTheInterfaceLanguage)
+{
+    const LanguageCase& c = GetParam();
+    // Start from another language, so that each case shows a change.
+    LibraryHost::languageDispatcher()->setActiveLanguage(c.expected == 3 ? 2 : 3);
+    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("mavren_app"), 1);
+    if (c.row)
+        writeHandOverRow(*host, QStringLiteral("LANGUAGE"), c.value, 2);
+
+    library->DBSync(host->connection());
+
+    EXPECT_EQ(LibraryHost::language(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, HandOverLanguage,
+    ::testing::Values(LanguageCase{"Portuguese", QStringLiteral("1"), true, 1},
+                      LanguageCase{"Spanish", QStringLiteral("2"), true, 2},
+                      LanguageCase{"English", QStringLiteral("3"), true, 3},
+                      LanguageCase{"NotANumber", QStringLiteral("x"), true, 1},
+                      LanguageCase{"Empty", QStringLiteral(""), true, 1},
+                      LanguageCase{"Null", QVariant(), true, 1},
+                      LanguageCase{"Missing", QVariant(), false, 1},
+                      LanguageCase{"OutsideTheRangeIsPassedOn", QStringLiteral("7"), true, 7}),
+    [](const ::testing::TestParamInfo<LanguageCase>& p) { return std::string(p.param.name); });
+
+TEST_F(HandOver, SecondDBSyncWithoutNewRowsEmptiesTheParametersAndResetsTheLanguage)
+{
+    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("mavren_app"), 1);
+    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("3"), 2);
+    library->DBSync(host->connection());
+    ASSERT_EQ(LibraryHost::language(), 3);
+
+    library->DBSync(host->connection());
+
+    EXPECT_TRUE(params().isEmpty());
+    EXPECT_EQ(LibraryHost::language(), 1);
+    EXPECT_TRUE(LibraryHost::libraryDatabase()->isOpen());
+}
+
+TEST_F(HandOver, LaterRowsReplaceTheWholeList)
+{
+    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("a"), 1);
+    writeHandOverRow(*host, QStringLiteral("PASSWORD"), QStringLiteral("b"), 2);
+    library->DBSync(host->connection());
+    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("2"), 1);
+
+    library->DBSync(host->connection());
+
+    EXPECT_EQ(params(), QStringList{QStringLiteral("LANGUAGE=2")});
+}
+
+// The library's queries run in the host's session: its company, its transaction.
+TEST_F(HandOver, QueriesRunInTheHostsSession)
+{
+    auto other = DbClient::host(2);
+    library->DBSync(other->connection());
+
+    auto* database = LibraryHost::libraryDatabase();
+    EXPECT_EQ(database->connection()->backendPid(), other->connection()->backendPid());
+    EXPECT_EQ(other->value(QStringLiteral("select MAVREN.PKG_MAVREN.Get_Empresa EMPRESA from dual")).toInt(), 2);
+}
+
+TEST_F(HandOver, HandleOfAnotherSessionFailsAndLeavesTheDatabaseClosed)
+{
+    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("2"), 1);
+    library->DBSync(host->connection());
+    ASSERT_EQ(LibraryHost::language(), 2);
+    const QStringList before = params();
+
+    DbClient foreign(mavren::test::TestDatabase::loginConninfo(), QStringLiteral("Outra"));
+    foreign.prepareHostSession();
+    writeHandOverRow(foreign, QStringLiteral("LANGUAGE"), QStringLiteral("3"), 1);
+
+    try {
+        library->DBSync(foreign.connection());
+        FAIL() << "DBSync accepted a handle of another session";
+    } catch (const mavren::db::DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Database handle owned by a different session");
+    }
+
+    auto* database = LibraryHost::libraryDatabase();
+    EXPECT_FALSE(database->isOpen());
+    EXPECT_EQ(database->connection(), nullptr);
+    EXPECT_EQ(params(), before);
+    EXPECT_EQ(LibraryHost::language(), 2);
+    EXPECT_TRUE(LibraryHost::application()->handleAllocated());
+    EXPECT_TRUE(LibraryHost::application()->hasExceptionHandler());
+    EXPECT_EQ(handOverRowsSeenBy(foreign), 1) << "nothing was read or deleted";
+}
+
+// A session table the host's session cannot read (no role enabled): the error reaches the
+// host, the database stays bound with its previous parameters, the language stays.
+TEST_F(HandOver, UnreadableSessionTableLeavesTheDatabaseBoundWithItsPreviousParameters)
+{
+    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("3"), 1);
+    library->DBSync(host->connection());
+    const QStringList before = params();
+    DbClient withoutRole(mavren::test::TestDatabase::loginConninfo());
+
+    EXPECT_THROW(library->DBSync(withoutRole.connection()), mavren::db::DatabaseError);
+
+    auto* database = LibraryHost::libraryDatabase();
+    EXPECT_TRUE(database->isOpen());
+    EXPECT_EQ(database->connection(), withoutRole.connection());
+    EXPECT_EQ(params(), before);
+    EXPECT_EQ(LibraryHost::language(), 3);
+}
+
+TEST_F(HandOver, NullHandleFails)
+{
+    EXPECT_THROW(library->DBSync(nullptr), mavren::db::DatabaseError);
+    EXPECT_FALSE(LibraryHost::libraryDatabase()->isOpen());
+}
+
+} // namespace
