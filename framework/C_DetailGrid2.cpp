@@ -1,6 +1,8 @@
 #include "framework/C_DetailGrid2.h"
 
 #include "framework/C_Global_Form5.h"
+#include "framework/U_Datamodule_Library.h"
+#include "framework/U_Global_Routines.h"
 #include "platform/db/abort.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
@@ -141,31 +143,6 @@ bool isStandardDataEdit(const QWidget* widget)
     return widget && widget->inherits("mavren::ui::DataEdit");
 }
 
-// Whether the current record holds unsaved input (the global routine's rule; it stands here
-// until the global routines are part of the build).
-bool RegistroAlterado(Query* query)
-{
-    if (!query || !query->isActive())
-        return false;
-    const Query::State state = query->state();
-    if (state == Query::State::Browse && (query->isEmpty() || query->at() < 0))
-        return false;
-    for (int i = 0; i < query->fieldCount(); ++i) {
-        const mavren::db::Field& field = query->field(i);
-        if (field.isBlob()) {
-            if (field.isModified())
-                return true;
-        } else if (state == Query::State::Edit) {
-            if (mavren::db::valueToString(field.value()) != mavren::db::valueToString(field.oldValue()))
-                return true;
-        } else if (state == Query::State::Insert) {
-            if (!field.isNull())
-                return true;
-        }
-    }
-    return false;
-}
-
 void refuse(const QString& text)
 {
     mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), text);
@@ -250,6 +227,8 @@ void TF_DetailGrid2::FormCreate()
 {
     OnCommit = [](std::uint8_t) {};
     SavedObjects.clear();
+    if (DataModule_Library)
+        siLang_F_DetailGrid2->setDispatcher(DataModule_Library->siLangDispatcher_Main);
 }
 
 mavren::db::Database& TF_DetailGrid2::mainDatabase() const

@@ -3,6 +3,7 @@
 // What the record editor and browse list tests share: the host's session as the installation's
 // login (rights are per login), a superuser session that sets rows up and sees only committed
 // work, and a small fixture table with its update object.
+#include "framework/U_Datamodule_Library.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
@@ -111,13 +112,15 @@ private:
 };
 
 // The host's session as the host leaves it: the installation's login with the role enabled and
-// the program set, committed. The library's database "Data_Base" adopts it.
+// the program set, committed. The data module's database ("Data_Base") adopts it, as DBSync
+// does.
 class HostSession {
 public:
     explicit HostSession(int programa = TudoPermitido)
     {
         m_connection.open(QString::fromStdString(TestDatabase::loginConninfo()));
-        m_db.adoptConnection(&m_connection);
+        DataModule_Library = m_module.get();
+        m_module->Database1->adoptConnection(&m_connection);
         bases::exec(m_db, "SELECT mavren.set_role_identified('MAVREN_USER', :SENHA) FROM DUAL",
                     {QString::fromStdString(TestDatabase::setting("MAVREN_USER_PASSWORD"))});
         setPrograma(programa);
@@ -129,10 +132,12 @@ public:
     }
     db::Connection& connection() { return m_connection; }
     db::Database& db() { return m_db; }
+    TDataModule_Library& module() { return *m_module; }
 
 private:
     db::Connection m_connection;
-    db::Database m_db{QStringLiteral("Data_Base")};
+    std::unique_ptr<TDataModule_Library> m_module = std::make_unique<TDataModule_Library>();
+    db::Database& m_db = *m_module->Database1;
 };
 
 // The items as a query with cached updates on "Data_Base", like a list's dataset.
