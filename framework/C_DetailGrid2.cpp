@@ -10,6 +10,8 @@
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/ui/control_exit.h"
+#include "platform/ui/data/data_edit.h"
+#include "platform/ui/data/data_grid.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/key_conventions.h"
 #include "platform/ui/language_dispatcher.h"
@@ -114,14 +116,21 @@ bool isMenuItem(const QObject* object)
     return std::any_of(shownIn.begin(), shownIn.end(), [](QObject* o) { return qobject_cast<QMenu*>(o); });
 }
 
-// A grid is read-only when the user cannot edit its cells in place.
+// A data grid has its own read-only switch; another standard grid is read-only when the user
+// cannot edit its cells in place.
 bool isGridReadOnly(const QTableView* grid)
 {
+    if (const auto* dataGrid = qobject_cast<const mavren::ui::DataGrid*>(grid))
+        return dataGrid->isReadOnly();
     return grid->editTriggers() == QAbstractItemView::NoEditTriggers;
 }
 
 void setGridReadOnly(QTableView* grid, bool readOnly)
 {
+    if (auto* dataGrid = qobject_cast<mavren::ui::DataGrid*>(grid)) {
+        dataGrid->setReadOnly(readOnly);
+        return;
+    }
     if (readOnly == isGridReadOnly(grid))
         return;
     if (readOnly) {
@@ -140,7 +149,7 @@ void setGridReadOnly(QTableView* grid, bool readOnly)
 // (date edits, combos) are no such edit.
 bool isStandardDataEdit(const QWidget* widget)
 {
-    return widget && widget->inherits("mavren::ui::DataEdit");
+    return qobject_cast<const mavren::ui::DataEdit*>(widget) != nullptr;
 }
 
 void refuse(const QString& text)

@@ -4,13 +4,14 @@
 #include "tests/support/ui/modal_helper.h"
 
 #include "framework/C_EntryGrid2.h"
+#include "platform/db/data_source.h"
+#include "platform/ui/data/data_grid.h"
 #include "platform/ui/library_application.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -38,12 +39,12 @@ public:
                                    " WHERE PESO >= :PESO_MINIMO ORDER BY CODIGO"});
         Q_Item->paramByName("PESO_MINIMO").setAsFloat(0);
         Q_Item->setHandler(Query::Event::AfterOpen, [this](Query&) { ++opens; });
+        DS_Item = new mavren::db::DataSource(this);
+        DS_Item->setDataSet(Q_Item);
         auto* layout = new QVBoxLayout(clientArea());
-        grid = new QTableView(clientArea());
+        grid = new mavren::ui::DataGrid(clientArea());
         grid->setObjectName("grdItem");
-        model.setRowCount(2);
-        model.setColumnCount(3);
-        grid->setModel(&model);
+        grid->setDataSource(DS_Item);
         search = new QLineEdit(clientArea());
         search->setObjectName("Word_Search");
         layout->addWidget(grid);
@@ -66,8 +67,8 @@ public:
     }
 
     Query* Q_Item;
-    QStandardItemModel model;
-    QTableView* grid;
+    mavren::db::DataSource* DS_Item;
+    mavren::ui::DataGrid* grid;
     QLineEdit* search;
     int opens = 0, novo = 0, altera = 0, exclui = 0;
 };
@@ -123,6 +124,8 @@ struct RightsCase {
     const char* altera; // B_Altera's caption (always enabled)
     bool exclui;     // B_Exclui and Exclui1 enabled
 };
+
+void PrintTo(const RightsCase& c, std::ostream* os) { *os << "program " << c.programa; }
 
 class ListRights : public BrowseListTest, public ::testing::WithParamInterface<RightsCase> {};
 
@@ -211,7 +214,7 @@ TEST_F(BrowseListTest, EnterMovesToTheNextControlAlsoFromTheGrid)
 {
     auto list = showList();
     list->grid->setFocus();
-    list->grid->setCurrentIndex(list->model.index(0, 0));
+    list->grid->setCurrentIndex(list->grid->model()->index(0, 0));
     QTest::keyClick(list->grid, Qt::Key_Return);
     EXPECT_EQ(QApplication::focusWidget(), list->search);
     EXPECT_EQ(list->grid->currentIndex().column(), 0) << "the grid's column does not move in a list";

@@ -6,6 +6,11 @@
 
 #include "framework/C_DetailGrid2.h"
 #include "platform/db/abort.h"
+#include "platform/db/data_source.h"
+#include "platform/ui/control_exit.h"
+#include "platform/ui/data/data_date_edit.h"
+#include "platform/ui/data/data_edit.h"
+#include "platform/ui/data/data_grid.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/language_dispatcher.h"
 #include "platform/ui/library_application.h"
@@ -31,17 +36,24 @@ using mavren::db::Query;
 
 namespace {
 
-// An editor as the derived editors are written: a few controls, two row buttons of its own
-// (one enabled, one disabled at design time), a row grid, and a show handler that sets the
-// first field.
+// An editor as the derived editors are written: data-aware edits on the list's data source, a
+// plain edit and a date edit, a memo, row grids (a data grid, one made read-only at design
+// time, a plain table view), two row buttons of its own (one disabled at design time), and a
+// show handler that sets the first field.
 class EditorTeste : public TF_DetailGrid2 {
 public:
-    EditorTeste()
+    explicit EditorTeste(mavren::db::DataSource* source)
     {
         setWindowTitle("Item");
         auto* layout = new QVBoxLayout(clientArea());
-        edit1 = new QLineEdit(clientArea());
-        edit1->setObjectName("edit1");
+        edit1 = new mavren::ui::DataEdit(clientArea());
+        edit1->setObjectName("DBEdit_Nome");
+        edit1->setDataSource(source);
+        edit1->setDataField("NOME");
+        plain = new QLineEdit(clientArea());
+        plain->setObjectName("edit_plain");
+        date = new mavren::ui::DataDateEdit(clientArea());
+        date->setObjectName("date");
         memo = new QPlainTextEdit(clientArea());
         memo->setObjectName("memo");
         grid = new QTableView(clientArea());
@@ -49,12 +61,18 @@ public:
         model.setRowCount(2);
         model.setColumnCount(3);
         grid->setModel(&model);
+        dataGrid = new mavren::ui::DataGrid(clientArea());
+        dataGrid->setObjectName("dataGrid");
+        fixedGrid = new mavren::ui::DataGrid(clientArea());
+        fixedGrid->setObjectName("fixedGrid");
+        fixedGrid->setReadOnly(true);
         b_adiciona = new QToolButton(clientArea());
         b_adiciona->setObjectName("b_adiciona");
         b_desligado = new QToolButton(clientArea());
         b_desligado->setObjectName("b_desligado");
         b_desligado->setEnabled(false);
-        for (QWidget* w : std::initializer_list<QWidget*>{edit1, memo, grid, b_adiciona, b_desligado})
+        for (QWidget* w : std::initializer_list<QWidget*>{edit1, plain, date, memo, grid, dataGrid, fixedGrid,
+                                                          b_adiciona, b_desligado})
             layout->addWidget(w);
         initialTriggers = grid->editTriggers();
     }
@@ -66,10 +84,14 @@ public:
         TF_DetailGrid2::FormShow();
     }
 
-    QLineEdit* edit1;
+    mavren::ui::DataEdit* edit1;
+    QLineEdit* plain;
+    mavren::ui::DataDateEdit* date;
     QPlainTextEdit* memo;
     QTableView* grid;
     QStandardItemModel model;
+    mavren::ui::DataGrid* dataGrid;
+    mavren::ui::DataGrid* fixedGrid;
     QToolButton* b_adiciona;
     QToolButton* b_desligado;
     QAbstractItemView::EditTriggers initialTriggers;
@@ -91,7 +113,8 @@ protected:
         });
         q.open();
         host.db().commit();
-        editor = std::make_unique<EditorTeste>();
+        ds.setDataSet(&q);
+        editor = std::make_unique<EditorTeste>(&ds);
     }
 
     void TearDown() override
@@ -135,6 +158,7 @@ protected:
     QStringList errors;
     mavren::db::UpdateSql upd;
     Query q;
+    mavren::db::DataSource ds;
     std::unique_ptr<EditorTeste> editor;
     QStringList log;
     int hookFailures = 0;
@@ -190,6 +214,8 @@ struct FailedSaveCase {
     const char* name;
     bool novo; // a new record (NovoRegistro) or a change (AlteraRegistro)
 };
+
+void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
 
 class FailedSave : public RecordEditorTest, public ::testing::WithParamInterface<FailedSaveCase> {};
 
@@ -256,6 +282,80 @@ TEST_F(RecordEditorTest, ValidationThatAbortsThePostLeavesTheRecordInInsertState
     EXPECT_EQ(committedItems().size(), 4);
 }
 
+TEST_F(RecordEditorTest, FocusedEditsExitRunsFirstWithItsInputInTheField)
+{
+    recordingHook();
+    int exits = 0;
+    mavren::ui::setExitHandler(editor->edit1, [&](QWidget*) {
+        ++exits;
+        log << QStringLiteral("exit %1 %2").arg(q.fieldByName("NOME").asString(),
+                                                 host.db().inTransaction() ? "in transaction" : "outside");
+    });
+    ModalHelper modals;
+    modals.next().is<TF_DetailGrid2>().call([&](QWidget*) {
+        ASSERT_EQ(QApplication::focusWidget(), editor->edit1);
+        editor->edit1->selectAll();
+        QTest::keyClicks(editor->edit1, "Alfa digitado");
+        editor->B_Grava->click(); // a toolbar button takes no focus: the edit is still active
+    });
+    editor->AlteraRegistro(&q);
+    EXPECT_TRUE(modals.allDone());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(exits, 1);
+    EXPECT_EQ(log, QStringList({"exit Alfa digitado outside", "post in transaction", "hook 0"}));
+    EXPECT_TRUE(committedItems().contains("1:Alfa digitado"));
+}
+
+TEST_F(RecordEditorTest, ExitHandlerThatRaisesStopsTheSaveBeforeAnythingIsSent)
+{
+    recordingHook();
+    mavren::ui::setExitHandler(editor->edit1, [](QWidget*) { throw std::runtime_error("código inexistente"); });
+    ModalHelper modals;
+    modals.next().is<TF_DetailGrid2>().call([&](QWidget*) {
+        editor->edit1->selectAll();
+        QTest::keyClicks(editor->edit1, "Alfa errado");
+        editor->B_Grava->click();
+        EXPECT_EQ(errors, QStringList({"código inexistente"}));
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), editor->edit1) << "the focus stays in the edit";
+        EXPECT_EQ(q.state(), Query::State::Edit);
+        EXPECT_FALSE(q.updatesPending()) << "nothing was posted";
+        EXPECT_FALSE(host.db().inTransaction()) << "no transaction was started";
+        mavren::ui::setExitHandler(editor->edit1, nullptr);
+        editor->Cancela();
+        editor->close();
+    });
+    editor->AlteraRegistro(&q);
+    EXPECT_TRUE(modals.allDone());
+    EXPECT_TRUE(log.isEmpty()) << log.join(", ").toStdString();
+    EXPECT_TRUE(committedItems().contains("1:Alfa"));
+}
+
+TEST_F(RecordEditorTest, SaveLeavesTheExitOfOtherControlsAlone)
+{
+    int exits = 0;
+    for (QWidget* control : std::initializer_list<QWidget*>{editor->plain, editor->date})
+        mavren::ui::setExitHandler(control, [&](QWidget*) { ++exits; });
+    ModalHelper modals;
+    modals.next().is<TF_DetailGrid2>().call([&](QWidget*) {
+        setField("NOME", "Alfa 1");
+        editor->plain->setFocus();
+        asHandler(editor.get(), [&] { editor->Grava(); });
+        EXPECT_EQ(QApplication::focusWidget(), editor->plain);
+        editor->date->setFocus(); // leaving the plain edit: its own exit, by the user
+        EXPECT_EQ(exits, 1);
+        q.edit();
+        setField("NOME", "Alfa 2");
+        asHandler(editor.get(), [&] { editor->Grava(); });
+        EXPECT_EQ(exits, 1) << "the date edit is no standard data-aware edit";
+        editor->close();
+    });
+    editor->AlteraRegistro(&q);
+    EXPECT_TRUE(modals.allDone());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_TRUE(committedItems().contains("1:Alfa 2"));
+}
+
 // ---------------------------------------------------------------- the delete frame
 
 TEST_F(RecordEditorTest, DeleteAnsweredNoChangesNothing)
@@ -294,6 +394,8 @@ struct FailedDeleteCase {
     const char* name;
     bool referenced; // the server refuses the delete (a child row); otherwise the hook fails
 };
+
+void PrintTo(const FailedDeleteCase& c, std::ostream* os) { *os << c.name; }
 
 class FailedDelete : public RecordEditorTest, public ::testing::WithParamInterface<FailedDeleteCase> {};
 
@@ -450,9 +552,10 @@ TEST_F(RecordEditorTest, EnterMovesOnKeepsMemosAndWrapsGridColumns)
 {
     ModalHelper modals;
     modals.next().is<TF_DetailGrid2>().call([&](QWidget*) {
-        editor->edit1->setFocus();
-        QTest::keyClick(editor->edit1, Qt::Key_Return);
-        EXPECT_EQ(QApplication::focusWidget(), editor->memo);
+        editor->plain->setFocus();
+        QTest::keyClick(editor->plain, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), editor->date);
+        editor->memo->setFocus();
         QTest::keyClick(editor->memo, Qt::Key_Return);
         EXPECT_EQ(editor->memo->toPlainText(), "\n") << "a memo keeps its Enter";
         editor->grid->setFocus();
@@ -480,6 +583,8 @@ TEST_F(RecordEditorTest, ReadOnlyViewDisablesTheCommandsAndANewRecordRestoresThe
             EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
         EXPECT_TRUE(editor->Sair1->isEnabled());
         EXPECT_EQ(editor->grid->editTriggers(), QAbstractItemView::NoEditTriggers);
+        EXPECT_TRUE(editor->dataGrid->isReadOnly());
+        EXPECT_TRUE(editor->fixedGrid->isReadOnly());
         EXPECT_TRUE(editor->edit1->isEnabled()) << "edits are not locked";
         // The save keys are out of reach, and closing asks nothing.
         setField("NOME", "Sem direito");
@@ -505,6 +610,8 @@ TEST_F(RecordEditorTest, ReadOnlyViewDisablesTheCommandsAndANewRecordRestoresThe
                            editor->Exclui1})
             EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
         EXPECT_EQ(editor->grid->editTriggers(), editor->initialTriggers);
+        EXPECT_FALSE(editor->dataGrid->isReadOnly());
+        EXPECT_TRUE(editor->fixedGrid->isReadOnly()) << "it was read-only before the view";
         EXPECT_TRUE(editor->savedObjects().isEmpty());
         QTest::keyClick(editor->edit1, Qt::Key_Escape);
     });
@@ -541,6 +648,8 @@ struct SaveRightsCase {
     bool novo;
     const char* refusal; // nullptr: the save goes through
 };
+
+void PrintTo(const SaveRightsCase& c, std::ostream* os) { *os << c.name; }
 
 class SaveRights : public RecordEditorTest, public ::testing::WithParamInterface<SaveRightsCase> {};
 
@@ -633,6 +742,8 @@ struct DeleteRightsCase {
     bool refused;
 };
 
+void PrintTo(const DeleteRightsCase& c, std::ostream* os) { *os << "program " << c.programa; }
+
 class DeleteRights : public RecordEditorTest, public ::testing::WithParamInterface<DeleteRightsCase> {};
 
 TEST_P(DeleteRights, AreCheckedBeforeTheConfirmation)
@@ -692,7 +803,7 @@ TEST_F(RecordEditorTest, FailedRightsQueryEndsTheEntryPointBeforeTheEditorIsShow
 
 TEST_F(RecordEditorTest, TranslatorFollowsTheDataModulesLanguage)
 {
-    EditorTeste other; // linked at creation to the data module's dispatcher
+    EditorTeste other(&ds); // linked at creation to the data module's dispatcher
     mavren::ui::LanguageDispatcher* languages = host.module().siLangDispatcher_Main;
     const auto captions = [&] {
         QStringList out;
