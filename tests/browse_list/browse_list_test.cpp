@@ -320,6 +320,29 @@ TEST_F(BrowseListTest, FilterActsOnTheDatasetTheListChose)
     EXPECT_EQ(list.Q_Item->sqlText().contains("PESO_MINIMO"), true) << "the list's own query is untouched";
 }
 
+TEST_F(BrowseListTest, MarkersAreTheFrameworksCommentsAndTheServerIgnoresThem)
+{
+    EXPECT_EQ(sqlClausulaWhere(), "/* Clausula WHERE */");
+    EXPECT_EQ(sqlClausulaOrderBy(), "/* Clausula ORDER BY */");
+    EXPECT_EQ(sqlOrderAsc(), " ASC /* ORDER ASC */");
+    EXPECT_EQ(sqlOrderDesc(), " DESC /* ORDER DESC */");
+    // A statement as the search dialogs build it, and one as a title click orders it.
+    Query q;
+    q.setDatabaseName("Data_Base");
+    q.setSql(QStringList{"SELECT * FROM (", "SELECT CODIGO, NOME FROM MAVREN_MAT.T_BASE_ITEM", ")",
+                         sqlClausulaWhere(), "WHERE \"NOME\" LIKE :VALOR", sqlClausulaOrderBy(),
+                         "ORDER BY \"CODIGO\"" + sqlOrderDesc()});
+    q.paramByName("VALOR").setAsString("B%");
+    q.open();
+    QStringList names;
+    for (; !q.eof(); q.next())
+        names << q.fieldByName("NOME").asString();
+    EXPECT_EQ(names, QStringList({"Bravo", "Beta"}));
+    q.setSql("SELECT * FROM ( SELECT CODIGO FROM MAVREN_MAT.T_BASE_ITEM) X order by \"CODIGO\"" + sqlOrderAsc());
+    q.open();
+    EXPECT_EQ(q.fieldByName("CODIGO").asInteger(), 1);
+}
+
 TEST_F(BrowseListTest, PrintWithoutAGridViewDoesNothing)
 {
     auto list = showList();
