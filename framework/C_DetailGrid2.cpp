@@ -18,17 +18,20 @@
 #include "platform/ui/message_box.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QCloseEvent>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
+#include <QTabBar>
 #include <QTableView>
 #include <QToolBar>
 #include <QToolButton>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <memory>
 
 using mavren::db::Query;
@@ -107,10 +110,21 @@ const QString dataGridClass = QStringLiteral("TDBGrid");
 
 // A menu item: an action shown in a pop-up menu (not the action standing for a toolbar's
 // widget, whose state is the widget's own).
+// A speed button of the form: not a part of another control (a tab bar's scroll arrows, a
+// toolbar's extension button), which the read-only view leaves alone.
+bool isSpeedButton(const QObject* object)
+{
+    const auto* button = qobject_cast<const QToolButton*>(object);
+    if (!button || button->objectName().startsWith(QLatin1String("qt_")))
+        return false;
+    const QWidget* parent = button->parentWidget();
+    return !qobject_cast<const QTabBar*>(parent) && !qobject_cast<const QAbstractSpinBox*>(parent);
+}
+
 bool isMenuItem(const QObject* object)
 {
     const auto* action = qobject_cast<const QAction*>(object);
-    if (!action || qobject_cast<const QWidgetAction*>(object))
+    if (!action || action->isSeparator() || qobject_cast<const QWidgetAction*>(object))
         return false;
     const QList<QObject*> shownIn = action->associatedObjects();
     return std::any_of(shownIn.begin(), shownIn.end(), [](QObject* o) { return qobject_cast<QMenu*>(o); });
@@ -269,11 +283,7 @@ void TF_DetailGrid2::NovoRegistro(Query* MTable)
     restoreSavedObjects();
     MainTable = MTable;
     SaveObjectsNow = false;
-    m_mode = Mode::Novo;
-    struct EndMode {
-        TF_DetailGrid2* form;
-        ~EndMode() { form->m_mode = Mode::None; }
-    } endMode{this};
+    const ModeScope mode(this, Mode::Novo);
     Novo();
     exec();
     if (MainTable)
@@ -288,11 +298,7 @@ void TF_DetailGrid2::AlteraRegistro(Query* MTable)
     // last view on this editor.
     restoreSavedObjects();
     SaveObjectsNow = NO_Update;
-    m_mode = Mode::Altera;
-    struct EndMode {
-        TF_DetailGrid2* form;
-        ~EndMode() { form->m_mode = Mode::None; }
-    } endMode{this};
+    const ModeScope mode(this, Mode::Altera);
     Altera();
     exec();
     if (MainTable)
@@ -447,11 +453,14 @@ void TF_DetailGrid2::restoreSavedObjects()
         if (!object)
             continue;
         if (saved.SavedClass == speedButtonClass) {
-            static_cast<QToolButton*>(object)->setEnabled(saved.Enabled);
+            if (auto* button = qobject_cast<QToolButton*>(object))
+                button->setEnabled(saved.Enabled);
         } else if (saved.SavedClass == menuItemClass) {
-            static_cast<QAction*>(object)->setEnabled(saved.Enabled);
+            if (auto* item = qobject_cast<QAction*>(object))
+                item->setEnabled(saved.Enabled);
         } else if (saved.SavedClass == dataGridClass) {
-            setGridReadOnly(static_cast<QTableView*>(object), saved.ReadOnly);
+            if (auto* grid = qobject_cast<QTableView*>(object))
+                setGridReadOnly(grid, saved.ReadOnly);
         }
     }
     SavedObjects.clear();
@@ -468,7 +477,8 @@ void TF_DetailGrid2::FormActivate()
     for (QObject* object : findChildren<QObject*>()) {
         TSavedObject saved;
         saved.SavedObject = object;
-        if (auto* button = qobject_cast<QToolButton*>(object)) {
+        if (isSpeedButton(object)) {
+            auto* button = static_cast<QToolButton*>(object);
             if (button == B_Sair)
                 continue;
             saved.SavedClass = speedButtonClass;

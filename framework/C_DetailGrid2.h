@@ -188,6 +188,16 @@ private:
 
     // Which entry point shows the editor: the rights a save needs follow from it.
     enum class Mode { None, Novo, Altera };
+    class ModeScope {
+    public:
+        ModeScope(TF_DetailGrid2* form, Mode mode) : m_form(form) { m_form->m_mode = mode; }
+        ~ModeScope() { m_form->m_mode = Mode::None; }
+        ModeScope(const ModeScope&) = delete;
+        ModeScope& operator=(const ModeScope&) = delete;
+
+    private:
+        TF_DetailGrid2* m_form;
+    };
 
     QList<TSavedObject> SavedObjects;
     bool SaveObjectsNow = false;

@@ -22,6 +22,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QStandardItemModel>
+#include <QTabWidget>
 #include <QTableView>
 #include <QTest>
 #include <QToolBar>
@@ -71,8 +72,13 @@ public:
         b_desligado = new QToolButton(clientArea());
         b_desligado->setObjectName("b_desligado");
         b_desligado->setEnabled(false);
+        tabs = new QTabWidget(clientArea()); // its tab bar's scroll arrows are no commands
+        tabs->setObjectName("PageControl1");
+        for (const char* caption : {"Geral", "Estoque", "Compra", "Observação", "Faturamento", "Fiscal"})
+            tabs->addTab(new QWidget, caption);
+        tabs->setUsesScrollButtons(true);
         for (QWidget* w : std::initializer_list<QWidget*>{edit1, plain, date, memo, grid, dataGrid, fixedGrid,
-                                                          b_adiciona, b_desligado})
+                                                          b_adiciona, b_desligado, tabs})
             layout->addWidget(w);
         initialTriggers = grid->editTriggers();
     }
@@ -94,6 +100,7 @@ public:
     mavren::ui::DataGrid* fixedGrid;
     QToolButton* b_adiciona;
     QToolButton* b_desligado;
+    QTabWidget* tabs;
     QAbstractItemView::EditTriggers initialTriggers;
     int shows = 0;
 };
@@ -586,6 +593,19 @@ TEST_F(RecordEditorTest, ReadOnlyViewDisablesTheCommandsAndANewRecordRestoresThe
         EXPECT_TRUE(editor->dataGrid->isReadOnly());
         EXPECT_TRUE(editor->fixedGrid->isReadOnly());
         EXPECT_TRUE(editor->edit1->isEnabled()) << "edits are not locked";
+        // Exactly the form's speed buttons, menu items and standard data grids, in component
+        // order after the show handler.
+        QStringList saved;
+        for (const TSavedObject& o : editor->savedObjects())
+            if (o.SavedObject)
+                saved << o.SavedClass + ":" + o.SavedObject->objectName();
+        saved.sort();
+        EXPECT_EQ(saved, QStringList({"TDBGrid:dataGrid", "TDBGrid:fixedGrid", "TDBGrid:grid", "TMenuItem:Adiciona1",
+                                      "TMenuItem:Exclui1", "TMenuItem:Grava1", "TMenuItem:Modifica1",
+                                      "TMenuItem:Novo1", "TSpeedButton:B_Grava", "TSpeedButton:B_Novo",
+                                      "TSpeedButton:b_adiciona", "TSpeedButton:b_desligado"}));
+        EXPECT_TRUE(editor->savedObjects().value(0).OnShow) << "entry 0 keeps the show handler";
+        EXPECT_FALSE(editor->OnShow) << "detached while the view lasts";
         // The save keys are out of reach, and closing asks nothing.
         setField("NOME", "Sem direito");
         QTest::keyClick(editor->edit1, Qt::Key_S, Qt::ControlModifier);
