@@ -108,8 +108,6 @@ const QString speedButtonClass = QStringLiteral("TSpeedButton");
 const QString menuItemClass = QStringLiteral("TMenuItem");
 const QString dataGridClass = QStringLiteral("TDBGrid");
 
-// A menu item: an action shown in a pop-up menu (not the action standing for a toolbar's
-// widget, whose state is the widget's own).
 // A speed button of the form: not a part of another control (a tab bar's scroll arrows, a
 // toolbar's extension button), which the read-only view leaves alone.
 bool isSpeedButton(const QObject* object)
@@ -121,6 +119,8 @@ bool isSpeedButton(const QObject* object)
     return !qobject_cast<const QTabBar*>(parent) && !qobject_cast<const QAbstractSpinBox*>(parent);
 }
 
+// A menu item: an action shown in a pop-up menu (not the action standing for a toolbar's
+// widget, whose state is the widget's own, nor a separator).
 bool isMenuItem(const QObject* object)
 {
     const auto* action = qobject_cast<const QAction*>(object);
