@@ -282,6 +282,13 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     [] { libraryExec(QStringLiteral("SELECT 1 FROM DUAL")); }, Shows::ErrorDialog,
                     std::nullopt, QStringLiteral("(?s).*connection.*"), 0, {}, {}},
+        RoutingCase{"AccountingErrorInABrokenSessionStillShowsTheError",
+                    [](TranslateTest& f) {
+                        superuserScript("SELECT pg_terminate_backend("
+                                        + std::to_string(f.host->connection()->backendPid()) + ")");
+                    },
+                    [] { throw std::runtime_error("ORA-20100: CTB_ONLINE - documento NF 60 não contabilizado"); },
+                    Shows::ErrorDialog, std::nullopt, QStringLiteral("(?s).*connection.*"), 0, {}, {}},
         RoutingCase{"SilentAbortNeverArrives", {}, [] { throw mavren::Abort(); }, Shows::Nothing, std::nullopt, {}, 0,
                     {}, {}}),
     [](const ::testing::TestParamInfo<RoutingCase>& p) { return std::string(p.param.name); });
