@@ -1,0 +1,225 @@
+#include "platform/ui/data/data_grid.h"
+
+#include "platform/db/query.h"
+#include "platform/ui/event_guard.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <exception>
+
+namespace mavren::ui {
+
+// Draws each cell with the style the grid's draw hook gives it.
+class DataGrid::Delegate : public QStyledItemDelegate {
+public:
+    explicit Delegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!m_grid->m_drawCell)
+            return;
+        const bool selected = option->state & QStyle::State_Selected;
+        const CellStyle style = m_grid->cellStyle(index, selected);
+        option->font = style.font;
+        if (selected) {
+            option->palette.setColor(QPalette::Highlight, style.background);
+            option->palette.setColor(QPalette::HighlightedText, style.text);
+        } else {
+            option->palette.setColor(QPalette::Text, style.text);
+            if (style.background.isValid())
+                option->backgroundBrush = style.background;
+        }
+    }
+
+private:
+    DataGrid* m_grid;
+};
+
+DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(this))
+{
+    setModel(m_model);
+    setItemDelegate(new Delegate(this));
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    verticalHeader()->hide();
+    horizontalHeader()->setSectionsClickable(true);
+    horizontalHeader()->setHighlightSections(false);
+    setReadOnly(false);
+    connect(m_model, &DataSetModel::rebuilt, this, [this] {
+        applyColumns();
+        followDataSet();
+    });
+    connect(m_model, &DataSetModel::dataSetScrolled, this, &DataGrid::followDataSet);
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
+            [this](int section) { emit titleClicked(section, m_model->column(section).fieldName); });
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit topRowChanged(topRow()); });
+}
+
+DataGrid::~DataGrid() = default;
+
+int DataGrid::addColumn(const QString& fieldName, const QString& caption, int width)
+{
+    GridColumn c;
+    c.fieldName = fieldName;
+    c.caption = caption;
+    c.width = width;
+    return addColumn(c);
+}
+
+int DataGrid::addColumn(const GridColumn& column)
+{
+    QList<GridColumn> list = m_model->hasOwnColumns() ? m_model->columns() : QList<GridColumn>{};
+    list.append(column);
+    m_model->setColumns(list);
+    return int(list.size()) - 1;
+}
+
+void DataGrid::setColumns(const QList<GridColumn>& columns)
+{
+    m_model->setColumns(columns);
+}
+
+void DataGrid::setColumn(int column, const GridColumn& definition)
+{
+    m_model->setColumn(column, definition);
+    applyColumns();
+}
+
+void DataGrid::setColumnVisible(const QString& fieldName, bool visible)
+{
+    const int c = columnOf(fieldName);
+    if (c < 0)
+        return;
+    GridColumn d = column(c);
+    d.visible = visible;
+    setColumn(c, d);
+}
+
+void DataGrid::setColumnReadOnly(const QString& fieldName, bool readOnly)
+{
+    const int c = columnOf(fieldName);
+    if (c < 0)
+        return;
+    GridColumn d = column(c);
+    d.readOnly = readOnly;
+    setColumn(c, d);
+}
+
+void DataGrid::setColumnDisplayFormat(const QString& fieldName, const QString& format)
+{
+    const int c = columnOf(fieldName);
+    if (c < 0)
+        return;
+    GridColumn d = column(c);
+    d.displayFormat = format;
+    setColumn(c, d);
+}
+
+void DataGrid::setReadOnly(bool readOnly)
+{
+    m_model->setReadOnly(readOnly);
+    setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
+                             : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
+                                   | QAbstractItemView::SelectedClicked);
+}
+
+void DataGrid::setDrawCellHandler(DrawCellHandler handler)
+{
+    m_drawCell = std::move(handler);
+    m_drawErrorReported = false;
+    viewport()->update();
+}
+
+CellStyle DataGrid::cellStyle(const QModelIndex& index, bool selected) const
+{
+    const QPalette& p = palette();
+    CellStyle style{selected ? p.color(QPalette::HighlightedText) : p.color(QPalette::Text),
+                    selected ? p.color(QPalette::Highlight) : QColor(), font()};
+    const db::Query* q = dataSet();
+    const int row = m_model->dataSetRow(index.row());
+    if (!m_drawCell || !q || row < 0)
+        return style;
+    const GridCell cell{GridRow(*q, row), index.column(), m_model->column(index.column()).fieldName, selected,
+                        row == q->at()};
+    try {
+        m_drawCell(cell, style);
+    } catch (...) {
+        // Painting cannot show a message: the error is reported once, after the paint, and
+        // the cell keeps the grid's own colours.
+        if (!m_drawErrorReported) {
+            auto* self = const_cast<DataGrid*>(this);
+            self->m_drawErrorReported = true;
+            QMetaObject::invokeMethod(
+                self, [self, error = std::current_exception()] { handleEventException(self, error); },
+                Qt::QueuedConnection);
+        }
+        return CellStyle{selected ? p.color(QPalette::HighlightedText) : p.color(QPalette::Text),
+                         selected ? p.color(QPalette::Highlight) : QColor(), font()};
+    }
+    return style;
+}
+
+int DataGrid::topRow() const
+{
+    return rowAt(0);
+}
+
+int DataGrid::visibleRowCount() const
+{
+    const int h = verticalHeader()->defaultSectionSize();
+    return h > 0 ? viewport()->height() / h : 0;
+}
+
+void DataGrid::applyColumns()
+{
+    const QList<GridColumn> list = m_model->columns();
+    for (int c = 0; c < list.size(); ++c) {
+        setColumnHidden(c, !list[c].visible);
+        if (list[c].width > 0)
+            setColumnWidth(c, list[c].width);
+    }
+}
+
+void DataGrid::followDataSet()
+{
+    const db::Query* q = dataSet();
+    const int row = q && q->isActive() ? m_model->modelRow(q->at()) : -1;
+    m_following = true;
+    if (row < 0) {
+        setCurrentIndex(QModelIndex());
+    } else {
+        int column = currentIndex().isValid() ? currentIndex().column() : m_lastColumn;
+        if (column < 0 || column >= m_model->columnCount() || isColumnHidden(column)) {
+            column = 0;
+            while (column < m_model->columnCount() - 1 && isColumnHidden(column))
+                ++column;
+        }
+        setCurrentIndex(m_model->index(row, column));
+    }
+    m_following = false;
+}
+
+void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QTableView::currentChanged(current, previous);
+    if (current.isValid())
+        m_lastColumn = current.column();
+    if (m_following || !current.isValid())
+        return;
+    db::Query* q = dataSet();
+    const int row = m_model->dataSetRow(current.row());
+    if (!q || !q->isActive() || row < 0 || row == q->at())
+        return;
+    m_following = true;
+    const bool moved = runGuarded(this, [&] { q->seek(row); });
+    m_following = false;
+    // Back on the dataset's row when it could not move (a post that failed), after the
+    // mouse or key event that moved the grid is done with its index.
+    if (!moved || q->at() != row)
+        QMetaObject::invokeMethod(this, &DataGrid::followDataSet, Qt::QueuedConnection);
+}
+
+} // namespace mavren::ui

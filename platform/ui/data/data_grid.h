@@ -1,0 +1,107 @@
+#pragma once
+
+#include "platform/platform_export.h"
+
+#include "platform/ui/data/data_set_model.h"
+
+#include <QColor>
+#include <QFont>
+#include <QTableView>
+
+#include <functional>
+#include <optional>
+
+namespace mavren::ui {
+
+// What a draw hook sees of the cell being drawn.
+struct GridCell {
+    GridRow row;
+    int column;        // the grid's column
+    QString fieldName;
+    bool selected;     // drawn selected
+    bool current;      // on the dataset's current row
+};
+
+// How the cell is drawn: the hook starts from the grid's colours and font and changes what it
+// wants (text colour, background, font).
+struct CellStyle {
+    QColor text;
+    QColor background;
+    QFont font;
+};
+
+using DrawCellHandler = std::function<void(const GridCell& cell, CellStyle& style)>;
+
+// A data grid: a table view of a DataSource's dataset.
+// - Columns by field (caption, width, hidden, read-only, display format, alignment), or one
+//   per field titled with its name while none is set (rebuilt at each open: hide columns
+//   again after an open).
+// - The current row follows the dataset's, and moving in the grid moves the dataset (posting
+//   an edited row, as the dataset does; when the post fails the grid stays on the row).
+// - In-place editing through the dataset unless the grid or the column is read only: typing
+//   or F2 opens the cell's editor, its text reaches the field when the editor closes.
+// - Hooks: setDrawCellHandler() colours cells (blocked items in red), setRowFilter() hides
+//   rows; every hook runs inside the event guard.
+// - It is a standard data grid for the keyboard conventions: in a window whose key preview
+//   applies the Enter rule, Enter moves to the next visible column, wrapping to the first.
+// - titleClicked() for a click on a column title; double clicks are QAbstractItemView's.
+class MAVREN_PLATFORM_EXPORT DataGrid : public QTableView {
+    Q_OBJECT
+public:
+    explicit DataGrid(QWidget* parent = nullptr);
+    ~DataGrid() override;
+
+    db::DataSource* dataSource() const { return m_model->dataSource(); }
+    void setDataSource(db::DataSource* source) { m_model->setDataSource(source); }
+    db::Query* dataSet() const { return m_model->dataSet(); }
+    DataSetModel* dataModel() const { return m_model; }
+
+    // Appends a column; returns its index.
+    int addColumn(const QString& fieldName, const QString& caption = {}, int width = -1);
+    int addColumn(const GridColumn& column);
+    void setColumns(const QList<GridColumn>& columns);
+    QList<GridColumn> columns() const { return m_model->columns(); }
+    GridColumn column(int column) const { return m_model->column(column); }
+    void setColumn(int column, const GridColumn& definition);
+    int columnOf(const QString& fieldName) const { return m_model->columnOf(fieldName); }
+    // By field name; nothing when no column shows the field.
+    void setColumnVisible(const QString& fieldName, bool visible);
+    void setColumnReadOnly(const QString& fieldName, bool readOnly);
+    void setColumnDisplayFormat(const QString& fieldName, const QString& format);
+
+    bool isReadOnly() const { return m_model->isReadOnly(); }
+    void setReadOnly(bool readOnly);
+
+    void setDrawCellHandler(DrawCellHandler handler);
+    void setRowFilter(RowFilter filter) { m_model->setRowFilter(std::move(filter)); }
+    void setFilterEnabled(bool enabled) { m_model->setFilterEnabled(enabled); }
+    void refilter() { m_model->refilter(); }
+
+    // The style a cell is drawn with (what the draw hook made of it).
+    CellStyle cellStyle(const QModelIndex& index, bool selected) const;
+
+    // The model row shown at the top and how many rows fit in the view.
+    int topRow() const;
+    int visibleRowCount() const;
+
+signals:
+    void titleClicked(int column, const QString& fieldName);
+    // The top row changed (scrolling); the model row.
+    void topRowChanged(int row);
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    class Delegate;
+    void applyColumns();
+    void followDataSet();
+
+    DataSetModel* m_model;
+    DrawCellHandler m_drawCell;
+    bool m_following = false;
+    bool m_drawErrorReported = false;
+    int m_lastColumn = -1;
+};
+
+} // namespace mavren::ui

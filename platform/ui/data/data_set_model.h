@@ -1,0 +1,119 @@
+#pragma once
+
+#include "platform/platform_export.h"
+
+#include "platform/db/data_source.h"
+
+#include <QAbstractTableModel>
+#include <QColor>
+#include <QFont>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <vector>
+
+namespace mavren::ui {
+
+// One column of a data grid.
+struct GridColumn {
+    QString fieldName;
+    QString caption;             // empty: the field name
+    int width = -1;              // pixels; -1 keeps the grid's default
+    bool visible = true;
+    bool readOnly = false;
+    QString displayFormat;       // empty: the field's own display format
+    Qt::Alignment alignment = {};  // empty: numbers right, everything else left
+    Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+};
+
+// One row of the dataset, as the grid's hooks see it (without moving the dataset).
+class MAVREN_PLATFORM_EXPORT GridRow {
+public:
+    GridRow(const db::Query& query, int row) : m_query(query), m_row(row) {}
+    // The row's position in the dataset, from 0.
+    int index() const { return m_row; }
+    // Null for an unknown field.
+    QVariant value(const QString& fieldName) const;
+    // The value as the field shows it (its display format).
+    QString text(const QString& fieldName) const;
+    const db::Query& dataSet() const { return m_query; }
+
+private:
+    const db::Query& m_query;
+    int m_row;
+};
+
+// Which rows a grid shows: true to show the row.
+using RowFilter = std::function<bool(const GridRow& row)>;
+
+// A table model of the dataset of a DataSource: one row per dataset row that the filter
+// accepts, one column per GridColumn (per field, titled with its name, while none is set).
+// It follows the dataset's open, close, scrolling and record changes, and edits through the
+// dataset: setData() starts editing by the data source's autoEdit and writes the field; the
+// dataset posts when the row is left. Errors of an edit go to the event guard.
+class MAVREN_PLATFORM_EXPORT DataSetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DataSetModel(QObject* parent = nullptr);
+    ~DataSetModel() override;
+
+    db::DataSource* dataSource() const { return m_source; }
+    void setDataSource(db::DataSource* source);
+    db::Query* dataSet() const;
+
+    // No columns set: one per field, in the dataset's order, rebuilt at each open.
+    QList<GridColumn> columns() const;
+    void setColumns(const QList<GridColumn>& columns);
+    bool hasOwnColumns() const { return !m_columns.isEmpty(); }
+    void setColumn(int column, const GridColumn& definition);
+    GridColumn column(int column) const;
+    // -1 when no column shows the field (letter case ignored).
+    int columnOf(const QString& fieldName) const;
+    // The dataset field of a column; -1 when the dataset has none.
+    int fieldIndex(int column) const;
+
+    bool isReadOnly() const { return m_readOnly; }
+    void setReadOnly(bool readOnly);
+
+    // The filter runs over every row whenever the rows change and on refilter().
+    void setRowFilter(RowFilter filter);
+    bool filterEnabled() const { return m_filterEnabled; }
+    void setFilterEnabled(bool enabled);
+    void refilter();
+
+    // Model row <-> dataset row; -1 for a row that is not shown.
+    int dataSetRow(int modelRow) const;
+    int modelRow(int dataSetRow) const;
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    // The rows or columns were rebuilt (after a model reset).
+    void rebuilt();
+    // The dataset's current row moved.
+    void dataSetScrolled();
+
+private:
+    void reset();
+    std::vector<int> filteredRows() const;
+    void onRecordChanged(int field);
+    const QList<GridColumn>& currentColumns() const;
+
+    QPointer<db::DataSource> m_source;
+    QList<GridColumn> m_columns;
+    QList<GridColumn> m_autoColumns;
+    std::vector<int> m_rows;
+    RowFilter m_filter;
+    bool m_filterEnabled = true;
+    bool m_readOnly = false;
+};
+
+} // namespace mavren::ui

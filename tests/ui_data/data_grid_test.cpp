@@ -1,0 +1,334 @@
+// The data grid over a real query: columns, the current row both ways, display formats,
+// in-place editing through the dataset, the draw and filter hooks, and the Enter rule.
+#include "tests/ui_data/data_fixture.h"
+
+#include "platform/db/field.h"
+#include "platform/ui/data/data_grid.h"
+#include "platform/ui/key_conventions.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using namespace mavren;
+using namespace mavren::test;
+using namespace mavren::ui;
+using State = mavren::db::Query::State;
+
+namespace {
+
+class DataGridTest : public DataFixture {
+protected:
+    DataGrid* makeGrid()
+    {
+        auto* layout = new QVBoxLayout(window());
+        grid = new DataGrid(window());
+        grid->setObjectName("DBGrid1");
+        layout->addWidget(grid);
+        window()->resize(700, 300);
+        return grid;
+    }
+
+    // The standard columns of these tests: code, name (read only), price, and the hidden
+    // situation.
+    void standardColumns()
+    {
+        grid->addColumn("ID", "Código", 60);
+        GridColumn name;
+        name.fieldName = "NAME";
+        name.caption = "Descrição";
+        name.width = 200;
+        name.readOnly = true;
+        grid->addColumn(name);
+        grid->addColumn("PRICE", "Preço", 90);
+        GridColumn situacao;
+        situacao.fieldName = "SITUACAO";
+        situacao.visible = false;
+        grid->addColumn(situacao);
+        grid->setDataSource(&itemSource);
+    }
+
+    QString cell(int row, int column) const
+    {
+        return grid->model()->index(row, column).data().toString();
+    }
+
+    void clickCell(int row, int column)
+    {
+        const QRect r = grid->visualRect(grid->model()->index(row, column));
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, r.center());
+    }
+
+    // Types into the focused cell as a user does: the first key opens the cell's editor, the
+    // others go to that editor. Returns the editor.
+    QWidget* typeInCell(const QString& text)
+    {
+        grid->setFocus();
+        QTest::keyClicks(grid, text.left(1));
+        QWidget* editor = QApplication::focusWidget();
+        if (editor != grid)
+            QTest::keyClicks(editor, text.mid(1));
+        return editor;
+    }
+
+    DataGrid* grid = nullptr;
+};
+
+TEST_F(DataGridTest, ColumnsHaveCaptionsWidthsAndHiddenOnes)
+{
+    makeGrid();
+    standardColumns();
+    ASSERT_TRUE(showActive(window()));
+    QAbstractItemModel* m = grid->model();
+    ASSERT_EQ(m->columnCount(), 4);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "Código");
+    EXPECT_EQ(m->headerData(3, Qt::Horizontal).toString(), "SITUACAO");
+    EXPECT_EQ(grid->columnWidth(1), 200);
+    EXPECT_TRUE(grid->isColumnHidden(3));
+    EXPECT_EQ(m->rowCount(), 4);
+    EXPECT_EQ(cell(1, 1), "Porca");
+    EXPECT_EQ(cell(0, 3), "D");
+
+    // Widths and hidden columns stay over a reopen.
+    items.close();
+    items.open();
+    EXPECT_EQ(grid->columnWidth(1), 200);
+    EXPECT_TRUE(grid->isColumnHidden(3));
+    grid->setColumnVisible("situacao", true);
+    EXPECT_FALSE(grid->isColumnHidden(3));
+}
+
+TEST_F(DataGridTest, WithoutColumnsEveryFieldIsAColumnTitledWithItsName)
+{
+    makeGrid();
+    grid->setDataSource(&unitSource);
+    QAbstractItemModel* m = grid->model();
+    ASSERT_EQ(m->columnCount(), 2);
+    EXPECT_EQ(m->headerData(0, Qt::Horizontal).toString(), "CODE");
+    EXPECT_EQ(m->headerData(1, Qt::Horizontal).toString(), "DESCR");
+    units.close();
+    units.setSql("SELECT descr, code, code rowid_ FROM ui_unit ORDER BY descr");
+    units.open();
+    ASSERT_EQ(m->columnCount(), 3);
+    EXPECT_EQ(cell(0, 0), "Caixa");
+    grid->setColumnVisible("ROWID_", false);
+    EXPECT_TRUE(grid->isColumnHidden(2));
+}
+
+TEST_F(DataGridTest, DisplayFormatsOfTheFieldAndOfTheColumn)
+{
+    makeGrid();
+    standardColumns();
+    items.setDisplayFormat("PRICE", "###,###,##0.00");
+    EXPECT_EQ(cell(0, 2), "1.234,50");
+    EXPECT_EQ(cell(1, 2), "0,25");
+    EXPECT_EQ(cell(2, 2), "");
+    grid->setColumnDisplayFormat("PRICE", "0.000");
+    EXPECT_EQ(cell(0, 2), "1234,500");
+    EXPECT_EQ(grid->model()->index(0, 2).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight,
+              Qt::AlignRight);
+}
+
+TEST_F(DataGridTest, CurrentRowFollowsTheDataSetAndTheDataSetFollowsTheGrid)
+{
+    makeGrid();
+    standardColumns();
+    ASSERT_TRUE(showActive(window()));
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+    items.seek(2);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    items.last();
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+
+    clickCell(1, 2);
+    EXPECT_EQ(items.at(), 1);
+    EXPECT_EQ(items.fieldByName("NAME").asString(), "Porca");
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(items.at(), 2);
+    EXPECT_EQ(grid->currentIndex().column(), 2); // the column stays
+}
+
+TEST_F(DataGridTest, EditingInPlaceWritesThroughTheDataSetAndPostsWhenTheRowIsLeft)
+{
+    makeGrid();
+    standardColumns();
+    ASSERT_TRUE(showActive(window()));
+    clickCell(0, 2);
+    QWidget* editor = typeInCell("55,5");
+    ASSERT_NE(editor, grid);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents(); // the editor commits from a queued call
+    EXPECT_EQ(items.state(), State::Edit);
+    EXPECT_DOUBLE_EQ(items.fieldByName("PRICE").asFloat(), 55.5);
+    EXPECT_DOUBLE_EQ(stored("price", 1).toDouble(), 1234.5);
+    QTest::keyClick(grid, Qt::Key_Down);
+    EXPECT_EQ(items.state(), State::Browse);
+    EXPECT_DOUBLE_EQ(stored("price", 1).toDouble(), 55.5);
+
+    // A read-only column opens no editor; a read-only grid none at all.
+    clickCell(1, 1);
+    QTest::keyClicks(grid, "x");
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(items.state(), State::Browse);
+    grid->setReadOnly(true);
+    clickCell(1, 2);
+    QTest::keyClicks(grid, "1");
+    EXPECT_EQ(QApplication::focusWidget(), grid);
+    EXPECT_EQ(items.state(), State::Browse);
+}
+
+TEST_F(DataGridTest, ConversionErrorInACellReachesTheUserAndKeepsEditing)
+{
+    makeGrid();
+    standardColumns();
+    ASSERT_TRUE(showActive(window()));
+    clickCell(0, 2);
+    QWidget* editor = typeInCell("abc");
+    ModalHelper modals;
+    modals.messageBox("'abc' não é um valor de ponto flutuante válido");
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(items.state(), State::Edit);
+    EXPECT_DOUBLE_EQ(items.fieldByName("PRICE").asFloat(), 1234.5);
+}
+
+TEST_F(DataGridTest, AFailedPostKeepsTheGridOnTheEditedRow)
+{
+    makeGrid();
+    standardColumns();
+    items.setHandler(db::Query::Event::BeforePost, [](db::Query&) { throw std::runtime_error("Preço inválido"); });
+    ASSERT_TRUE(showActive(window()));
+    items.edit();
+    items.fieldByName("PRICE").setAsFloat(1);
+    ModalHelper modals;
+    modals.messageBox("Preço inválido");
+    clickCell(2, 0);
+    EXPECT_TRUE(modals.waitUntilDone());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(items.at(), 0);
+    EXPECT_EQ(items.state(), State::Edit);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+}
+
+TEST_F(DataGridTest, FilterHookHidesRows)
+{
+    makeGrid();
+    standardColumns();
+    int limit = 4;
+    grid->setRowFilter([&](const GridRow& row) {
+        return row.value("SITUACAO").toString() != "B" && row.index() < limit;
+    });
+    ASSERT_TRUE(showActive(window()));
+    ASSERT_EQ(grid->model()->rowCount(), 2);
+    EXPECT_EQ(cell(0, 1), "Parafuso");
+    EXPECT_EQ(cell(1, 1), "Arruela");
+
+    clickCell(1, 0);
+    EXPECT_EQ(items.at(), 2);
+    items.seek(1); // a hidden row: the grid shows no current row
+    EXPECT_FALSE(grid->currentIndex().isValid());
+    items.seek(0);
+    EXPECT_EQ(grid->currentIndex().row(), 0);
+
+    // The filter runs again when asked, when turned off and on, and at each open.
+    limit = 1;
+    grid->refilter();
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    grid->setFilterEnabled(false);
+    EXPECT_EQ(grid->model()->rowCount(), 4);
+    grid->setFilterEnabled(true);
+    limit = 4;
+    items.close();
+    items.open();
+    EXPECT_EQ(grid->model()->rowCount(), 2);
+
+    // A post that changes a row's situation takes it out.
+    items.edit();
+    items.fieldByName("SITUACAO").setAsString("B");
+    update.setModifySql("UPDATE ui_item SET situacao = :SITUACAO WHERE id = :OLD_ID");
+    items.post();
+    EXPECT_EQ(grid->model()->rowCount(), 1);
+    EXPECT_EQ(cell(0, 1), "Arruela");
+}
+
+// Whether a cell's rectangle holds a pixel of about this colour.
+bool hasColour(const QImage& image, const QRect& rect, QColor colour, int tolerance)
+{
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) <= tolerance && std::abs(c.green() - colour.green()) <= tolerance
+                && std::abs(c.blue() - colour.blue()) <= tolerance)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(DataGridTest, DrawHookColoursBlockedRowsAndTheSelectedOne)
+{
+    makeGrid();
+    standardColumns();
+    const QColor navy(10, 36, 106);
+    grid->setDrawCellHandler([&](const GridCell& cell, CellStyle& style) {
+        if (cell.selected) {
+            style.text = Qt::white;
+            style.background = navy;
+        } else {
+            style.text = cell.row.value("SITUACAO").toString() == "B" ? QColor(255, 0, 0) : QColor(Qt::black);
+        }
+    });
+    ASSERT_TRUE(showActive(window()));
+    clickCell(2, 1);
+    const QImage image = grid->viewport()->grab().toImage();
+    const auto rect = [&](int row) { return grid->visualRect(grid->model()->index(row, 1)); };
+    EXPECT_TRUE(hasColour(image, rect(1), QColor(255, 0, 0), 60));  // Porca, blocked
+    EXPECT_TRUE(hasColour(image, rect(3), QColor(255, 0, 0), 60));  // Rebite, blocked
+    EXPECT_FALSE(hasColour(image, rect(0), QColor(255, 0, 0), 60)); // Parafuso
+    EXPECT_TRUE(hasColour(image, rect(2), navy, 0));                // the selected cell
+    EXPECT_EQ(grid->cellStyle(grid->model()->index(1, 0), false).text, QColor(255, 0, 0));
+    EXPECT_EQ(grid->cellStyle(grid->model()->index(1, 0), true).background, navy);
+}
+
+TEST_F(DataGridTest, EnterMovesToTheNextVisibleColumnAndWraps)
+{
+    makeGrid();
+    grid->addColumn("ID");
+    grid->addColumn("NAME");
+    grid->addColumn("SITUACAO");
+    grid->addColumn("PRICE");
+    grid->setDataSource(&itemSource);
+    grid->setColumnVisible("SITUACAO", false);
+    setKeyPreview(window(), [this](QKeyEvent* e) { return applyEnterRule(window(), e, EnterRule::KeepMemoEnter); });
+    ASSERT_TRUE(showActive(window()));
+    items.seek(1);
+    grid->setFocus();
+    const int expected[] = {1, 3, 0, 1};
+    for (int column : expected) {
+        QTest::keyClick(grid, Qt::Key_Return);
+        EXPECT_EQ(grid->currentIndex().column(), column);
+        EXPECT_EQ(grid->currentIndex().row(), 1);
+    }
+    EXPECT_EQ(items.at(), 1);
+    EXPECT_EQ(items.state(), State::Browse);
+}
+
+TEST_F(DataGridTest, TitleClickNamesTheColumnsField)
+{
+    makeGrid();
+    standardColumns();
+    QSignalSpy clicks(grid, &DataGrid::titleClicked);
+    ASSERT_TRUE(showActive(window()));
+    QHeaderView* header = grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(2) + 10, header->height() / 2));
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks.at(0).at(0).toInt(), 2);
+    EXPECT_EQ(clicks.at(0).at(1).toString(), "PRICE");
+}
+
+} // namespace
