@@ -69,7 +69,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner)
 
     connect(B_Pesquisa, &QToolButton::clicked, this, guarded(this, [this] { B_PesquisaClick(); }));
     connect(DBGrid1, &mavren::ui::DataGrid::titleClicked, this,
-            guarded(this, [this](int column) { OrdenaGridPorTitulo(DBGrid1, column); }));
+            guarded(this, [this](int column, const QString&) { OrdenaGridPorTitulo(DBGrid1, column); }));
 }
 
 QVariant TF_PesquisaGlobal::Open() { return showAndTake(ResultField); }
