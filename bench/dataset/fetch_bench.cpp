@@ -15,10 +15,13 @@
 
 #include <malloc.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +128,70 @@ void throughQuery(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Both sides in one loop, alternating which goes first, so that the load of a shared machine
+// falls on both alike; the ratio is of the medians of the paired times. This is the goal's
+// measurement.
+void paired(benchmark::State& state)
+{
+    PGconn* c = PQconnectdb(conninfo().c_str());
+    const mavren::sql::TranslatedStatement& st = mavren::sql::translate(Statement).statements.front();
+    const std::string limit = std::to_string(state.range(0));
+    const char* values[] = {limit.c_str()};
+    mavren::db::Connection connection;
+    connection.open(QString::fromStdString(conninfo()));
+    mavren::db::Database db(QStringLiteral("Bench_Paired_DB"));
+    db.adoptConnection(&connection);
+    mavren::db::Query q;
+    q.setDatabase(&db);
+    q.setSql(QString::fromLatin1(Statement));
+    q.paramByName("LIMITE").setAsFloat(double(state.range(0)));
+    const auto raw = [&] {
+        PGresult* r = PQexecParams(c, st.text.c_str(), 1, nullptr, values, nullptr, nullptr, 0);
+        size_t bytes = 0;
+        for (int i = 0, rows = PQntuples(r), columns = PQnfields(r); i < rows; ++i) {
+            for (int j = 0; j < columns; ++j) {
+                if (!PQgetisnull(r, i, j))
+                    bytes += size_t(PQgetlength(r, i, j)) + size_t(PQgetvalue(r, i, j)[0]);
+            }
+        }
+        benchmark::DoNotOptimize(bytes);
+        PQclear(r);
+    };
+    const auto query = [&] {
+        q.open();
+        size_t touched = 0;
+        for (const int columns = q.fieldCount(); !q.eof(); q.next()) {
+            for (int j = 0; j < columns; ++j)
+                touched += q.field(j).isNull() ? 0 : 1;
+        }
+        benchmark::DoNotOptimize(touched);
+        q.close();
+    };
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> rawTimes;
+    std::vector<double> queryTimes;
+    bool rawFirst = true;
+    for (auto _ : state) {
+        for (int k = 0; k < 2; ++k) {
+            const bool doRaw = (k == 0) == rawFirst;
+            const auto t0 = Clock::now();
+            doRaw ? raw() : query();
+            const double us = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
+            (doRaw ? rawTimes : queryTimes).push_back(us);
+        }
+        rawFirst = !rawFirst;
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["raw_us"] = median(rawTimes);
+    state.counters["query_us"] = median(queryTimes);
+    state.counters["ratio"] = median(rawTimes) > 0 ? median(queryTimes) / median(rawTimes) : 0;
+    PQfinish(c);
+}
+BENCHMARK(paired)->Name("paired/fetch")->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(3);
+
 // Repeated and compared by median: the server's share of the time varies on a shared machine.
 #define MAVREN_FETCH_BENCH(fn, name)                                                           \
     BENCHMARK_TEMPLATE(fn, false)->Name(name "/fetch")->Arg(100)->Arg(10000)                   \
@@ -141,6 +208,8 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
+            if (run.run_name.function_name == "paired/fetch" && run.counters.count("ratio"))
+                m_paired[run.run_name.args] = run.counters.at("ratio");
             if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median" && !run.error_occurred)
                 m_times[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
         }
@@ -148,6 +217,10 @@ public:
     void Finalize() override
     {
         ConsoleReporter::Finalize();
+        for (const auto& [rows, ratio] : m_paired) {
+            std::printf("Query / raw libpq, paired fetch %5s rows: %.2f%s\n", rows.c_str(), ratio,
+                        rows == "10000" ? (ratio <= 1.3 ? "  (goal 1.30: met)" : "  (goal 1.30: NOT met)") : "");
+        }
         for (const char* kind : {"fetch", "text"}) {
             for (const char* rows : {"100", "10000"}) {
                 const std::string suffix = std::string("/") + kind + "/" + rows;
@@ -156,15 +229,15 @@ public:
                 if (raw == m_times.end() || query == m_times.end() || raw->second <= 0)
                     continue;
                 const double ratio = query->second / raw->second;
-                const bool goal = std::string(kind) == "fetch" && std::string(rows) == "10000";
-                std::printf("Query / raw libpq, %-5s %5s rows: %.2f%s\n", kind, rows, ratio,
-                            goal ? (ratio <= 1.3 ? "  (goal 1.30: met)" : "  (goal 1.30: NOT met)") : "");
+                std::printf("Query / raw libpq, %-5s %5s rows: %.2f (medians of separate runs)\n", kind,
+                            rows, ratio);
             }
         }
     }
 
 private:
     std::map<std::string, double> m_times;
+    std::map<std::string, double> m_paired;
 };
 
 } // namespace

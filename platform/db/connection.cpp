@@ -2,9 +2,9 @@
 
 #include "platform/db/errors.h"
 #include "platform/db/result.h"
-#include "platform/db/session_setup.h"
 #include "platform/db/sql_trace.h"
 #include "platform/db/value_codec.h"
+#include "platform/db/oracle_sql/session_settings.h"
 #include "platform/db/oracle_sql/translator.h"
 
 #include <libpq-fe.h>
@@ -126,7 +126,7 @@ void Connection::open(const QList<std::pair<QString, QString>>& options)
     m_serverTransaction = false;
     m_explicitTransaction = false;
     m_savepoint = false;
-    for (const std::string& statement : sessionSetupStatements()) {
+    for (const std::string& statement : sql::sessionSetupStatements()) {
         ResultPtr r(PQexec(conn, statement.c_str()));
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK
             && PQresultStatus(r.get()) != PGRES_TUPLES_OK) {
@@ -350,12 +350,27 @@ std::shared_ptr<const Result> Connection::execute(const sql::Translation& transl
             message = QString::fromUtf8(PQerrorMessage(d->conn)).trimmed();
         QString statement = QString::fromStdString(st.carriesSecret ? st.redacted : st.text);
         if (st.carriesSecret) {
-            // The server may echo a parameter in its message ("invalid input syntax ...: x").
+            // The server may echo a value in its message ("invalid input syntax ...: x"): the
+            // parameters, and whatever the redacted text hides of the statement.
+            QStringList secrets;
             for (const auto& e : encoded) {
-                if (e && !e->isEmpty()) {
-                    message.replace(QString::fromUtf8(*e), QStringLiteral("***"));
-                    detail.replace(QString::fromUtf8(*e), QStringLiteral("***"));
-                }
+                if (e && !e->isEmpty())
+                    secrets << QString::fromUtf8(*e);
+            }
+            const QString full = QString::fromStdString(st.text);
+            qsizetype prefix = 0;
+            while (prefix < full.size() && prefix < statement.size() && full[prefix] == statement[prefix])
+                ++prefix;
+            qsizetype suffix = 0;
+            while (suffix < full.size() - prefix && suffix < statement.size() - prefix
+                   && full[full.size() - 1 - suffix] == statement[statement.size() - 1 - suffix])
+                ++suffix;
+            const QString hidden = full.mid(prefix, full.size() - prefix - suffix);
+            if (!hidden.isEmpty())
+                secrets << hidden;
+            for (const QString& secret : std::as_const(secrets)) {
+                message.replace(secret, QStringLiteral("***"));
+                detail.replace(secret, QStringLiteral("***"));
             }
         }
         const bool broken = PQstatus(d->conn) != CONNECTION_OK;

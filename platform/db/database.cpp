@@ -15,8 +15,9 @@ QString lineName(const QString& line)
     return eq < 0 ? line : line.left(eq);
 }
 
-// "host", "host:port", "host/db", "host:port/db" in the Easy Connect manner of Oracle; a
-// string with "=" or a URI goes to libpq as it stands.
+// "host", "host:port", "host/db", "host:port/db" in the Easy Connect manner of Oracle (a host
+// may be a socket folder, "/run/pg:5432/mavren"); a string with "=" or a URI goes to libpq as
+// it stands.
 QList<std::pair<QString, QString>> serverOptions(const QString& server)
 {
     if (server.contains(u'=') || server.contains(QStringLiteral("://")))
@@ -24,7 +25,7 @@ QList<std::pair<QString, QString>> serverOptions(const QString& server)
     QList<std::pair<QString, QString>> options;
     QString rest = server.trimmed();
     QString database;
-    const qsizetype slash = rest.indexOf(u'/');
+    const qsizetype slash = rest.startsWith(u'/') ? rest.lastIndexOf(u'/') : rest.indexOf(u'/');
     if (slash >= 0) {
         database = rest.mid(slash + 1);
         rest = rest.left(slash);

@@ -134,7 +134,7 @@ QByteArray Field::asBytes() const
 
 QVariant Field::oldValue() const
 {
-    if (m_query->m_state == Query::State::Insert || m_query->m_current < 0
+    if (m_index < 0 || m_query->m_state == Query::State::Insert || m_query->m_current < 0
         || m_query->m_current >= int(m_query->m_rows.size()))
         return {};
     const QVariantList original = m_query->originalValues(m_query->m_rows[size_t(m_query->m_current)]);

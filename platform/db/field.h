@@ -10,8 +10,8 @@ namespace mavren::db {
 
 class Query;
 
-// One column of a query's current record. Fields belong to their query and are rebuilt at
-// each open: hold names, not Field references, across a close.
+// One column of a query's current record. Fields belong to their query and live as long as
+// it does; after a reopen a field stands for the column of its name again.
 //
 // Values are QVariant: Null is an invalid QVariant; NUMBER reads as double, text as QString,
 // dates as QDateTime. The texts are the system's: decimal comma, "dd/mm/yyyy".
@@ -23,7 +23,7 @@ public:
 
     QString name() const { return m_name; }
     Type type() const { return m_type; }
-    int index() const { return m_index; }
+    int index() const { return m_index; } // -1 while the open statement has no such column
     Query* dataSet() const { return m_query; }
     bool isBlob() const { return m_type == Type::Blob; }
 
@@ -61,6 +61,7 @@ public:
     QString displayText() const;
 
 private:
+    friend class Query;
     Query* m_query;
     int m_index;
     QString m_name;

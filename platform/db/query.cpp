@@ -229,6 +229,8 @@ Query::Handler Query::handler(Event event) const
 
 void Query::fire(Event event)
 {
+    if (m_handlers.empty())
+        return;
     auto it = m_handlers.find(event);
     if (it != m_handlers.end()) {
         Handler h = it->second; // the handler may replace itself
@@ -254,12 +256,16 @@ void Query::notifyDataSetChanged()
 
 void Query::notifyScrolled()
 {
+    if (m_dataSources.isEmpty())
+        return;
     for (DataSource* ds : dataSources())
         emit ds->scrolled();
 }
 
 void Query::notifyRecordChanged(int field)
 {
+    if (m_dataSources.isEmpty())
+        return;
     for (DataSource* ds : dataSources())
         emit ds->recordChanged(field);
 }
@@ -339,6 +345,8 @@ void Query::open()
 
 void Query::buildFields()
 {
+    for (auto& [name, field] : m_fieldPool)
+        field->m_index = -1;
     m_fields.clear();
     m_fieldIndex.clear();
     m_types.clear();
@@ -356,7 +364,13 @@ void Query::buildFields()
             name = base + u'_' + QString::number(k);
         m_types.push_back(type);
         m_fieldIndex.insert(name.toUpper(), c);
-        m_fields.push_back(std::make_unique<Field>(this, c, name, type));
+        std::unique_ptr<Field>& pooled = m_fieldPool[name.toUpper()];
+        if (!pooled)
+            pooled = std::make_unique<Field>(this, c, name, type);
+        pooled->m_index = c;
+        pooled->m_type = type;
+        pooled->m_name = name;
+        m_fields.push_back(pooled.get());
     }
 }
 
@@ -371,6 +385,8 @@ void Query::close()
     m_cache.clear();
     m_buffer.clear();
     m_modified.clear();
+    for (auto& [name, field] : m_fieldPool)
+        field->m_index = -1;
     m_fields.clear();
     m_fieldIndex.clear();
     m_types.clear();
@@ -624,6 +640,8 @@ QVariantList Query::originalValues(const Row& row) const
 
 QVariant Query::currentValue(int field) const
 {
+    if (field < 0 || field >= fieldCount())
+        return {};
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer[field];
     if (m_current < 0 || m_current >= int(m_rows.size()))
@@ -633,6 +651,8 @@ QVariant Query::currentValue(int field) const
 
 bool Query::currentIsNull(int field) const
 {
+    if (field < 0 || field >= fieldCount())
+        return true;
     if (m_state == State::Edit || m_state == State::Insert)
         return !m_buffer[field].isValid() || m_buffer[field].isNull();
     if (m_current < 0 || m_current >= int(m_rows.size()))
@@ -649,6 +669,17 @@ QVariantList Query::values() const
     for (int f = 0; f < fieldCount(); ++f)
         list.append(toUserValue(currentValue(f)));
     return list;
+}
+
+Record Query::record() const
+{
+    Record r;
+    const bool hasRecord = m_state == State::Edit || m_state == State::Insert
+        || (m_current >= 0 && m_current < int(m_rows.size()));
+    for (int f = 0; f < fieldCount(); ++f)
+        r.append({m_fields[size_t(f)]->name(), m_types[size_t(f)],
+                  hasRecord ? toUserValue(currentValue(f)) : QVariant()});
+    return r;
 }
 
 QVariant Query::valueAt(int row, int field) const
@@ -684,7 +715,7 @@ int Query::fieldIndex(const QString& name) const
 Field* Query::findField(const QString& name)
 {
     const int i = fieldIndex(name);
-    return i < 0 ? nullptr : m_fields[size_t(i)].get();
+    return i < 0 ? nullptr : m_fields[size_t(i)];
 }
 
 Field& Query::fieldByName(const QString& name)
@@ -719,6 +750,8 @@ QString Query::displayFormat(const QString& fieldName) const
 void Query::setFieldValue(int field, const QVariant& value)
 {
     requireEditing("set a field");
+    if (field < 0 || field >= fieldCount())
+        throw UsageError(QStringLiteral("%1: the field is not part of the open statement").arg(objectName()));
     m_buffer[field] = coerceValue(m_types[size_t(field)], value);
     m_modified[size_t(field)] = true;
     notifyRecordChanged(field);
@@ -1015,7 +1048,11 @@ void Query::onMasterChanged()
     if (!isActive() || !m_master)
         return;
     Query* master = m_master->dataSet();
-    if (!master || !master->isActive() || master->state() == State::Insert)
+    if (!master || !master->isActive()) {
+        close();
+        return;
+    }
+    if (master->state() == State::Insert)
         return;
     close();
     open();

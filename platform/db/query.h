@@ -4,6 +4,7 @@
 
 #include "platform/db/field.h"
 #include "platform/db/param.h"
+#include "platform/db/record.h"
 #include "platform/db/update_cache.h"
 
 #include <QHash>
@@ -132,7 +133,8 @@ public:
         return locate(fieldName, QVariantList{value}, options);
     }
 
-    // --- fields of the current record (valid while the query is open)
+    // --- fields of the current record. A Field stays valid for the life of the query: after a
+    // reopen it stands for the column of the same name again (and reads Null while there is none).
     int fieldCount() const { return int(m_fields.size()); }
     Field& field(int index);
     Field& fieldByName(const QString& name); // UsageError when there is no such field
@@ -141,6 +143,7 @@ public:
     int fieldIndex(const QString& name) const; // -1 when none
     // Whole-record access.
     QVariantList values() const;
+    Record record() const; // the current record (names and types only when there is none)
     // A cell of any row, without moving (for grid models).
     QVariant valueAt(int row, int field) const;
     QString displayTextAt(int row, int field) const;
@@ -160,6 +163,15 @@ public:
     bool isModified() const;
 
     // --- cached updates and the update object
+    // When a posted change is written: at once (each post or delete runs the update object's
+    // statement) or on request (the change waits in the update cache for applyUpdates(): the
+    // cached updates of the forms).
+    enum class EditStrategy { OnPost, OnManualSubmit };
+    void setEditStrategy(EditStrategy strategy) { setCachedUpdates(strategy == EditStrategy::OnManualSubmit); }
+    EditStrategy editStrategy() const
+    {
+        return m_cachedUpdates ? EditStrategy::OnManualSubmit : EditStrategy::OnPost;
+    }
     void setCachedUpdates(bool on);
     bool cachedUpdates() const { return m_cachedUpdates; }
     void setUpdateObject(UpdateSql* updateObject);
@@ -250,7 +262,8 @@ private:
     State m_state = State::Inactive;
     std::shared_ptr<const Result> m_result;
     std::vector<Field::Type> m_types;
-    std::vector<std::unique_ptr<Field>> m_fields;
+    std::vector<Field*> m_fields;                      // the columns of the open statement
+    std::map<QString, std::unique_ptr<Field>> m_fieldPool; // every field ever made, by upper-case name
     QHash<QString, int> m_fieldIndex; // upper-case name -> index
     std::vector<Row> m_rows;
     std::map<quint64, DeletedRow> m_deletedRows;

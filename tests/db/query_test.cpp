@@ -38,7 +38,7 @@ protected:
 
 TEST_F(QueryTest, SameParameterInSeveralPlacesIsOneParameter)
 {
-    q.setSql({"SELECT id FROM q_item", " WHERE (kind = :KIND OR :kind = 'T')", " ORDER BY id"});
+    q.setSql({"SELECT id FROM q_item", " WHERE kind = DECODE(:KIND, 'T', kind, :kind)", " ORDER BY id"});
     ASSERT_EQ(q.paramCount(), 1);
     q.paramByName("Kind").setAsString("M");
     q.open();
@@ -126,6 +126,38 @@ TEST_F(QueryTest, FieldTextsUseTheSystemsFormats)
     EXPECT_EQ(q.fieldByName("PRICE").displayText(), "1.234,50");
     EXPECT_THROW(q.fieldByName("NO_SUCH"), UsageError);
     EXPECT_EQ(q.findField("no_such"), nullptr);
+}
+
+TEST_F(QueryTest, FieldReferenceStaysValidAcrossAReopen)
+{
+    q.setSql("SELECT id, name FROM q_item WHERE id = :id");
+    q.paramByName("id").setAsFloat(1);
+    q.open();
+    Field& name = q.fieldByName("NAME");
+    q.close();
+    EXPECT_TRUE(name.isNull());
+    q.paramByName("id").setAsFloat(2);
+    q.open();
+    EXPECT_EQ(name.asString(), "Porca");
+    q.setSql("SELECT id FROM q_item");
+    q.open();
+    EXPECT_EQ(name.index(), -1);
+    EXPECT_TRUE(name.isNull()) << "no such column now";
+}
+
+TEST_F(QueryTest, RecordIsACopyOfTheCurrentRow)
+{
+    q.setSql("SELECT id, name, price FROM q_item WHERE id = 3");
+    q.open();
+    const Record r = q.record();
+    q.close();
+    ASSERT_EQ(r.count(), 3);
+    EXPECT_EQ(r.at(1).name, "NAME");
+    EXPECT_EQ(r.at(2).type, Field::Type::Float);
+    EXPECT_EQ(r.value("name").toString(), "Arruela");
+    EXPECT_EQ(r.text(2), "") << "a Null reads as an empty text";
+    EXPECT_EQ(r.text(0), "3");
+    EXPECT_FALSE(r.value("no_such").isValid());
 }
 
 TEST_F(QueryTest, DuplicateColumnNamesGetASuffix)

@@ -7,6 +7,8 @@
 
 #include <QThread>
 
+#include <cstdlib>
+
 using namespace mavren::db;
 using namespace mavren::db::test;
 
@@ -194,6 +196,47 @@ TEST_F(SessionTest, StatementWithASecretNeverShowsIt)
     }
 }
 
+TEST_F(SessionTest, SecretWrittenIntoTheStatementTextIsHiddenFromTheMessage)
+{
+    mavren::sql::Translation t;
+    mavren::sql::TranslatedStatement st;
+    st.text = "SELECT 'Sup3rS3cret'::numeric";
+    st.carriesSecret = true;
+    st.redacted = "SELECT '***'::numeric";
+    t.statements.push_back(st);
+    try {
+        host->execute(t, [](const std::string&) { return QVariant(); });
+        FAIL() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_FALSE(QString::fromUtf8(e.what()).contains("Sup3rS3cret")) << e.what();
+        EXPECT_EQ(e.statement(), "SELECT '***'::numeric");
+    }
+}
+
+TEST_F(SessionTest, SysdateIsTheWallClockNotTheTransactionStart)
+{
+    hostDb->startTransaction();
+    const QDateTime first = scalar(*hostDb, R"(SELECT SYSDATE "Data" FROM DUAL)").toDateTime();
+    execSql(*hostDb, "SELECT pg_sleep(1.1)");
+    const QDateTime second = scalar(*hostDb, R"(SELECT SYSDATE "Data" FROM DUAL)").toDateTime();
+    hostDb->rollback();
+    EXPECT_GE(first.secsTo(second), 1);
+}
+
+TEST_F(SessionTest, OracleBlockRunsAsOneStatement)
+{
+    // A failing block undoes its own earlier parts, as Oracle undoes a failed statement.
+    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'before')");
+    EXPECT_THROW(execSql(*hostDb, "BEGIN INSERT INTO s_item (id, name) VALUES (2, 'x'); "
+                                  "INSERT INTO s_item (id, name) VALUES (1, 'dup'); END;"),
+                 UniqueViolation);
+    EXPECT_EQ(countOn(*hostDb), 1);
+    // COMMIT inside a block commits the session, the host's earlier work included.
+    execSql(*hostDb, "BEGIN UPDATE s_item SET note = 'marked' WHERE id = :id; COMMIT; END;", {1});
+    EXPECT_FALSE(host->pendingWork());
+    EXPECT_EQ(countOn(*otherDb, "note = 'marked'"), 1);
+}
+
 // --- Database and Session
 
 TEST(DatabaseTest, AliasIsFoundIgnoringCase)
@@ -260,6 +303,21 @@ TEST(DatabaseTest, ClosingAnAdoptedDatabaseLeavesTheHostsConnectionOpen)
     Database again(QStringLiteral("Again_DB"));
     again.adoptConnection(host.get());
     EXPECT_EQ(scalar(again, "SELECT 7").toInt(), 7);
+}
+
+TEST(DatabaseTest, ServerNameInTheEasyConnectForm)
+{
+    const char* host = std::getenv("MAVREN_PGHOST");
+    const char* port = std::getenv("MAVREN_PGPORT");
+    if (!port)
+        GTEST_SKIP() << "MAVREN_PGPORT not set";
+    const QString server = QString::fromUtf8(host ? host : MAVREN_SOURCE_DIR "/.pgdata/run") + u':'
+        + QString::fromUtf8(port) + u'/' + QString::fromStdString(mavren::test::TestDatabase::name());
+    Database db(QStringLiteral("Easy_DB"));
+    db.setParams({"SERVER NAME=" + server, "USER NAME=postgres"});
+    db.open();
+    EXPECT_EQ(scalar(db, "SELECT current_database()").toString().toStdString(),
+              mavren::test::TestDatabase::name());
 }
 
 TEST(DatabaseTest, SessionSetUpByTheHookSurvivesALaterRollback)
