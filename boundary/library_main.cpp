@@ -1,6 +1,10 @@
 #include "boundary/library_main.h"
 
 #include "boundary/units_loader.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
 #include "framework/U_Datamodule_Library.h"
 #include "platform/ui/library_application.h"
 
@@ -50,6 +54,10 @@ ModuleInstance instance(const char* globalReference, QPointer<T>& reference, int
 const std::vector<ModuleInstance>& moduleInstances()
 {
     static const std::vector<ModuleInstance> instances = {
+        instance("F_PesquisaGlobal", F_PesquisaGlobal, 1),
+        instance("F_PesquisaGlobal2", F_PesquisaGlobal2, 2),
+        instance("F_PesquisaGlobal5", F_PesquisaGlobal5, 3),
+        instance("F_PesquisaGlobal5Report", F_PesquisaGlobal5Report, 0),
         instance("DataModule_Library", DataModule_Library, 5),
     };
     return instances;

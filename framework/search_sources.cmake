@@ -5,6 +5,7 @@ target_sources(mavren_core PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/C_PesquisaGlobal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/C_PesquisaGlobal2.cpp
   ${CMAKE_CURRENT_LIST_DIR}/C_PesquisaGlobal5.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/C_PesquisaGlobal5Report.cpp
   ${CMAKE_CURRENT_LIST_DIR}/C_FiltroGlobal.cpp
   ${CMAKE_CURRENT_LIST_DIR}/U_Relatorio_Default5.cpp
   ${CMAKE_CURRENT_LIST_DIR}/U_Listagem5.cpp)
