@@ -99,14 +99,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PesquisaGlobal5Test, PercentAndUnderscoreKeepTheirLikeMeaning)
 {
     // "A_B" also finds "AXB": two hits leave the dialog open on the first row.
-    ModalHelper modals;
-    searchFor(modals, QStringLiteral("A_B")).call([this](QWidget*) {
-        EXPECT_EQ(column(*dialog->Query, "NOME"), (QStringList{"A_B", "AXB"}));
-        EXPECT_EQ(dialog->Query->at(), 0);
-        dialog->B_OK->click();
-    });
-    EXPECT_EQ(open().toDouble(), 6);
-    EXPECT_TRUE(modals.waitUntilDone());
+    {
+        ModalHelper modals;
+        searchFor(modals, QStringLiteral("A_B")).call([this](QWidget*) {
+            EXPECT_EQ(column(*dialog->Query, "NOME"), (QStringList{"A_B", "AXB"}));
+            EXPECT_EQ(dialog->Query->at(), 0);
+            dialog->B_OK->click();
+        });
+        EXPECT_EQ(open().toDouble(), 6);
+        EXPECT_TRUE(modals.waitUntilDone());
+    }
 
     // "50% OFF" finds itself, and "500 OFF" as well.
     ModalHelper percent;
@@ -164,8 +166,8 @@ TEST_F(PesquisaGlobal5Test, CancelEscAndAnEmptyAcceptGiveNull)
 
 TEST_F(PesquisaGlobal5Test, EmptyContendoListsEveryRowWithAValueAndStateStaysForTheNextCall)
 {
-    ModalHelper modals;
-    modals.next().call([this](QWidget*) {
+    auto modals = std::make_unique<ModalHelper>();
+    modals->next().call([this](QWidget*) {
         EXPECT_FALSE(dialog->B_Localiza->isEnabled());
         QTest::keyClick(dialog->Word_Search, Qt::Key_F3);
         EXPECT_EQ(dialog->Query->recordCount(), 8); // every name but the Null one
@@ -175,7 +177,8 @@ TEST_F(PesquisaGlobal5Test, EmptyContendoListsEveryRowWithAValueAndStateStaysFor
         dialog->B_Cancela->click();
     });
     open();
-    ASSERT_TRUE(modals.waitUntilDone());
+    ASSERT_TRUE(modals->waitUntilDone());
+    modals.reset();
 
     ModalHelper again;
     again.next().call([this](QWidget*) {
