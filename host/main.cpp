@@ -3,6 +3,7 @@
 // LibExit.
 #include "host/host_session.h"
 #include "host/library_loader.h"
+#include "host/print_command.h"
 
 #include "platform/db/abort.h"
 #include "platform/format/conversion_error.h"
@@ -42,6 +43,8 @@ const QList<Command>& commands()
              std::printf("mavren-host: sessão entregue à biblioteca\n");
              return 0;
          }},
+        {"imprimir", "prints an incoming invoice: <entry point> <sequence> [--saida F] [--porta D] [--preview]",
+         false, [](HostContext& context) { return runPrintCommand(context.library, context.arguments); }},
     };
     return list;
 }
@@ -91,6 +94,8 @@ int run(QApplication& app)
                                     QStringLiteral("number"), QStringLiteral("1"));
     parser.addOptions({host, port, database, empresa, programa, idioma});
     parser.addPositionalArgument(QStringLiteral("command"), usage());
+    // What follows the command's name is the command's own.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
     parser.process(app); // --help and --version end here
 
     const QStringList positional = parser.positionalArguments();

@@ -2,14 +2,17 @@
 
 #include "integration/webhook_request.h"
 
+#include "framework/U_Datamodule_Library.h"
+#include "framework/installation_settings.h"
+
+#include "platform/db/abort.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/ui/event_guard.h"
 
 #include <QDateTime>
-
-#include <cstdlib>
 
 namespace mavren::integration {
 
@@ -17,26 +20,11 @@ namespace {
 
 const QString kDataBase = QStringLiteral("Data_Base");
 
-TConexao::LogonFailureHandler& logonFailureHandler()
-{
-    static TConexao::LogonFailureHandler handler;
-    return handler;
-}
-
-// The password that enables MAVREN_USER: the installation's setting, as for the data module.
-QString senhaRole()
-{
-    const char* value = std::getenv("MAVREN_USER_PASSWORD");
-    return value ? QString::fromUtf8(value) : QString();
-}
-
 std::string utf8(const QString& text) { return text.toStdString(); }
 
 QString text(const std::string& value) { return QString::fromStdString(value); }
 
 } // namespace
-
-void TConexao::setLogonFailureHandler(LogonFailureHandler handler) { logonFailureHandler() = std::move(handler); }
 
 TConexao::TConexao(QObject* parent)
     : QObject(parent)
@@ -47,30 +35,33 @@ TConexao::TConexao(QObject* parent)
     m_conexao->setObjectName(QStringLiteral("Conexao"));
     m_conexao->setSession(m_session.get());
     m_conexao->setDatabaseName(QStringLiteral("Conexao"));
-
-    if (db::Database* shared = db::Session::defaultSession()->findDatabase(kDataBase)) {
-        for (const char* name : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"}) {
-            if (shared->hasParam(QString::fromLatin1(name)))
-                m_conexao->setParam(QString::fromLatin1(name), shared->param(QString::fromLatin1(name)));
-        }
-    }
-    // ConexaoAfterConnect: the role only; the session gets no company.
+    // ConexaoAfterConnect: the role only, with the same setting as the data module's; the
+    // session gets no company. The password travels as a bound value, never in the text.
     m_conexao->setAfterConnect([](db::Database& database) {
         db::Query role;
         role.setDatabase(&database);
         role.setSql(QStringLiteral("SET ROLE MAVREN_USER IDENTIFIED BY :SENHA"));
-        role.paramByName(QStringLiteral("SENHA")).setAsString(senhaRole());
+        role.paramByName(QStringLiteral("SENHA"))
+            .setAsString(settings::installationSetting(QStringLiteral("MAVREN_USER_PASSWORD")));
         role.exec();
-        database.commit();
     });
+
+    // DataModuleCreate: the log-on parameters of the shared data module, then the log-on. A
+    // failure goes to the library's exception handler (the error dialog) and the client stays
+    // unconnected: the exchange that follows fails with the database error.
     try {
+        if (!DataModule_Library)
+            throw db::UsageError(QStringLiteral("Conexao: the data module does not exist"));
+        const db::Database* shared = DataModule_Library->Database1;
+        for (const char* name : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"})
+            m_conexao->setParam(QString::fromLatin1(name), shared->param(QString::fromLatin1(name)));
         m_conexao->open();
-    } catch (const std::exception& error) {
+    } catch (const Abort&) {
         m_conexao->close();
-        if (logonFailureHandler())
-            logonFailureHandler()(error);
-        else
-            throw;
+        throw;
+    } catch (...) {
+        m_conexao->close();
+        ui::handleEventException(this, std::current_exception());
     }
 }
 

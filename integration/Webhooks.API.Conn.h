@@ -13,7 +13,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -32,10 +31,8 @@ public:
 
 class TConexao : public QObject {
 public:
-    // Receives a failed log-on; by default it is passed to the library's exception handler.
-    using LogonFailureHandler = std::function<void(const std::exception&)>;
-    static void setLogonFailureHandler(LogonFailureHandler handler);
-
+    // Logs on at once from the data module's Database1 parameters; a failed log-on is passed
+    // to the library's exception handler and leaves the client unconnected.
     explicit TConexao(QObject* parent = nullptr);
     ~TConexao() override;
 

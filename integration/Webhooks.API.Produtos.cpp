@@ -1,5 +1,10 @@
 #include "integration/Webhooks.API.Produtos.h"
 
+#include "integration/Webhooks.API.Conn.h"
+
+#include "platform/db/abort.h"
+#include "platform/db/query.h"
+
 #include <QString>
 
 namespace mavren::integration {
@@ -25,6 +30,9 @@ ordered_json idIntegracao(const std::string& idProduto)
     return jsonNumber(codigoMaterial(idProduto));
 }
 
+const QString kNomeApi = QStringLiteral("ZelmarWebhooks");
+const QString kRecurso = QStringLiteral("Produtos");
+
 } // namespace
 
 ordered_json documentoProduto(const std::string& operacao, const std::string& idProduto, const ordered_json& dados)
@@ -35,6 +43,59 @@ ordered_json documentoProduto(const std::string& operacao, const std::string& id
     documento["id_integracao"] = idIntegracao(idProduto);
     documento["dados"] = dados;
     return documento;
+}
+
+TProdutos::TProdutos(QObject* parent) : QObject(parent)
+{
+    setObjectName(QStringLiteral("Produtos"));
+    TProduto = new db::Query(this);
+    TProduto->setObjectName(QStringLiteral("TProduto"));
+    TProduto->setDatabaseName(QStringLiteral("Data_Base"));
+    TProduto->setSql(QStringList{
+        "select material.codigo_material       \"codigo_produto\",",
+        "       material.nome                  \"nome\",",
+        "       material.tipo_material         \"tipo\",",
+        "       material.codigo_unidade_medida \"codigo_unidade_medida\",",
+        "       material.codigo_almoxarifado   \"codigo_almoxarifado\",",
+        "       material.codigo_familia        \"codigo_familia\",",
+        "       material.codigo_grupo          \"codigo_grupo\"",
+        "from mavren_mat.material material",
+        "where material.codigo_material = :codigo_material",
+    });
+}
+
+TProdutos::~TProdutos() = default;
+
+QString TProdutos::Post_Produto(const QString& AId_Produto, const QString& AOperacao, const QString& AJsonRetorno)
+{
+    // The client logs on first; a failed log-on has already gone to the exception handler,
+    // and the exchange below then fails with the database error.
+    TConexao conexao;
+    if (!conexao.RecursoHabilitado(kNomeApi, kRecurso))
+        return QStringLiteral("OK");
+
+    try {
+        TProduto->close();
+        TProduto->paramByName(QStringLiteral("codigo_material")).setAsFloat(codigoMaterial(AId_Produto.toStdString()));
+        TProduto->open();
+        if (TProduto->isEmpty())
+            throw WebhookError("Produto não foi encontrado, Verifique.");
+
+        const QString operacao = TConexao::RetornaOperacao(AOperacao);
+        const QString servico = conexao.RetornaNomeServico(kNomeApi, kRecurso);
+        const ordered_json documento =
+            documentoProduto(operacao.toStdString(), AId_Produto.toStdString(), rowToJson(currentRow(*TProduto)));
+        TProduto->close();
+
+        // Always "I", hence POST; the log identifier follows the caller's operation.
+        long statusCode = 0;
+        return conexao.RequestJson(kNomeApi, QStringLiteral("I"), servico, AId_Produto, documento, statusCode,
+                                   AOperacao, AJsonRetorno);
+    } catch (const Abort&) {
+        throw;
+    } catch (const std::exception& error) {
+        return QString::fromUtf8(error.what());
+    }
 }
 
 } // namespace mavren::integration

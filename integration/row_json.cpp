@@ -1,5 +1,8 @@
 #include "integration/row_json.h"
 
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+
 #include <cmath>
 
 namespace mavren::integration {
@@ -27,6 +30,18 @@ nlohmann::ordered_json numberOf(const QVariant& value)
 }
 
 } // namespace
+
+Row currentRow(db::Query& query)
+{
+    Row row;
+    row.reserve(size_t(query.fieldCount()));
+    for (int i = 0; i < query.fieldCount(); ++i) {
+        const db::Field& field = query.field(i);
+        const auto kind = field.type() == db::Field::Type::Float ? RowColumn::Kind::Number : RowColumn::Kind::Text;
+        row.push_back({field.name(), kind, field.isNull() ? QVariant() : field.value()});
+    }
+    return row;
+}
 
 nlohmann::ordered_json rowToJson(const Row& row)
 {

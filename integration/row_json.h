@@ -9,6 +9,10 @@
 
 #include <vector>
 
+namespace mavren::db {
+class Query;
+}
+
 namespace mavren::integration {
 
 // One column of a row, as a dataset hands it over: its name, whether it holds text or a
@@ -20,6 +24,9 @@ struct RowColumn {
     QVariant value;
 };
 using Row = std::vector<RowColumn>;
+
+// The query's current record: numeric fields as numbers, every other field as text.
+Row currentRow(db::Query& query);
 
 // One member per column, in column order, named by the lower-cased column name. Text gives a
 // string ("" for Null), a number gives a number (0 for Null); whole values carry no decimals.

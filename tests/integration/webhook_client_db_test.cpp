@@ -1,130 +1,379 @@
 #include "integration/Webhooks.API.Conn.h"
+#include "tests/integration/webhook_fixture.h"
 #include "tests/support/http/http_test_server.h"
-#include "tests/support/test_database.h"
 
 #include "platform/db/database.h"
+#include "platform/db/errors.h"
 #include "platform/db/query.h"
+#include "platform/ui/library_application.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 
 using namespace mavren::integration;
-using mavren::db::Database;
 using mavren::db::Query;
+using mavren::test::HangingUpPeer;
 using mavren::test::HttpTestServer;
-using mavren::test::TestDatabase;
 using mavren::test::TestReply;
 
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
 
-// The host's session ("Data_Base", the installation's login with the role enabled) and a
-// superuser connection that sets up and checks the rows, as a third session.
-class WebhookClient : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ::setenv("MAVREN_USER_PASSWORD", TestDatabase::setting("MAVREN_USER_PASSWORD").c_str(), 1);
-        host = std::make_unique<Database>(QStringLiteral("Data_Base"));
-        host->setParams({"SERVER NAME=" + q(TestDatabase::loginConninfo()), "USER NAME=" + q(TestDatabase::setting("MAVREN_LOGIN_USER")), "PASSWORD=", "DEFAULT COMPANY=1"});
-        host->setAfterConnect([](Database& db) {
-            Query role;
-            role.setDatabase(&db);
-            role.setSql(QStringLiteral("SET ROLE MAVREN_USER IDENTIFIED BY :SENHA"));
-            role.paramByName("SENHA").setAsString(q(TestDatabase::setting("MAVREN_USER_PASSWORD")));
-            role.exec();
-        });
-        host->open();
-        admin = std::make_unique<Database>();
-        admin->setSession(nullptr);
-        admin->setParams({"SERVER NAME=" + q(TestDatabase::conninfo())});
-        admin->open();
-        run("delete from mavren_mat.integracao_log");
-        run("delete from mavren_mat.integracao_recurso");
-        run("delete from mavren_mat.integracao_api");
-    }
-    void TearDown() override { ::unsetenv("MAVREN_USER_PASSWORD"); }
+const nlohmann::ordered_json kDocumento = {{"documento", "Produtos"}, {"id_integracao", 900001}};
+const QString kEnvio = QStringLiteral(R"({"documento":"Produtos","id_integracao":900001})");
 
-    void run(const QString& sql)
-    {
-        Query x;
-        x.setDatabase(admin.get());
-        x.setSql(sql);
-        x.exec();
-        admin->commit();
-    }
-    QVariant value(const QString& sql)
-    {
-        Query x;
-        x.setDatabase(admin.get());
-        x.setSql(sql);
-        x.open();
-        const QVariant v = x.isEmpty() ? QVariant() : x.field(0).value();
-        admin->commit();
-        return v;
-    }
-    void configure(const std::string& url)
-    {
-        run("insert into mavren_mat.integracao_api values (1, 'ZelmarWebhooks', '" + q(url) + "/', ' zelmar ', ' segredo ')");
-        run("insert into mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure) values (1, 1, 'Produtos', 'produtos')");
-    }
-    QString post(const QString& chave, const QString& metodo = "I")
+const char* const kConcluida = "Integração Concluida";
+const char* const kCliente = "Integração Pendente (Cliente)";
+const char* const kServidor = "Integração Pendente (Servidor)";
+const char* const kRecusada = "Conexão Recusada (Servidor não está online)";
+const char* const kDesconhecido = "ERRO DESCONHECIDO";
+const char* const kOk = "Integração OK";
+const char* const kPendencias = "Integração com pendências";
+const char* const kNaoHouve = "Não Houve Integração";
+
+// What one post through the client gave: its result, or the message it failed with.
+struct Post {
+    QString resultado;
+    std::optional<QString> falha;
+    long statusCode = -1;
+};
+
+class WebhookClient : public WebhookDatabase {
+protected:
+    Post post(const QString& chave, const QString& metodo = QStringLiteral("I"))
     {
         TConexao conexao;
-        long status = 0;
-        return conexao.RequestJson("ZelmarWebhooks", "I", "produtos", chave, nlohmann::ordered_json{{"a", 1}}, status, metodo, "N");
+        Post p;
+        try {
+            p.resultado = conexao.RequestJson("ZelmarWebhooks", "I", "produtos", chave, kDocumento, p.statusCode,
+                                              metodo, "N");
+        } catch (const WebhookError& error) {
+            p.falha = QString::fromUtf8(error.what());
+        }
+        return p;
     }
 
-    std::unique_ptr<Database> host;
-    std::unique_ptr<Database> admin;
+    // The post made inside the host's transaction, next to a write of the host's own, and the
+    // transaction then rolled back, as a failed save does.
+    Post postRolledBack(const QString& chave, const QString& metodo = QStringLiteral("I"))
+    {
+        host().startTransaction();
+        Query material;
+        material.setDatabaseName(QStringLiteral("Data_Base"));
+        material.setSql(QStringLiteral("insert into mavren_mat.material (codigo_material, nome) values (:c, 'x')"));
+        material.paramByName("c").setAsFloat(chave.toDouble());
+        material.exec();
+        const Post p = post(chave, metodo);
+        host().rollback();
+        EXPECT_EQ(value("select count(*) from mavren_mat.material where codigo_material = " + chave).toDouble(), 0)
+            << "the host's write was not rolled back";
+        return p;
+    }
 };
+
+// The peer the API's address leads to.
+enum class Peer { Http, Https, WrongHost, UnknownCa, Refused, HangsUp };
+
+struct ExchangeCase {
+    const char* name;
+    Peer peer;
+    int status;
+    const char* body;
+    bool falha;
+    const char* resultado;  // nullptr: the error object of the failure's message
+    const char* situacao;
+    int resolve;
+    const char* ultimaMensagem;
+    const char* logado = nullptr;  // the reply text logged, when it is not the result
+};
+
+class WebhookExchange : public WebhookClient, public testing::WithParamInterface<ExchangeCase> {};
 
 } // namespace
 
-TEST_F(WebhookClient, SuccessIsLoggedAndOutlivesTheHostsRollback)
+// Each kind of outcome end to end: the request over the client, its one log row and the
+// resource's last message, all still there after the host's rollback (read from a third
+// connection).
+TEST_P(WebhookExchange, IsLoggedByItsStatusAndOutlivesTheHostsRollback)
+{
+    const ExchangeCase& c = GetParam();
+    std::optional<HttpTestServer> server;
+    std::optional<HangingUpPeer> hangsUp;
+    std::string url;
+    switch (c.peer) {
+    case Peer::Http:
+        server.emplace();
+        break;
+    case Peer::Https:
+        server.emplace(HttpTestServer::Tls::Trusted);
+        break;
+    case Peer::WrongHost:
+        server.emplace(HttpTestServer::Tls::WrongHost);
+        break;
+    case Peer::UnknownCa:
+        server.emplace(HttpTestServer::Tls::UnknownCa);
+        break;
+    case Peer::Refused:
+        url = "http://127.0.0.1:" + std::to_string(mavren::test::closedLocalPort());
+        break;
+    case Peer::HangsUp:
+        hangsUp.emplace();
+        url = hangsUp->baseUrl();
+        break;
+    }
+    if (server) {
+        server->setReply({c.status, c.body, "application/json"});
+        url = server->baseUrl();
+    }
+    configure(url);
+
+    const Post p = postRolledBack("900001");
+
+    EXPECT_EQ(p.falha.has_value(), c.falha) << (p.falha ? p.falha->toStdString() : p.resultado.toStdString());
+    const QString resultado = c.resultado ? QString::fromUtf8(c.resultado)
+                                          : q(RetornaJsonErro(p.falha.value_or(QString()).toStdString()));
+    if (p.falha) {
+        EXPECT_FALSE(p.falha->isEmpty());
+        EXPECT_FALSE(p.falha->contains(kSenhaApi));
+    } else {
+        EXPECT_EQ(p.resultado, resultado);
+        EXPECT_EQ(p.statusCode, c.status);
+    }
+    if (server) {
+        const bool delivered = c.peer == Peer::Http || c.peer == Peer::Https;
+        EXPECT_EQ(server->requestCount(), delivered ? 1u : 0u);
+    }
+
+    const auto rows = logRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].situacao, QString::fromUtf8(c.situacao));
+    EXPECT_EQ(rows[0].resolve, c.resolve);
+    EXPECT_EQ(rows[0].identificador, QStringLiteral("INCLUSÃO"));
+    EXPECT_EQ(rows[0].chave, QStringLiteral("900001"));
+    EXPECT_EQ(rows[0].jsonEnvio, kEnvio);
+    const QString logado = c.logado ? QString::fromUtf8(c.logado) : resultado;
+    EXPECT_EQ(rows[0].jsonRetorno, logado);
+    EXPECT_EQ(rows[0].mensagemRetorno, logado);
+    EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(c.ultimaMensagem));
+    EXPECT_TRUE(senhaNaoGravada());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outcomes, WebhookExchange,
+    testing::Values(
+        ExchangeCase{"Ok", Peer::Http, 200, R"({"status":"OK","message":""})", false, "OK", kConcluida, 0, kOk,
+                     R"({"status":"OK","message":""})"},
+        ExchangeCase{"OkOverHttps", Peer::Https, 200, R"({"status":"OK","message":"gravado"})", false, "OK",
+                     kConcluida, 0, kOk, R"({"status":"OK","message":"gravado"})"},
+        // Only the first "mensagem" is renamed.
+        ExchangeCase{"OkWithMensagem", Peer::Http, 201, R"({"status":"OK","mensagem":"gravado","x":"mensagem"})",
+                     false, "OK", kConcluida, 0, kOk, R"({"status":"OK","message":"gravado","x":"mensagem"})"},
+        // Logged as the reply after "mensagem" became "message": the row says what was read.
+        ExchangeCase{"NoStatusMember", Peer::Http, 200, R"({"message":"status desconhecido"})", false,
+                     R"({"message":"status desconhecido"})", kCliente, 1, kPendencias},
+        ExchangeCase{"Redirect", Peer::Http, 302, "movido", false, "movido", kCliente, 1, kPendencias},
+        ExchangeCase{"ForbiddenEmpty", Peer::Http, 403, "  ", false,
+                     R"({"errorCode":"404","status":"Erro","message":"403 : Permissão negada"})", kCliente, 1,
+                     kPendencias},
+        ExchangeCase{"ForbiddenWithText", Peer::Http, 403, "proibido", false, "proibido", kCliente, 1, kPendencias},
+        ExchangeCase{"NotFound", Peer::Http, 404, "nada aqui", false, "nada aqui", kCliente, 1, kPendencias},
+        ExchangeCase{"UriTooLong", Peer::Http, 414, "longa", false, "longa", kCliente, 1, kPendencias},
+        ExchangeCase{"UnsupportedMedia", Peer::Http, 415, "tipo", false, "tipo", kDesconhecido, 1, kPendencias},
+        ExchangeCase{"Unprocessable", Peer::Http, 422, "inválido", false, "inválido", kDesconhecido, 1,
+                     kPendencias},
+        ExchangeCase{"ServerError", Peer::Http, 500, "falhou", false, "falhou", kServidor, 1, kPendencias},
+        ExchangeCase{"Unavailable", Peer::Http, 503, "fora do ar", false, "fora do ar", kServidor, 1, kPendencias},
+        ExchangeCase{"NetworkAuthentication", Peer::Http, 511, "rede", false, "rede", kServidor, 1, kPendencias},
+        ExchangeCase{"BeyondTheServerRange", Peer::Http, 599, "estranho", false, "estranho", kDesconhecido, 1,
+                     kPendencias},
+        ExchangeCase{"RefusedConnection", Peer::Refused, 0, "", true, nullptr, kRecusada, 1, kNaoHouve},
+        // A peer that takes the connection and hangs up is a network error, not a refusal.
+        ExchangeCase{"PeerHangsUp", Peer::HangsUp, 0, "", true, nullptr, kCliente, 1, kPendencias},
+        ExchangeCase{"CertificateForAnotherHost", Peer::WrongHost, 0, "", true, nullptr, kCliente, 1, kPendencias},
+        ExchangeCase{"CertificateFromAnUnknownAuthority", Peer::UnknownCa, 0, "", true, nullptr, kCliente, 1,
+                     kPendencias}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(WebhookClient, SendsTheDocumentToTheAddressWithoutItsTrailingSlash)
 {
     HttpTestServer server;
     configure(server.baseUrl());
-    host->startTransaction();
-    EXPECT_EQ(post("1234"), "OK");
-    host->rollback();
+    EXPECT_EQ(post("900001").resultado, "OK");
     ASSERT_EQ(server.requestCount(), 1u);
-    EXPECT_EQ(server.requests().front().path, "/produtos");  // the stored trailing slash is dropped
-    EXPECT_EQ(server.requests().front().header("Authorization"), "Basic " + QByteArray("zelmar:segredo").toBase64().toStdString());
-    EXPECT_EQ(value("select count(*) from mavren_mat.integracao_log").toDouble(), 1);
-    EXPECT_EQ(value("select situacao from mavren_mat.integracao_log").toString(), "Integração Concluida");
-    EXPECT_EQ(value("select identificador from mavren_mat.integracao_log").toString(), "INCLUSÃO");
-    EXPECT_EQ(value("select resolve_integracao from mavren_mat.integracao_log").toDouble(), 0);
-    EXPECT_EQ(value("select ultima_mensagem from mavren_mat.integracao_recurso").toString(), "Integração OK");
+    const auto request = server.requests().front();
+    EXPECT_EQ(request.method, "POST");
+    EXPECT_EQ(request.path, "/produtos");
+    EXPECT_EQ(q(request.body), kEnvio);
+    // The stored credentials are trimmed.
+    EXPECT_EQ(request.header("Authorization"),
+              "Basic " + QByteArray("zelmar:").append(kSenhaApi).toBase64().toStdString());
 }
 
-TEST_F(WebhookClient, RefusedConnectionIsLoggedPendingAndSettledByALaterSuccess)
+// A reply whose status is not "OK" fails the post with its message and leaves two rows; the
+// first, the reply as received, is not logged as a success although it came with 200.
+TEST_F(WebhookClient, RefusedAnswerFailsWithItsMessageAndIsNeverLoggedAsASuccess)
+{
+    HttpTestServer server;
+    server.setReply({200, R"({"status":"ERRO","mensagem":"NCM não informado"})", "application/json"});
+    configure(server.baseUrl());
+
+    const Post p = postRolledBack("900002", "U");
+    ASSERT_TRUE(p.falha);
+    EXPECT_EQ(*p.falha, QStringLiteral("NCM não informado"));
+
+    const auto rows = logRows();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0].jsonRetorno, QStringLiteral(R"({"status":"ERRO","message":"NCM não informado"})"));
+    EXPECT_EQ(rows[0].situacao, kCliente);
+    EXPECT_EQ(rows[1].jsonRetorno, q(RetornaJsonErro("NCM não informado")));
+    EXPECT_EQ(rows[1].mensagemRetorno, rows[1].jsonRetorno);
+    EXPECT_EQ(rows[1].situacao, kCliente);
+    EXPECT_EQ(rows[1].resolve, 1);
+    EXPECT_EQ(rows[1].identificador, QStringLiteral("ALTERAÇÃO"));
+    // The failure row is the one left pending in the record's chain.
+    EXPECT_EQ(rows[0].resolve, 0);
+    EXPECT_EQ(rows[0].idResolve.toDouble(), rows[1].id);
+    EXPECT_EQ(ultimaMensagem(), kPendencias);
+}
+
+TEST_F(WebhookClient, NonConformingReplyFailsAndIsLoggedOnceAsReceived)
+{
+    for (const char* body : {R"({"status":"OK"})", "gravado com sucesso", R"({"msg":"OK"})"}) {
+        SCOPED_TRACE(body);
+        run("delete from mavren_mat.integracao_log");
+        run("delete from mavren_mat.integracao_recurso");
+        run("delete from mavren_mat.integracao_api");
+        HttpTestServer server;
+        server.setReply({200, body, "application/json"});
+        configure(server.baseUrl());
+
+        const Post p = postRolledBack("900003");
+        ASSERT_TRUE(p.falha);
+        EXPECT_EQ(p.falha->toStdString(), kMensagemForaDoPadrao);
+        const auto rows = logRows();
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].jsonRetorno, QString::fromUtf8(body));
+        EXPECT_EQ(rows[0].mensagemRetorno.toStdString(), kMensagemForaDoPadrao);
+        EXPECT_EQ(rows[0].situacao, kCliente);
+        EXPECT_EQ(rows[0].resolve, 1);
+    }
+}
+
+// The chain is per resource, identifier and key: a new row settles every earlier pending row
+// of its chain, whatever its own outcome, and leaves other chains alone.
+TEST_F(WebhookClient, PendingChainIsSettledByALaterPostOfTheSameRecord)
 {
     configure("http://127.0.0.1:" + std::to_string(mavren::test::closedLocalPort()));
-    EXPECT_THROW(post("77", "U"), WebhookError);
-    EXPECT_EQ(value("select situacao from mavren_mat.integracao_log").toString(), "Conexão Recusada (Servidor não está online)");
-    EXPECT_EQ(value("select ultima_mensagem from mavren_mat.integracao_recurso").toString(), "Não Houve Integração");
-    EXPECT_EQ(value("select json_retorno from mavren_mat.integracao_log").toString().contains("segredo"), false);
+    ASSERT_TRUE(post("77", "U").falha);  // row 1
+    ASSERT_TRUE(post("77", "U").falha);  // row 2 settles row 1
+    ASSERT_TRUE(post("77", "I").falha);  // row 3: another identifier
+    EXPECT_EQ(ultimaMensagem(), kNaoHouve);
 
     HttpTestServer server;
-    run("update mavren_mat.integracao_api set url = '" + q(server.baseUrl()) + "'");
-    EXPECT_EQ(post("77", "U"), "OK");
-    EXPECT_EQ(value("select count(*) from mavren_mat.integracao_log where resolve_integracao = 1").toDouble(), 0);
-    EXPECT_EQ(value("select count(*) from mavren_mat.integracao_log l where l.id_resolve_integracao = (select max(id_integracao_log) from mavren_mat.integracao_log)").toDouble(), 1);
-    // The last message stays as the failure wrote it.
-    EXPECT_EQ(value("select ultima_mensagem from mavren_mat.integracao_recurso").toString(), "Não Houve Integração");
+    setUrl(server.baseUrl());
+    EXPECT_EQ(postRolledBack("78", "U").resultado, "OK");  // row 4: another key, nothing to settle
+    EXPECT_EQ(ultimaMensagem(), kOk);
+    run("update mavren_mat.integracao_recurso set ultima_mensagem = 'antes'");
+    EXPECT_EQ(postRolledBack("77", "U").resultado, "OK");  // row 5 settles row 2
+
+    const auto rows = logRows();
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].resolve, 0);
+    EXPECT_EQ(rows[0].idResolve.toDouble(), rows[1].id);
+    EXPECT_EQ(rows[1].resolve, 0);
+    EXPECT_EQ(rows[1].idResolve.toDouble(), rows[4].id);
+    EXPECT_EQ(rows[2].resolve, 1) << "a change's success settled an insert's failure";
+    EXPECT_FALSE(rows[2].idResolve.isValid());
+    EXPECT_EQ(rows[3].resolve, 0);
+    EXPECT_EQ(rows[4].situacao, kConcluida);
+    EXPECT_EQ(rows[4].resolve, 0);
+    // A post that settled something leaves the last message as it was.
+    EXPECT_EQ(ultimaMensagem(), QStringLiteral("antes"));
 }
 
 TEST_F(WebhookClient, ExactApiNameIsNeededForThePost)
 {
     HttpTestServer server;
-    run("insert into mavren_mat.integracao_api values (1, 'ZelmarWebhooksProd', '" + q(server.baseUrl()) + "', 'u', 'p')");
-    run("insert into mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, stored_procedure) values (1, 1, 'Produtos', 'produtos')");
+    configure(server.baseUrl(), QStringLiteral("ZelmarWebhooksProd"));
     TConexao conexao;
     EXPECT_TRUE(conexao.RecursoHabilitado("zelmarwebhooks", "PRODUTOS"));
-    EXPECT_EQ(post("1"), q(RetornaJsonErro("URL API não informado.")));
+    const Post p = post("900004");
+    EXPECT_FALSE(p.falha);
+    EXPECT_EQ(p.resultado, q(RetornaJsonErro("URL API não informado.")));
     EXPECT_EQ(server.requestCount(), 0u);
-    EXPECT_EQ(value("select count(*) from mavren_mat.integracao_log").toDouble(), 0);
+    EXPECT_TRUE(logRows().empty());
+}
+
+TEST_F(WebhookClient, ApiWithoutAddressIsNotPosted)
+{
+    configure("x");
+    run("update mavren_mat.integracao_api set url = null");
+    TConexao conexao;
+    EXPECT_FALSE(conexao.RecursoHabilitado("ZelmarWebhooks", "Produtos"));
+    EXPECT_EQ(post("900005").resultado, q(RetornaJsonErro("URL API não informado.")));
+    EXPECT_TRUE(logRows().empty());
+}
+
+TEST_F(WebhookClient, ServiceNameComesFromTheResource)
+{
+    configure("http://127.0.0.1:1");
+    run("update mavren_mat.integracao_recurso set stored_procedure = 'api/v2/produtos'");
+    TConexao conexao;
+    EXPECT_EQ(conexao.RetornaNomeServico("Zelmar", "produtos"), "api/v2/produtos");
+    EXPECT_EQ(conexao.RetornaNomeServico("Zelmar", "Clientes"), "Clientes");
+}
+
+// The client's session is its own: it enables the role and sets no company, and its log-on
+// comes from the data module's parameters.
+TEST_F(WebhookClient, OwnSessionHasTheRoleAndNoCompany)
+{
+    TConexao conexao;
+    Query session;
+    session.setDatabase(&conexao.Conexao());
+    session.setSql(QStringLiteral("select current_user u, mavren.pkg_mavren.get_empresa e, pg_backend_pid() p"));
+    session.open();
+    EXPECT_EQ(session.fieldByName("u").asString(), QStringLiteral("mavren_user"));
+    EXPECT_TRUE(session.fieldByName("e").isNull());
+
+    Query hostSession;
+    hostSession.setDatabaseName(QStringLiteral("Data_Base"));
+    hostSession.setSql(QStringLiteral("select pg_backend_pid() p"));
+    hostSession.open();
+    EXPECT_NE(hostSession.fieldByName("p").asFloat(), session.fieldByName("p").asFloat());
+    EXPECT_EQ(conexao.Conexao().param("SERVER NAME"), host().param("SERVER NAME"));
+    EXPECT_EQ(conexao.Conexao().param("DEFAULT COMPANY"), QStringLiteral("1"));
+}
+
+// A failed log-on goes to the library's exception handler, once; the exchange that follows
+// fails with the database error, sends nothing and logs nothing. No text carries the password.
+TEST_F(WebhookClient, FailedLogOnIsReportedAndTheExchangeFailsWithTheDatabaseError)
+{
+    HttpTestServer server;
+    configure(server.baseUrl());
+    mavren::ui::LibraryApplication application;
+    QStringList reported;
+    application.setExceptionHandler(
+        [&](QObject*, const std::exception& error) { reported << QString::fromUtf8(error.what()); });
+    const char* const wrong = "senha-errada-do-papel";
+    ::setenv("MAVREN_USER_PASSWORD", wrong, 1);
+
+    TConexao conexao;
+    ASSERT_EQ(reported.size(), 1);
+    EXPECT_FALSE(reported.front().contains(wrong)) << reported.front().toStdString();
+    EXPECT_FALSE(conexao.Conexao().isOpen());
+
+    long status = 0;
+    try {
+        conexao.RequestJson("ZelmarWebhooks", "I", "produtos", "900006", kDocumento, status, "I", "N");
+        ADD_FAILURE() << "the exchange did not fail";
+    } catch (const mavren::db::DatabaseError& error) {
+        EXPECT_FALSE(QString::fromUtf8(error.what()).contains(wrong));
+        EXPECT_FALSE(error.statement().contains(wrong));
+    }
+    ::unsetenv("MAVREN_USER_PASSWORD");
+    EXPECT_EQ(server.requestCount(), 0u);
+    EXPECT_TRUE(logRows().empty());
 }

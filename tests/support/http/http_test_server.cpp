@@ -14,6 +14,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -312,5 +313,53 @@ int closedLocalPort()
     ::close(fd);
     return ntohs(address.sin_port);
 }
+
+struct HangingUpPeer::Private {
+    int listener = -1;
+    int port = 0;
+    std::atomic<size_t> connections{0};
+    std::thread thread;
+};
+
+HangingUpPeer::HangingUpPeer() : d(std::make_unique<Private>())
+{
+    d->listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (d->listener < 0)
+        throw std::runtime_error("HangingUpPeer: socket");
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (::bind(d->listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+        || ::getsockname(d->listener, reinterpret_cast<sockaddr*>(&address), &length) != 0
+        || ::listen(d->listener, 8) != 0) {
+        ::close(d->listener);
+        throw std::runtime_error("HangingUpPeer: bind");
+    }
+    d->port = ntohs(address.sin_port);
+    d->thread = std::thread([p = d.get()] {
+        for (;;) {
+            const int peer = ::accept(p->listener, nullptr, nullptr);
+            if (peer < 0)
+                return;  // the listener was shut down
+            ++p->connections;
+            char buffer[4096];
+            (void)::recv(peer, buffer, sizeof buffer, 0);
+            ::close(peer);
+        }
+    });
+}
+
+HangingUpPeer::~HangingUpPeer()
+{
+    ::shutdown(d->listener, SHUT_RDWR);  // wakes the accept
+    if (d->thread.joinable())
+        d->thread.join();
+    ::close(d->listener);
+}
+
+std::string HangingUpPeer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(d->port); }
+
+size_t HangingUpPeer::connectionCount() const { return d->connections; }
 
 } // namespace mavren::test

@@ -83,4 +83,21 @@ private:
 // A local port with nothing listening on it: connecting there is refused.
 int closedLocalPort();
 
+// A peer on 127.0.0.1 that takes each connection, reads what arrives and hangs up without an
+// answer: the client sees a network error after connecting, not a refusal.
+class HangingUpPeer {
+public:
+    HangingUpPeer();
+    ~HangingUpPeer();
+    HangingUpPeer(const HangingUpPeer&) = delete;
+    HangingUpPeer& operator=(const HangingUpPeer&) = delete;
+
+    std::string baseUrl() const;  // "http://127.0.0.1:<port>"
+    size_t connectionCount() const;
+
+private:
+    struct Private;
+    std::unique_ptr<Private> d;
+};
+
 } // namespace mavren::test

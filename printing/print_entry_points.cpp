@@ -1,0 +1,39 @@
+#include "printing/print_entry_points.h"
+
+#include "printing/full_page/lintavo_layout.h"
+#include "printing/layout_unavailable.h"
+
+using mavren::printing::LayoutUnavailable;
+
+// A layout that this build does not carry yet says so instead of printing nothing.
+#define MAVREN_UNAVAILABLE_LAYOUT(name, layout)                                                \
+    MAVREN_PRINT_ENTRY_POINT(name)                                                             \
+    {                                                                                          \
+        (void)owner;                                                                           \
+        (void)printer;                                                                         \
+        (void)sequencial;                                                                      \
+        throw LayoutUnavailable(QStringLiteral(layout));                                       \
+    }
+
+MAVREN_PRINT_ENTRY_POINT(ex_ImpressaoNotaEntradaLintavo)
+{
+    mavren::printing::ImpressaoNotaEntradaLintavo(owner, printer, sequencial);
+}
+
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_quenrol, "Quenrol")
+MAVREN_UNAVAILABLE_LAYOUT(ex_ImpressaoNotaEntradaTelvunaPirsoke, "Telvuna Pirsoke")
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_holdrave, "Holdrave")
+MAVREN_UNAVAILABLE_LAYOUT(ex_ImprimeNotaEntradaHoldraveNovo, "HoldraveNovo")
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo, "Vesparo")
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_continuo, "Vesparo contínuo")
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_plemba, "Vesparo Plemba")
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_yendral, "Vesparo Yendral")
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_fossel, "Vesparo Fossel")
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_ulmeth, "Vesparo Ulmeth")
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_osquineCP, "OsquineCP")
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_nadrumel, "Nadrumel")
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_brunsel, "Brunsel")
+MAVREN_UNAVAILABLE_LAYOUT(ex_ImprimeNotaEntradaKelmo, "Kelmo")
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_tavrick, "Tavrick")
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_merlune, "Merlune")
+MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_sapdorin, "Sapdorin")

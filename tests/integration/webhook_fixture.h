@@ -1,0 +1,64 @@
+#pragma once
+
+#include "framework/U_Datamodule_Library.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+
+// The three sessions of a webhook post against the private cluster:
+// - the host's session: the data module's Database1 ("Data_Base"), logged on as the
+//   installation's login with the role enabled, whose parameters the client copies;
+// - the client's own connection, opened by each TConexao;
+// - a superuser connection (`admin`) that sets the rows up and reads them back, outside both
+//   transactions.
+// The installation's settings (role password) come from the project's settings file, and
+// HTTPS peers are checked against the test authority.
+class WebhookDatabase : public testing::Test {
+protected:
+    static constexpr const char* kSenhaApi = "segredo-da-api";
+
+    void SetUp() override;
+    void TearDown() override;
+
+    mavren::db::Database& host() { return *m_dataModule->Database1; }
+
+    void run(const QString& sql);
+    QVariant value(const QString& sql);
+
+    // The API "ZelmarWebhooks" at `url` (stored with a trailing slash) with user " zelmar " and
+    // password kSenhaApi padded with blanks, and its resource "Produtos" on the service
+    // "produtos".
+    void configure(const std::string& url, const QString& nomeApi = QStringLiteral("ZelmarWebhooks"));
+    void setUrl(const std::string& url);
+
+    struct LogRow {
+        double id = 0;
+        QString identificador;
+        QString chave;
+        QString situacao;
+        QString jsonEnvio;
+        QString jsonRetorno;
+        QString mensagemRetorno;
+        double resolve = -1;
+        QVariant idResolve;  // Null while nothing settled the row
+    };
+    // Every log row, oldest first, read from the superuser connection.
+    std::vector<LogRow> logRows();
+    QString ultimaMensagem();
+    // True when no column of the log or of the resource holds the API's password.
+    bool senhaNaoGravada();
+
+private:
+    std::unique_ptr<TDataModule_Library> m_dataModule;
+    std::unique_ptr<mavren::db::Database> m_admin;
+};

@@ -1,0 +1,92 @@
+#include "platform/print/character_printer.h"
+#include "printing/layout_unavailable.h"
+#include "printing/print_entry_points.h"
+
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using mavren::print::CharacterPrinter;
+using mavren::printing::LayoutUnavailable;
+
+namespace {
+
+struct EntryPoint {
+    const char* name;
+    PrintEntryPoint call;
+    const char* layout; // nullptr: carried by this build
+};
+
+const std::vector<EntryPoint>& entryPoints()
+{
+    static const std::vector<EntryPoint> list{
+        {"ex_ImpressaoNotaEntradaLintavo", ex_ImpressaoNotaEntradaLintavo, nullptr},
+        {"ex_imprime_nota_entrada_quenrol", ex_imprime_nota_entrada_quenrol, "Quenrol"},
+        {"ex_ImpressaoNotaEntradaTelvunaPirsoke", ex_ImpressaoNotaEntradaTelvunaPirsoke, "Telvuna Pirsoke"},
+        {"ex_imprime_nota_entrada_holdrave", ex_imprime_nota_entrada_holdrave, "Holdrave"},
+        {"ex_ImprimeNotaEntradaHoldraveNovo", ex_ImprimeNotaEntradaHoldraveNovo, "HoldraveNovo"},
+        {"ex_imprime_nota_entrada_vesparo", ex_imprime_nota_entrada_vesparo, "Vesparo"},
+        {"ex_imprime_nota_entrada_vesparo_continuo", ex_imprime_nota_entrada_vesparo_continuo, "Vesparo contínuo"},
+        {"ex_imprime_nota_entrada_vesparo_plemba", ex_imprime_nota_entrada_vesparo_plemba, "Vesparo Plemba"},
+        {"ex_imprime_nota_entrada_vesparo_yendral", ex_imprime_nota_entrada_vesparo_yendral, "Vesparo Yendral"},
+        {"ex_imprime_nota_entrada_vesparo_fossel", ex_imprime_nota_entrada_vesparo_fossel, "Vesparo Fossel"},
+        {"ex_imprime_nota_entrada_vesparo_ulmeth", ex_imprime_nota_entrada_vesparo_ulmeth, "Vesparo Ulmeth"},
+        {"ex_imprime_nota_entrada_osquineCP", ex_imprime_nota_entrada_osquineCP, "OsquineCP"},
+        {"ex_imprime_nota_entrada_nadrumel", ex_imprime_nota_entrada_nadrumel, "Nadrumel"},
+        {"ex_imprime_nota_entrada_brunsel", ex_imprime_nota_entrada_brunsel, "Brunsel"},
+        {"ex_ImprimeNotaEntradaKelmo", ex_ImprimeNotaEntradaKelmo, "Kelmo"},
+        {"ex_imprime_nota_entrada_tavrick", ex_imprime_nota_entrada_tavrick, "Tavrick"},
+        {"ex_imprime_nota_entrada_merlune", ex_imprime_nota_entrada_merlune, "Merlune"},
+        {"ex_imprime_nota_entrada_sapdorin", ex_imprime_nota_entrada_sapdorin, "Sapdorin"},
+    };
+    return list;
+}
+
+// A layout this build does not carry says so, and touches neither the engine nor the owner.
+TEST(PrintEntryPoints, UnavailableLayoutsRaiseAClearError)
+{
+    for (const EntryPoint& e : entryPoints()) {
+        if (!e.layout)
+            continue;
+        SCOPED_TRACE(e.name);
+        QObject owner;
+        CharacterPrinter printer;
+        try {
+            e.call(&owner, &printer, 4001);
+            ADD_FAILURE() << "no error";
+        } catch (const LayoutUnavailable& error) {
+            EXPECT_EQ(error.layout(), QString::fromUtf8(e.layout));
+            EXPECT_EQ(QString::fromUtf8(error.what()),
+                      QStringLiteral("O layout de impressão %1 não está disponível nesta versão da biblioteca.")
+                          .arg(QString::fromUtf8(e.layout)));
+        }
+        EXPECT_FALSE(CharacterPrinter::isReportOpen());
+        EXPECT_EQ(printer.tag(), 0);
+        EXPECT_TRUE(owner.children().isEmpty());
+    }
+}
+
+// The host resolves the eighteen names in the shared library.
+TEST(PrintEntryPoints, TheLibraryExportsEveryEntryPoint)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(MAVRENLIB_PATH)});
+    ASSERT_TRUE(nm.waitForFinished(30000));
+    ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
+    QStringList exported;
+    for (const QString& line : QString::fromUtf8(nm.readAllStandardOutput()).split(u'\n')) {
+        const QStringList parts = line.split(u' ', Qt::SkipEmptyParts);
+        if (parts.size() == 3 && parts[1] == QStringLiteral("T"))
+            exported << parts[2];
+    }
+    for (const EntryPoint& e : entryPoints())
+        EXPECT_TRUE(exported.contains(QString::fromLatin1(e.name))) << e.name << " is not exported";
+    // The layouts themselves stay inside the library.
+    for (const QString& name : exported)
+        EXPECT_FALSE(name.contains(QStringLiteral("ImpressaoNotaEntradaLintavo")) && !name.startsWith(QStringLiteral("ex_")))
+            << name.toStdString();
+}
+
+} // namespace

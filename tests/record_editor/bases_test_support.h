@@ -1,0 +1,159 @@
+#pragma once
+
+// What the record editor and browse list tests share: the host's session as the installation's
+// login (rights are per login), a superuser session that sets rows up and sees only committed
+// work, and a small fixture table with its update object.
+#include "framework/U_Datamodule_Library.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/errors.h"
+#include "platform/db/query.h"
+#include "platform/db/update_sql.h"
+#include "tests/support/test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+namespace mavren::test::bases {
+
+// Programs whose rights the login has: (no_insert, no_update, no_delete).
+enum Programa {
+    TudoNegado = 7101,     // 1, 1, 1
+    TudoPermitido = 7102,  // 0, 0, 0
+    DireitosNulos = 7103,  // Null, Null, Null
+    SemLinha = 7104,       // no row: allowed
+    SemAlteracao = 7105,   // 0, 1, 0
+    SemExclusao = 7106,    // 0, 0, 1
+    SemInclusao = 7107,    // 1, 0, 0
+};
+
+inline qint64 exec(db::Database& database, const QString& sql, const QVariantList& values = {})
+{
+    db::Query q;
+    q.setDatabase(&database);
+    q.setSql(sql);
+    for (int i = 0; i < values.size(); ++i)
+        q.params()[i].setValue(values[i]);
+    q.exec();
+    return q.rowsAffected();
+}
+
+inline QStringList rows(db::Database& database, const QString& sql)
+{
+    db::Query q;
+    q.setDatabase(&database);
+    q.setSql(sql);
+    q.open();
+    QStringList out;
+    for (; !q.eof(); q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            cells << q.field(i).asString();
+        out << cells.join(u':');
+    }
+    return out;
+}
+
+// The superuser's session: sets the fixture up and looks at what is committed.
+class Observer {
+public:
+    Observer()
+    {
+        m_connection.open(QString::fromStdString(TestDatabase::conninfo()));
+        m_db.adoptConnection(&m_connection);
+    }
+    db::Database& db() { return m_db; }
+    QStringList rows(const QString& sql)
+    {
+        QStringList out = bases::rows(m_db, sql);
+        m_db.rollback();
+        return out;
+    }
+    void exec(const QString& sql, const QVariantList& values = {})
+    {
+        bases::exec(m_db, sql, values);
+        m_db.commit();
+    }
+
+    // Tables and rights of the tests; once per program.
+    void createFixture()
+    {
+        exec("DROP TABLE IF EXISTS mavren_mat.t_base_filho, mavren_mat.t_base_item, mavren_mat.t_base_host");
+        exec("CREATE TABLE mavren_mat.t_base_item (codigo numeric(10) PRIMARY KEY, nome varchar(40) NOT NULL, "
+             "peso numeric)");
+        exec("CREATE TABLE mavren_mat.t_base_filho (codigo_item numeric(10) REFERENCES mavren_mat.t_base_item)");
+        exec("CREATE TABLE mavren_mat.t_base_host (texto varchar(40))");
+        exec("INSERT INTO mavren.programa (codigo_programa, nome) VALUES (7101, 'Negado'), (7102, 'Livre'), "
+             "(7103, 'Nulo'), (7104, 'Sem linha'), (7105, 'Sem alteração'), (7106, 'Sem exclusão'), "
+             "(7107, 'Sem inclusão') ON CONFLICT DO NOTHING");
+        exec("INSERT INTO mavren.restricao_programa (usuario, codigo_programa, no_insert, no_update, no_delete) "
+             "VALUES (:1, 7101, 1, 1, 1), (:1, 7102, 0, 0, 0), (:1, 7103, NULL, NULL, NULL), "
+             "(:1, 7105, 0, 1, 0), (:1, 7106, 0, 0, 1), (:1, 7107, 1, 0, 0) ON CONFLICT DO NOTHING",
+             {QString::fromStdString(TestDatabase::setting("MAVREN_LOGIN_USER"))});
+    }
+
+    // The items 1 Alfa (peso 1), 2 Beta (2), 3 Bravo (3), 4 Gama (4), committed.
+    void resetItems()
+    {
+        exec("DELETE FROM mavren_mat.t_base_filho");
+        exec("DELETE FROM mavren_mat.t_base_host");
+        exec("DELETE FROM mavren_mat.t_base_item");
+        exec("INSERT INTO mavren_mat.t_base_item VALUES (1, 'Alfa', 1), (2, 'Beta', 2), (3, 'Bravo', 3), "
+             "(4, 'Gama', 4)");
+    }
+
+private:
+    db::Connection m_connection{QStringLiteral("Observer")};
+    db::Database m_db{QStringLiteral("Observer_DB")};
+};
+
+// The host's session as the host leaves it: the installation's login with the role enabled and
+// the program set, committed. The data module's database ("Data_Base") adopts it, as DBSync
+// does.
+class HostSession {
+public:
+    explicit HostSession(int programa = TudoPermitido)
+    {
+        m_connection.open(QString::fromStdString(TestDatabase::loginConninfo()));
+        DataModule_Library = m_module.get();
+        m_module->Database1->adoptConnection(&m_connection);
+        bases::exec(m_db, "SELECT mavren.set_role_identified('MAVREN_USER', :SENHA) FROM DUAL",
+                    {QString::fromStdString(TestDatabase::setting("MAVREN_USER_PASSWORD"))});
+        setPrograma(programa);
+    }
+    void setPrograma(int programa)
+    {
+        bases::exec(m_db, "SELECT mavren.pkg_mavren__set_programa(:P) FROM DUAL", {double(programa)});
+        m_db.commit();
+    }
+    db::Connection& connection() { return m_connection; }
+    db::Database& db() { return m_db; }
+    TDataModule_Library& module() { return *m_module; }
+
+private:
+    db::Connection m_connection;
+    std::unique_ptr<TDataModule_Library> m_module = std::make_unique<TDataModule_Library>();
+    db::Database& m_db = *m_module->Database1;
+};
+
+// The items as a query with cached updates on "Data_Base", like a list's dataset.
+inline void setUpItemQuery(db::Query& q, db::UpdateSql& upd)
+{
+    upd.setObjectName("Upd_Item");
+    upd.setInsertSql(QStringList{"insert into mavren_mat.t_base_item (codigo, nome, peso)",
+                                 "values (:CODIGO, :NOME, :PESO)"});
+    upd.setModifySql(QStringList{"update mavren_mat.t_base_item set codigo = :CODIGO, nome = :NOME, peso = :PESO",
+                                 "where codigo = :OLD_CODIGO"});
+    upd.setDeleteSql(QStringList{"delete from mavren_mat.t_base_item", "where", "  codigo = :OLD_CODIGO"});
+    q.setObjectName("Q_Item");
+    q.setDatabaseName("Data_Base");
+    q.setCachedUpdates(true);
+    q.setUpdateObject(&upd);
+    q.setSql("SELECT CODIGO, NOME, PESO FROM MAVREN_MAT.T_BASE_ITEM ORDER BY CODIGO");
+}
+
+} // namespace mavren::test::bases
