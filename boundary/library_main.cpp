@@ -1,11 +1,13 @@
 #include "boundary/library_main.h"
 
 #include "boundary/units_loader.h"
+#include "framework/C_FiltroGlobal.h"
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
 #include "framework/C_PesquisaGlobal5.h"
 #include "framework/C_PesquisaGlobal5Report.h"
 #include "framework/U_Datamodule_Library.h"
+#include "framework/U_Listagem5.h"
 #include "platform/ui/library_application.h"
 
 #include <QCoreApplication>
@@ -72,6 +74,8 @@ void LibraryMain()
     g_application->setObjectName(QStringLiteral("LibraryApplication"));
     for (const ModuleInstance& module : moduleInstances())
         module.create(g_application.data());
+    installFiltroGlobal();
+    installListagem5();
     // The short date format is the platform's fixed "dd/mm/yyyy" (platform/format): the
     // library uses no other.
 }

@@ -1,5 +1,6 @@
 #include "framework/C_FiltroGlobal.h"
 
+#include "framework/C_EntryGrid2.h"
 #include "framework/C_Global_Form5.h"
 #include "framework/C_PesquisaGlobalSql.h"
 #include "platform/db/abort.h"
@@ -119,7 +120,7 @@ QString orderByPart(const QStringList& sortList)
 {
     if (sortList.isEmpty())
         return {};
-    return QStringLiteral("/* Clausula ORDER BY */") + QStringLiteral(" order by ")
+    return sqlClausulaOrderBy() + QStringLiteral(" order by ")
            + AjustaOrdemDesc(commaText(sortList).trimmed());
 }
 
@@ -505,4 +506,24 @@ void TF_FiltroGlobal::keyPressEvent(QKeyEvent* event)
     if (mavren::ui::isEnterKey(event))
         return;
     QDialog::keyPressEvent(event);
+}
+
+void installFiltroGlobal()
+{
+    setFiltroGlobalRunner([](QWidget* owner, const FiltroGlobalRequest& request) {
+        TF_FiltroGlobal dialog(owner);
+        dialog.SQL_MAINTABLE = request.sqlInicial;
+        dialog.CONDICAO_EXTRA = request.condicaoExtra;
+        dialog.MemoWhere->setPlainText(request.criterio);
+        dialog.setSortList(request.orderBy);
+        FiltroGlobalResult result;
+        result.sql = dialog.Filtro(request.query);
+        result.params = dialog.ParametersValues;
+        result.criterio = dialog.MemoWhere->toPlainText();
+        result.orderBy = dialog.sortList();
+        // The list opens the user's criterion as the check ran it: read-only.
+        if (result.sql != request.query->sqlText())
+            request.query->setReadOnly(true);
+        return result;
+    });
 }

@@ -137,3 +137,6 @@ private:
     QPointer<mavren::db::Query> MTable;
     QString StrWhere;
 };
+
+// Hands the lists' filter command (TF_EntryGrid2::B_FiltroClick) this dialog.
+void installFiltroGlobal();

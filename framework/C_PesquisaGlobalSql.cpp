@@ -1,13 +1,15 @@
 #include "framework/C_PesquisaGlobalSql.h"
 
+#include "framework/C_EntryGrid2.h"
+
 #include <stdexcept>
 
 namespace mavren::framework::pesquisa {
 
-QString clausulaWhere() { return QStringLiteral("/* Clausula WHERE */"); }
-QString clausulaOrderBy() { return QStringLiteral("/* Clausula ORDER BY */"); }
-QString orderAsc() { return QStringLiteral(" ASC /* ORDER ASC */"); }
-QString orderDesc() { return QStringLiteral(" DESC /* ORDER DESC */"); }
+QString clausulaWhere() { return sqlClausulaWhere(); }
+QString clausulaOrderBy() { return sqlClausulaOrderBy(); }
+QString orderAsc() { return sqlOrderAsc(); }
+QString orderDesc() { return sqlOrderDesc(); }
 QString pesquisaParametro() { return QStringLiteral("PESQUISA_VALOR"); }
 
 QString quotedName(const QString& fieldName)

@@ -10,7 +10,7 @@
 // pesquisaParametro(), and the dialog binds the value that predicado() gives to it.
 namespace mavren::framework::pesquisa {
 
-// The markers that cut a wrapped statement into its WHERE and ORDER BY parts.
+// The markers that cut a wrapped statement into its WHERE and ORDER BY parts (C_EntryGrid2's).
 QString clausulaWhere();   // "/* Clausula WHERE */"
 QString clausulaOrderBy(); // "/* Clausula ORDER BY */"
 QString orderAsc();        // " ASC /* ORDER ASC */"

@@ -1,10 +1,14 @@
 #include "framework/U_Listagem5.h"
 
+#include "framework/C_EntryGrid2.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/data/data_grid.h"
+#include "platform/ui/library_application.h"
 
 #include <QHeaderView>
+
+#include <memory>
 #include <QTableView>
 
 TF_Listagem5::TF_Listagem5(QObject* owner) : TF_Relatorio_Default5(owner)
@@ -74,4 +78,16 @@ void TF_Listagem5::CriaRelatorio(QTableView* cxGridTV)
         AdicionaColuna(column.caption.isEmpty() ? column.fieldName : column.caption, column.fieldName, width,
                        alignment);
     }
+}
+
+void installListagem5()
+{
+    setListagemRunner([](QTableView* gridView, const QString& titulo) {
+        // Owned by the application object while it lives; freed when the preview closes or
+        // anything fails.
+        std::unique_ptr<TF_Listagem5> report(new TF_Listagem5(mavren::ui::LibraryApplication::instance()));
+        report->CriaRelatorio(gridView);
+        report->QRLabel1->caption = titulo;
+        report->Preview();
+    });
 }
