@@ -1,8 +1,14 @@
 #include "boundary/library_main.h"
 
 #include "boundary/units_loader.h"
+#include "framework/C_FiltroGlobal.h"
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "framework/C_PesquisaGlobal5.h"
+#include "framework/C_PesquisaGlobal5Report.h"
 #include "framework/U_Datamodule_Library.h"
 #include "framework/U_Erro.h"
+#include "framework/U_Listagem5.h"
 #include "platform/ui/library_application.h"
 
 #include <QCoreApplication>
@@ -39,17 +45,15 @@ ModuleInstance instance(const char* globalReference, QPointer<T>& reference, int
     };
 }
 
-// The module-wide instances in their order of creation, all owned by the application object.
-// The classes not built yet keep their place here:
-//   1 F_PesquisaGlobal          TF_PesquisaGlobal          freed by LibExit 1st
-//   2 F_PesquisaGlobal2         TF_PesquisaGlobal2         freed by LibExit 2nd
-//   3 F_PesquisaGlobal5         TF_PesquisaGlobal5         freed by LibExit 3rd
-//   4 F_PesquisaGlobal5Report   TF_PesquisaGlobal5Report   not freed by LibExit (0)
-// Each is one line instance("F_X", F_X, order) at its place, with its global reference
-// declared as QPointer<TF_X> F_X in its own unit.
+// The module-wide instances in their order of creation, all owned by the application object,
+// each with its place in LibExit's free order (0: the application object frees it at unload).
 const std::vector<ModuleInstance>& moduleInstances()
 {
     static const std::vector<ModuleInstance> instances = {
+        instance("F_PesquisaGlobal", F_PesquisaGlobal, 1),
+        instance("F_PesquisaGlobal2", F_PesquisaGlobal2, 2),
+        instance("F_PesquisaGlobal5", F_PesquisaGlobal5, 3),
+        instance("F_PesquisaGlobal5Report", F_PesquisaGlobal5Report, 0),
         instance("F_Erro", F_Erro, 4),
         instance("DataModule_Library", DataModule_Library, 5),
     };
@@ -65,6 +69,8 @@ void LibraryMain()
     g_application->setObjectName(QStringLiteral("LibraryApplication"));
     for (const ModuleInstance& module : moduleInstances())
         module.create(g_application.data());
+    installFiltroGlobal();
+    installListagem5();
     // The short date format is the platform's fixed "dd/mm/yyyy" (platform/format): the
     // library uses no other.
 }

@@ -260,9 +260,32 @@ void Connection::failStatement()
     }
 }
 
-std::shared_ptr<const Result> Connection::execute(const sql::Translation& translation,
-                                                  const ValueOf& valueOf)
+// Leaves the read-only scope of a statement that succeeded: back to its savepoint, which is
+// all it can have changed.
+void Connection::endReadOnly()
 {
+    ResultPtr r(PQexec(d->conn, "ROLLBACK TO SAVEPOINT mavren_stmt"));
+    if (PQresultStatus(r.get()) == PGRES_COMMAND_OK)
+        return;
+    const QString message = PQstatus(d->conn) == CONNECTION_OK && r
+        ? field(r.get(), PG_DIAG_MESSAGE_PRIMARY)
+        : QString::fromUtf8(PQerrorMessage(d->conn)).trimmed();
+    // The session must not go on read-only: end the transaction instead.
+    ResultPtr end(PQexec(d->conn, "ROLLBACK"));
+    lose();
+    throw ConnectionError(DatabaseError::Kind::Connection, message, QStringLiteral("08006"),
+                          QStringLiteral("ROLLBACK TO SAVEPOINT mavren_stmt"));
+}
+
+std::shared_ptr<const Result> Connection::execute(const sql::Translation& translation,
+                                                  const ValueOf& valueOf, Access access)
+{
+    const bool readOnly = access == Access::ReadOnly;
+    if (readOnly) {
+        for (const sql::TranslatedStatement& st : translation.statements)
+            if (st.kind != sql::TranslatedStatement::Kind::Sql)
+                throw UsageError(QStringLiteral("A read-only statement cannot commit or roll back"));
+    }
     if (!isOpen())
         throw ConnectionError(DatabaseError::Kind::Connection,
                               d->conn ? QString::fromUtf8(PQerrorMessage(d->conn)).trimmed()
@@ -290,6 +313,20 @@ std::shared_ptr<const Result> Connection::execute(const sql::Translation& transl
         if (!marked) {
             beginStatement();
             marked = true;
+            if (readOnly) {
+                ResultPtr r(PQexec(d->conn, "SET LOCAL transaction_read_only = on"));
+                if (PQresultStatus(r.get()) != PGRES_COMMAND_OK) {
+                    const QString state = field(r.get(), PG_DIAG_SQLSTATE);
+                    const QString message = r ? field(r.get(), PG_DIAG_MESSAGE_PRIMARY)
+                                              : QString::fromUtf8(PQerrorMessage(d->conn)).trimmed();
+                    const bool broken = PQstatus(d->conn) != CONNECTION_OK;
+                    failStatement();
+                    if (broken)
+                        throw ConnectionError(DatabaseError::Kind::Connection, message,
+                                              QStringLiteral("08006"));
+                    throwDatabaseError(state, message, QStringLiteral("SET LOCAL transaction_read_only = on"));
+                }
+            }
         }
         encoded.clear();
         values.clear();
@@ -344,6 +381,8 @@ std::shared_ptr<const Result> Connection::execute(const sql::Translation& transl
                                   detail);
         throwDatabaseError(state, message, statement, detail);
     }
+    if (readOnly && marked)
+        endReadOnly();
     return last;
 }
 

@@ -61,8 +61,14 @@ public:
     // Runs every statement of a translation under the session rules and returns the result of
     // the last one (rows or a command status). valueOf gives the value for a bind name.
     using ValueOf = std::function<QVariant(const std::string& name)>;
+    // ReadOnly runs the translation in a read-only scope inside its statement's savepoint,
+    // which is rolled back afterwards: nothing it does (a write, a sequence, a setting)
+    // outlives it, and the session's pending work stays as it was. A COMMIT or ROLLBACK in
+    // it is refused (UsageError) before anything is sent.
+    enum class Access { ReadWrite, ReadOnly };
     std::shared_ptr<const Result> execute(const sql::Translation& translation,
-                                          const ValueOf& valueOf);
+                                          const ValueOf& valueOf,
+                                          Access access = Access::ReadWrite);
 
     // The server process id (for tests and diagnostics).
     int backendPid() const;
@@ -80,6 +86,7 @@ private:
     struct Private;
     void beginStatement();
     void failStatement();
+    void endReadOnly();
     void lose();
     QString m_sessionName;
     std::unique_ptr<Private> d;

@@ -100,6 +100,12 @@ public:
     // Runs a statement that returns no rows (or a BEGIN ... END; block); the query stays closed.
     void exec();
     qint64 rowsAffected() const { return m_rowsAffected; }
+    // A read-only query's own statement runs so that it cannot change anything: a write, a
+    // sequence or a setting it tries fails with the server's error, and what it did is undone
+    // when it ends (Connection::Access::ReadOnly). Its updates still go through the update
+    // object as usual.
+    void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
+    bool isReadOnly() const { return m_readOnly; }
 
     State state() const { return m_state; }
 
@@ -266,6 +272,7 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     qint64 m_rowsAffected = 0;
+    bool m_readOnly = false;
 
     // the record being edited or inserted
     QVariantList m_buffer;

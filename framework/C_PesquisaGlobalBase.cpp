@@ -1,0 +1,212 @@
+#include "framework/C_PesquisaGlobalBase.h"
+
+#include "framework/C_Global_Form5.h"
+#include "platform/db/data_source.h"
+#include "platform/db/query.h"
+#include "platform/ui/data/data_grid.h"
+#include "platform/ui/event_guard.h"
+#include "platform/ui/key_conventions.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using mavren::ui::guarded;
+namespace pesquisa = mavren::framework::pesquisa;
+
+namespace {
+
+// The hourglass for one command, restored also on error.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+struct CloseOnExit {
+    mavren::db::Query* query;
+    ~CloseOnExit() { query->close(); }
+};
+
+} // namespace
+
+TPesquisaDialogo::TPesquisaDialogo(const QString& objectName, QObject* owner)
+    : QDialog(qobject_cast<QWidget*>(owner))
+{
+    setObjectName(objectName);
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    resize(526, 380);
+
+    const CommonToolBar bar = buildCommonToolBar(this);
+    ToolBar1 = bar.ToolBar1;
+    B_OK = addToolBarButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"));
+    B_Cancela = addToolBarButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
+    B_Tabela = addToolBarButton(ToolBar1, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
+    for (QAction* action : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(action) == B_Tabela)
+            action->setVisible(false);
+
+    auto* area = new QVBoxLayout(bar.clientArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    Panel1 = new QFrame(bar.clientArea);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    m_panelLayout = new QHBoxLayout(Panel1);
+    area->addWidget(Panel1);
+
+    Query = new mavren::db::Query(this);
+    Query->setObjectName(QStringLiteral("Query"));
+    Query->setDatabaseName(QStringLiteral("Data_Base"));
+    DataSource1 = new mavren::db::DataSource(this);
+    DataSource1->setObjectName(QStringLiteral("DataSource1"));
+    DataSource1->setDataSet(Query);
+    DBGrid1 = new mavren::ui::DataGrid(bar.clientArea);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setDataSource(DataSource1);
+    DBGrid1->setReadOnly(true);
+    DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGrid1->setContextMenuPolicy(Qt::DefaultContextMenu);
+    area->addWidget(DBGrid1, 1);
+
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+
+    connect(B_OK, &QToolButton::clicked, this, guarded(this, [this] { B_OKClick(); }));
+    connect(B_Cancela, &QToolButton::clicked, this, guarded(this, [this] { B_CancelaClick(); }));
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, guarded(this, [this] { B_OKClick(); }));
+    mavren::ui::setKeyPreview(this, [this](QKeyEvent* event) { return FormKeyPress(event); });
+}
+
+QVariant TPesquisaDialogo::showAndTake(int resultField)
+{
+    CloseOnExit closing{Query};
+    if (exec() != QDialog::Accepted)
+        return {};
+    if (!Query->isActive() || Query->isEmpty() || resultField < 1 || resultField > Query->fieldCount())
+        return {};
+    const QVariant value = Query->field(resultField - 1).value();
+    return value.isNull() ? QVariant() : value;
+}
+
+void TPesquisaDialogo::B_OKClick() { accept(); }
+
+void TPesquisaDialogo::B_CancelaClick() { reject(); }
+
+void TPesquisaDialogo::keyPressEvent(QKeyEvent* event)
+{
+    // Enter and Esc are the key preview's; QDialog would click a default button or close.
+    if (ignoreDialogKeys(event))
+        return;
+    QDialog::keyPressEvent(event);
+}
+
+// ---------------------------------------------------------------- search by column
+
+TPesquisaPorCampo::TPesquisaPorCampo(const QString& objectName, QObject* owner, const QStringList& operators)
+    : TPesquisaDialogo(objectName, owner)
+{
+    ComboBox1 = new QComboBox(Panel1);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox2 = new QComboBox(Panel1);
+    ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
+    ComboBox2->addItems(operators);
+    Word_Search = new QLineEdit(Panel1);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Word_Search->setContextMenuPolicy(Qt::DefaultContextMenu);
+    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
+    RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
+    RadioMaiuscula->setChecked(true);
+    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), Panel1);
+    RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
+    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), Panel1);
+    RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
+    QHBoxLayout* row = panelLayout();
+    row->addWidget(ComboBox1);
+    row->addWidget(ComboBox2);
+    row->addWidget(Word_Search, 1);
+    row->addWidget(RadioMaiuscula);
+    row->addWidget(RadioMinuscula);
+    row->addWidget(RadioIdentico);
+
+    connect(DBGrid1, &mavren::ui::DataGrid::titleClicked, this,
+            guarded(this, [this](int, const QString& fieldName) { titleClick(fieldName); }));
+}
+
+mavren::framework::pesquisa::Predicate TPesquisaPorCampo::Predicado(const QString& operador, const QString& valor)
+{
+    return pesquisa::predicado(operador, valor);
+}
+
+void TPesquisaPorCampo::openQuery() { Query->open(); }
+
+void TPesquisaPorCampo::prepare(const QString& sql, int DefaultField, int DefaultOperator, pgStyle Style,
+                                const QString& OrderField)
+{
+    m_style = Style;
+    Query->close();
+    Query->setSql(pesquisa::wrappedSearchSql(sql, OrderField));
+    openQuery();
+
+    const bool words = Style == pgWordSearch;
+    Panel1->setVisible(words);
+    searchButton()->setVisible(words);
+    for (QAction* action : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(action) == searchButton())
+            action->setVisible(words);
+    m_searchEnabled = words;
+    if (!words)
+        return;
+    ComboBox1->clear();
+    ComboBox1->addItems(Query->fieldNames());
+    ComboBox1->setCurrentIndex(DefaultField >= 1 && DefaultField <= ComboBox1->count() ? DefaultField - 1 : -1);
+    ComboBox2->setCurrentIndex(DefaultOperator >= 1 && DefaultOperator <= ComboBox2->count() ? DefaultOperator - 1
+                                                                                             : -1);
+    if (removesRowId()) {
+        for (int i = ComboBox1->count() - 1; i >= 0; --i) {
+            if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID")) {
+                const bool wasCurrent = ComboBox1->currentIndex() == i;
+                ComboBox1->removeItem(i);
+                if (wasCurrent)
+                    ComboBox1->setCurrentIndex(-1);
+                break;
+            }
+        }
+    }
+}
+
+void TPesquisaPorCampo::search()
+{
+    WaitCursor wait;
+    pesquisa::LetterCase letterCase = pesquisa::LetterCase::Identico;
+    if (RadioMaiuscula->isChecked())
+        letterCase = pesquisa::LetterCase::Maiusculas;
+    else if (RadioMinuscula->isChecked())
+        letterCase = pesquisa::LetterCase::Minusculas;
+    const pesquisa::SearchCondition condition =
+        pesquisa::searchCondition(ComboBox1->currentText(), letterCase, ComboBox2->currentText(), Word_Search->text());
+    Query->setSql(pesquisa::withCondition(Query->sql(), condition.line));
+    Query->paramByName(pesquisa::pesquisaParametro()).setAsString(condition.value);
+    openQuery();
+    afterSearch();
+}
+
+void TPesquisaPorCampo::titleClick(const QString& fieldName)
+{
+    WaitCursor wait;
+    // The bound search value stays: the condition line keeps its parameter.
+    Query->setSql(pesquisa::withTitleOrder(Query->sql(), fieldName));
+    openQuery();
+}

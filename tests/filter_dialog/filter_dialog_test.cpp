@@ -1,0 +1,344 @@
+// The filter dialog against the private cluster: the helper buttons, the check at OK and a
+// criterion that tries to write.
+#include "tests/support/test_database.h"
+#include "tests/support/ui/modal_helper.h"
+
+#include "framework/C_FiltroGlobal.h"
+#include "platform/db/connection.h"
+#include "platform/db/database.h"
+#include "platform/db/errors.h"
+#include "platform/db/query.h"
+
+#include <QCheckBox>
+#include <QInputDialog>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+using namespace mavren::test;
+
+namespace {
+
+const QString Base = QStringLiteral("SELECT CODIGO, NOME, CRIADO FROM flt_item");
+
+class FilterDialogTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        connection = std::make_unique<mavren::db::Connection>();
+        connection->open(QString::fromStdString(TestDatabase::conninfo()));
+        database = std::make_unique<mavren::db::Database>(QStringLiteral("Data_Base"));
+        database->adoptConnection(connection.get());
+        exec("DROP TABLE IF EXISTS flt_item");
+        exec("DROP TABLE IF EXISTS flt_log");
+        exec("CREATE TABLE flt_item (codigo numeric PRIMARY KEY, nome varchar(40), criado timestamp(0))");
+        exec("CREATE TABLE flt_log (n numeric)");
+        exec("INSERT INTO flt_item VALUES (1, 'PARAFUSO', '2024-01-10'), (2, 'O''BRIEN', '2024-02-20'), "
+             "(3, 'PORCA', NULL)");
+        // A function a criterion can call, which writes.
+        exec("CREATE OR REPLACE FUNCTION flt_write() RETURNS numeric LANGUAGE sql AS "
+             "'INSERT INTO flt_log VALUES (1) RETURNING n'");
+        database->commit();
+        list.setDatabase(database.get());
+        list.setSql(Base);
+        list.open();
+    }
+
+    void TearDown() override
+    {
+        list.close();
+        database.reset();
+        connection.reset();
+        WidgetTest::TearDown();
+    }
+
+    void exec(const QString& sql)
+    {
+        mavren::db::Query q;
+        q.setDatabase(database.get());
+        q.setSql(sql);
+        q.exec();
+    }
+    QVariant scalar(const QString& sql)
+    {
+        mavren::db::Query q;
+        q.setDatabase(database.get());
+        q.setSql(sql);
+        q.open();
+        return q.isEmpty() ? QVariant() : q.field(0).value();
+    }
+
+    static QPushButton* operatorButton(TF_FiltroGlobal& dialog, const QString& text)
+    {
+        for (QPushButton* b : dialog.findChildren<QPushButton*>())
+            if (b->text() == text)
+                return b;
+        ADD_FAILURE() << "no button " << text.toStdString();
+        return nullptr;
+    }
+    static void selectField(QListWidget* list, const QString& name)
+    {
+        const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        list->setCurrentItem(items.first());
+    }
+    static ModalHelper::Step& answer(ModalHelper& modals, const QString& title, const QString& value)
+    {
+        return modals.next().title(title).call([value](QWidget* w) {
+            auto* box = qobject_cast<QInputDialog*>(w);
+            ASSERT_TRUE(box);
+            box->setTextValue(value);
+            box->accept();
+        });
+    }
+
+    std::unique_ptr<mavren::db::Connection> connection;
+    std::unique_ptr<mavren::db::Database> database;
+    mavren::db::Query list;
+};
+
+TEST_F(FilterDialogTest, OkWithNothingChosenGivesEveryRowOfTheBase)
+{
+    TF_FiltroGlobal dialog;
+    dialog.SQL_MAINTABLE = Base;
+    ModalHelper modals;
+    modals.next().click("B_OK");
+    EXPECT_EQ(dialog.Filtro(&list), "SELECT * FROM ( " + Base + ") X");
+    EXPECT_TRUE(modals.waitUntilDone());
+}
+
+TEST_F(FilterDialogTest, ComparisonButtonQuotesTheValueAndTheFilteredStatementFindsIt)
+{
+    TF_FiltroGlobal dialog;
+    dialog.SQL_MAINTABLE = Base;
+    ModalHelper modals;
+    modals.next().call([&](QWidget*) {
+        EXPECT_EQ(dialog.ListFieldWhere->count(), 3);
+        selectField(dialog.ListFieldWhere, "NOME");
+        operatorButton(dialog, "=")->click();
+    });
+    answer(modals, "Valor igual a", "O'BRIEN");
+    modals.next().again().call([&](QWidget*) {
+        EXPECT_EQ(dialog.MemoWhere->toPlainText(), " \"NOME\" = 'O''BRIEN'");
+        operatorButton(dialog, "OU")->click();
+        operatorButton(dialog, "Iniciado por")->click();
+    });
+    answer(modals, "Iniciado por", " par' ");
+    modals.next().again().call([&](QWidget*) {
+        EXPECT_EQ(dialog.MemoWhere->toPlainText(), " \"NOME\" = 'O''BRIEN' OR  \"NOME\" like 'par''%'");
+        dialog.B_OK->click();
+    });
+    const QString sql = dialog.Filtro(&list);
+    ASSERT_TRUE(modals.waitUntilDone());
+    mavren::db::Query filtered;
+    filtered.setDatabase(database.get());
+    filtered.setSql(sql);
+    filtered.open();
+    ASSERT_EQ(filtered.recordCount(), 1);
+    EXPECT_EQ(filtered.fieldByName("CODIGO").asInteger(), 2);
+}
+
+TEST_F(FilterDialogTest, NumberAndDateValuesAndThePeriod)
+{
+    TF_FiltroGlobal dialog;
+    dialog.SQL_MAINTABLE = Base;
+    ModalHelper modals;
+    modals.next().call([&](QWidget*) {
+        selectField(dialog.ListFieldWhere, "CODIGO");
+        operatorButton(dialog, ">=")->click();
+    });
+    answer(modals, "Maior ou igual a", "0) OR (1=1");
+    modals.next().again().call([&](QWidget*) {
+        EXPECT_EQ(dialog.MemoWhere->toPlainText(), " \"CODIGO\" >= '0) OR (1=1'");
+        dialog.MemoWhere->clear();
+        selectField(dialog.ListFieldWhere, "CRIADO");
+        operatorButton(dialog, "Período")->click();
+    });
+    answer(modals, "Valor Inicial", "01/01/2024");
+    answer(modals, "Valor Final", "31/01/2024");
+    modals.next().again().call([&](QWidget*) {
+        EXPECT_EQ(dialog.MemoWhere->toPlainText(),
+                  " \"CRIADO\" BETWEEN TO_DATE('01/01/2024', 'DD-MM-YYYY') AND TO_DATE('31/01/2024', 'DD-MM-YYYY')");
+        operatorButton(dialog, "<")->click();
+    });
+    answer(modals, "Menor que", "31/02/2024");
+    modals.messageBox("Data Inválida!\n\rEstilo válido : DD/MM/AAAA");
+    modals.next().again().call([&](QWidget*) {
+        EXPECT_FALSE(dialog.MemoWhere->toPlainText().contains("<"));
+        dialog.B_OK->click();
+    });
+    const QString sql = dialog.Filtro(&list);
+    ASSERT_TRUE(modals.waitUntilDone());
+    mavren::db::Query filtered;
+    filtered.setDatabase(database.get());
+    filtered.setSql(sql);
+    filtered.open();
+    EXPECT_EQ(filtered.recordCount(), 1);
+}
+
+TEST_F(FilterDialogTest, FieldMessagesComeBeforeOrAfterTheInputBox)
+{
+    TF_FiltroGlobal dialog;
+    dialog.SQL_MAINTABLE = Base;
+    ModalHelper modals;
+    // A comparison asks first, then names the missing field.
+    modals.next().call([&](QWidget*) { operatorButton(dialog, "<>")->click(); });
+    answer(modals, "Diferente de", "x");
+    modals.messageBox("Selecione um campo disponível!");
+    // A pattern button raises its error before any input box.
+    modals.next().again().call([&](QWidget*) { operatorButton(dialog, "Contendo")->click(); });
+    modals.messageBox("Nenhum campo foi selecionado !");
+    modals.next().again().call([&](QWidget*) { operatorButton(dialog, "Período")->click(); });
+    modals.messageBox("Selecione um campo disponível!");
+    modals.next().again().call([&](QWidget*) {
+        EXPECT_TRUE(dialog.MemoWhere->toPlainText().isEmpty());
+        dialog.B_Cancela->click();
+    });
+    EXPECT_EQ(dialog.Filtro(&list), Base);
+    EXPECT_TRUE(modals.waitUntilDone());
+}
+
+TEST_F(FilterDialogTest, SortTabMovesFieldsAndBuildsTheOrder)
+{
+    TF_FiltroGlobal dialog;
+    dialog.SQL_MAINTABLE = Base;
+    dialog.setSortList("CRIADO");
+    ModalHelper modals;
+    modals.next().call([&](QWidget*) {
+        // Chosen fields are not offered again.
+        EXPECT_EQ(dialog.ListFieldOrder->count(), 2);
+        selectField(dialog.ListFieldOrderSelect, "CRIADO");
+        dialog.B_Remove->click();
+        dialog.ckDesc->setChecked(true);
+        selectField(dialog.ListFieldOrder, "NOME");
+        dialog.B_adiciona->click();
+        dialog.ckDesc->setChecked(false);
+        selectField(dialog.ListFieldOrder, "CODIGO");
+        dialog.B_adiciona->click();
+        EXPECT_EQ(dialog.sortList(), "\"NOME desc\",CODIGO");
+        // Removing a descending entry gives the plain name back.
+        selectField(dialog.ListFieldOrderSelect, "NOME desc");
+        dialog.B_Remove->click();
+        EXPECT_EQ(dialog.ListFieldOrder->findItems("NOME", Qt::MatchExactly).size(), 1);
+        selectField(dialog.ListFieldOrder, "NOME");
+        dialog.ckDesc->setChecked(true);
+        dialog.B_adiciona->click();
+        dialog.B_OK->click();
+    });
+    const QString sql = dialog.Filtro(&list);
+    ASSERT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(sql, "SELECT * FROM ( " + Base + ") X/* Clausula ORDER BY */ order by CODIGO,\"NOME\" desc");
+    mavren::db::Query sorted;
+    sorted.setDatabase(database.get());
+    sorted.setSql(sql);
+    sorted.open();
+    EXPECT_EQ(sorted.recordCount(), 3);
+}
+
+TEST_F(FilterDialogTest, SyntaxErrorKeepsTheDialogOpenWithTheCriterion)
+{
+    TF_FiltroGlobal dialog;
+    dialog.SQL_MAINTABLE = Base;
+    dialog.MemoWhere->setPlainText("NOME = = 1");
+    ModalHelper modals;
+    modals.next().call([&](QWidget*) { dialog.B_OK->click(); });
+    modals.next().textMatches(QRegularExpression(
+        "^Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r.*syntax error"))
+        .click("OK");
+    modals.next().again().call([&](QWidget*) {
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.MemoWhere->toPlainText(), "NOME = = 1");
+        dialog.SpeedButton1->click();
+        EXPECT_TRUE(dialog.MemoWhere->toPlainText().isEmpty());
+        dialog.SpeedButton2->click();
+        EXPECT_EQ(dialog.MemoWhere->toPlainText(), "NOME = = 1");
+        dialog.B_Cancela->click();
+    });
+    EXPECT_EQ(dialog.Filtro(&list), Base);
+    EXPECT_TRUE(modals.waitUntilDone());
+}
+
+TEST_F(FilterDialogTest, ParametersOfTheListReachTheCheck)
+{
+    list.close();
+    list.setSql("SELECT CODIGO, NOME FROM flt_item WHERE CODIGO >= :MINIMO");
+    list.paramByName("MINIMO").setAsFloat(2);
+    list.open();
+    TF_FiltroGlobal dialog;
+    dialog.SQL_MAINTABLE = list.sqlText();
+    dialog.MemoWhere->setPlainText("NOME LIKE 'P%'");
+    ModalHelper modals;
+    modals.next().click("B_OK");
+    const QString sql = dialog.Filtro(&list);
+    ASSERT_TRUE(modals.waitUntilDone());
+    ASSERT_EQ(dialog.ParametersCount, 1);
+    EXPECT_EQ(dialog.ParametersValues[0].name(), "MINIMO");
+    EXPECT_EQ(dialog.ParametersValues[0].value().toDouble(), 2);
+    EXPECT_FALSE(dialog.Query1->isActive());
+    EXPECT_TRUE(sql.endsWith("X where (NOME LIKE 'P%')"));
+}
+
+// The criterion is SQL the user writes: whatever it tries, it cannot change data.
+struct WriteCase {
+    const char* name;
+    QString criterio;
+};
+
+class CriterionThatWrites : public FilterDialogTest, public ::testing::WithParamInterface<WriteCase> {};
+
+TEST_P(CriterionThatWrites, IsRefusedAndChangesNothing)
+{
+    // Work of the session that is pending when the dialog runs must survive it.
+    exec("INSERT INTO flt_item VALUES (10, 'PENDENTE', NULL)");
+    TF_FiltroGlobal dialog;
+    dialog.SQL_MAINTABLE = Base;
+    dialog.MemoWhere->setPlainText(GetParam().criterio);
+    ModalHelper modals;
+    modals.next().call([&](QWidget*) { dialog.B_OK->click(); });
+    modals.next().textMatches(QRegularExpression("^Erro no filtro!")).click("OK");
+    modals.next().again().click("B_Cancela");
+    EXPECT_EQ(dialog.Filtro(&list), Base);
+    ASSERT_TRUE(modals.waitUntilDone());
+
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM flt_log").toInt(), 0);
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM flt_item").toInt(), 4);
+    // The session is not left read-only.
+    exec("INSERT INTO flt_item VALUES (11, 'DEPOIS', NULL)");
+    database->commit();
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM flt_item").toInt(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, CriterionThatWrites,
+    ::testing::Values(WriteCase{"FunctionThatInserts", "flt_write() = 1) OR (1 = 1"},
+                      WriteCase{"SecondStatement", "1 = 1) X; DELETE FROM flt_item; SELECT * FROM (SELECT 1 A FROM DUAL"},
+                      WriteCase{"LockingRowsPastTheCheck", "1 = 1) FOR UPDATE --"}),
+    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+
+// A write that the check's "1 = 0" keeps from running is refused when the filtered statement
+// opens read-only, as the list opens it.
+TEST_F(FilterDialogTest, FilteredStatementRunsReadOnly)
+{
+    TF_FiltroGlobal dialog;
+    dialog.SQL_MAINTABLE = Base;
+    dialog.MemoWhere->setPlainText("flt_write() = 1");
+    ModalHelper modals;
+    modals.next().click("B_OK");
+    const QString sql = dialog.Filtro(&list);
+    ASSERT_TRUE(modals.waitUntilDone());
+    list.close();
+    list.setSql(sql);
+    list.setReadOnly(true);
+    try {
+        list.open();
+        ADD_FAILURE() << "the write went through";
+    } catch (const mavren::db::DatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), "25006") << e.what();
+    }
+    EXPECT_EQ(scalar("SELECT COUNT(*) FROM flt_log").toInt(), 0);
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// The filter dialog and the listing report through a real list: the round trip of a
+// criterion and a sort, Cancel, the same filter twice, a criterion that writes, and the print
+// command's preview.
+#include "tests/record_editor/bases_test_support.h"
+#include "tests/support/ui/modal_helper.h"
+
+#include "framework/C_EntryGrid2.h"
+#include "framework/C_FiltroGlobal.h"
+#include "framework/U_Listagem5.h"
+#include "platform/db/data_source.h"
+#include "platform/ui/data/data_grid.h"
+#include "platform/ui/library_application.h"
+
+#include <QCheckBox>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace mavren::test;
+using namespace mavren::test::bases;
+using mavren::db::Query;
+
+namespace {
+
+class Lista : public TF_EntryGrid2 {
+public:
+    Lista()
+    {
+        setWindowTitle("Itens");
+        Q_Item = new Query(this);
+        Q_Item->setDatabaseName("Data_Base");
+        Q_Item->setSql(QStringList{"SELECT CODIGO, NOME, PESO FROM MAVREN_MAT.T_BASE_ITEM",
+                                   " WHERE PESO >= :PESO_MINIMO ORDER BY CODIGO"});
+        Q_Item->paramByName("PESO_MINIMO").setAsFloat(2);
+        Q_Item->setHandler(Query::Event::AfterOpen, [this](Query&) { ++opens; });
+        DS_Item = new mavren::db::DataSource(this);
+        DS_Item->setDataSet(Q_Item);
+        grid = new mavren::ui::DataGrid(clientArea());
+        grid->setDataSource(DS_Item);
+        (new QVBoxLayout(clientArea()))->addWidget(grid);
+        MainTable = Q_Item;
+        B_Print->setEnabled(true);
+        cxGridTV = grid;
+    }
+    QStringList names()
+    {
+        QStringList out;
+        for (int row = 0; row < Q_Item->recordCount(); ++row)
+            out << Q_Item->valueAt(row, Q_Item->fieldIndex("NOME")).toString();
+        return out;
+    }
+    Query* Q_Item;
+    mavren::db::DataSource* DS_Item;
+    mavren::ui::DataGrid* grid;
+    int opens = 0;
+};
+
+class FilterThroughListTest : public WidgetTest {
+protected:
+    static void SetUpTestSuite() { Observer().createFixture(); }
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        observer.resetItems();
+        app.setExceptionHandler([this](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        installFiltroGlobal();
+        installListagem5();
+        list = std::make_unique<Lista>();
+        ASSERT_TRUE(showActive(list.get()));
+        ASSERT_EQ(list->names(), (QStringList{"Beta", "Bravo", "Gama"}));
+    }
+    void TearDown() override
+    {
+        list.reset();
+        setFiltroGlobalRunner(nullptr);
+        setListagemRunner(nullptr);
+        WidgetTest::TearDown();
+    }
+    // Runs the filter command; `act` works the dialog, which is then accepted or cancelled.
+    void filter(const std::function<void(TF_FiltroGlobal&)>& act, bool ok = true)
+    {
+        ModalHelper modals;
+        modals.next().is<TF_FiltroGlobal>().call([&](QWidget* w) {
+            auto& dialog = *qobject_cast<TF_FiltroGlobal*>(w);
+            act(dialog);
+            (ok ? dialog.B_OK : dialog.B_Cancela)->click();
+        });
+        list->B_Filtro->click();
+        EXPECT_TRUE(modals.waitUntilDone());
+    }
+
+    Observer observer;
+    HostSession host;
+    mavren::ui::LibraryApplication app;
+    QStringList errors;
+    std::unique_ptr<Lista> list;
+};
+
+TEST_F(FilterThroughListTest, CriterionAndSortRoundTripCancelAndTheSameFilterTwice)
+{
+    const int opened = list->opens;
+    filter([](TF_FiltroGlobal& d) {
+        d.MemoWhere->setPlainText("NOME LIKE 'B%'");
+        d.ListFieldOrder->setCurrentItem(d.ListFieldOrder->findItems("NOME", Qt::MatchExactly).first());
+        d.ckDesc->setChecked(true);
+        d.B_adiciona->click();
+    });
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    // The list's own parameter still applies (PESO >= 2), under the criterion and the sort.
+    EXPECT_EQ(list->names(), (QStringList{"Bravo", "Beta"}));
+    EXPECT_EQ(list->opens, opened + 1);
+    EXPECT_EQ(list->ULTIMO_CRITERIO_Filtro, "NOME LIKE 'B%'");
+    EXPECT_EQ(list->ULTIMO_ORDER_BY_Filtro, "\"NOME desc\"");
+    EXPECT_TRUE(list->Q_Item->isReadOnly());
+
+    // Cancel leaves the query alone; the dialog came preset with the last filter.
+    filter([](TF_FiltroGlobal& d) {
+        EXPECT_EQ(d.MemoWhere->toPlainText(), "NOME LIKE 'B%'");
+        EXPECT_EQ(d.ListFieldOrderSelect->count(), 1);
+        d.MemoWhere->setPlainText("1 = 0");
+    }, false);
+    EXPECT_EQ(list->opens, opened + 1);
+    EXPECT_EQ(list->names(), (QStringList{"Bravo", "Beta"}));
+
+    // The same filter again is not reopened.
+    filter([](TF_FiltroGlobal&) {});
+    EXPECT_EQ(list->opens, opened + 1);
+
+    // A new filter starts from the list's first statement: filters replace each other.
+    filter([](TF_FiltroGlobal& d) {
+        d.MemoWhere->setPlainText("NOME = 'Gama'");
+        d.ListFieldOrderSelect->clear();
+    });
+    EXPECT_EQ(list->names(), (QStringList{"Gama"}));
+    EXPECT_EQ(list->opens, opened + 2);
+}
+
+TEST_F(FilterThroughListTest, CriterionThatWritesPastTheCheckIsRefusedWhenTheListOpens)
+{
+    const QVariant before = observer.rows("SELECT last_value FROM mavren_mat.sq_integracao_log").value(0);
+    // "1 = 0" keeps the check from calling the sequence; the list's open would.
+    filter([](TF_FiltroGlobal& d) { d.MemoWhere->setPlainText("MAVREN_MAT.SQ_INTEGRACAO_LOG.NEXTVAL > 0"); });
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().contains("read-only transaction")) << errors.first().toStdString();
+    EXPECT_FALSE(list->Q_Item->isActive());
+    EXPECT_EQ(observer.rows("SELECT last_value FROM mavren_mat.sq_integracao_log").value(0), before);
+}
+
+TEST_F(FilterThroughListTest, PrintCommandPreviewsTheListingAndFreesIt)
+{
+    ModalHelper modals;
+    modals.next().is<QPrintPreviewDialog>().title("Visualização").call([](QWidget* w) {
+        qobject_cast<QDialog*>(w)->reject();
+    });
+    list->B_Print->click();
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_TRUE(app.findChildren<TF_Listagem5*>().isEmpty());
+}
+
+} // namespace

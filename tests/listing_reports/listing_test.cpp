@@ -1,0 +1,182 @@
+// The grid listing report: the column layout rules as a table, and a listing of a real grid
+// printed to PDF whose text is read back with pdftotext.
+#include "tests/support/test_database.h"
+#include "tests/support/ui/modal_helper.h"
+
+#include "framework/U_Listagem5.h"
+#include "platform/db/connection.h"
+#include "platform/db/data_source.h"
+#include "platform/db/database.h"
+#include "platform/db/query.h"
+#include "platform/ui/data/data_grid.h"
+
+#include <QDate>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace mavren::test;
+
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    QList<int> widths;
+    bool landscape;
+    QList<int> lefts; // of each column, -1 when it was left out
+};
+
+class ListingLayout : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(ListingLayout, PlacesTurnsAndDrops)
+{
+    TF_Listagem5 report;
+    QList<int> lefts;
+    for (int i = 0; i < GetParam().widths.size(); ++i) {
+        const QString field = QStringLiteral("F%1").arg(i);
+        const bool kept = report.AdicionaColuna(field, field, GetParam().widths[i], Qt::AlignRight);
+        int left = -1;
+        if (kept) {
+            left = report.DetailBand1.printables.back()->rect.x();
+            EXPECT_EQ(report.ColumnHeaderBand1.printables.back()->rect.x(), left);
+        }
+        lefts << left;
+    }
+    EXPECT_EQ(lefts, GetParam().lefts);
+    EXPECT_EQ(report.orientation() == TF_Relatorio_Default5::Orientation::Landscape, GetParam().landscape);
+    const int shift = GetParam().landscape ? 328 : 0;
+    EXPECT_EQ(report.QRLabel5->rect.x(), 393 + shift);
+    EXPECT_EQ(report.QRSysData1->rect.x(), 451 + shift);
+    EXPECT_EQ(report.QRLabel6->rect.x(), 624 + shift);
+    EXPECT_EQ(report.QRLabel4->rect.x(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Columns, ListingLayout,
+    ::testing::Values(LayoutCase{"PortraitFits", {100, 200, 300}, false, {0, 110, 320}},
+                      LayoutCase{"ExactlyThePortraitWidth", {718}, false, {0}},
+                      LayoutCase{"FirstOverflowTurnsLandscape", {300, 300, 300, 300}, true, {0, 310, 620, -1}},
+                      LayoutCase{"OverflowByOneUnit", {700, 9}, true, {0, 710}},
+                      LayoutCase{"TooWideColumnDroppedNarrowerOneStillPrinted", {300, 1100, 200}, true, {0, -1, 310}},
+                      LayoutCase{"TurnsOnlyOnce", {1100, 1100, 1047}, true, {-1, -1, 0}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+class ListingPdfTest : public WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        connection = std::make_unique<mavren::db::Connection>();
+        connection->open(QString::fromStdString(TestDatabase::conninfo()));
+        database = std::make_unique<mavren::db::Database>(QStringLiteral("Data_Base"));
+        database->adoptConnection(connection.get());
+        query.setDatabase(database.get());
+        source.setDataSet(&query);
+        grid.setDataSource(&source);
+    }
+    void TearDown() override
+    {
+        query.close();
+        database.reset();
+        connection.reset();
+        WidgetTest::TearDown();
+    }
+
+    static QString pdfText(const QString& file)
+    {
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
+    std::unique_ptr<mavren::db::Connection> connection;
+    std::unique_ptr<mavren::db::Database> database;
+    mavren::db::Query query;
+    mavren::db::DataSource source;
+    mavren::ui::DataGrid grid;
+};
+
+TEST_F(ListingPdfTest, PrintsTitleColumnsRowsAndPageNumbers)
+{
+    query.setSql(QStringLiteral("SELECT g CODIGO, 'ITEM ' || g NOME, CAST(g * 1.5 AS numeric(10,2)) VALOR, "
+                                "g % 2 = 0 PAR FROM generate_series(1, 60) g ORDER BY g"));
+    query.open();
+    grid.setColumnVisible(QStringLiteral("PAR"), false);
+    TF_Listagem5 report;
+    report.CriaRelatorio(&grid);
+    report.QRLabel1->caption = QStringLiteral("Listagem Materiais");
+    ASSERT_EQ(report.DetailBand1.printables.size(), 4u) << "the hidden column is printed too";
+    EXPECT_EQ(report.orientation(), TF_Relatorio_Default5::Orientation::Portrait);
+
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("listagem.pdf"));
+    const int pages = report.printToPdf(file);
+    EXPECT_EQ(pages, 2);
+    const QString text = pdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("Listagem Materiais"))) << text.toStdString();
+    for (const char* caption : {"CODIGO", "NOME", "VALOR", "PAR"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(caption))) << caption;
+    EXPECT_TRUE(text.contains(QStringLiteral("ITEM 1 ")) || text.contains(QStringLiteral("ITEM 1\n")));
+    EXPECT_TRUE(text.contains(QStringLiteral("ITEM 60")));
+    EXPECT_TRUE(text.contains(QStringLiteral("88,5")));
+    EXPECT_TRUE(text.contains(QStringLiteral("MAVREN - Sistemas Corporativos")));
+    EXPECT_EQ(text.count(QStringLiteral("Emissão:")), 2);
+    EXPECT_TRUE(text.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
+    const QStringList pagesText = text.split(u'\f', Qt::SkipEmptyParts);
+    ASSERT_GE(pagesText.size(), 2);
+    EXPECT_TRUE(pagesText[0].contains(QRegularExpression(QStringLiteral("Página:\\s+1\\s*$"),
+                                                         QRegularExpression::MultilineOption)));
+    EXPECT_TRUE(pagesText[1].contains(QRegularExpression(QStringLiteral("Página:\\s+2\\s*$"),
+                                                         QRegularExpression::MultilineOption)));
+    // Every page repeats the title and the column titles.
+    EXPECT_TRUE(pagesText[1].contains(QStringLiteral("Listagem Materiais")));
+    EXPECT_TRUE(pagesText[1].contains(QStringLiteral("CODIGO")));
+}
+
+TEST_F(ListingPdfTest, AlignmentFollowsTheFieldType)
+{
+    query.setSql(QStringLiteral("SELECT CAST('a' AS varchar(5)) TEXTO, 1.5 NUMERO, "
+                                "CAST(CURRENT_TIMESTAMP AS timestamp(0)) DATA, CAST(1 AS boolean) FLAG FROM DUAL"));
+    query.open();
+    TF_Listagem5 report;
+    report.CriaRelatorio(&grid);
+    QStringList alignments;
+    for (const auto& p : report.DetailBand1.printables)
+        alignments << (p->alignment & Qt::AlignRight ? "right" : "left");
+    EXPECT_EQ(alignments, (QStringList{"right", "right", "right", "left"}));
+}
+
+TEST_F(ListingPdfTest, EmptyDatasetAndNoDatasetStillPrintThePageLayout)
+{
+    query.setSql(QStringLiteral("SELECT 1 CODIGO FROM DUAL WHERE 1 = 0"));
+    query.open();
+    TF_Listagem5 report;
+    report.CriaRelatorio(&grid);
+    QTemporaryDir dir;
+    EXPECT_EQ(report.printToPdf(dir.filePath("vazio.pdf")), 1);
+    EXPECT_TRUE(pdfText(dir.filePath("vazio.pdf")).contains(QStringLiteral("Título do Relatório")));
+
+    mavren::ui::DataGrid unbound;
+    TF_Listagem5 none;
+    none.CriaRelatorio(&unbound);
+    EXPECT_TRUE(none.DetailBand1.printables.empty());
+    EXPECT_EQ(none.printToPdf(dir.filePath("sem.pdf")), 1);
+    EXPECT_TRUE(pdfText(dir.filePath("sem.pdf")).contains(QStringLiteral("Página:")));
+}
+
+TEST_F(ListingPdfTest, LogoIsLoadedOnceAndItsAbsenceLeavesAnEmptyArea)
+{
+    TF_Listagem5 report;
+    EXPECT_EQ(report.QRImage1->tag, 0);
+    report.QuickRepBeforePrint();
+    EXPECT_EQ(report.QRImage1->tag, 1);
+    // The test session has no current company with a logo (or cannot read one): no picture.
+    EXPECT_TRUE(report.QRImage1->picture.isNull());
+    report.QRImage1->picture = QImage(4, 4, QImage::Format_RGB32);
+    report.QRBand2BeforePrint();
+    EXPECT_FALSE(report.QRImage1->picture.isNull()) << "loaded a second time";
+}
+
+} // namespace
