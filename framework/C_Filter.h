@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/C_Global_Form5.h"
 
-class QFrame;
 class QKeyEvent;
-class QToolBar;
 class QToolButton;
 
 // The small modal dialog base with "&OK" and "&Cancela". Both buttons close the dialog, so a
@@ -15,17 +13,11 @@ class QToolButton;
 //
 // Enter moves to the next control, except in a memo, which keeps it, and in a standard data
 // grid, which moves to its next column (key preview).
-class TFilter : public QDialog {
+class TFilter : public ToolBarDialog {
     Q_OBJECT
 public:
     explicit TFilter(QWidget* parent = nullptr);
 
-    QWidget* clientArea() const { return m_clientArea; }
-
-    QFrame* Panel_ToolBar;
-    QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
-    QFrame* Bevel_Panel;
     QToolButton* B_OK;
     QToolButton* B_Cancela;
 
@@ -34,9 +26,4 @@ protected:
     virtual void B_CancelaClick();
     // Sees every key first; true consumes it.
     virtual bool FormKeyPress(QKeyEvent* event);
-
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QWidget* m_clientArea;
 };

@@ -1,6 +1,5 @@
 #include "framework/C_Filter5.h"
 
-#include "framework/C_Global_Form5.h"
 #include "platform/ui/control_exit.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/key_conventions.h"
@@ -10,17 +9,10 @@
 
 using mavren::ui::guarded;
 
-TFilter5::TFilter5(QWidget* parent) : QDialog(parent)
+TFilter5::TFilter5(QWidget* parent) : ToolBarDialog(parent)
 {
     setObjectName(QStringLiteral("Filter5"));
     setWindowTitle(QStringLiteral("Filter5"));
-    const CommonToolBar bar = buildCommonToolBar(this);
-    Panel_ToolBar = bar.Panel_ToolBar;
-    Panel_TopToolBar = bar.Panel_TopToolBar;
-    ToolBar1 = bar.ToolBar1;
-    Bevel_Panel = bar.Bevel_Panel;
-    m_clientArea = bar.clientArea;
-
     SpeedButton2 = addToolBarButton(ToolBar1, QStringLiteral("SpeedButton2"), QStringLiteral("&OK"));
     SpeedButton1 = addToolBarButton(ToolBar1, QStringLiteral("SpeedButton1"), QStringLiteral("&Cancela"));
     connect(SpeedButton2, &QToolButton::clicked, this, guarded(this, [this] { SpeedButton2Click(); }));
@@ -45,10 +37,4 @@ void TFilter5::SpeedButton1Click()
 bool TFilter5::FormKeyPress(QKeyEvent* event)
 {
     return mavren::ui::applyEnterRule(this, event, mavren::ui::EnterRule::MemoMovesOn);
-}
-
-void TFilter5::keyPressEvent(QKeyEvent* event)
-{
-    if (!ignoreDialogKeys(event))
-        QDialog::keyPressEvent(event);
 }

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "framework/C_Global_Form5.h"
 
-class QFrame;
 class QKeyEvent;
-class QToolBar;
 class QToolButton;
 
 // The modal parameter dialog base. "&OK" (SpeedButton2) and "&Cancela" (SpeedButton1) first
@@ -12,17 +10,11 @@ class QToolButton;
 // an error raised by that exit stops the command and the dialog stays open.
 // Enter moves to the next control, memos included; in a standard data grid it moves to the
 // next column (key preview).
-class TFilter5 : public QDialog {
+class TFilter5 : public ToolBarDialog {
     Q_OBJECT
 public:
     explicit TFilter5(QWidget* parent = nullptr);
 
-    QWidget* clientArea() const { return m_clientArea; }
-
-    QFrame* Panel_ToolBar;
-    QFrame* Panel_TopToolBar;
-    QToolBar* ToolBar1;
-    QFrame* Bevel_Panel;
     QToolButton* SpeedButton2;
     QToolButton* SpeedButton1;
 
@@ -31,9 +23,4 @@ protected:
     virtual void SpeedButton1Click();
     // Sees every key first; true consumes it.
     virtual bool FormKeyPress(QKeyEvent* event);
-
-    void keyPressEvent(QKeyEvent* event) override;
-
-private:
-    QWidget* m_clientArea;
 };

@@ -64,15 +64,24 @@ QToolButton* addToolBarButton(QToolBar* toolBar, const QString& objectName, cons
     return button;
 }
 
-TF_Global_Form5::TF_Global_Form5(QWidget* parent) : QDialog(parent)
+ToolBarDialog::ToolBarDialog(QWidget* parent) : QDialog(parent), m_toolBar(buildCommonToolBar(this))
 {
-    setObjectName(QStringLiteral("F_Global_Form5"));
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
-    m_toolBar = buildCommonToolBar(this);
     Panel_ToolBar = m_toolBar.Panel_ToolBar;
     Panel_TopToolBar = m_toolBar.Panel_TopToolBar;
     ToolBar1 = m_toolBar.ToolBar1;
     Bevel_Panel = m_toolBar.Bevel_Panel;
+}
+
+void ToolBarDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (!ignoreDialogKeys(event))
+        QDialog::keyPressEvent(event);
+}
+
+TF_Global_Form5::TF_Global_Form5(QWidget* parent) : ToolBarDialog(parent)
+{
+    setObjectName(QStringLiteral("F_Global_Form5"));
+    setWindowTitle(QStringLiteral("<Inserir um Título>"));
 
     Panel_Separator_1 = new QFrame(ToolBar1);
     Panel_Separator_1->setObjectName(QStringLiteral("Panel_Separator_1"));
@@ -90,10 +99,4 @@ bool ignoreDialogKeys(QKeyEvent* event)
         return true;
     }
     return false;
-}
-
-void TF_Global_Form5::keyPressEvent(QKeyEvent* event)
-{
-    if (!ignoreDialogKeys(event))
-        QDialog::keyPressEvent(event);
 }

@@ -31,26 +31,34 @@ QToolButton* addToolBarButton(QToolBar* toolBar, const QString& objectName, cons
 // by themselves. True (the key ignored) for those two keys.
 bool ignoreDialogKeys(QKeyEvent* event);
 
-// A layout-only base: the toolbar with a one-pixel separator, a single border, centred.
-// It has no handlers and no key rules of its own.
-class TF_Global_Form5 : public QDialog {
+// What the small base forms share: a dialog with the common toolbar over its client area, on
+// which Enter and Esc do nothing of their own (QDialog would click a default button or close);
+// the bases that have key rules apply them through their key preview.
+class ToolBarDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit TF_Global_Form5(QWidget* parent = nullptr);
-
     QWidget* clientArea() const { return m_toolBar.clientArea; }
 
     QFrame* Panel_ToolBar;
     QFrame* Panel_TopToolBar;
     QToolBar* ToolBar1;
     QFrame* Bevel_Panel;
-    QFrame* Panel_Separator_1;
 
 protected:
-    // Enter and Esc do nothing of their own here (QDialog would click a default button or
-    // close); the bases that have key rules apply them through their key preview.
+    explicit ToolBarDialog(QWidget* parent = nullptr);
+
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     CommonToolBar m_toolBar;
+};
+
+// A layout-only base: the toolbar with a one-pixel separator, a single border, centred.
+// It has no handlers and no key rules of its own.
+class TF_Global_Form5 : public ToolBarDialog {
+    Q_OBJECT
+public:
+    explicit TF_Global_Form5(QWidget* parent = nullptr);
+
+    QFrame* Panel_Separator_1;
 };

@@ -8,6 +8,8 @@
 #include "platform/db/query.h"
 #include "platform/db/oracle_sql/translator.h"
 
+#include "bench/support/bench_support.h"
+
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
@@ -15,7 +17,6 @@
 
 #include <malloc.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,22 +26,11 @@
 
 namespace {
 
+using mavren::bench::conninfo;
+using mavren::bench::median;
+
 const char* const Statement =
     "SELECT codigo, nome, preco, criado FROM bench_fetch WHERE codigo <= :LIMITE ORDER BY codigo";
-
-std::string conninfo()
-{
-    if (const char* c = std::getenv("MAVREN_BENCH_CONNINFO"))
-        return c;
-    std::string info;
-    if (const char* host = std::getenv("MAVREN_PGHOST"))
-        info += std::string("host=") + host + " ";
-    if (const char* port = std::getenv("MAVREN_PGPORT"))
-        info += std::string("port=") + port + " ";
-    const char* db = std::getenv("MAVREN_PGDATABASE");
-    info += std::string("dbname=") + (db ? db : "mavren") + " user=postgres";
-    return info;
-}
 
 void prepareTable()
 {
@@ -181,10 +171,6 @@ void paired(benchmark::State& state)
         }
         rawFirst = !rawFirst;
     }
-    const auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
     state.counters["raw_us"] = median(rawTimes);
     state.counters["query_us"] = median(queryTimes);
     state.counters["ratio"] = median(rawTimes) > 0 ? median(queryTimes) / median(rawTimes) : 0;

@@ -12,6 +12,8 @@
 #include "printing/invoice_queries.h"
 #include "printing/print_entry_points.h"
 
+#include "bench/support/bench_support.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -19,8 +21,6 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,33 +30,15 @@ namespace {
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
 using namespace mavren::printing;
+using mavren::bench::conninfo;
+using mavren::bench::median;
 
 // 3 items, 3 instalments, a carrier and an observation: every block of the page.
 constexpr double Nota = 4001;
 
-std::string conninfo()
-{
-    if (const char* c = std::getenv("MAVREN_BENCH_CONNINFO"))
-        return c;
-    std::string info;
-    if (const char* host = std::getenv("MAVREN_PGHOST"))
-        info += std::string("host=") + host + " ";
-    if (const char* port = std::getenv("MAVREN_PGPORT"))
-        info += std::string("port=") + port + " ";
-    const char* db = std::getenv("MAVREN_PGDATABASE");
-    info += std::string("dbname=") + (db ? db : "mavren") + " user=postgres";
-    return info;
-}
-
 double elapsedNs(std::chrono::steady_clock::time_point since)
 {
     return std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - since).count();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
 }
 
 void runQuery(const QStringList& sql)

@@ -13,6 +13,19 @@
 -- The functions fix their search_path: the session's path puts Oracle-compatibility schemas
 -- first, whose overloads must not change these sums.
 
+-- The invoice's items taxed by ICMS (a rate above 0): each one's ICMS base and rate. The ICMS
+-- functions below sum over these rows, so that they agree on which items count and on the base.
+CREATE OR REPLACE FUNCTION mavren_mat.itens_icms(p_sequencial_nota_entrada numeric)
+RETURNS TABLE (base numeric, aliquota numeric)
+LANGUAGE sql STABLE
+SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT round(i.valor_total * (1 - coalesce(i.reducao_base_icms, 0) / 100), 2), i.icms
+      FROM mavren_mat.item_entrada i
+     WHERE i.sequencial_nota_entrada = p_sequencial_nota_entrada
+       AND coalesce(i.icms, 0) > 0
+$$;
+
 CREATE OR REPLACE FUNCTION mavren_mat.f_base_icms(p_sequencial_nota_entrada numeric)
 RETURNS numeric
 LANGUAGE plpgsql STABLE
@@ -21,12 +34,9 @@ AS $$
 DECLARE
     v_base numeric;
 BEGIN
-    -- Sum of the items' ICMS bases (value less its reduction) over the items taxed by ICMS.
-    SELECT coalesce(sum(round(i.valor_total * (1 - coalesce(i.reducao_base_icms, 0) / 100), 2)), 0)
+    SELECT coalesce(sum(t.base), 0)
       INTO v_base
-      FROM mavren_mat.item_entrada i
-     WHERE i.sequencial_nota_entrada = p_sequencial_nota_entrada
-       AND coalesce(i.icms, 0) > 0;
+      FROM mavren_mat.itens_icms(p_sequencial_nota_entrada) t;
     RETURN v_base;
 END
 $$;
@@ -39,13 +49,10 @@ AS $$
 DECLARE
     v_icms numeric;
 BEGIN
-    -- Sum of each taxed item's ICMS: its base times its rate, rounded per item as invoiced.
-    SELECT coalesce(sum(round(round(i.valor_total * (1 - coalesce(i.reducao_base_icms, 0) / 100), 2)
-                              * i.icms / 100, 2)), 0)
+    -- Each taxed item's ICMS is rounded on its own, as invoiced.
+    SELECT coalesce(sum(round(t.base * t.aliquota / 100, 2)), 0)
       INTO v_icms
-      FROM mavren_mat.item_entrada i
-     WHERE i.sequencial_nota_entrada = p_sequencial_nota_entrada
-       AND coalesce(i.icms, 0) > 0;
+      FROM mavren_mat.itens_icms(p_sequencial_nota_entrada) t;
     RETURN v_icms;
 END
 $$;
@@ -62,11 +69,9 @@ DECLARE
 BEGIN
     -- The rate shared by all the taxed items; with several rates, the effective rate of the
     -- invoice (ICMS amount over ICMS base, two decimals); 0 when nothing is taxed.
-    SELECT count(DISTINCT i.icms), max(i.icms)
+    SELECT count(DISTINCT t.aliquota), max(t.aliquota)
       INTO v_rates, v_rate
-      FROM mavren_mat.item_entrada i
-     WHERE i.sequencial_nota_entrada = p_sequencial_nota_entrada
-       AND coalesce(i.icms, 0) > 0;
+      FROM mavren_mat.itens_icms(p_sequencial_nota_entrada) t;
     IF v_rates = 0 THEN
         RETURN 0;
     ELSIF v_rates = 1 THEN

@@ -1,5 +1,7 @@
 #include "platform/db/update_cache.h"
 
+#include <utility>
+
 namespace mavren::db {
 
 UpdateCache::Operation UpdateCache::Change::operation() const
@@ -18,15 +20,6 @@ bool UpdateCache::Change::submitted() const
     return !writtenDeleted && writtenValues == current;
 }
 
-UpdateCache::Change* UpdateCache::findMutable(quint64 row)
-{
-    for (Change& c : m_changes) {
-        if (c.row == row)
-            return &c;
-    }
-    return nullptr;
-}
-
 const UpdateCache::Change* UpdateCache::find(quint64 row) const
 {
     for (const Change& c : m_changes) {
@@ -36,53 +29,48 @@ const UpdateCache::Change* UpdateCache::find(quint64 row) const
     return nullptr;
 }
 
-void UpdateCache::recordInsert(quint64 row, const QVariantList& values)
+UpdateCache::Change* UpdateCache::findMutable(quint64 row)
+{
+    return const_cast<Change*>(std::as_const(*this).find(row));
+}
+
+UpdateCache::Change& UpdateCache::record(quint64 row, Change first, const QVariantList& values)
 {
     if (Change* c = findMutable(row)) {
         c->current = values;
         c->released = false;
-        return;
+        return *c;
     }
-    Change c;
-    c.row = row;
-    c.inserted = true;
-    c.current = values;
-    m_changes.append(c);
+    first.row = row;
+    first.current = values;
+    m_changes.append(std::move(first));
+    return m_changes.last();
+}
+
+void UpdateCache::recordInsert(quint64 row, const QVariantList& values)
+{
+    Change first;
+    first.inserted = true;
+    record(row, std::move(first), values);
 }
 
 void UpdateCache::recordUpdate(quint64 row, const QVariantList& original, const QVariantList& values)
 {
-    if (Change* c = findMutable(row)) {
-        c->current = values;
-        c->released = false;
-        return;
-    }
-    Change c;
-    c.row = row;
-    c.original = original;
-    c.current = values;
-    m_changes.append(c);
+    Change first;
+    first.original = original;
+    record(row, std::move(first), values);
 }
 
 void UpdateCache::recordDelete(quint64 row, const QVariantList& original, const QVariantList& values)
 {
-    if (Change* c = findMutable(row)) {
-        if (c->inserted && !c->written) {
-            // Never reached the database: nothing to undo there.
-            m_changes.removeIf([row](const Change& x) { return x.row == row; });
-            return;
-        }
-        c->deleted = true;
-        c->current = values;
-        c->released = false;
+    if (const Change* c = find(row); c && c->inserted && !c->written) {
+        // Never reached the database: nothing to undo there.
+        m_changes.removeIf([row](const Change& x) { return x.row == row; });
         return;
     }
-    Change c;
-    c.row = row;
-    c.deleted = true;
-    c.original = original;
-    c.current = values;
-    m_changes.append(c);
+    Change first;
+    first.original = original;
+    record(row, std::move(first), values).deleted = true;
 }
 
 std::vector<UpdateCache::Step> UpdateCache::pending() const

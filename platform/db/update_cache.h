@@ -78,6 +78,9 @@ public:
 
 private:
     Change* findMutable(quint64 row);
+    // The row's change: the one already kept, its values now updated, or else `first` (what
+    // the row was before) recorded with them.
+    Change& record(quint64 row, Change first, const QVariantList& values);
     QList<Change> m_changes;
 };
 

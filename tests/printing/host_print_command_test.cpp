@@ -2,60 +2,29 @@
 // invoices.
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/print_session.h"
+#include "tests/support/host_process.h"
 #include "tests/support/test_database.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+using mavren::test::HostRun;
 using mavren::test::PrintSession;
 using mavren::test::TestDatabase;
 
 namespace {
 
-struct HostRun {
-    int status = -1;
-    QString out, err;
-};
-
-QString serverHost()
-{
-    const QString host = qEnvironmentVariable("MAVREN_PGHOST");
-    return host.isEmpty() ? QStringLiteral(MAVREN_SOURCE_DIR "/.pgdata/run") : host;
-}
-
-QString serverPort()
-{
-    const QString port = qEnvironmentVariable("MAVREN_PGPORT");
-    if (!port.isEmpty())
-        return port;
-    QFile file(QStringLiteral(MAVREN_SOURCE_DIR "/.pgdata/port"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readLine()).trimmed() : QString();
-}
-
 class HostPrintCommandTest : public mavren::test::PrintTest {
 protected:
     HostRun imprimir(const QStringList& arguments)
     {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         // No display: the host sets Tag 1 and answers the message boxes itself.
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        process.setProcessEnvironment(environment);
-        process.setWorkingDirectory(dir.path());
-        process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("mavren-host")),
-                      QStringList{QStringLiteral("--host"), serverHost(), QStringLiteral("--port"), serverPort(),
-                                  QStringLiteral("--database"), QString::fromStdString(TestDatabase::name()),
-                                  QStringLiteral("imprimir")}
-                          + arguments);
-        EXPECT_TRUE(process.waitForFinished(60000)) << "mavren-host did not end";
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromLocal8Bit(process.readAllStandardError())};
+        return mavren::test::runHost(mavren::test::hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
+                                         << QStringLiteral("imprimir") << arguments,
+                                     environment, dir.path());
     }
     QTemporaryDir dir;
 };

@@ -45,25 +45,6 @@ std::string environment(const char* name)
     return value ? std::string(value) : std::string();
 }
 
-std::string serverHost()
-{
-    if (auto host = environment("MAVREN_PGHOST"); !host.empty())
-        return host;
-    return sourceDir() + "/.pgdata/run";
-}
-
-std::string serverPort()
-{
-    if (auto port = environment("MAVREN_PGPORT"); !port.empty())
-        return port;
-    std::ifstream in(sourceDir() + "/.pgdata/port");
-    std::string port;
-    if (!std::getline(in, port) || trim(port).empty())
-        throw std::runtime_error("test database: no MAVREN_PGPORT and no " + sourceDir()
-                                 + "/.pgdata/port; run scripts/db up");
-    return trim(port);
-}
-
 // A value in a libpq connection string: quoted, with quote and backslash escaped.
 std::string conninfoValue(const std::string& value)
 {
@@ -78,8 +59,8 @@ std::string conninfoValue(const std::string& value)
 
 std::string connectionString(const std::string& database, const std::string& user)
 {
-    return "host=" + conninfoValue(serverHost()) + " port=" + conninfoValue(serverPort()) + " dbname=" + conninfoValue(database)
-           + " user=" + conninfoValue(user) + " application_name=" + conninfoValue(state().program);
+    return "host=" + conninfoValue(TestDatabase::serverHost()) + " port=" + conninfoValue(TestDatabase::serverPort())
+           + " dbname=" + conninfoValue(database) + " user=" + conninfoValue(user) + " application_name=" + conninfoValue(state().program);
 }
 
 // Database names: lower case letters, digits and underscores, at most 63 bytes.
@@ -100,8 +81,8 @@ void runOnServer(const std::string& sql)
 {
     Connection conn(PQconnectdb(connectionString("postgres", "postgres").c_str()), &PQfinish);
     if (PQstatus(conn.get()) != CONNECTION_OK)
-        throw std::runtime_error("test database: cannot connect to the cluster at " + serverHost() + ":"
-                                 + serverPort() + ": " + PQerrorMessage(conn.get()));
+        throw std::runtime_error("test database: cannot connect to the cluster at " + TestDatabase::serverHost() + ":"
+                                 + TestDatabase::serverPort() + ": " + PQerrorMessage(conn.get()));
     std::unique_ptr<PGresult, decltype(&PQclear)> res(PQexec(conn.get(), sql.c_str()), &PQclear);
     if (PQresultStatus(res.get()) != PGRES_COMMAND_OK)
         throw std::runtime_error("test database: " + sql + ": " + PQresultErrorMessage(res.get()));
@@ -126,6 +107,25 @@ std::string ensureDatabase()
 }
 
 } // namespace
+
+std::string TestDatabase::serverHost()
+{
+    if (auto host = environment("MAVREN_PGHOST"); !host.empty())
+        return host;
+    return sourceDir() + "/.pgdata/run";
+}
+
+std::string TestDatabase::serverPort()
+{
+    if (auto port = environment("MAVREN_PGPORT"); !port.empty())
+        return port;
+    std::ifstream in(sourceDir() + "/.pgdata/port");
+    std::string port;
+    if (!std::getline(in, port) || trim(port).empty())
+        throw std::runtime_error("test database: no MAVREN_PGPORT and no " + sourceDir()
+                                 + "/.pgdata/port; run scripts/db up");
+    return trim(port);
+}
 
 void TestDatabase::initialize(const char* programPath)
 {

@@ -25,6 +25,10 @@ public:
     // The program's database name (creates it when it does not exist yet).
     static std::string name();
 
+    // Where the cluster listens: its Unix socket folder and its port.
+    static std::string serverHost();
+    static std::string serverPort();
+
     // A setting of the installation: the environment variable, else its value in
     // db/settings.conf, else an empty string.
     static std::string setting(const std::string& key);

@@ -28,7 +28,7 @@ QString firstValue(const QString& values)
 DataCheckBox::DataCheckBox(QWidget* parent) : DataCheckBox(QString(), parent) {}
 
 DataCheckBox::DataCheckBox(const QString& text, QWidget* parent)
-    : QCheckBox(text, parent), m_link(this), m_exit(this, m_link, {})
+    : QCheckBox(text, parent), DataControl(this, {})
 {
     m_link.setRefresh([this] { showField(); });
     m_link.setWrite([this](db::Field& f) { write(f); });
@@ -96,11 +96,6 @@ void DataCheckBox::focusOutEvent(QFocusEvent* event)
 {
     QCheckBox::focusOutEvent(event);
     m_exit.focusOut(event->reason());
-}
-
-bool DataCheckBox::runExit()
-{
-    return m_exit.run();
 }
 
 } // namespace mavren::ui

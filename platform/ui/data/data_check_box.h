@@ -2,9 +2,7 @@
 
 #include "platform/platform_export.h"
 
-#include "platform/ui/control_exit.h"
-#include "platform/ui/data/control_support.h"
-#include "platform/ui/data/field_link.h"
+#include "platform/ui/data/data_control.h"
 
 #include <QCheckBox>
 
@@ -16,30 +14,16 @@ namespace mavren::ui {
 // (partially checked); a click then checks it. A Boolean field is read and written as such.
 // toggled() and stateChanged() fire for every change, the field's included; clicked() for
 // the user's.
-class MAVREN_PLATFORM_EXPORT DataCheckBox : public QCheckBox, public ExitingControl {
+class MAVREN_PLATFORM_EXPORT DataCheckBox : public QCheckBox, public DataControl {
     Q_OBJECT
 public:
     explicit DataCheckBox(QWidget* parent = nullptr);
     explicit DataCheckBox(const QString& text, QWidget* parent = nullptr);
 
-    db::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataSource(db::DataSource* source) { m_link.setDataSource(source); }
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& fieldName) { m_link.setFieldName(fieldName); }
-    db::Field* field() const { return m_link.field(); }
-    FieldLink& link() { return m_link; }
-
     QString valueChecked() const { return m_valueChecked; }
     void setValueChecked(const QString& value);
     QString valueUnchecked() const { return m_valueUnchecked; }
     void setValueUnchecked(const QString& value);
-
-    bool isReadOnly() const { return m_link.isReadOnly(); }
-    void setReadOnly(bool readOnly) { m_link.setReadOnly(readOnly); }
-
-    bool runExit() override;
-    void setOnExit(ExitHandler handler) override { m_exit.handler = std::move(handler); }
-    ExitHandler onExit() const override { return m_exit.handler; }
 
 protected:
     void nextCheckState() override;
@@ -50,8 +34,6 @@ private:
     void showField();
     void write(db::Field& field);
 
-    FieldLink m_link;
-    detail::ControlExit m_exit;
     QString m_valueChecked = QStringLiteral("1");
     QString m_valueUnchecked = QStringLiteral("0");
 };

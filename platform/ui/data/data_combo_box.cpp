@@ -9,7 +9,7 @@
 namespace mavren::ui {
 
 DataComboBox::DataComboBox(QWidget* parent)
-    : QComboBox(parent), m_link(this), m_exit(this, m_link, [this] {
+    : QComboBox(parent), DataControl(this, [this] {
           if (lineEdit())
               lineEdit()->selectAll();
       })
@@ -99,17 +99,9 @@ void DataComboBox::focusOutEvent(QFocusEvent* event)
 
 void DataComboBox::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_link.isModified()) {
-        m_link.reset();
-        event->accept();
+    if (dropInputOnEscape(event))
         return;
-    }
     QComboBox::keyPressEvent(event);
-}
-
-bool DataComboBox::runExit()
-{
-    return m_exit.run();
 }
 
 } // namespace mavren::ui

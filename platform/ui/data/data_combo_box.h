@@ -2,9 +2,7 @@
 
 #include "platform/platform_export.h"
 
-#include "platform/ui/control_exit.h"
-#include "platform/ui/data/control_support.h"
-#include "platform/ui/data/field_link.h"
+#include "platform/ui/data/data_control.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -17,17 +15,10 @@ namespace mavren::ui {
 // no values are set ("Processo de Compra" = "PC"). A field holding none of them shows no item;
 // an editable combo then shows the field's text, and writes what is typed when it matches no
 // caption.
-class MAVREN_PLATFORM_EXPORT DataComboBox : public QComboBox, public ExitingControl {
+class MAVREN_PLATFORM_EXPORT DataComboBox : public QComboBox, public DataControl {
     Q_OBJECT
 public:
     explicit DataComboBox(QWidget* parent = nullptr);
-
-    db::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataSource(db::DataSource* source) { m_link.setDataSource(source); }
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& fieldName) { m_link.setFieldName(fieldName); }
-    db::Field* field() const { return m_link.field(); }
-    FieldLink& link() { return m_link; }
 
     // Replaces the items.
     void setItems(const QStringList& captions);
@@ -37,13 +28,6 @@ public:
     QString value() const;
     // -1 when none.
     int indexOfValue(const QString& value) const;
-
-    bool isReadOnly() const { return m_link.isReadOnly(); }
-    void setReadOnly(bool readOnly) { m_link.setReadOnly(readOnly); }
-
-    bool runExit() override;
-    void setOnExit(ExitHandler handler) override { m_exit.handler = std::move(handler); }
-    ExitHandler onExit() const override { return m_exit.handler; }
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -55,8 +39,6 @@ private:
     void userChanged();
     QString valueOf(int index) const;
 
-    FieldLink m_link;
-    detail::ControlExit m_exit;
     QStringList m_values;
     bool m_showing = false;
     QPointer<QLineEdit> m_hooked;

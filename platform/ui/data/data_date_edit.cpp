@@ -11,7 +11,7 @@
 namespace mavren::ui {
 
 DataDateEdit::DataDateEdit(QWidget* parent)
-    : QLineEdit(parent), m_link(this), m_exit(this, m_link, [this] { selectAll(); })
+    : QLineEdit(parent), DataControl(this, [this] { selectAll(); })
 {
     setInputMask(QStringLiteral("00/00/0000; "));
     m_link.setRefresh([this] { showField(); });
@@ -97,18 +97,11 @@ void DataDateEdit::focusOutEvent(QFocusEvent* event)
 
 void DataDateEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_link.isModified()) {
-        m_link.reset();
+    if (dropInputOnEscape(event)) {
         selectAll();
-        event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
-}
-
-bool DataDateEdit::runExit()
-{
-    return m_exit.run();
 }
 
 } // namespace mavren::ui

@@ -2,9 +2,7 @@
 
 #include "platform/platform_export.h"
 
-#include "platform/ui/control_exit.h"
-#include "platform/ui/data/control_support.h"
-#include "platform/ui/data/field_link.h"
+#include "platform/ui/data/data_control.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -15,17 +13,10 @@ namespace mavren::ui {
 // Bound to a field, an empty editor writes Null and a complete one the date at midnight; an
 // incomplete or impossible date ("31/02/2024") is a ConversionError. It also serves unbound,
 // as a plain date editor (date(), setDate()).
-class MAVREN_PLATFORM_EXPORT DataDateEdit : public QLineEdit, public ExitingControl {
+class MAVREN_PLATFORM_EXPORT DataDateEdit : public QLineEdit, public DataControl {
     Q_OBJECT
 public:
     explicit DataDateEdit(QWidget* parent = nullptr);
-
-    db::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataSource(db::DataSource* source);
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& fieldName) { m_link.setFieldName(fieldName); }
-    db::Field* field() const { return m_link.field(); }
-    FieldLink& link() { return m_link; }
 
     // The date typed; invalid while the editor is empty or holds no valid date.
     QDate date() const;
@@ -37,12 +28,11 @@ public:
     // when empty.
     QDate checkedDate() const;
 
-    bool isReadOnly() const { return m_link.isReadOnly(); }
+    // Not the widget's own switch.
+    using DataControl::isReadOnly;
     void setReadOnly(bool readOnly);
-
-    bool runExit() override;
-    void setOnExit(ExitHandler handler) override { m_exit.handler = std::move(handler); }
-    ExitHandler onExit() const override { return m_exit.handler; }
+    // Also switches the editor's read-only state, which unbound follows only setReadOnly().
+    void setDataSource(db::DataSource* source);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -52,9 +42,6 @@ protected:
 private:
     void showField();
     void updateReadOnly();
-
-    FieldLink m_link;
-    detail::ControlExit m_exit;
 };
 
 } // namespace mavren::ui

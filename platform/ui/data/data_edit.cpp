@@ -8,7 +8,7 @@
 namespace mavren::ui {
 
 DataEdit::DataEdit(QWidget* parent)
-    : QLineEdit(parent), m_link(this), m_exit(this, m_link, [this] { selectAll(); })
+    : QLineEdit(parent), DataControl(this, [this] { selectAll(); })
 {
     m_link.setRefresh([this] { showField(); });
     m_link.setWrite([this](db::Field& f) { f.setAsString(text()); });
@@ -50,18 +50,11 @@ void DataEdit::focusOutEvent(QFocusEvent* event)
 
 void DataEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_link.isModified()) {
-        m_link.reset();
+    if (dropInputOnEscape(event)) {
         selectAll();
-        event->accept();
         return;
     }
     QLineEdit::keyPressEvent(event);
-}
-
-bool DataEdit::runExit()
-{
-    return m_exit.run();
 }
 
 } // namespace mavren::ui

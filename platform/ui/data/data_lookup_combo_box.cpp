@@ -34,7 +34,7 @@ bool sameKey(const QVariant& a, const QVariant& b)
 } // namespace
 
 DataLookupComboBox::DataLookupComboBox(QWidget* parent)
-    : QComboBox(parent), m_link(this), m_exit(this, m_link, {}), m_items(new QStandardItemModel(this))
+    : QComboBox(parent), DataControl(this, {}), m_items(new QStandardItemModel(this))
 {
     setModel(m_items);
     m_link.setRefresh([this] { showField(); });
@@ -163,17 +163,9 @@ void DataLookupComboBox::focusOutEvent(QFocusEvent* event)
 
 void DataLookupComboBox::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_link.isModified()) {
-        m_link.reset();
-        event->accept();
+    if (dropInputOnEscape(event))
         return;
-    }
     QComboBox::keyPressEvent(event);
-}
-
-bool DataLookupComboBox::runExit()
-{
-    return m_exit.run();
 }
 
 } // namespace mavren::ui

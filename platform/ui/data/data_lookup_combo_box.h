@@ -2,9 +2,7 @@
 
 #include "platform/platform_export.h"
 
-#include "platform/ui/control_exit.h"
-#include "platform/ui/data/control_support.h"
-#include "platform/ui/data/field_link.h"
+#include "platform/ui/data/data_control.h"
 
 #include <QComboBox>
 #include <QPointer>
@@ -21,17 +19,10 @@ namespace mavren::ui {
 // fields ("DESCRICAO;CODIGO") show as columns in the drop-down; the closed control shows the
 // one at listFieldIndex(). A key found in no row shows nothing. The list follows its dataset
 // (open, close, rows changed); the list dataset's current row is not moved.
-class MAVREN_PLATFORM_EXPORT DataLookupComboBox : public QComboBox, public ExitingControl {
+class MAVREN_PLATFORM_EXPORT DataLookupComboBox : public QComboBox, public DataControl {
     Q_OBJECT
 public:
     explicit DataLookupComboBox(QWidget* parent = nullptr);
-
-    db::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataSource(db::DataSource* source) { m_link.setDataSource(source); }
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& fieldName) { m_link.setFieldName(fieldName); }
-    db::Field* field() const { return m_link.field(); }
-    FieldLink& link() { return m_link; }
 
     db::DataSource* listSource() const { return m_listSource; }
     void setListSource(db::DataSource* source);
@@ -48,13 +39,6 @@ public:
     // The list text (of the shown list field) of the row whose key is `key`; empty when none.
     QString listText(const QVariant& key) const;
 
-    bool isReadOnly() const { return m_link.isReadOnly(); }
-    void setReadOnly(bool readOnly) { m_link.setReadOnly(readOnly); }
-
-    bool runExit() override;
-    void setOnExit(ExitHandler handler) override { m_exit.handler = std::move(handler); }
-    ExitHandler onExit() const override { return m_exit.handler; }
-
 protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -65,8 +49,6 @@ private:
     void showField();
     int rowOfKey(const QVariant& key) const;
 
-    FieldLink m_link;
-    detail::ControlExit m_exit;
     QPointer<db::DataSource> m_listSource;
     QString m_keyField;
     QString m_listField;

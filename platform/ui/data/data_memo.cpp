@@ -8,7 +8,7 @@
 namespace mavren::ui {
 
 DataMemo::DataMemo(QWidget* parent)
-    : QPlainTextEdit(parent), m_link(this), m_exit(this, m_link, [this] { selectAll(); })
+    : QPlainTextEdit(parent), DataControl(this, [this] { selectAll(); })
 {
     setTabChangesFocus(true);
     m_link.setRefresh([this] { showField(); });
@@ -47,17 +47,9 @@ void DataMemo::focusOutEvent(QFocusEvent* event)
 
 void DataMemo::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_link.isModified()) {
-        m_link.reset();
-        event->accept();
+    if (dropInputOnEscape(event))
         return;
-    }
     QPlainTextEdit::keyPressEvent(event);
-}
-
-bool DataMemo::runExit()
-{
-    return m_exit.run();
 }
 
 } // namespace mavren::ui

@@ -2,9 +2,7 @@
 
 #include "platform/platform_export.h"
 
-#include "platform/ui/control_exit.h"
-#include "platform/ui/data/control_support.h"
-#include "platform/ui/data/field_link.h"
+#include "platform/ui/data/data_control.h"
 
 #include <QPlainTextEdit>
 
@@ -12,24 +10,14 @@ namespace mavren::ui {
 
 // A multi-line edit of one text field. It keeps its Enter (a new line) and passes Tab on to
 // the next control. Esc drops the pending input.
-class MAVREN_PLATFORM_EXPORT DataMemo : public QPlainTextEdit, public ExitingControl {
+class MAVREN_PLATFORM_EXPORT DataMemo : public QPlainTextEdit, public DataControl {
     Q_OBJECT
 public:
     explicit DataMemo(QWidget* parent = nullptr);
 
-    db::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataSource(db::DataSource* source) { m_link.setDataSource(source); }
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& fieldName) { m_link.setFieldName(fieldName); }
-    db::Field* field() const { return m_link.field(); }
-    FieldLink& link() { return m_link; }
-
-    bool isReadOnly() const { return m_link.isReadOnly(); }
-    void setReadOnly(bool readOnly) { m_link.setReadOnly(readOnly); }
-
-    bool runExit() override;
-    void setOnExit(ExitHandler handler) override { m_exit.handler = std::move(handler); }
-    ExitHandler onExit() const override { return m_exit.handler; }
+    // Not the widget's own switches.
+    using DataControl::isReadOnly;
+    using DataControl::setReadOnly;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -39,8 +27,6 @@ protected:
 private:
     void showField();
 
-    FieldLink m_link;
-    detail::ControlExit m_exit;
     bool m_showing = false;
 };
 

@@ -40,7 +40,7 @@ private:
 DataRadioGroup::DataRadioGroup(QWidget* parent) : DataRadioGroup(QString(), parent) {}
 
 DataRadioGroup::DataRadioGroup(const QString& title, QWidget* parent)
-    : QGroupBox(title, parent), m_link(this), m_exit(this, m_link, {}), m_group(new QButtonGroup(this)),
+    : QGroupBox(title, parent), DataControl(this, {}), m_group(new QButtonGroup(this)),
       m_layout(new QGridLayout(this))
 {
     m_group->setExclusive(true);
@@ -177,11 +177,6 @@ bool DataRadioGroup::eventFilter(QObject* watched, QEvent* event)
         m_exit.focusOut(static_cast<QFocusEvent*>(event)->reason(), !(now && isAncestorOf(now)));
     }
     return QGroupBox::eventFilter(watched, event);
-}
-
-bool DataRadioGroup::runExit()
-{
-    return m_exit.run();
 }
 
 } // namespace mavren::ui

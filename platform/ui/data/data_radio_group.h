@@ -2,9 +2,7 @@
 
 #include "platform/platform_export.h"
 
-#include "platform/ui/control_exit.h"
-#include "platform/ui/data/control_support.h"
-#include "platform/ui/data/field_link.h"
+#include "platform/ui/data/data_control.h"
 
 #include <QGroupBox>
 #include <QList>
@@ -21,18 +19,11 @@ namespace mavren::ui {
 // none of the values (Null included) checks no button. clicked() tells the user's choice once
 // it took effect; itemIndexChanged() every change, the field's included. The exit runs when
 // the focus leaves the group.
-class MAVREN_PLATFORM_EXPORT DataRadioGroup : public QGroupBox, public ExitingControl {
+class MAVREN_PLATFORM_EXPORT DataRadioGroup : public QGroupBox, public DataControl {
     Q_OBJECT
 public:
     explicit DataRadioGroup(QWidget* parent = nullptr);
     explicit DataRadioGroup(const QString& title, QWidget* parent = nullptr);
-
-    db::DataSource* dataSource() const { return m_link.dataSource(); }
-    void setDataSource(db::DataSource* source) { m_link.setDataSource(source); }
-    QString dataField() const { return m_link.fieldName(); }
-    void setDataField(const QString& fieldName) { m_link.setFieldName(fieldName); }
-    db::Field* field() const { return m_link.field(); }
-    FieldLink& link() { return m_link; }
 
     QStringList items() const { return m_items; }
     void setItems(const QStringList& captions);
@@ -50,13 +41,6 @@ public:
     QString value() const;
     QRadioButton* button(int index) const;
 
-    bool isReadOnly() const { return m_link.isReadOnly(); }
-    void setReadOnly(bool readOnly) { m_link.setReadOnly(readOnly); }
-
-    bool runExit() override;
-    void setOnExit(ExitHandler handler) override { m_exit.handler = std::move(handler); }
-    ExitHandler onExit() const override { return m_exit.handler; }
-
 signals:
     void clicked(int index);
     void itemIndexChanged(int index);
@@ -71,8 +55,6 @@ private:
     void rebuild();
     QString valueOf(int index) const;
 
-    FieldLink m_link;
-    detail::ControlExit m_exit;
     QStringList m_items;
     QStringList m_values;
     int m_columns = 1;

@@ -1,0 +1,33 @@
+#include "tests/support/host_process.h"
+
+#include "tests/support/test_database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace mavren::test {
+
+QStringList hostDatabaseArguments(const QString& database)
+{
+    return {QStringLiteral("--host"), QString::fromStdString(TestDatabase::serverHost()),
+            QStringLiteral("--port"), QString::fromStdString(TestDatabase::serverPort()),
+            QStringLiteral("--database"), database};
+}
+
+HostRun runHost(const QStringList& arguments, const QProcessEnvironment& environment, const QString& workingDirectory)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("mavren-host")), arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << "mavren-host did not end";
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput()),
+            QString::fromLocal8Bit(process.readAllStandardError())};
+}
+
+} // namespace mavren::test
