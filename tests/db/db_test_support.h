@@ -45,11 +45,11 @@ inline qint64 execSql(Database& db, const QString& sql, const QVariantList& valu
 }
 
 // Prints the server's message, SQLSTATE and statement when a database call fails.
-#define EXPECT_DB(statement)                                                                   \
+#define EXPECT_DB(call)                                                                        \
     try {                                                                                      \
-        statement;                                                                             \
+        call;                                                                                  \
     } catch (const mavren::db::DatabaseError& e) {                                            \
-        ADD_FAILURE() << #statement << " failed: " << e.what() << " [" << e.sqlState().toStdString() \
+        ADD_FAILURE() << #call << " failed: " << e.what() << " [" << e.sqlState().toStdString() \
                       << "] " << e.statement().toStdString();                                  \
     }
 
