@@ -316,7 +316,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WriteCase{"FunctionThatInserts", "flt_write() = 1) OR (1 = 1"},
                       WriteCase{"SecondStatement", "1 = 1) X; DELETE FROM flt_item; SELECT * FROM (SELECT 1 A FROM DUAL"},
                       WriteCase{"LockingRowsPastTheCheck", "1 = 1) FOR UPDATE --"}),
-    [](const ::testing::TestParamInfo<WriteCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<WriteCase>& param) { return std::string(param.param.name); });
 
 // A write that the check's "1 = 0" keeps from running is refused when the filtered statement
 // opens read-only, as the list opens it.
