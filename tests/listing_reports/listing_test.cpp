@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LayoutCase{"OverflowByOneUnit", {700, 9}, true, {0, 710}},
                       LayoutCase{"TooWideColumnDroppedNarrowerOneStillPrinted", {300, 1100, 200}, true, {0, -1, 310}},
                       LayoutCase{"TurnsOnlyOnce", {1100, 1100, 1047}, true, {-1, -1, 0}}),
-    [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LayoutCase>& param) { return std::string(param.param.name); });
 
 class ListingPdfTest : public WidgetTest {
 protected:

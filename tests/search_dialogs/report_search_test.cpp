@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {}},
         ResultCase{"SingleCurrentRow", false, "P",
                    [](TF_PesquisaGlobal5Report& d) { d.Query->last(); }, {"PORCA"}}),
-    [](const ::testing::TestParamInfo<ResultCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<ResultCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ReportSearchTest, CancelGivesNoListAndResetsTheParameters)
 {

@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
     Literals, SearchTextIsAValue,
     ::testing::Values(LiteralCase{"Apostrophe", "d'ávila", 3}, LiteralCase{"Backslash", "c:\\te", 8},
                       LiteralCase{"QuoteThatWouldCloseALiteral", "' OR '1'='1", QVariant()}),
-    [](const ::testing::TestParamInfo<LiteralCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<LiteralCase>& param) { return std::string(param.param.name); });
 
 TEST_F(PesquisaGlobal5Test, PercentAndUnderscoreKeepTheirLikeMeaning)
 {

@@ -7,9 +7,11 @@
 
 using namespace mavren::framework::pesquisa;
 
-namespace {
-
+// Found by gtest through QString's namespace, so failures print the texts.
+void PrintTo(const QString& s, std::ostream* os);
 void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
 
 TEST(SearchSqlWrapper, WrapsTheCallersStatementBetweenItsLinesAndTheMarkers)
 {
@@ -161,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "SELECT 'where x order by y' \"WHERE\" /* order by z */ -- where\nFROM T  where A = 'it''s' order by \"A\"" + Asc},
         OrderCase{"WordsThatOnlyContainTheKeywords", "SELECT NOWHERE, BORDER FROM T\n", "NOWHERE",
                   "SELECT NOWHERE, BORDER FROM T\n order by \"NOWHERE\"" + Asc}),
-    [](const ::testing::TestParamInfo<OrderCase>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<OrderCase>& param) { return std::string(param.param.name); });
 
 TEST(SearchSqlOrdenaPorTitulo, ThreeClicksOnOneColumnAlternate)
 {
