@@ -16,6 +16,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -156,6 +157,12 @@ public:
     void edit();
     void insert(); // a new row before the current one
     void append(); // a new row after the last
+    // In insert state, the 0-based row the pending new record takes when posted (rows from
+    // there on move down by one); -1 in any other state.
+    int insertPosition() const
+    {
+        return m_state == State::Insert ? std::clamp(m_insertPosition, 0, int(m_rows.size())) : -1;
+    }
     void post();
     void cancel();
     void deleteRecord();

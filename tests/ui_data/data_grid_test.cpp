@@ -3,11 +3,13 @@
 #include "tests/ui_data/data_fixture.h"
 
 #include "platform/db/field.h"
+#include "platform/ui/data/data_edit.h"
 #include "platform/ui/data/data_grid.h"
 #include "platform/ui/key_conventions.h"
 
 #include <QHeaderView>
 #include <QImage>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -329,6 +331,150 @@ TEST_F(DataGridTest, TitleClickNamesTheColumnsField)
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks.at(0).at(0).toInt(), 2);
     EXPECT_EQ(clicks.at(0).at(1).toString(), "PRICE");
+}
+
+// A grid over the items with a bound edit of the name and a plain edit to move the focus to.
+class DataGridInsertTest : public DataGridTest {
+protected:
+    void SetUp() override
+    {
+        DataGridTest::SetUp();
+        update.setInsertSql("INSERT INTO ui_item (id, name, price) VALUES (:ID, :NAME, :PRICE)");
+        makeGrid();
+        standardColumns();
+        nameEdit = new DataEdit(window());
+        nameEdit->setDataSource(&itemSource);
+        nameEdit->setDataField("NAME");
+        window()->layout()->addWidget(nameEdit);
+        other = new QLineEdit(window());
+        window()->layout()->addWidget(other);
+        ASSERT_TRUE(showActive(window()));
+    }
+
+    QStringList names() const
+    {
+        QStringList list;
+        for (int r = 0; r < grid->model()->rowCount(); ++r)
+            list << cell(r, 1);
+        return list;
+    }
+
+    void retypeName(const QString& text)
+    {
+        nameEdit->setFocus();
+        QTest::keyClick(nameEdit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(nameEdit, text);
+    }
+
+    DataEdit* nameEdit = nullptr;
+    QLineEdit* other = nullptr;
+};
+
+TEST_F(DataGridInsertTest, InsertShowsAnEmptyNewRowAtTheCurrentRowAndCancelRemovesIt)
+{
+    items.seek(2);
+    items.insert();
+    EXPECT_EQ(items.insertPosition(), 2);
+    EXPECT_EQ(names(), (QStringList{"Parafuso", "Porca", "", "Arruela", "Rebite"}));
+    EXPECT_EQ(cell(2, 0), "");
+    EXPECT_EQ(cell(2, 2), "");
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(grid->dataModel()->newRecordRow(), 2);
+    EXPECT_EQ(grid->dataModel()->dataSetRow(3), 2); // the rows after it move down in the grid only
+
+    // What the user types in a bound control shows in the new row once it reaches the field.
+    retypeName("Grampo");
+    other->setFocus();
+    EXPECT_EQ(items.fieldByName("NAME").asString(), "Grampo");
+    EXPECT_EQ(cell(2, 1), "Grampo");
+
+    items.cancel();
+    EXPECT_EQ(items.insertPosition(), -1);
+    EXPECT_EQ(names(), (QStringList{"Parafuso", "Porca", "Arruela", "Rebite"}));
+    EXPECT_EQ(grid->dataModel()->newRecordRow(), -1);
+    EXPECT_EQ(grid->currentIndex().row(), 2);
+    EXPECT_EQ(items.fieldByName("NAME").asString(), "Arruela");
+}
+
+TEST_F(DataGridInsertTest, PostKeepsTheNewRowAsARealOne)
+{
+    items.seek(1);
+    items.insert();
+    items.fieldByName("ID").setValue(5);
+    retypeName("Grampo");
+    other->setFocus();
+    // Typing in the new row's cell writes its field.
+    clickCell(1, 2);
+    EXPECT_EQ(items.state(), State::Insert);
+    QWidget* editor = typeInCell("3,5");
+    ASSERT_NE(editor, grid);
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(items.fieldByName("PRICE").asFloat(), 3.5);
+    EXPECT_EQ(cell(1, 0), "5");
+
+    items.post();
+    EXPECT_EQ(items.state(), State::Browse);
+    EXPECT_EQ(names(), (QStringList{"Parafuso", "Grampo", "Porca", "Arruela", "Rebite"}));
+    EXPECT_EQ(grid->dataModel()->newRecordRow(), -1);
+    EXPECT_EQ(grid->dataModel()->dataSetRow(1), 1);
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(stored("name", 5).toString(), "Grampo");
+    EXPECT_DOUBLE_EQ(stored("price", 5).toDouble(), 3.5);
+}
+
+TEST_F(DataGridInsertTest, LeavingTheNewRowInTheGridPostsItAndLandsOnTheClickedRow)
+{
+    items.seek(1);
+    items.insert();
+    items.fieldByName("ID").setValue(6);
+    items.fieldByName("NAME").setValue("Grampo");
+    clickCell(3, 1); // "Arruela", after the new row
+    QCoreApplication::processEvents();
+    EXPECT_EQ(items.state(), State::Browse);
+    EXPECT_EQ(stored("name", 6).toString(), "Grampo");
+    EXPECT_EQ(items.fieldByName("NAME").asString(), "Arruela");
+    EXPECT_EQ(grid->currentIndex().row(), 3);
+    EXPECT_EQ(names(), (QStringList{"Parafuso", "Grampo", "Porca", "Arruela", "Rebite"}));
+
+    // An untouched new record is dropped on the way.
+    items.seek(0);
+    items.insert();
+    clickCell(2, 1); // "Grampo"
+    QCoreApplication::processEvents();
+    EXPECT_EQ(items.state(), State::Browse);
+    EXPECT_EQ(items.fieldByName("NAME").asString(), "Grampo");
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    EXPECT_EQ(grid->model()->rowCount(), 5);
+}
+
+TEST_F(DataGridInsertTest, AppendPutsTheNewRowAtTheEnd)
+{
+    items.seek(1);
+    items.append();
+    EXPECT_EQ(items.insertPosition(), 4);
+    EXPECT_EQ(names(), (QStringList{"Parafuso", "Porca", "Arruela", "Rebite", ""}));
+    EXPECT_EQ(grid->currentIndex().row(), 4);
+    items.fieldByName("ID").setValue(7);
+    items.fieldByName("NAME").setValue("Grampo");
+    EXPECT_EQ(cell(4, 1), "Grampo");
+    items.post();
+    EXPECT_EQ(names(), (QStringList{"Parafuso", "Porca", "Arruela", "Rebite", "Grampo"}));
+    EXPECT_EQ(grid->currentIndex().row(), 4);
+    EXPECT_EQ(items.at(), 4);
+}
+
+TEST_F(DataGridInsertTest, NewRowIsShownWhateverTheFilter)
+{
+    grid->setRowFilter([](const GridRow& row) { return row.value("SITUACAO").toString() == "D"; });
+    ASSERT_EQ(names(), (QStringList{"Parafuso", "Arruela"}));
+    items.seek(2); // Arruela
+    items.insert();
+    EXPECT_EQ(names(), (QStringList{"Parafuso", "", "Arruela"}));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
+    items.cancel();
+    EXPECT_EQ(names(), (QStringList{"Parafuso", "Arruela"}));
+    EXPECT_EQ(grid->currentIndex().row(), 1);
 }
 
 } // namespace

@@ -143,7 +143,7 @@ CellStyle DataGrid::cellStyle(const QModelIndex& index, bool selected) const
     if (!m_drawCell || !q || row < 0)
         return style;
     const GridCell cell{GridRow(*q, row), index.column(), m_model->column(index.column()).fieldName, selected,
-                        row == q->at()};
+                        index.row() == m_model->currentRow()};
     try {
         m_drawCell(cell, style);
     } catch (...) {
@@ -186,7 +186,7 @@ void DataGrid::applyColumns()
 void DataGrid::followDataSet()
 {
     const db::Query* q = dataSet();
-    const int row = q && q->isActive() ? m_model->modelRow(q->at()) : -1;
+    const int row = q && q->isActive() ? m_model->currentRow() : -1;
     m_following = true;
     if (row < 0) {
         setCurrentIndex(QModelIndex());
@@ -211,14 +211,18 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         return;
     db::Query* q = dataSet();
     const int row = m_model->dataSetRow(current.row());
-    if (!q || !q->isActive() || row < 0 || row == q->at())
+    if (!q || !q->isActive() || row < 0)
+        return;
+    const bool inserting = q->state() == db::Query::State::Insert;
+    if (row == q->at() && !inserting)
         return;
     m_following = true;
-    const bool moved = runGuarded(this, [&] { q->seek(row); });
+    const bool moved = runGuarded(this, [&] { m_model->seekDataSetRow(row); });
     m_following = false;
     // Back on the dataset's row when it could not move (a post that failed), after the
-    // mouse or key event that moved the grid is done with its index.
-    if (!moved || q->at() != row)
+    // mouse or key event that moved the grid is done with its index (leaving a new record
+    // rebuilds the rows under that index).
+    if (!moved || inserting || m_model->currentRow() != current.row())
         QMetaObject::invokeMethod(this, &DataGrid::followDataSet, Qt::QueuedConnection);
 }
 

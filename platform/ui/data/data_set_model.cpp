@@ -146,6 +146,16 @@ std::vector<int> DataSetModel::filteredRows() const
     return rows;
 }
 
+int DataSetModel::pendingNewRow() const
+{
+    const db::Query* q = dataSet();
+    const int position = q && q->isActive() ? q->insertPosition() : -1;
+    if (position < 0)
+        return -1;
+    // Before the first shown row at or after its place.
+    return int(std::lower_bound(m_rows.begin(), m_rows.end(), position) - m_rows.begin());
+}
+
 void DataSetModel::reset()
 {
     beginResetModel();
@@ -158,6 +168,7 @@ void DataSetModel::reset()
         }
     }
     m_rows = filteredRows();
+    m_newRow = pendingNewRow();
     endResetModel();
     emit rebuilt();
 }
@@ -169,12 +180,12 @@ void DataSetModel::onRecordChanged(int field)
         return;
     if (field < 0) {
         // The current record changed as a whole (edit, post, cancel): it may now pass the
-        // filter or fail it.
-        if (filteredRows() != m_rows) {
+        // filter or fail it; a new record may have come or gone.
+        if (filteredRows() != m_rows || pendingNewRow() != m_newRow) {
             reset();
             return;
         }
-        const int row = modelRow(q->at());
+        const int row = currentRow();
         if (row >= 0 && columnCount() > 0)
             emit dataChanged(index(row, 0), index(row, columnCount() - 1));
         return;
@@ -188,18 +199,50 @@ void DataSetModel::onRecordChanged(int field)
 
 int DataSetModel::dataSetRow(int modelRow) const
 {
+    if (m_newRow >= 0) {
+        if (modelRow == m_newRow)
+            return -1;
+        if (modelRow > m_newRow)
+            --modelRow;
+    }
     return modelRow >= 0 && modelRow < int(m_rows.size()) ? m_rows[size_t(modelRow)] : -1;
 }
 
 int DataSetModel::modelRow(int dataSetRow) const
 {
     const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), dataSetRow);
-    return it != m_rows.end() && *it == dataSetRow ? int(it - m_rows.begin()) : -1;
+    if (it == m_rows.end() || *it != dataSetRow)
+        return -1;
+    const int row = int(it - m_rows.begin());
+    return m_newRow >= 0 && row >= m_newRow ? row + 1 : row;
+}
+
+int DataSetModel::currentRow() const
+{
+    const db::Query* q = dataSet();
+    if (!q || !q->isActive())
+        return -1;
+    return q->state() == db::Query::State::Insert && m_newRow >= 0 ? m_newRow : modelRow(q->at());
+}
+
+bool DataSetModel::seekDataSetRow(int dataSetRow)
+{
+    db::Query* q = dataSet();
+    if (!q)
+        return false;
+    const int pending = q->insertPosition();
+    const int before = q->recordCount();
+    if (!q->seek(dataSetRow))
+        return false;
+    // The new record was posted into its place: the rows from there on moved down by one.
+    if (pending >= 0 && dataSetRow >= pending && q->recordCount() == before + 1)
+        return q->seek(dataSetRow + 1);
+    return true;
 }
 
 int DataSetModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_rows.size()) + (m_newRow >= 0 ? 1 : 0);
 }
 
 int DataSetModel::columnCount(const QModelIndex& parent) const
@@ -209,24 +252,28 @@ int DataSetModel::columnCount(const QModelIndex& parent) const
 
 QVariant DataSetModel::data(const QModelIndex& index, int role) const
 {
-    const db::Query* q = dataSet();
+    db::Query* q = dataSet();
     if (!q || !index.isValid())
         return {};
-    const int row = dataSetRow(index.row());
     const int f = fieldIndex(index.column());
-    if (row < 0 || f < 0)
+    // The pending new record reads from the record buffer, through the fields.
+    const bool pending = index.row() == m_newRow && q->state() == db::Query::State::Insert;
+    const int row = pending ? -1 : dataSetRow(index.row());
+    if ((!pending && row < 0) || f < 0)
         return {};
+    const auto value = [&] { return pending ? q->field(f).value() : q->valueAt(row, f); };
     const GridColumn& c = currentColumns()[index.column()];
     switch (role) {
     case Qt::DisplayRole:
-        return c.displayFormat.isEmpty() ? q->displayTextAt(row, f)
-                                         : db::valueToDisplayText(q->valueAt(row, f), c.displayFormat);
+        if (!c.displayFormat.isEmpty())
+            return db::valueToDisplayText(value(), c.displayFormat);
+        return pending ? q->field(f).displayText() : q->displayTextAt(row, f);
     case Qt::EditRole:
-        return db::valueToString(q->valueAt(row, f));
+        return db::valueToString(value());
     case Qt::TextAlignmentRole: {
         if (c.alignment)
             return QVariant::fromValue(c.alignment);
-        const QVariant v = q->valueAt(row, f);
+        const QVariant v = value();
         const bool number = v.typeId() == QMetaType::Double;
         return QVariant::fromValue(Qt::Alignment((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter));
     }
@@ -264,13 +311,15 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
     db::Query* q = dataSet();
-    const int row = dataSetRow(index.row());
     const int f = fieldIndex(index.column());
+    if (q && f >= 0 && index.row() == m_newRow && q->state() == db::Query::State::Insert)
+        return runGuarded(m_source, [&] { q->field(f).setValue(value); });
+    const int row = dataSetRow(index.row());
     if (!q || row < 0 || f < 0)
         return false;
     bool written = false;
     runGuarded(m_source, [&] {
-        if (q->at() != row && !q->seek(row))
+        if ((q->at() != row || q->state() == db::Query::State::Insert) && !seekDataSetRow(row))
             return;
         // An unchanged cell starts no edit.
         if (q->state() == db::Query::State::Browse && db::valueToString(q->valueAt(row, f)) == value.toString())

@@ -54,6 +54,8 @@ using RowFilter = std::function<bool(const GridRow& row)>;
 // It follows the dataset's open, close, scrolling and record changes, and edits through the
 // dataset: setData() starts editing by the data source's autoEdit and writes the field; the
 // dataset posts when the row is left. Errors of an edit go to the event guard.
+// While the dataset is in insert state its pending new record is one more row, at the place it
+// will take (always shown, whatever the filter), its cells read from the record buffer.
 class MAVREN_PLATFORM_EXPORT DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -84,9 +86,16 @@ public:
     void setFilterEnabled(bool enabled);
     void refilter();
 
-    // Model row <-> dataset row; -1 for a row that is not shown.
+    // Model row <-> dataset row; -1 for a row that is not shown (and for the new record's row).
     int dataSetRow(int modelRow) const;
     int modelRow(int dataSetRow) const;
+    // The model row of the pending new record; -1 when the dataset is not inserting.
+    int newRecordRow() const { return m_newRow; }
+    // The model row of the dataset's current record (the new record's row while inserting).
+    int currentRow() const;
+    // Moves the dataset to one of its rows (as dataSetRow() numbered it), posting or dropping
+    // a pending new record on the way; false when there is no such row.
+    bool seekDataSetRow(int dataSetRow);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -104,6 +113,7 @@ signals:
 private:
     void reset();
     std::vector<int> filteredRows() const;
+    int pendingNewRow() const;
     void onRecordChanged(int field);
     const QList<GridColumn>& currentColumns() const;
 
@@ -111,6 +121,7 @@ private:
     QList<GridColumn> m_columns;
     QList<GridColumn> m_autoColumns;
     std::vector<int> m_rows;
+    int m_newRow = -1;
     RowFilter m_filter;
     bool m_filterEnabled = true;
     bool m_readOnly = false;
