@@ -1,6 +1,10 @@
 #include "framework/C_PesquisaGlobalSql.h"
 
 #include "framework/C_EntryGrid2.h"
+#include "platform/db/oracle_sql/clauses.h"
+#include "platform/db/oracle_sql/translator.h"
+
+#include <QByteArray>
 
 #include <stdexcept>
 
@@ -110,94 +114,31 @@ QStringList withTitleOrder(QStringList lines, const QString& fieldName)
 
 namespace {
 
-// Where the statement's own WHERE and ORDER BY stand: offsets into the text, -1 when absent.
-// Strings, quoted names and comments are skipped whole, and only words outside every
-// parenthesis count, so a sub-select's or an OVER (... ORDER BY ...)'s clauses are not taken
-// for the statement's.
+// The statement's own WHERE and ORDER BY, as positions in the QString; -1 when absent.
 struct OuterClauses {
-    qsizetype where = -1;        // the W of WHERE
-    qsizetype order = -1;        // the O of ORDER
-    qsizetype orderByEnd = -1;   // just after BY
+    qsizetype where = -1;      // the W of WHERE
+    qsizetype order = -1;      // the O of ORDER
+    qsizetype orderByEnd = -1; // just after BY
 };
-
-bool isWordStart(QChar c) { return c.isLetter() || c == u'_'; }
-bool isWordPart(QChar c) { return c.isLetterOrNumber() || c == u'_' || c == u'$' || c == u'#'; }
 
 OuterClauses outerClauses(const QString& s)
 {
-    OuterClauses found;
-    const qsizetype n = s.size();
-    int depth = 0;
-    // The last outer word, to pair ORDER with the BY after it.
-    qsizetype pendingOrder = -1;
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = s[i];
-        if (c == u'\'' || c == u'"') {
-            // A literal or quoted name; a doubled quote stays inside it.
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (s[j] == c) {
-                    if (j + 1 < n && s[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            i = j + 1;
-            pendingOrder = -1;
-            continue;
-        }
-        if (c == u'/' && i + 1 < n && s[i + 1] == u'*') {
-            const qsizetype end = s.indexOf(QStringLiteral("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-            continue;
-        }
-        if (c == u'-' && i + 1 < n && s[i + 1] == u'-') {
-            const qsizetype end = s.indexOf(u'\n', i + 2);
-            i = end < 0 ? n : end + 1;
-            continue;
-        }
-        if (c == u'(') {
-            ++depth;
-            pendingOrder = -1;
-            ++i;
-            continue;
-        }
-        if (c == u')') {
-            if (depth > 0)
-                --depth;
-            pendingOrder = -1;
-            ++i;
-            continue;
-        }
-        if (isWordStart(c)) {
-            qsizetype j = i + 1;
-            while (j < n && isWordPart(s[j]))
-                ++j;
-            if (depth == 0) {
-                const QStringView word = QStringView(s).mid(i, j - i);
-                if (found.where < 0 && word.compare(u"where", Qt::CaseInsensitive) == 0) {
-                    found.where = i;
-                } else if (found.order < 0 && pendingOrder >= 0
-                           && word.compare(u"by", Qt::CaseInsensitive) == 0) {
-                    found.order = pendingOrder;
-                    found.orderByEnd = j;
-                }
-                pendingOrder = word.compare(u"order", Qt::CaseInsensitive) == 0 ? i : -1;
-            } else {
-                pendingOrder = -1;
-            }
-            i = j;
-            continue;
-        }
-        if (!c.isSpace())
-            pendingOrder = -1;
-        ++i;
+    const QByteArray utf8 = s.toUtf8();
+    sql::OuterClauses found;
+    try {
+        found = sql::findOuterClauses(std::string_view(utf8.constData(), std::size_t(utf8.size())));
+    } catch (const sql::TranslationError&) {
+        // Text the tokenizer refuses (an unterminated string or comment...) would be refused
+        // when it runs too; it is read as having no clauses, and only an order is appended.
+        return {};
     }
-    return found;
+    // Byte offsets in the UTF-8 text to positions in the QString.
+    const auto position = [&utf8](std::size_t offset) -> qsizetype {
+        if (offset == sql::OuterClauses::npos)
+            return -1;
+        return QString::fromUtf8(utf8.constData(), qsizetype(offset)).size();
+    };
+    return {position(found.where), position(found.order), position(found.orderByEnd)};
 }
 
 } // namespace

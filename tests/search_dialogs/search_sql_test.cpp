@@ -1,5 +1,7 @@
 // The SQL text the search dialogs build around a caller's statement, as tables of cases.
 #include "framework/C_PesquisaGlobalSql.h"
+#include "platform/db/oracle_sql/clauses.h"
+#include "platform/db/oracle_sql/translator.h"
 
 #include <gtest/gtest.h>
 
@@ -162,7 +164,29 @@ INSTANTIATE_TEST_SUITE_P(
                   "A",
                   "SELECT 'where x order by y' \"WHERE\" /* order by z */ -- where\nFROM T  where A = 'it''s' order by \"A\"" + Asc},
         OrderCase{"WordsThatOnlyContainTheKeywords", "SELECT NOWHERE, BORDER FROM T\n", "NOWHERE",
-                  "SELECT NOWHERE, BORDER FROM T\n order by \"NOWHERE\"" + Asc}),
+                  "SELECT NOWHERE, BORDER FROM T\n order by \"NOWHERE\"" + Asc},
+        // Accents before the clauses: the cuts fall on characters, not on bytes of the text.
+        OrderCase{"AccentsBeforeWhere", "SELECT 'São' X FROM T WHERE A = 1\n", "A",
+                  "SELECT 'São' X FROM T  where A = 1 order by \"A\"" + Asc},
+        OrderCase{"AccentsBeforeAndInsideBoth", "SELECT 'Ação' X FROM T\nWHERE NOME = 'José'\nORDER BY B\n", "A",
+                  "SELECT 'Ação' X FROM T\n where NOME = 'José' order by \"A\"" + Asc},
+        OrderCase{"AccentedColumnsInTheOrder", "SELECT DESCRIÇÃO FROM T ORDER BY DESCRIÇÃO\n", "DESCRIÇÃO",
+                  "SELECT DESCRIÇÃO FROM T  order by \"DESCRIÇÃO\"" + Asc},
+        // A character outside the basic plane is two QChars and four bytes.
+        OrderCase{"SurrogatePairBeforeWhere", "SELECT '😀' X FROM T WHERE A = 1 ORDER BY B\n", "A",
+                  "SELECT '😀' X FROM T  where A = 1 order by \"A\"" + Asc},
+        // Text the SQL reader refuses has no clauses it can find: only the order is appended.
+        OrderCase{"UnterminatedStringHasNoClauses", "SELECT A FROM T WHERE A = 'x ORDER BY B\n", "A",
+                  "SELECT A FROM T WHERE A = 'x ORDER BY B\n order by \"A\"" + Asc},
+        OrderCase{"UnterminatedCommentHasNoClauses", "SELECT A FROM T /* x\nWHERE A = 1\n", "A",
+                  "SELECT A FROM T /* x\nWHERE A = 1\n order by \"A\"" + Asc},
+        OrderCase{"DatabaseLinkHasNoClauses", "SELECT A FROM T@LINK WHERE A = 1\n", "A",
+                  "SELECT A FROM T@LINK WHERE A = 1\n order by \"A\"" + Asc},
+        // Unbalanced parentheses: a stray ")" is ignored, an unclosed "(" hides what follows it.
+        OrderCase{"StrayClosingParenthesis", "SELECT A FROM T) WHERE A = 1\n", "A",
+                  "SELECT A FROM T)  where A = 1 order by \"A\"" + Asc},
+        OrderCase{"UnclosedParenthesis", "SELECT (A FROM T WHERE A = 1\n", "A",
+                  "SELECT (A FROM T WHERE A = 1\n order by \"A\"" + Asc}),
     [](const ::testing::TestParamInfo<OrderCase>& param) { return std::string(param.param.name); });
 
 TEST(SearchSqlOrdenaPorTitulo, ThreeClicksOnOneColumnAlternate)
@@ -175,6 +199,24 @@ TEST(SearchSqlOrdenaPorTitulo, ThreeClicksOnOneColumnAlternate)
         EXPECT_TRUE(s.contains(QStringLiteral("where A LIKE :WORDSEARCH"))) << s.toStdString();
     }
     EXPECT_EQ(directions, (QStringList{"asc", "desc", "asc"}));
+}
+
+TEST(SearchSqlOuterClauses, GivesByteOffsetsIntoTheUtf8Text)
+{
+    // "São" is four bytes: every offset after it is one more than the character count.
+    const std::string_view text = "SELECT 'São' X FROM T WHERE A = 1 ORDER  BY B";
+    const mavren::sql::OuterClauses found = mavren::sql::findOuterClauses(text);
+    EXPECT_EQ(found.where, text.find("WHERE"));
+    EXPECT_EQ(found.order, text.find("ORDER"));
+    EXPECT_EQ(found.orderByEnd, text.find("BY") + 2);
+    EXPECT_EQ(found.where, 23u);
+
+    const mavren::sql::OuterClauses none = mavren::sql::findOuterClauses("SELECT A FROM (SELECT A FROM T WHERE A = 1)");
+    EXPECT_EQ(none.where, mavren::sql::OuterClauses::npos);
+    EXPECT_EQ(none.order, mavren::sql::OuterClauses::npos);
+    EXPECT_EQ(none.orderByEnd, mavren::sql::OuterClauses::npos);
+
+    EXPECT_THROW(mavren::sql::findOuterClauses("SELECT 'x FROM T"), mavren::sql::TranslationError);
 }
 
 } // namespace
