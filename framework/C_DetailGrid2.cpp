@@ -98,10 +98,37 @@ void FormTranslator::apply(int language)
     }
 }
 
-// ---------------------------------------------------------------- read-only view helpers
+// ---------------------------------------------------------------- save frame, read-only view
 
 namespace {
 
+// The editor's transaction frame for a save or a delete: start a transaction unless one is
+// open, do the work, commit. On an error roll back, undo the dataset's side and pass the error
+// on: the first error is the one to report, so a failure while undoing must not hide it.
+template <class Work, class Undo>
+void inEditorTransaction(mavren::db::Database& db, Work work, Undo undo)
+{
+    if (!db.inTransaction())
+        db.startTransaction();
+    try {
+        work();
+        if (db.inTransaction())
+            db.commit();
+    } catch (...) {
+        try {
+            if (db.inTransaction())
+                db.rollback();
+        } catch (...) {
+        }
+        try {
+            undo();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+// Read-only view.
 constexpr const char* savedTriggersProperty = "mavren_savedEditTriggers";
 
 const QString speedButtonClass = QStringLiteral("TSpeedButton");
@@ -314,28 +341,14 @@ void TF_DetailGrid2::ExcluiRegistro(Query* MTable)
         != mavren::ui::MessageResult::Yes)
         return;
     MainTable = MTable;
-    mavren::db::Database& db = mainDatabase();
-    if (!db.inTransaction())
-        db.startTransaction();
-    try {
-        MainTable->deleteRecord();
-        MainTable->applyUpdates();
-        OnCommit(1);
-        if (db.inTransaction())
-            db.commit();
-    } catch (...) {
-        // The first error is the one to report; a failure while undoing must not hide it.
-        try {
-            if (db.inTransaction())
-                db.rollback();
-        } catch (...) {
-        }
-        try {
-            Cancela();
-        } catch (...) {
-        }
-        throw;
-    }
+    inEditorTransaction(
+        mainDatabase(),
+        [this] {
+            MainTable->deleteRecord();
+            MainTable->applyUpdates();
+            OnCommit(1);
+        },
+        [this] { Cancela(); });
     MainTable->commitUpdates();
 }
 
@@ -396,29 +409,18 @@ void TF_DetailGrid2::Grava()
         throw mavren::db::UsageError(QStringLiteral("%1: no MainTable").arg(objectName()));
     checkSaveRights();
     ExecutaOnExit();
-    mavren::db::Database& db = mainDatabase();
-    if (!db.inTransaction())
-        db.startTransaction();
-    try {
-        MainTable->post();
-        MainTable->applyUpdates();
-        OnCommit(0);
-        if (db.inTransaction())
-            db.commit();
-    } catch (...) {
-        // The first error is the one to report; a failure while undoing must not hide it.
-        try {
-            if (db.inTransaction())
-                db.rollback();
-        } catch (...) {
-        }
-        try {
+    inEditorTransaction(
+        mainDatabase(),
+        [this] {
+            MainTable->post();
+            MainTable->applyUpdates();
+            OnCommit(0);
+        },
+        [this] {
+            // The record goes back into editing, its changes still pending.
             if (MainTable && MainTable->state() == Query::State::Browse)
                 MainTable->edit();
-        } catch (...) {
-        }
-        throw;
-    }
+        });
     MainTable->commitUpdates();
 }
 
