@@ -182,6 +182,11 @@ void CharacterPrinter::discard()
     report.discarded = true;
 }
 
+void CharacterPrinter::resetReport()
+{
+    sharedReport() = SharedReport();
+}
+
 void CharacterPrinter::close()
 {
     SharedReport& report = sharedReport();

@@ -115,6 +115,9 @@ public:
     // Ends the open report without output, as Cancel in the set-up dialog does: for a run
     // stopped half-way, whose partial page must not reach the form.
     void discard();
+    // Ends any open report without output and forgets a cancelled one, so that the next run
+    // finds the engine as a new one: a close without an open is "Erro #02" again.
+    static void resetReport();
 
     // State of the process-wide report.
     static bool isReportOpen();
