@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 
 namespace mavren::test {
 
@@ -57,6 +58,17 @@ void answerSetup(ModalAnswers& answers, bool ok)
         ASSERT_STREQ(w->metaObject()->className(), "mavren::print::PrintSetupDialog");
         w->findChild<QPushButton*>(ok ? QStringLiteral("okButton") : QStringLiteral("cancelButton"))->click();
     });
+}
+
+QString withFixedTime(QString text)
+{
+    static const QRegularExpression time(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b"));
+    return text.replace(time, QStringLiteral("HH:MM:SS"));
+}
+
+QByteArray withFixedTime(const QByteArray& bytes)
+{
+    return withFixedTime(QString::fromLatin1(bytes)).toLatin1();
 }
 
 QString pdfText(const QString& pdfPath)

@@ -42,6 +42,10 @@ void answerItemLimit(ModalAnswers& answers);
 // Expects the printer set-up dialog next and presses OK or Cancel.
 void answerSetup(ModalAnswers& answers, bool ok = true);
 
+// HORA_ENTRADA is the server's time of printing: a golden page holds "HH:MM:SS" in its place.
+QString withFixedTime(QString text);
+QByteArray withFixedTime(const QByteArray& bytes);
+
 // The text of a PDF as pdftotext reads it, and a text page, both reduced to their non-empty
 // lines with runs of blanks folded, so that the two can be compared.
 QString pdfText(const QString& pdfPath);

@@ -14,20 +14,9 @@ using mavren::print::CharacterPrinter;
 using mavren::test::ModalAnswers;
 using mavren::test::Placed;
 using mavren::test::PrintSession;
+using mavren::test::withFixedTime;
 
 namespace {
-
-// HORA_ENTRADA is the server's time of printing: a golden page holds "HH:MM:SS" in its place.
-QString withFixedTime(QString text)
-{
-    static const QRegularExpression time(QStringLiteral("\\b\\d\\d:\\d\\d:\\d\\d\\b"));
-    return text.replace(time, QStringLiteral("HH:MM:SS"));
-}
-
-QByteArray withFixedTime(const QByteArray& bytes)
-{
-    return withFixedTime(QString::fromLatin1(bytes)).toLatin1();
-}
 
 class VesparoTest : public mavren::test::LayoutTest {
 protected:
