@@ -193,7 +193,7 @@ void printNadrumelCompany3(QObject* owner, CharacterPrinter* printer, double seq
 
 void printCompany3Apart(QObject* owner, CharacterPrinter* printer, double sequencial, LayoutRoutine otherwise)
 {
-    printByCompany(owner, printer, sequencial, companyQuerySql({.aligned = true}), {{Company3, printNadrumelCompany3}}, otherwise);
+    printByCompany(owner, printer, sequencial, companyQuerySql({.tag = QString(), .aligned = true}), {{Company3, printNadrumelCompany3}}, otherwise);
 }
 
 void imprime_nota_entrada_nadrumel(QObject* owner, CharacterPrinter* printer, double sequencial)

@@ -108,6 +108,14 @@ int printObservationPieces(print::CharacterPrinter& printer, const QString& obse
     return printed;
 }
 
+int printItemsAndObservations(print::CharacterPrinter& printer, db::Query& items, int firstLine,
+                              std::span<const ItemColumn> columns, const QString& observacoes,
+                              const ObservationPieces& pieces)
+{
+    const int itemLines = printItemLines(printer, items, firstLine, columns);
+    return itemLines + printObservationPieces(printer, observacoes, firstLine + itemLines - 1, pieces);
+}
+
 int printAmountInWords(print::CharacterPrinter& printer, double value, int line, int column, int count)
 {
     int printed = 0;

@@ -94,6 +94,12 @@ int printItemLines(print::CharacterPrinter& printer, db::Query& items, int first
 int printObservationPieces(print::CharacterPrinter& printer, const QString& observacoes, int lastItemLine,
                            const ObservationPieces& pieces);
 
+// The item lines from `firstLine` and the observation pieces after them; returns the lines they
+// take, which count against the form's item limit.
+int printItemsAndObservations(print::CharacterPrinter& printer, db::Query& items, int firstLine,
+                              std::span<const ItemColumn> columns, const QString& observacoes,
+                              const ObservationPieces& pieces);
+
 // The amount in words in capitals without accents, its first `count` pieces of 80 characters,
 // each non-empty piece on its own line from `line`; returns the number of pieces printed.
 int printAmountInWords(print::CharacterPrinter& printer, double value, int line, int column, int count);

@@ -25,15 +25,6 @@ void printWordsAndInstalments(print::CharacterPrinter& rd, const FullPageForm& f
         printInstalmentSlots(rd, *parcelas, form.instalmentSlots, slotShift);
 }
 
-// The item lines and the observation pieces after them; returns the lines they take.
-int printItemsAndObservations(print::CharacterPrinter& rd, const FullPageForm& form, db::Query& itens,
-                              const QString& observacoes)
-{
-    const int itemLines = printItemLines(rd, itens, form.firstItemLine, form.items);
-    return itemLines
-           + printObservationPieces(rd, observacoes, form.firstItemLine + itemLines - 1, form.observations);
-}
-
 } // namespace
 
 void printFullPageForm(const FullPageForm& form, QObject* owner, print::CharacterPrinter* printer,
@@ -55,7 +46,8 @@ void printFullPageForm(const FullPageForm& form, QObject* owner, print::Characte
             parcelas.reset();
 
             auto itens = openInvoiceQuery(owner, form.itemSql, sequencial);
-            const int counted = printItemsAndObservations(rd, form, *itens, fieldText(*nota, "OBSERVACOES"));
+            const int counted = printItemsAndObservations(rd, *itens, form.firstItemLine, form.items,
+                                                          fieldText(*nota, "OBSERVACOES"), form.observations);
             checkItemLimit(counted, form.itemLimit);
             placeFields(rd, *nota, form.totals);
             if (form.reprintLine > 0)

@@ -30,12 +30,12 @@ struct WordsPlacement {
 struct FullPageForm {
     PageGeometry geometry;
     MasterQueryForm master;
-    QStringList instalmentSql; // empty: the form prints no instalments
+    QStringList instalmentSql = {}; // empty: the form prints no instalments
     QStringList itemSql;
     QStringList markingSql;
     std::span<const FieldPlacement> header;
-    WordsPlacement words;
-    std::span<const InstalmentSlot> instalmentSlots;
+    WordsPlacement words = {};
+    std::span<const InstalmentSlot> instalmentSlots = {};
     int firstItemLine;
     std::span<const ItemColumn> items;
     ObservationPieces observations;

@@ -1,5 +1,7 @@
 #include "tests/printing/layout_test.h"
 
+#include "platform/db/abort.h"
+
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
@@ -37,6 +39,21 @@ bool LayoutTest::printed() const
 void LayoutTest::removePage()
 {
     QFile::remove(path(QStringLiteral("nota.txt")));
+}
+
+void LayoutTest::expectRefusedByItemLimit(PrintEntryPoint entry, double sequencial, bool setupFirst)
+{
+    PrintSession::clearMark(sequencial);
+    {
+        ModalAnswers answers;
+        if (setupFirst)
+            answerSetup(answers);
+        answerItemLimit(answers);
+        EXPECT_THROW(print(entry, sequencial), Abort);
+    }
+    EXPECT_FALSE(print::CharacterPrinter::isReportOpen());
+    EXPECT_FALSE(printed());
+    EXPECT_EQ(PrintSession::usoInterno(sequencial), "<null>");
 }
 
 void answerItemLimit(ModalAnswers& answers)

@@ -30,6 +30,9 @@ protected:
     void removePage();
     // The entry point on this test's owner and print component.
     void print(PrintEntryPoint entry, double sequencial) { entry(&owner, &printer, sequencial); }
+    // A run that the item limit refuses (after a confirmed set-up dialog when `setupFirst`): its
+    // message, the silent stop, nothing printed or marked, the engine closed for the next run.
+    void expectRefusedByItemLimit(PrintEntryPoint entry, double sequencial, bool setupFirst = false);
 
     QTemporaryDir dir;
     QObject owner;

@@ -93,7 +93,7 @@ struct PageCase {
     double nota;
     const std::vector<Placed>* positions;
     const char* golden;
-    std::vector<std::pair<int, int>> blankFrom = {};
+    mavren::test::BlankFrom blankFrom = {};
 };
 
 class MerlunePageTest : public MerluneTest, public ::testing::WithParamInterface<PageCase> { };
@@ -104,10 +104,7 @@ TEST_P(MerlunePageTest, PrintsThePageAtTheFormsPositionsAndMarksTheInvoice)
     const PageCase& c = GetParam();
     PrintSession::clearMark(c.nota);
     printConfirmed(c.nota);
-    mavren::test::expectPlaced(page(), *c.positions);
-    for (const auto& [line, column] : c.blankFrom)
-        mavren::test::expectBlankFrom(page(), line, column);
-    mavren::test::expectGolden(QString::fromLatin1(c.golden), page().toUtf8());
+    mavren::test::expectPage(page(), *c.positions, c.blankFrom, QString::fromLatin1(c.golden));
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 }
 
@@ -156,16 +153,7 @@ TEST_F(MerluneTest, AnInvoiceWithoutInstalmentsLeavesLine24Empty)
 // or marked.
 TEST_F(MerluneTest, FourteenItemsAreRefusedAndNothingIsMarked)
 {
-    PrintSession::clearMark(4003);
-    {
-        ModalAnswers answers;
-        mavren::test::answerSetup(answers);
-        mavren::test::answerItemLimit(answers);
-        EXPECT_THROW(print(ex_imprime_nota_entrada_merlune, 4003), mavren::Abort);
-    }
-    EXPECT_FALSE(CharacterPrinter::isReportOpen());
-    EXPECT_FALSE(printed());
-    EXPECT_EQ(PrintSession::usoInterno(4003), "<null>");
+    expectRefusedByItemLimit(ex_imprime_nota_entrada_merlune, 4003, true);
 }
 
 // ---- The set-up dialog ----------------------------------------------------------------------

@@ -122,7 +122,7 @@ struct PageCase {
     const std::vector<Placed>* positions;
     const char* golden;
     bool silentStop; // company 3: printed and marked, then the silent stop
-    std::vector<std::pair<int, int>> blankFrom = {};
+    mavren::test::BlankFrom blankFrom = {};
 };
 
 class NadrumelPageTest : public NadrumelTest, public ::testing::WithParamInterface<PageCase> { };
@@ -138,10 +138,7 @@ TEST_P(NadrumelPageTest, PrintsThePageAtTheFormsPositionsAndMarksTheInvoice)
         EXPECT_THROW(print(c.entry, c.nota), mavren::Abort);
     else
         EXPECT_NO_THROW(print(c.entry, c.nota));
-    mavren::test::expectPlaced(page(), *c.positions);
-    for (const auto& [line, column] : c.blankFrom)
-        mavren::test::expectBlankFrom(page(), line, column);
-    mavren::test::expectGolden(QString::fromLatin1(c.golden), page().toUtf8());
+    mavren::test::expectPage(page(), *c.positions, c.blankFrom, QString::fromLatin1(c.golden));
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 }
 
@@ -191,15 +188,7 @@ class NadrumelItemLimitTest : public NadrumelTest, public ::testing::WithParamIn
 TEST_P(NadrumelItemLimitTest, RefusesWithTheMessageAndMarksNothing)
 {
     const LimitCase& c = GetParam();
-    PrintSession::clearMark(c.nota);
-    {
-        ModalAnswers answers;
-        mavren::test::answerItemLimit(answers);
-        EXPECT_THROW(print(c.entry, c.nota), mavren::Abort);
-    }
-    EXPECT_FALSE(CharacterPrinter::isReportOpen());
-    EXPECT_FALSE(printed());
-    EXPECT_EQ(PrintSession::usoInterno(c.nota), "<null>");
+    expectRefusedByItemLimit(c.entry, c.nota);
 
     print(ex_ImprimeNotaEntradaKelmo, 4403);
     mavren::test::expectGolden(QStringLiteral("kelmo_4403.txt"), page().toUtf8());

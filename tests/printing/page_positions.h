@@ -1,12 +1,14 @@
 #pragma once
 
 #include "tests/print/qstring_printer.h"
+#include "tests/printing/print_session.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 namespace mavren::test {
@@ -43,6 +45,20 @@ inline void expectBlankFrom(const QString& capture, int line, int column)
     const QString text = line >= 1 && line <= lines.size() ? lines[line - 1] : QString();
     EXPECT_TRUE(text.mid(column - 1).trimmed().isEmpty())
         << "line " << line << " from column " << column << " holds \"" << text.mid(column - 1).toStdString() << '"';
+}
+
+// Lines that must hold nothing from a column on: (line, column).
+using BlankFrom = std::vector<std::pair<int, int>>;
+
+// The page holds the table's texts at their places and nothing on the `blank` lines from their
+// columns on, and it is the golden page `golden`.
+inline void expectPage(const QString& capture, const std::vector<Placed>& table, const BlankFrom& blank,
+                       const QString& golden)
+{
+    expectPlaced(capture, table);
+    for (const auto& [line, column] : blank)
+        expectBlankFrom(capture, line, column);
+    expectGolden(golden, capture.toUtf8());
 }
 
 } // namespace mavren::test

@@ -182,7 +182,7 @@ struct PageCase {
     const std::vector<Placed>* positions;
     const char* golden;
     // Lines whose text must stop before a column: instalments or slots left out.
-    std::vector<std::pair<int, int>> blankFrom = {};
+    mavren::test::BlankFrom blankFrom = {};
 };
 
 class VesparoPageTest : public VesparoTest, public ::testing::WithParamInterface<PageCase> { };
@@ -193,11 +193,8 @@ TEST_P(VesparoPageTest, PrintsThePageAtTheFormsPositionsAndMarksTheInvoice)
     const PageCase& c = GetParam();
     PrintSession::clearMark(c.nota);
     print(c.entry, c.nota);
-    const QString text = fixedPage(c.time.line, c.time.column);
-    mavren::test::expectPlaced(text, *c.positions);
-    for (const auto& [line, column] : c.blankFrom)
-        mavren::test::expectBlankFrom(text, line, column);
-    mavren::test::expectGolden(QString::fromLatin1(c.golden), text.toUtf8());
+    mavren::test::expectPage(fixedPage(c.time.line, c.time.column), *c.positions, c.blankFrom,
+                             QString::fromLatin1(c.golden));
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 }
 
@@ -330,15 +327,7 @@ class VesparoItemLimitTest : public VesparoTest, public ::testing::WithParamInte
 TEST_P(VesparoItemLimitTest, RefusesWithTheMessageAndMarksNothing)
 {
     const LimitCase& c = GetParam();
-    PrintSession::clearMark(c.nota);
-    {
-        ModalAnswers answers;
-        mavren::test::answerItemLimit(answers);
-        EXPECT_THROW(print(c.entry, c.nota), mavren::Abort);
-    }
-    EXPECT_FALSE(CharacterPrinter::isReportOpen());
-    EXPECT_FALSE(printed());
-    EXPECT_EQ(PrintSession::usoInterno(c.nota), "<null>");
+    expectRefusedByItemLimit(c.entry, c.nota);
 
     print(ex_imprime_nota_entrada_vesparo_plemba, 4105);
     mavren::test::expectGolden(QStringLiteral("vesparo_plemba_4105.txt"), fixedPage(PlantTime.line, PlantTime.column).toUtf8());
