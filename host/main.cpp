@@ -43,7 +43,7 @@ const QList<Command>& commands()
              std::printf("mavren-host: sessão entregue à biblioteca\n");
              return 0;
          }},
-        {"imprimir", "prints an incoming invoice: <entry point> <sequence> [--saida F] [--porta D] [--preview]",
+        {"imprimir", "prints an incoming invoice: <entry point> <sequence> [--saida F] [--porta D] [--fila Q] [--preview] [--setup ok|cancelar]",
          false, [](HostContext& context) { return runPrintCommand(context.library, context.arguments); }},
     };
     return list;
@@ -101,6 +101,8 @@ int run(QApplication& app)
     const QStringList positional = parser.positionalArguments();
     const Command* command = positional.isEmpty() ? nullptr : findCommand(positional.first());
     if (!command) {
+        if (!positional.isEmpty())
+            std::fprintf(stderr, "mavren-host: unknown command: %s\n", positional.first().toLocal8Bit().constData());
         std::fprintf(stderr, "%s", usage().toLocal8Bit().constData());
         return 2;
     }
