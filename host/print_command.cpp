@@ -1,20 +1,13 @@
 #include "host/print_command.h"
 
+#include "host/invoice_printing.h"
 #include "host/library_loader.h"
-#include "platform/db/abort.h"
 #include "platform/format/number_format.h"
 #include "platform/host_forms/TF_Nota_Entrada.h"
 #include "platform/print/character_printer.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCommandLineParser>
-#include <QDialog>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
 #include <QRegularExpression>
-#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -24,8 +17,6 @@ using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
 
 namespace {
-
-using PrintEntryPoint = void (*)(QObject* owner, CharacterPrinter* printer, double sequencial);
 
 const char* Usage = "usage: mavren-host imprimir <entry point> <SEQUENCIAL_NOTA_ENTRADA>"
                     " [--saida FILE.txt|FILE.pdf] [--porta DEVICE] [--fila QUEUE] [--preview]"
@@ -46,70 +37,6 @@ void complain(const QString& text)
 {
     std::fprintf(stderr, "mavren-host: %s\n", text.toLocal8Bit().constData());
 }
-
-// Offscreen (no display): nothing can be shown, so no window may wait for a user.
-bool hasDisplay()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
-
-// Answers the modal windows of a run that nobody is watching: a message box's text goes to
-// standard error and its default button is pressed; the printer set-up dialog is answered OK,
-// or Cancel when asked for, so that every Cancel path can be run from the command line.
-class UnattendedAnswers {
-public:
-    UnattendedAnswers(bool messages, std::optional<bool> setupOk) : m_messages(messages), m_setupOk(setupOk)
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-        m_timer.start(50);
-    }
-    bool setupCancelled() const { return m_setupCancelled; }
-
-private:
-    void answer()
-    {
-        QPointer<QWidget> modal = QApplication::activeModalWidget();
-        if (!modal || modal == m_answered)
-            return;
-        if (auto* box = qobject_cast<QMessageBox*>(modal.data()); box && m_messages) {
-            m_answered = modal;
-            complain(box->text());
-            queue(modal, [](QWidget* w) {
-                auto* shown = static_cast<QMessageBox*>(w);
-                QAbstractButton* button = shown->defaultButton() ? shown->defaultButton() : shown->escapeButton();
-                if (button)
-                    button->click();
-                else
-                    shown->reject();
-            });
-            return;
-        }
-        QPushButton* ok = modal->findChild<QPushButton*>(QStringLiteral("okButton"));
-        QPushButton* cancel = modal->findChild<QPushButton*>(QStringLiteral("cancelButton"));
-        if (m_setupOk && qobject_cast<QDialog*>(modal.data()) && ok && cancel) {
-            m_answered = modal;
-            const bool confirm = *m_setupOk;
-            m_setupCancelled = m_setupCancelled || !confirm;
-            queue(modal, [confirm](QWidget* w) {
-                w->findChild<QPushButton*>(confirm ? QStringLiteral("okButton") : QStringLiteral("cancelButton"))->click();
-            });
-        }
-    }
-    // Queued: clicking inside the timer's own slot would start the window's follow-up (a nested
-    // modal loop) before the timer could fire again.
-    template <typename F>
-    static void queue(const QPointer<QWidget>& target, F action)
-    {
-        QMetaObject::invokeMethod(target, [target, action] { if (target) action(target); }, Qt::QueuedConnection);
-    }
-
-    QTimer m_timer;
-    QPointer<QWidget> m_answered;
-    bool m_messages;
-    std::optional<bool> m_setupOk;
-    bool m_setupCancelled = false;
-};
 
 // A sequence number as the host's invoice form takes it: a finite, non-negative number in the
 // host's number format (decimal comma); anything else is refused before the library is called.
@@ -135,12 +62,6 @@ QStringList withNumbersAsPositional(const QStringList& arguments)
     for (const QString& argument : arguments)
         (negativeNumber.match(argument).hasMatch() ? positional : options) << argument;
     return positional.isEmpty() ? arguments : options + QStringList{QStringLiteral("--")} + positional;
-}
-
-QString whereWritten(const PrintOutput& output)
-{
-    return output.kind == PrintOutput::SystemPrinter ? QStringLiteral("na fila %1").arg(output.target)
-                                                     : QStringLiteral("em %1").arg(output.target);
 }
 
 } // namespace
@@ -198,39 +119,14 @@ int runPrintCommand(LibraryLoader& library, const QStringList& arguments)
     }
     printer.setPreview(parser.isSet(preview));
     printer.setUnattended(!hasDisplay());
-    QList<PrintOutput> written;
-    QObject::connect(&printer, &CharacterPrinter::outputWritten,
-                     [&written](const PrintOutput& output, int) { written.append(output); });
-    UnattendedAnswers answers(!hasDisplay(), setupOk);
+    UnattendedAnswers answers(!hasDisplay(), setupOk, true);
 
     TF_Nota_Entrada form;
-    if (!form.openInvoice(*sequencial)) {
-        complain(QStringLiteral("nota %1 não encontrada, nada impresso").arg(typed));
-        return 1;
+    const PrintAttempt attempt = printInvoice(entryPoint, form, printer, *sequencial, answers);
+    if (attempt.outcome == PrintAttempt::Printed) {
+        say(describe(attempt, typed));
+        return 0;
     }
-    // The entry point's own errors go to the host's report; a silent stop after pages went out
-    // (a layout that hands the invoice to another and then stops) still printed the invoice.
-    try {
-        entryPoint(&form, &printer, *sequencial);
-    } catch (const mavren::Abort&) {
-        if (written.isEmpty()) {
-            complain(QStringLiteral("nota %1: nada impresso").arg(typed));
-            return 1;
-        }
-    } catch (...) {
-        for (const PrintOutput& output : written)
-            complain(QStringLiteral("nota %1: páginas enviadas %2 antes do erro").arg(typed, whereWritten(output)));
-        throw;
-    }
-
-    if (written.isEmpty()) {
-        if (answers.setupCancelled())
-            complain(QStringLiteral("nota %1: impressão cancelada na configuração da impressora, nada impresso").arg(typed));
-        else
-            complain(QStringLiteral("nota %1 não impressa: o layout não encontrou o que imprimir, nada impresso").arg(typed));
-        return 1;
-    }
-    for (const PrintOutput& output : written)
-        say(QStringLiteral("nota %1 impressa %2").arg(typed, whereWritten(output)));
-    return 0;
+    complain(describe(attempt, typed));
+    return 1;
 }

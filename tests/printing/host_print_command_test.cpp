@@ -7,6 +7,7 @@
 #include "tests/support/test_database.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -248,6 +249,34 @@ TEST_F(HostPrintCommandTest, ReportsWrongArgumentsAndUnavailableLayouts)
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_FALSE(run.out.contains(QStringLiteral("impressa"))) << run.out.toStdString();
     }
+}
+
+// Every invoice in every layout the library carries, into a folder, as scripts/demo does
+// without a display; what it wrote and what it did not print are listed.
+TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
+{
+    for (double nota : {4001.0, 4002.0, 4003.0})
+        PrintSession::clearMark(nota);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const HostRun run = mavren::test::runHost(
+        mavren::test::hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
+            << QStringLiteral("imprimir-demo") << QStringLiteral("saida"),
+        environment, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString lintavo = path("saida/ex_ImpressaoNotaEntradaLintavo");
+    mavren::test::expectGolden(QStringLiteral("lintavo_4001.txt"), mavren::test::readBytes(lintavo + QStringLiteral("/4001.txt")));
+    mavren::test::expectGolden(QStringLiteral("lintavo_4002.txt"), mavren::test::readBytes(lintavo + QStringLiteral("/4002.txt")));
+    EXPECT_EQ(foldedPdfText(lintavo + QStringLiteral("/4001.pdf")).join(u'\n').toStdString(),
+              foldedGolden("lintavo_4001.txt").join(u'\n').toStdString());
+    EXPECT_FALSE(QFile::exists(lintavo + QStringLiteral("/4003.txt")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_ImpressaoNotaEntradaLintavo, em saida/ex_ImpressaoNotaEntradaLintavo:\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("  4001.txt  4001.pdf\n")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4003: nada impresso (A nota possui mais itens que o permitido!)\n")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4010 não impressa: o layout não encontrou o que imprimir, nada impresso\n")));
+    // A layout this build does not carry is named once, and gets no folder.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_quenrol: layout não disponível nesta versão\n")));
+    EXPECT_FALSE(QFileInfo::exists(path("saida/ex_imprime_nota_entrada_quenrol")));
 }
 
 } // namespace
