@@ -4,7 +4,14 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace mavren::print {
 
@@ -34,19 +41,53 @@ void writeDevice(const QString& path, const QByteArray& bytes)
         fail(path, device.errorString());
 }
 
+bool writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        written += n;
+    }
+    return true;
+}
+
+// By hand rather than with QSaveFile, which (Qt 6.4) commits a file whose buffered bytes failed
+// to reach the disk and ignores a failing sync: here each write, the sync and the close are
+// checked before the rename.
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(path, file.errorString());
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        fail(path, reason);
+    const QFileInfo info(path);
+    // Through a link the file it points to is replaced, not the link.
+    const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
+    const QFileInfo targetInfo(target);
+    QByteArray temporary = QFile::encodeName(
+        targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        fail(path, QString::fromLocal8Bit(std::strerror(errno)));
+    const auto abandon = [&](int error) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        fail(path, QString::fromLocal8Bit(std::strerror(error)));
+    };
+    struct stat existing {};
+    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0)
+        abandon(errno);
+    if (::close(fd) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        fail(path, QString::fromLocal8Bit(std::strerror(error)));
     }
-    // commit() flushes to disk before the rename: a disk that fills up on the flush fails here.
-    if (!file.commit())
-        fail(path, file.errorString());
+    if (std::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
+        const int error = errno;
+        ::unlink(temporary.constData());
+        fail(path, QString::fromLocal8Bit(std::strerror(error)));
+    }
 }
 
 } // namespace

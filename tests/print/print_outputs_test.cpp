@@ -149,6 +149,22 @@ TEST_F(PrintOutputsTest, AFullDiskKeepsTheOldFileAndLeavesNoPartialOne)
         EXPECT_EQ(readFile(target), before) << "the old file was touched";
         EXPECT_EQ(disk.files(), QStringList{QStringLiteral("nota.txt")}) << "a temporary file was left behind";
     }
+
+    // A disk already full takes not even a small page, whose bytes would sit in a buffer until
+    // the close: the failure must still show.
+    {
+        QFile filler(disk.path("recheio"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(1024, 'r')) == 1024) { }
+    }
+    const QByteArray before = readFile(target);
+    printer.setCopies(1);
+    printer.setOutput({PrintOutput::TextFile, target});
+    written.clear();
+    EXPECT_THROW(printReport(1), PrintError);
+    EXPECT_TRUE(written.empty());
+    EXPECT_EQ(readFile(target), before);
+    EXPECT_EQ(disk.files(), (QStringList{QStringLiteral("nota.txt"), QStringLiteral("recheio")}));
 }
 
 TEST_F(PrintOutputsTest, AWrittenFileReplacesTheOldOneAndIsReported)
