@@ -86,9 +86,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.entry).substr(3); });
 
 // A print handed on by company (Vesparo: 4 Plemba, 5 Fossel; Nadrumel and Kelmo: company 3)
-// writes the other form's page and marks the invoice, and the entry point then ends with the
-// silent stop: the host sees a stop without a message.
-TEST_F(FullPageHostTest, ADispatchedPrintWritesThePageAndTheHostGetsTheSilentStop)
+// writes the other form's page and marks the invoice; the entry point then ends with the silent
+// stop, which shows no message, and mavren-host, seeing the page written, says it printed.
+TEST_F(FullPageHostTest, ADispatchedPrintWritesTheOtherFormsPageAndMarksTheInvoice)
 {
     for (const LayoutCase& c : {LayoutCase{"ex_imprime_nota_entrada_vesparo", 4102, "vesparo_plemba_4102"},
                                 LayoutCase{"ex_imprime_nota_entrada_vesparo", 4106, "vesparo_fossel_4106"},
@@ -99,12 +99,32 @@ TEST_F(FullPageHostTest, ADispatchedPrintWritesThePageAndTheHostGetsTheSilentSto
         QFile::remove(file(QStringLiteral("nota.txt")));
         const HostRun run = imprimir({QString::fromLatin1(c.entry), QString::number(c.nota, 'f', 0),
                                       QStringLiteral("--saida"), QStringLiteral("nota.txt")});
-        EXPECT_EQ(run.status, 1) << run.err.toStdString();
-        EXPECT_FALSE(run.out.contains(QStringLiteral("impressa em"))) << run.out.toStdString();
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("impressa em nota.txt"))) << run.out.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("mavren-host"))) << run.err.toStdString();
         mavren::test::expectGolden(QString::fromLatin1(c.golden) + QStringLiteral(".txt"),
                                    withFixedTime(mavren::test::readBytes(file(QStringLiteral("nota.txt")))));
         EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
     }
+}
+
+// Merlune's set-up dialog after the opening, cancelled: that run prints and marks nothing,
+// and the next one prints.
+TEST_F(FullPageHostTest, MerluneCancelledAtTheSetUpDialogPrintsNothing)
+{
+    PrintSession::clearMark(4001);
+    const QStringList print{QStringLiteral("ex_imprime_nota_entrada_merlune"), QStringLiteral("4001"),
+                            QStringLiteral("--saida"), QStringLiteral("nota.txt")};
+    HostRun run = imprimir(print + QStringList{QStringLiteral("--setup"), QStringLiteral("cancelar")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("nota 4001: nada impresso"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(file(QStringLiteral("nota.txt"))));
+    EXPECT_EQ(PrintSession::usoInterno(4001), "<null>");
+
+    run = imprimir(print);
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    mavren::test::expectGolden(QStringLiteral("merlune_4001.txt"), mavren::test::readBytes(file(QStringLiteral("nota.txt"))));
+    EXPECT_EQ(PrintSession::usoInterno(4001), "I");
 }
 
 } // namespace
