@@ -108,6 +108,15 @@ const std::vector<Placed> Kelmo4403{
     {70, 15, "725"}, {70, 28, "CAIXAS"}, {70, 120, "    761,25"}, {70, 145, "    725,00"},
 };
 
+// 4405 on the Kelmo form: 17 items on lines 26 to 42, one empty line, three pieces of 133 on
+// lines 44 to 46: 20 lines, at the limit.
+const std::vector<Placed> Kelmo4405{
+    {42, 11, "47"},
+    {44, 22, "Mercadoria conferida no recebi"}, {45, 22, "ado pelo motorista. Pagamento "},
+    {46, 22, QStringLiteral("apurada na balança da portaria")},
+    {58, 23, "6.980,67"},
+};
+
 // 4406 on the Kelmo form: no items; the pieces fall on lines 27 and 28.
 const std::vector<Placed> Kelmo4406{
     {27, 22, "Mercadoria conferida no recebi"}, {28, 22, "ado pel"},
@@ -158,6 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{"Company4409", ex_imprime_nota_entrada_nadrumel, 4409, &Company4409, "nadrumel_empresa3_4409.txt",
                  true, {{22, 138}}},
         PageCase{"Kelmo4403", ex_ImprimeNotaEntradaKelmo, 4403, &Kelmo4403, "kelmo_4403.txt", false, {{46, 1}}},
+        PageCase{"Kelmo4405", ex_ImprimeNotaEntradaKelmo, 4405, &Kelmo4405, "kelmo_4405.txt", false,
+                 {{43, 1}, {47, 1}}},
         PageCase{"Kelmo4406", ex_ImprimeNotaEntradaKelmo, 4406, &Kelmo4406, "kelmo_4406.txt", false,
                  {{26, 1}, {29, 1}}},
         PageCase{"KelmoCompany4402", ex_ImprimeNotaEntradaKelmo, 4402, &Company4402, "nadrumel_empresa3_4402.txt",
