@@ -117,11 +117,11 @@ struct CompanyLayout {
     LayoutRoutine layout;
 };
 
-// Reads the invoice's company with `companySql` and prints the invoice in the layout of its
-// company when `dispatched` names the company, and
-// then ends with the silent stop, although the invoice was printed and marked: the host
-// receives what the forms' own runs give it. Other companies (and a missing invoice, company
-// 0) print in `otherwise`, which returns normally.
+// Reads the invoice's company with `companySql`. For a company that `dispatched` names, prints
+// the invoice in that company's layout and then ends with the silent stop, although the invoice
+// was printed and marked; the host gets it as any other silent stop of a print routine.
+// Other companies (and a missing invoice, company 0) print in `otherwise`, which returns
+// normally. Errors of either layout pass on as they are.
 void printByCompany(QObject* owner, print::CharacterPrinter* printer, double sequencial, const QStringList& companySql,
                     std::initializer_list<CompanyLayout> dispatched, LayoutRoutine otherwise);
 
