@@ -3,34 +3,20 @@
 // printer's byte stream, and what the host gets after a print handed on by company.
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/layout_test.h"
+#include "tests/printing/host_print_test.h"
 #include "tests/printing/print_session.h"
-#include "tests/support/host_process.h"
-#include "tests/support/test_database.h"
-
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 using mavren::test::HostRun;
 using mavren::test::PrintSession;
-using mavren::test::TestDatabase;
 using mavren::test::withFixedTime;
 
 namespace {
 
-class FullPageHostTest : public mavren::test::PrintTest {
+class FullPageHostTest : public mavren::test::HostPrintTest {
 protected:
-    HostRun imprimir(const QStringList& arguments)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // No display: the host answers the set-up dialog and the message boxes itself.
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return mavren::test::runHost(mavren::test::hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
-                                         << QStringLiteral("imprimir") << arguments,
-                                     environment, dir.path());
-    }
     QString file(const QString& name) const { return dir.filePath(name); }
-    QTemporaryDir dir;
 };
 
 struct LayoutCase {
