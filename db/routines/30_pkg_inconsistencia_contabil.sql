@@ -34,15 +34,24 @@ $$;
 REVOKE ALL ON FUNCTION mavren_fis.pkg_inconsistencia_contabil__conexao() FROM PUBLIC;
 
 -- Removes the pending and recorded rows of sessions that have ended. Runs as the owner, which
--- the row policy does not bind.
+-- the row policy does not bind. Rows that another session is removing already are left to it:
+-- its transaction may stay open while its user reads the list.
 CREATE FUNCTION mavren_fis.pkg_inconsistencia_contabil__limpa_encerradas() RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $$
 BEGIN
     DELETE FROM mavren_fis.inconsistencia_pendente p
-     WHERE p.id_sessao NOT IN (SELECT mavren.sessoes_ativas());
+     WHERE p.id_inconsistencia_pendente IN (
+               SELECT q.id_inconsistencia_pendente
+                 FROM mavren_fis.inconsistencia_pendente q
+                WHERE q.id_sessao NOT IN (SELECT mavren.sessoes_ativas())
+                  FOR UPDATE SKIP LOCKED);
     DELETE FROM mavren_fis.inconsistencia_contabilizacao i
-     WHERE i.id_sessao NOT IN (SELECT mavren.sessoes_ativas());
+     WHERE i.id_inconsistencia_contabilizacao IN (
+               SELECT c.id_inconsistencia_contabilizacao
+                 FROM mavren_fis.inconsistencia_contabilizacao c
+                WHERE c.id_sessao NOT IN (SELECT mavren.sessoes_ativas())
+                  FOR UPDATE SKIP LOCKED);
 END
 $$;
 REVOKE ALL ON FUNCTION mavren_fis.pkg_inconsistencia_contabil__limpa_encerradas() FROM PUBLIC;

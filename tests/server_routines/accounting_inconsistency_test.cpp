@@ -176,5 +176,38 @@ TEST_F(AccountingInconsistency, RowsOfEndedSessionsAreRemovedByTheNextRecording)
     EXPECT_EQ(admin.value(left), Value("0"));
 }
 
+// A session whose transaction stays open after it recorded (its user reads the list) does not
+// hold up another session's recording over the rows of an ended session they both remove.
+TEST_F(AccountingInconsistency, RecordingDoesNotWaitForAnotherSessionsCleaning)
+{
+    Value goneId;
+    {
+        PgSession gone = PgSession::application();
+        note(gone, "2024-09-01 08:00:00", "E1");
+        goneId = gone.value("SELECT mavren.id_sessao()");
+    }
+    PgSession admin = PgSession::superuser();
+    // The ended backend may take a moment to leave the activity list.
+    for (int i = 0; i < 200 && admin.value("SELECT count(*) FROM mavren.sessoes_ativas() s WHERE s = $1", {goneId}) != Value("0");
+         ++i)
+        admin.rows("SELECT pg_sleep(0.05)");
+    const char* const left = "SELECT count(*) FROM mavren_fis.inconsistencia_pendente WHERE documento = 'E1'";
+    const char* const free = "SELECT count(*) FROM (SELECT 1 FROM mavren_fis.inconsistencia_pendente "
+                             "WHERE documento = 'E1' FOR UPDATE SKIP LOCKED) f";
+    PgSession x = PgSession::application();
+    PgSession y = PgSession::application(TestDatabase::otherLogin());
+    y.rows("SET statement_timeout = 10000");
+    x.rows("BEGIN");
+    x.rows(kRecord);
+    ASSERT_EQ(admin.value(left), Value("1"));
+    ASSERT_EQ(admin.value(free), Value("0")) << "x holds the ended session's row";
+    note(y, "2024-09-02 08:00:00", "Y1");
+    y.rows(kRecord);
+    EXPECT_EQ(y.rows(kList).size(), 1u);
+    x.rows("COMMIT");
+    EXPECT_EQ(admin.value(left), Value("0"));
+    y.rows(kClear);
+}
+
 } // namespace
 } // namespace mavren::test
