@@ -28,10 +28,11 @@ TEST(Host, VersionNeedsNoDatabase)
     EXPECT_TRUE(run.out.contains(QStringLiteral("mavren-host 0.1.0")));
 }
 
-TEST(Host, UnknownCommandShowsTheUsage)
+TEST(Host, UnknownCommandIsNamedAndShowsTheUsage)
 {
     const HostRun run = runHost({QStringLiteral("nada")});
     EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("mavren-host: unknown command: nada\n"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("sessao")));
 }
 
