@@ -101,8 +101,9 @@ PrintAttempt printInvoice(PrintEntryPoint entryPoint, TF_Nota_Entrada& form, Cha
     QObject::disconnect(listening);
     if (attempt.outcome != PrintAttempt::Failed && !attempt.written.isEmpty())
         attempt.outcome = PrintAttempt::Printed;
-    else if (attempt.outcome == PrintAttempt::NothingToPrint && answers.setupCancelled())
-        attempt.outcome = PrintAttempt::Cancelled;
+    else if ((attempt.outcome == PrintAttempt::NothingToPrint || attempt.outcome == PrintAttempt::Stopped)
+             && answers.setupCancelled())
+        attempt.outcome = PrintAttempt::Cancelled; // a layout may stop silently at the Cancel
     return attempt;
 }
 

@@ -6,6 +6,8 @@
 #include "host/library_loader.h"
 #include "host/print_command.h"
 
+#include "framework/installation_settings.h"
+
 #include "platform/db/abort.h"
 #include "platform/format/conversion_error.h"
 #include "platform/format/number_format.h"
@@ -130,6 +132,7 @@ int run(QApplication& app)
     LibraryLoader library;
     HostSession session;
     try {
+        mavren::settings::checkSettingsFile(); // it holds passwords: refused when others may read it
         library.load(LibraryLoader::defaultPath());
         session.open(options);
         session.writeHandOver();

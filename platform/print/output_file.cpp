@@ -56,8 +56,7 @@ bool writeAll(int fd, const QByteArray& bytes)
 }
 
 // By hand rather than with QSaveFile, which (Qt 6.4) commits a file whose buffered bytes failed
-// to reach the disk and ignores a failing sync: here each write, the sync and the close are
-// checked before the rename.
+// to reach the disk: here each write and the close are checked before the rename.
 void replaceFile(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path);
@@ -76,7 +75,9 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     };
     struct stat existing {};
     const mode_t mode = ::stat(QFile::encodeName(target).constData(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
-    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes) || ::fsync(fd) != 0)
+    // No fsync: a full disk or quota fails the write itself, a network file system fails the
+    // close, and syncing each page to the platter would cost more than the whole print run.
+    if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes))
         abandon(errno);
     if (::close(fd) != 0) {
         const int error = errno;
