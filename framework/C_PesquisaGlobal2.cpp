@@ -17,13 +17,17 @@ QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QObject* owner)
     : TPesquisaPorCampo(QStringLiteral("F_PesquisaGlobal2"), owner,
-                        {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"})
+                        {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"},
+                        QStringLiteral("Pesquisar"))
 {
     B_Pesquisa = new QToolButton(Panel1);
     B_Pesquisa->setObjectName(QStringLiteral("B_Pesquisa"));
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
     panelLayout()->addWidget(B_Pesquisa);
     connect(B_Pesquisa, &QToolButton::clicked, this, guarded(this, [this] { B_PesquisaClick(); }));
+    showMenuOn(this, PopupMenu1);
+    showMenuOn(Panel1, PopupMenu2);
+    showMenuOn(Word_Search, PopupMenu2);
 }
 
 QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
@@ -45,8 +49,7 @@ void TF_PesquisaGlobal2::B_PesquisaClick() { search(); }
 bool TF_PesquisaGlobal2::FormKeyPress(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
-        if (m_searchEnabled)
-            B_PesquisaClick();
+        searchCommand();
         return true;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -55,8 +58,7 @@ bool TF_PesquisaGlobal2::FormKeyPress(QKeyEvent* event)
     }
     if (mavren::ui::isEnterKey(event)) {
         if (Panel1->isAncestorOf(QApplication::focusWidget())) {
-            B_PesquisaClick();
-            DBGrid1->setFocus();
+            panelSearchCommand();
         } else {
             B_OKClick();
         }
