@@ -521,9 +521,10 @@ void installFiltroGlobal()
         result.params = dialog.ParametersValues;
         result.criterio = dialog.MemoWhere->toPlainText();
         result.orderBy = dialog.sortList();
-        // The list opens the user's criterion as the check ran it: read-only.
-        if (result.sql != request.query->sqlText())
-            request.query->setReadOnly(true);
+        // The list opens the user's criterion as the check ran it: read-only, that statement
+        // alone; the list's own statements run as before.
+        if (dialog.result() == QDialog::Accepted)
+            request.query->setReadOnlyStatement(result.sql);
         return result;
     });
 }

@@ -313,7 +313,7 @@ void Query::open()
     auto result = connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();
-    }, m_readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    }, runsReadOnly() ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
     if (!result || !result->hasRows())
         throw UsageError(QStringLiteral("%1: the statement returns no rows; use exec()")
                              .arg(objectName()));
@@ -411,7 +411,7 @@ void Query::exec()
     auto result = connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();
-    }, m_readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    }, runsReadOnly() ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
     m_rowsAffected = result ? result->rowsAffected() : 0;
 }
 
