@@ -27,7 +27,8 @@ Param::Type paramType(Field::Type type)
     switch (type) {
     case Field::Type::String: return Param::Type::String;
     case Field::Type::Float: return Param::Type::Float;
-    case Field::Type::DateTime: return Param::Type::DateTime;
+    case Field::Type::DateTime:
+    case Field::Type::Date: return Param::Type::DateTime;
     case Field::Type::Boolean: return Param::Type::Boolean;
     case Field::Type::Blob: return Param::Type::Blob;
     }

@@ -52,6 +52,7 @@ bool sameValue(Field::Type type, const QVariant& stored, const QVariant& wanted,
     case Field::Type::Float:
         return stored.toDouble() == want.toDouble();
     case Field::Type::DateTime:
+    case Field::Type::Date:
         return stored.toDateTime() == want.toDateTime();
     case Field::Type::Boolean:
         return stored.toBool() == want.toBool();
