@@ -137,8 +137,9 @@ QVariant GetEmpresaAtual()
 double ProximoSequencial(const QString& sequencia)
 {
     const QString name = mavren::format::trim(sequencia);
-    mavren::framework::requireQualifiedName("ProximoSequencial", "sequência", name);
     try {
+        // A name its check refuses reads as any missing sequence does.
+        mavren::framework::requireQualifiedName("ProximoSequencial", "sequência", name);
         auto query = newQuery();
         query->setSql(QStringLiteral("SELECT ") + name + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
         query->open();

@@ -246,7 +246,15 @@ TEST_F(GlobalRoutines, ProximoSequencialReportsAnyFailureAsAMissingSequence)
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Sequence MAVREN_MAT.SQ_NAO_HA não existe!");
     }
-    EXPECT_THROW(ProximoSequencial("mavren_mat.t_sq_teste.nextval, (select 1) x --"), mavren::db::UsageError);
+    // A name its check refuses is a missing sequence too, and nothing reaches the server.
+    const double before = ProximoSequencial("mavren_mat.t_sq_teste");
+    try {
+        ProximoSequencial(" mavren_mat.t_sq_teste.nextval, (select 1) x -- ");
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Sequence mavren_mat.t_sq_teste.nextval, (select 1) x -- não existe!");
+    }
+    EXPECT_EQ(ProximoSequencial("mavren_mat.t_sq_teste"), before + 1);
 }
 
 TEST_F(GlobalRoutines, DataServidorIsTheServersClock)
