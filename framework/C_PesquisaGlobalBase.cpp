@@ -108,12 +108,12 @@ void TPesquisaDialogo::buildMenus(const QString& searchWord)
     Pesquisar1 = item(PopupMenu1, "Pesquisar1", u'&' + searchWord, QKeySequence(Qt::Key_F3),
                       [this] { searchCommand(); });
     Pesquisar1->setEnabled(false);
-    OK1 = item(PopupMenu1, "OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Return), [this] { B_OKClick(); });
+    OK1 = item(PopupMenu1, "OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Enter), [this] { B_OKClick(); });
     Cancela1 = item(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
                     [this] { B_CancelaClick(); });
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = item(PopupMenu2, "Localizar1", searchWord, QKeySequence(Qt::Key_Return),
+    Localizar1 = item(PopupMenu2, "Localizar1", searchWord, QKeySequence(Qt::Key_Enter),
                       [this] { panelSearchCommand(); });
 }
 

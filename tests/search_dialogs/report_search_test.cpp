@@ -276,8 +276,8 @@ TEST_F(ReportSearchTest, RowsAreColouredByTheFocusAndTheActiveFlag)
 
 TEST_F(ReportSearchTest, PopUpMenusCarryTheKeysAndRunTheirCommands)
 {
-    EXPECT_EQ(menuItems(dialog->PopupMenu1), (QStringList{"&Localizar|F3", "OK|Return", "Cancela|Esc"}));
-    EXPECT_EQ(menuItems(dialog->PopupMenu2), (QStringList{"Localizar|Return"}));
+    EXPECT_EQ(menuItems(dialog->PopupMenu1), (QStringList{"&Localizar|F3", "OK|Enter", "Cancela|Esc"}));
+    EXPECT_EQ(menuItems(dialog->PopupMenu2), (QStringList{"Localizar|Enter"}));
     EXPECT_EQ(dialog->Pesquisar1->objectName(), "Pesquisar1");
     EXPECT_EQ(dialog->Localizar1->objectName(), "Localizar1");
 

@@ -437,8 +437,8 @@ TEST_P(SearchMenus, PopUpWhereTheDialogHasThemWithTheirKeys)
     const MenuCase& c = GetParam();
     const std::unique_ptr<TPesquisaDialogo> dialog = c.make();
     dialog->show();
-    EXPECT_EQ(menuItems(dialog->PopupMenu1), (QStringList{u'&' + c.search + "|F3", "OK|Return", "Cancela|Esc"}));
-    EXPECT_EQ(menuItems(dialog->PopupMenu2), QStringList{c.search + "|Return"});
+    EXPECT_EQ(menuItems(dialog->PopupMenu1), (QStringList{u'&' + c.search + "|F3", "OK|Enter", "Cancela|Esc"}));
+    EXPECT_EQ(menuItems(dialog->PopupMenu2), QStringList{c.search + "|Enter"});
     EXPECT_FALSE(dialog->Pesquisar1->isEnabled()) << "no search before Open";
 
     const auto popsUp = [&](QWidget* widget, QMenu* menu) {
