@@ -17,6 +17,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
 #include <QToolBar>
 
 #include <algorithm>
@@ -323,6 +324,9 @@ void TF_Relatorio_Default5::Preview()
     }
     if (auto* view = preview.findChild<QPrintPreviewWidget*>())
         view->fitInView();
+    // Maximized also where no window manager maximizes it.
+    if (const QScreen* screen = preview.screen())
+        preview.setGeometry(screen->availableGeometry());
     preview.setWindowState(Qt::WindowMaximized);
     preview.exec();
 }
