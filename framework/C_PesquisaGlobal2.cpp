@@ -1,13 +1,9 @@
 #include "framework/C_PesquisaGlobal2.h"
 
-#include "platform/ui/data/data_grid.h"
 #include "platform/ui/event_guard.h"
-#include "platform/ui/key_conventions.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QToolButton>
 
@@ -45,24 +41,3 @@ void TF_PesquisaGlobal2::showEvent(QShowEvent* event)
 }
 
 void TF_PesquisaGlobal2::B_PesquisaClick() { search(); }
-
-bool TF_PesquisaGlobal2::FormKeyPress(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
-        searchCommand();
-        return true;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        B_CancelaClick();
-        return true;
-    }
-    if (mavren::ui::isEnterKey(event)) {
-        if (Panel1->isAncestorOf(QApplication::focusWidget())) {
-            panelSearchCommand();
-        } else {
-            B_OKClick();
-        }
-        return true;
-    }
-    return false;
-}

@@ -266,6 +266,28 @@ void TPesquisaPorCampo::panelSearchCommand()
     DBGrid1->setFocus();
 }
 
+bool TPesquisaPorCampo::searchesOnEnter(const QWidget* focus) const { return Panel1->isAncestorOf(focus); }
+
+bool TPesquisaPorCampo::FormKeyPress(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
+        searchCommand();
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        B_CancelaClick();
+        return true;
+    }
+    if (mavren::ui::isEnterKey(event)) {
+        if (searchesOnEnter(QApplication::focusWidget()))
+            panelSearchCommand();
+        else
+            B_OKClick();
+        return true;
+    }
+    return false;
+}
+
 void TPesquisaPorCampo::titleClick(const QString& fieldName)
 {
     WaitCursor wait;
@@ -302,22 +324,4 @@ void LocatingSearchDialog::afterSearch()
     }
 }
 
-bool LocatingSearchDialog::FormKeyPress(QKeyEvent* event)
-{
-    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
-        searchCommand();
-        return true;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        B_CancelaClick();
-        return true;
-    }
-    if (mavren::ui::isEnterKey(event)) {
-        if (QApplication::focusWidget() == Word_Search)
-            panelSearchCommand();
-        else
-            B_OKClick();
-        return true;
-    }
-    return false;
-}
+bool LocatingSearchDialog::searchesOnEnter(const QWidget* focus) const { return focus == Word_Search; }

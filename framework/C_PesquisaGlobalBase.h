@@ -140,15 +140,19 @@ protected:
 
     void searchCommand() override;
     void panelSearchCommand() override;
+    // The keys of TF_PesquisaGlobal2, TF_PesquisaGlobal5 and the report search, anywhere in
+    // the dialog: F3 searches (while the search command is enabled), Esc cancels, Enter
+    // searches and focuses the grid where searchesOnEnter() says so and accepts elsewhere.
+    bool FormKeyPress(QKeyEvent* event) override;
+    // Where Enter searches: in the search panel.
+    virtual bool searchesOnEnter(const QWidget* focus) const;
 
     pgStyle m_style = pgSingle;
 };
 
 // TF_PesquisaGlobal5 and the report search dialog: "&Localizar" searches, a search with a
-// single hit accepts it at once, and the keys act anywhere in the dialog: F3 searches (while
-// the search command is enabled); Enter searches and focuses the grid in the search text and
-// accepts elsewhere; Esc cancels. "&Localizar" is enabled only while the search text is not
-// empty; the keys search also with an empty text.
+// single hit accepts it at once, and Enter searches in the search text alone. "&Localizar" is
+// enabled only while the search text is not empty; the keys search also with an empty text.
 class LocatingSearchDialog : public TPesquisaPorCampo {
     Q_OBJECT
 public:
@@ -158,7 +162,7 @@ protected:
     LocatingSearchDialog(const QString& objectName, QObject* owner, const QString& gridName = QStringLiteral("DBGrid1"));
 
     void B_LocalizaClick();
-    bool FormKeyPress(QKeyEvent* event) override;
+    bool searchesOnEnter(const QWidget* focus) const override;
     // Exactly one row accepts it, as B_OK does; two or more put the cursor on the first row
     // and end the command silently (so that Enter does not go on to focus the grid).
     void afterSearch() override;
