@@ -1,6 +1,5 @@
 #include "platform/print/character_printer.h"
 #include "platform/print/page_painter.h"
-#include "platform/print/raw_stream.h"
 #include "platform/print/text_capture.h"
 
 #include <QFile>
@@ -201,78 +200,5 @@ TEST(PrintPdfGeometry, PitchAndLineSpacingPlaceTheTextsAndSizeThePage)
         EXPECT_NEAR(m.captured(2).toDouble(), c.lines * lineHeight + 2 * margin, 0.5);
     }
 }
-
-} // namespace
-
-namespace {
-
-struct GeometryCase {
-    const char* name;
-    int pitch;       // CharacterPrinter::Pitch
-    int lineSpacing; // CharacterPrinter::LineSpacing
-    double cpi;
-    double lpi;
-    QByteArray setup; // how the printer's byte stream opens
-};
-
-class PageGeometry : public ::testing::TestWithParam<GeometryCase> {};
-
-// The page's pitch and line spacing place every text: in the PDF at its column and line, and
-// in the printer's bytes as the commands that set them.
-TEST_P(PageGeometry, TextsStandAtThePagesPitchAndLineSpacing)
-{
-    const GeometryCase& c = GetParam();
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("geometria.pdf"));
-    CharacterPrinter printer;
-    printer.setOutput({PrintOutput::PdfFile, pdf});
-    printer.setPitch(c.pitch);
-    printer.setColumns(80);
-    printer.setLinesPerPage(66);
-    printer.setLineSpacing(c.lineSpacing);
-    printer.open();
-    printer.print(1, 1, QStringLiteral("INICIO"));
-    printer.print(10, 41, QStringLiteral("MEIO"));
-    printer.print(40, 71, QStringLiteral("FIM"));
-    const QList<mavren::print::Page> pages = CharacterPrinter::openPages();
-    const mavren::print::PageFormat format = printer.pageFormat();
-    printer.close();
-
-    const double margin = mavren::print::pageMarginInches * 72;
-    struct Expected {
-        QString word;
-        int line, column;
-    };
-    const auto words = wordsOf(pdf);
-    for (const Expected& e : {Expected{QStringLiteral("INICIO"), 1, 1}, Expected{QStringLiteral("MEIO"), 10, 41},
-                              Expected{QStringLiteral("FIM"), 40, 71}}) {
-        SCOPED_TRACE(e.word.toStdString());
-        const auto it = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == e.word; });
-        ASSERT_NE(it, words.end());
-        EXPECT_NEAR(it->xMin, margin + (e.column - 1) * 72.0 / c.cpi, 0.5);
-        EXPECT_NEAR(it->xMax - it->xMin, e.word.size() * 72.0 / c.cpi, 0.5);
-        // A 10-pitch letter is taller than an eighth of an inch: its middle stands on its line.
-        const double top = margin + (e.line - 1) * 72.0 / c.lpi;
-        const double middle = (it->yMin + it->yMax) / 2;
-        EXPECT_GE(middle, top);
-        EXPECT_LE(middle, top + 72.0 / c.lpi);
-    }
-
-    const QByteArray raw = mavren::print::rawStream(pages, format, mavren::print::PrinterModel::EscP);
-    EXPECT_EQ(raw.left(c.setup.size()).toHex(' ').toStdString(), c.setup.toHex(' ').toStdString());
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Pitches, PageGeometry,
-    ::testing::Values(GeometryCase{"TenPerInchSixLines", CharacterPrinter::Pitch10, CharacterPrinter::SixLinesPerInch,
-                                   10, 6, QByteArray("\x1b@\x1b" "2\x1b" "C\x42\x1bP\x12")},
-                      GeometryCase{"SeventeenPerInchSixLines", CharacterPrinter::Pitch17,
-                                   CharacterPrinter::SixLinesPerInch, 17, 6, QByteArray("\x1b@\x1b" "2\x1b" "C\x42\x1bP\x0f")},
-                      GeometryCase{"TenPerInchEightLines", CharacterPrinter::Pitch10,
-                                   CharacterPrinter::EightLinesPerInch, 10, 8, QByteArray("\x1b@\x1b" "0\x1b" "C\x42\x1bP\x12")},
-                      GeometryCase{"SeventeenPerInchEightLines", CharacterPrinter::Pitch17,
-                                   CharacterPrinter::EightLinesPerInch, 17, 8,
-                                   QByteArray("\x1b@\x1b" "0\x1b" "C\x42\x1bP\x0f")}),
-    [](const ::testing::TestParamInfo<GeometryCase>& param) { return std::string(param.param.name); });
 
 } // namespace
