@@ -286,18 +286,20 @@ TEST_F(ReportSearchTest, PopUpMenusCarryTheKeysAndRunTheirCommands)
     dialog->parametrosPesquisa.ResultField = 2;
     dialog->parametrosPesquisa.DefaultOperator = 1; // "Iniciado"
     dialog->Word_Search->setText(QStringLiteral("P"));
-    ModalHelper modals;
-    modals.next().call([&](QWidget*) {
-        EXPECT_EQ(dialog->Query->recordCount(), 2);
-        dialog->Word_Search->setText(QStringLiteral("PORC"));
-        rightClick(dialog->Word_Search);
-        ASSERT_TRUE(dialog->PopupMenu2->isVisible());
-        clickMenuItem(dialog->PopupMenu2, dialog->Localizar1);
-    });
-    std::unique_ptr<QStringList> result = dialog->Open();
-    EXPECT_TRUE(modals.waitUntilDone());
-    ASSERT_TRUE(result);
-    EXPECT_EQ(*result, QStringList{"PORCA"});
+    {
+        ModalHelper modals; // gone before the next call: one helper answers each show
+        modals.next().call([&](QWidget*) {
+            EXPECT_EQ(dialog->Query->recordCount(), 2);
+            dialog->Word_Search->setText(QStringLiteral("PORC"));
+            rightClick(dialog->Word_Search);
+            ASSERT_TRUE(dialog->PopupMenu2->isVisible());
+            clickMenuItem(dialog->PopupMenu2, dialog->Localizar1);
+        });
+        const std::unique_ptr<QStringList> result = dialog->Open();
+        EXPECT_TRUE(modals.waitUntilDone());
+        ASSERT_TRUE(result);
+        EXPECT_EQ(*result, QStringList{"PORCA"});
+    }
 
     // The form's menu, from anywhere but the search text, and its Cancela.
     dialog->parametrosPesquisa.Sql = Single;

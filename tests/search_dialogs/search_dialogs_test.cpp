@@ -471,16 +471,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PesquisaGlobal5Test, MenuItemsRunTheCommandsOfTheirKeys)
 {
     // The search text's item searches; a single hit accepts it.
-    ModalHelper modals;
-    modals.next().call([this](QWidget*) {
-        EXPECT_TRUE(dialog->Pesquisar1->isEnabled());
-        dialog->Word_Search->setText(QStringLiteral("PORC"));
-        rightClick(dialog->Word_Search);
-        ASSERT_TRUE(dialog->PopupMenu2->isVisible());
-        clickMenuItem(dialog->PopupMenu2, dialog->Localizar1);
-    });
-    EXPECT_EQ(open().toDouble(), 2);
-    EXPECT_TRUE(modals.waitUntilDone());
+    {
+        ModalHelper modals; // gone before the next call: one helper answers each show
+        modals.next().call([this](QWidget*) {
+            EXPECT_TRUE(dialog->Pesquisar1->isEnabled());
+            dialog->Word_Search->setText(QStringLiteral("PORC"));
+            rightClick(dialog->Word_Search);
+            ASSERT_TRUE(dialog->PopupMenu2->isVisible());
+            clickMenuItem(dialog->PopupMenu2, dialog->Localizar1);
+        });
+        EXPECT_EQ(open().toDouble(), 2);
+        EXPECT_TRUE(modals.waitUntilDone());
+    }
 
     // The grid's Cancela cancels.
     ModalHelper cancel;
@@ -496,13 +498,15 @@ TEST_F(PesquisaGlobal5Test, MenuItemsRunTheCommandsOfTheirKeys)
 TEST_F(PesquisaGlobal2Test, TheSearchItemIsDisabledWithTheSingleStyle)
 {
     TF_PesquisaGlobal2 dialog;
-    ModalHelper modals;
-    modals.next().call([&](QWidget*) {
-        EXPECT_FALSE(dialog.Pesquisar1->isEnabled());
-        dialog.B_Cancela->click();
-    });
-    dialog.Open(Items, 1, 1, 1, pgSingle);
-    EXPECT_TRUE(modals.waitUntilDone());
+    {
+        ModalHelper modals; // gone before the next call: one helper answers each show
+        modals.next().call([&](QWidget*) {
+            EXPECT_FALSE(dialog.Pesquisar1->isEnabled());
+            dialog.B_Cancela->click();
+        });
+        dialog.Open(Items, 1, 1, 1, pgSingle);
+        EXPECT_TRUE(modals.waitUntilDone());
+    }
     ModalHelper words;
     words.next().call([&](QWidget*) {
         EXPECT_TRUE(dialog.Pesquisar1->isEnabled());
