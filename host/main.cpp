@@ -1,9 +1,11 @@
 // mavren-host: a stand-in for the host program. It opens its database session, prepares it,
 // writes the hand-over rows, loads libmavrenlib.so, calls DBSync, runs its command and calls
 // LibExit.
+#include "host/host_display.h"
 #include "host/host_session.h"
 #include "host/library_loader.h"
 #include "host/print_command.h"
+#include "host/supplies_command.h"
 
 #include "platform/db/abort.h"
 #include "platform/format/conversion_error.h"
@@ -43,6 +45,8 @@ const QList<Command>& commands()
              std::printf("mavren-host: sessão entregue à biblioteca\n");
              return 0;
          }},
+        {"suprimentos", "opens the supplies register (needs a display): [--modal]", true,
+         [](HostContext& context) { return runSuppliesCommand(context.library, context.arguments); }},
         {"imprimir", "prints an incoming invoice: <entry point> <sequence> [--saida F] [--porta D] [--preview]",
          false, [](HostContext& context) { return runPrintCommand(context.library, context.arguments); }},
     };
@@ -65,10 +69,11 @@ QString usage()
     return text;
 }
 
-// An error from an entry point, as a host reports it: in a box when it has a window.
+// An error from an entry point, as a host reports it: in a box when it has a window (and a
+// display to show it on).
 void report(const Command* command, const QString& text)
 {
-    if (command && command->hasWindow)
+    if (command && command->hasWindow && hasDisplay())
         mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), text);
     else
         std::fprintf(stderr, "mavren-host: %s\n", text.toLocal8Bit().constData());

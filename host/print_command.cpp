@@ -1,5 +1,6 @@
 #include "host/print_command.h"
 
+#include "host/host_display.h"
 #include "host/library_loader.h"
 #include "platform/format/number_format.h"
 #include "platform/host_forms/TF_Nota_Entrada.h"
@@ -30,13 +31,6 @@ int usageError(const QString& text)
                          " [--saida FILE.txt|FILE.pdf] [--porta DEVICE] [--preview]\n",
                  text.toLocal8Bit().constData());
     return 2;
-}
-
-// Offscreen (no display): nothing can be shown, so no dialog may open.
-bool hasDisplay()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
 // Without a display nobody can answer a message box (the item limit's, the engine's errors):
