@@ -27,6 +27,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QAbstractItemView>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
@@ -132,10 +133,12 @@ public:
     std::function<void()> onCloseUp;
 
 protected:
+    // Also called when the window hides, with no list open: that is no close-up.
     void hidePopup() override
     {
+        const bool wasOpen = view() && view()->isVisible();
         QComboBox::hidePopup();
-        if (onCloseUp)
+        if (wasOpen && onCloseUp)
             runGuarded(this, onCloseUp);
     }
 };
@@ -649,10 +652,13 @@ void TF_Suprimentos::grdMaterialTopRecordIndexChanged()
 {
     if (!vAtivaCadProdutoSuprimento || RealizandoConsulta || m_fetchingPage || !Q_Material->isActive())
         return;
+    // Only when the last loaded row has scrolled into view, that is when the top row is the
+    // loaded rows less those the grid shows at once (a list that fits never scrolls).
     const int loaded = grdMaterial->model()->rowCount();
-    const int shown = grdMaterial->visibleRowCount();
-    // Only when the last loaded row has scrolled into view (a list that fits never scrolls).
-    if (loaded <= shown || grdMaterial->topRow() != loaded - shown)
+    if (loaded == 0 || grdMaterial->verticalScrollBar()->maximum() == 0)
+        return;
+    const int lastBottom = grdMaterial->rowViewportPosition(loaded - 1) + grdMaterial->rowHeight(loaded - 1);
+    if (grdMaterial->rowViewportPosition(loaded - 1) < 0 || lastBottom > grdMaterial->viewport()->height())
         return;
 
     m_fetchingPage = true;

@@ -162,5 +162,8 @@ bool TF_SuprimentosDetalhe::FormClose()
 {
     Tipo_Operacao = QStringLiteral("N");
     EnviaWebHooks = QStringLiteral("N");
+    // Unsaved edits go, a row posted by a save that then failed included: it must not wait in
+    // the list for the next save of another item to write it.
+    Cancela();
     return true;
 }

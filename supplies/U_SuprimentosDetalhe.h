@@ -68,8 +68,7 @@ public:
 
 protected:
     void FormShow() override;
-    // Asks nothing about unsaved edits (the entry point then cancels them) and resets the
-    // webhook state.
+    // Asks nothing: unsaved edits are discarded, and the webhook state is reset.
     bool FormClose() override;
 
     // A labelled data edit of `field` on `page`, bound to the list's DS_Material.
