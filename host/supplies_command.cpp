@@ -47,12 +47,12 @@ int runSuppliesCommand(LibraryLoader& library, const QStringList& arguments)
         }
         modal = true;
     }
+    const auto open = reinterpret_cast<SuppliesEntryPoint>(library.resolve("Ex_F_Suprimentos"));
     if (!hasDisplay()) {
         std::fprintf(stderr, "mavren-host suprimentos: o cadastro de suprimentos precisa de uma tela "
                              "(DISPLAY ou WAYLAND_DISPLAY); sem tela, use o comando imprimir\n");
         return 2;
     }
-    const auto open = reinterpret_cast<SuppliesEntryPoint>(library.resolve("Ex_F_Suprimentos"));
     open(nullptr, modal);
     if (!modal)
         waitWhileShown();

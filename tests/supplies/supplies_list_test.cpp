@@ -442,7 +442,8 @@ TEST_F(SuppliesListTest, KeysRunTheirCommands)
                    ? QString()
                    : QStringLiteral("not a new item");
     }).click(QStringLiteral("B_Sair"));
-    modals.next().is<TF_SuprimentosDetalhe>().check([this](QWidget*) {
+    // The same editor again: the helper may not have seen it close in between.
+    modals.next().is<TF_SuprimentosDetalhe>().again().check([this](QWidget*) {
         return list->Q_Material->state() == Query::State::Edit
                        && list->F_SuprimentosDetalhe->Tipo_Operacao == QLatin1String("U")
                    ? QString()
