@@ -1,6 +1,6 @@
 #include "host/supplies_command.h"
 
-#include "host/host_display.h"
+#include "host/invoice_printing.h"
 #include "host/library_loader.h"
 
 #include <QApplication>

@@ -11,6 +11,11 @@
 \else
   \set mavren_login mavren_app
 \endif
+\getenv mavren_logins MAVREN_USER_LOGINS
+\if :{?mavren_logins}
+\else
+  \set mavren_logins 'mavren_app mavren_app2'
+\endif
 
 ------------------------------------------------------------------------------------------------
 -- Registers
@@ -121,15 +126,15 @@ INSERT INTO mavren_mat.grupo (codigo_familia, codigo_grupo, nome, ativo) VALUES
     (13, 1, 'BOVINOS', 1);
 
 -- The demo login maintains every family and group but the spices (family 12), which it does not
--- see; a second user sees only the spices.
+-- see; the installation's other logins see only the spices.
 INSERT INTO mavren_mat.grupo_usuario (usuario, codigo_familia, codigo_grupo, manutencao)
 SELECT upper(:'mavren_login'), g.codigo_familia, g.codigo_grupo, 1
   FROM mavren_mat.grupo g
  WHERE g.codigo_familia <> 12;
 INSERT INTO mavren_mat.grupo_usuario (usuario, codigo_familia, codigo_grupo, manutencao)
-SELECT 'COMPRAS02', g.codigo_familia, g.codigo_grupo, 1
-  FROM mavren_mat.grupo g
- WHERE g.codigo_familia = 12;
+SELECT upper(l), g.codigo_familia, g.codigo_grupo, 1
+  FROM unnest(string_to_array(trim(:'mavren_logins'), ' ')) AS l, mavren_mat.grupo g
+ WHERE g.codigo_familia = 12 AND l <> '' AND upper(l) <> upper(:'mavren_login');
 
 INSERT INTO mavren_mat.motivo_bloqueio_material (id_motivo_bloqueio_material, descricao, tipo, ativo) VALUES
     (1, 'Fora de linha', 'B', 1), (2, 'Substituído por outro material', 'B', 1),

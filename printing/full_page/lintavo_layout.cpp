@@ -150,19 +150,19 @@ void ImpressaoNotaEntradaLintavo(QObject* owner, CharacterPrinter* printer, doub
         rd.setLinesPerPage(66);
         rd.setLineSpacing(CharacterPrinter::SixLinesPerInch);
         rd.setRawOutput(true);
-        rd.open();
+        openReport(rd, SetupDialog::FirstUseAtClose);
 
         for (nota->first(); !nota->eof();) {
             printHeader(rd, *nota);
             printInstalments(rd, *parcelas);
-            auto itens = openInvoiceQuery(owner, itemQuerySql(Tag), sequencial);
+            auto itens = openInvoiceQuery(owner, itemQuerySql({.tag = Tag}), sequencial);
             const int counted = printItemsAndObservations(rd, *itens, text(*nota, "OBSERVACOES"));
             checkItemLimit(counted, ItemLimit);
             printTotalsAndCarrier(rd, *nota);
 
             nota->next();
-            closeReport(rd, SetupDialog::FirstUse);
-            markPrinted(markingBlockSql(Tag), sequencial);
+            closeReport(rd, SetupDialog::FirstUseAtClose);
+            markPrinted(markingBlockSql({.tag = Tag}), sequencial);
         }
     });
 }
