@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -466,8 +467,14 @@ void TF_Suprimentos::buildGrid(QWidget* area)
 
     // Every column is read only: the list edits nothing in place (its first column, a text the
     // query computes, included); the editor edits the row.
-    // Widths are those of a 96-dpi screen, scaled to this one as the fonts are.
-    const double scale = grdMaterial->logicalDpiX() / 96.0;
+    // The widths are those of the original screen and font, where "Data Criação" (122) just
+    // holds a date and time: they grow with this screen's resolution and font as a scaled form's
+    // do, so that the columns show what they showed there.
+    // A cell's text lies inside the delegate's margins and the grid line.
+    const int margins = 2 * (grdMaterial->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdMaterial) + 1) + 2;
+    const double scale =
+        std::max(grdMaterial->logicalDpiX() / 96.0,
+                 (QFontMetrics(font).horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + margins) / 122.0);
     const auto column = [scale](const char* caption, const char* field, int width) {
         mavren::ui::GridColumn c;
         c.caption = QString::fromUtf8(caption);
