@@ -93,6 +93,39 @@ TEST_P(SwitchOffTest, ShowsTheBoxOnceClosesAndRunsNoQueryOfItsOwn)
 
 INSTANTIATE_TEST_SUITE_P(ZeroOrNotSet, SwitchOffTest, ::testing::Values(QVariant(0), QVariant()));
 
+// The entry point shows a new list each call: modally (freed when it closes) or not (closing
+// hides it; it stays with the application object).
+TEST_F(SuppliesListTest, EntryPointShowsTheListModallyOrNot)
+{
+    insertMaterials(observer, 1000, 3);
+    ModalHelper modals;
+    int rows = -1;
+    modals.next().is<TF_Suprimentos>().call([&](QWidget* w) {
+        rows = static_cast<TF_Suprimentos*>(w)->Q_Material->recordCount();
+        w->close();
+    });
+    Ex_F_Suprimentos(nullptr, true);
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(rows, 3);
+    QTest::qWait(20);
+    EXPECT_TRUE(F_Suprimentos.isNull());
+
+    Ex_F_Suprimentos(nullptr, false);
+    QPointer<TF_Suprimentos> first = F_Suprimentos;
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_EQ(first->Q_Material->recordCount(), 3);
+    Ex_F_Suprimentos(nullptr, false);
+    EXPECT_NE(F_Suprimentos.data(), first.data()) << "a new list on every call";
+    first->close();
+    EXPECT_FALSE(first.isNull());
+    EXPECT_FALSE(first->isVisible());
+    EXPECT_TRUE(app.forms().contains(first.data()));
+    delete first.data();
+    delete F_Suprimentos.data();
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 TEST_F(SuppliesListTest, SwitchedOnShowsTheFirstPageOfMaterialsTheUserMaintains)
 {
     insertMaterials(observer, 1000, 5);
@@ -393,6 +426,20 @@ TEST_F(SuppliesListTest, GridShowsTheListColumnsInOrder)
     EXPECT_EQ(row, (QStringList{"Desbloqueado", "1000", "ITEM 1000", "UN", "Consumo", "FAMÍLIA DE TESTE",
                                 "GRUPO ATIVO", "48191000", "1", "Central"}));
     EXPECT_TRUE(list->grdMaterial->isReadOnly());
+    EXPECT_EQ(list->Q_Material->displayFormat("peso_bruto"), QStringLiteral("#0.000"));
+    EXPECT_EQ(list->Q_Material->displayFormat("reducao_icms"), QStringLiteral("##0.00 %"));
+    EXPECT_EQ(list->Q_Material->displayFormat("custo_mercado"), QStringLiteral(",0.00000"));
+    EXPECT_EQ(list->Q_Material->displayFormat("estoque_minimo"), QStringLiteral("##,###,##0.00"));
+    EXPECT_EQ(list->Q_Material->displayFormat("largura"), QStringLiteral(",0.00"));
+}
+
+TEST_F(SuppliesListTest, EnteringTheSearchTextSelectsIt)
+{
+    showList();
+    list->Word_Search->setText(QStringLiteral("parafuso"));
+    QTest::mouseClick(list->Word_Search, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::qWait(20);
+    EXPECT_EQ(list->Word_Search->selectedText(), QStringLiteral("parafuso"));
 }
 
 // --- commands and keys
