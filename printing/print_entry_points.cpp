@@ -1,7 +1,9 @@
 #include "printing/print_entry_points.h"
 
 #include "printing/full_page/lintavo_layout.h"
+#include "printing/full_page/osquine_cp_layout.h"
 #include "printing/layout_unavailable.h"
+#include "printing/multi_page/quenrol_layout.h"
 
 using mavren::printing::LayoutUnavailable;
 
@@ -20,7 +22,11 @@ MAVREN_PRINT_ENTRY_POINT(ex_ImpressaoNotaEntradaLintavo)
     mavren::printing::ImpressaoNotaEntradaLintavo(owner, printer, sequencial);
 }
 
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_quenrol, "Quenrol")
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_quenrol)
+{
+    mavren::printing::ImprimeNotaEntradaQuenrol(owner, printer, sequencial);
+}
+
 MAVREN_UNAVAILABLE_LAYOUT(ex_ImpressaoNotaEntradaTelvunaPirsoke, "Telvuna Pirsoke")
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_holdrave, "Holdrave")
 MAVREN_UNAVAILABLE_LAYOUT(ex_ImprimeNotaEntradaHoldraveNovo, "HoldraveNovo")
@@ -30,7 +36,12 @@ MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_plemba, "Vesparo Plemb
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_yendral, "Vesparo Yendral")
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_fossel, "Vesparo Fossel")
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_ulmeth, "Vesparo Ulmeth")
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_osquineCP, "OsquineCP")
+
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_osquineCP)
+{
+    mavren::printing::ImprimeNotaEntradaOsquineCP(owner, printer, sequencial);
+}
+
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_nadrumel, "Nadrumel")
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_brunsel, "Brunsel")
 MAVREN_UNAVAILABLE_LAYOUT(ex_ImprimeNotaEntradaKelmo, "Kelmo")

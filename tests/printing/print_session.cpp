@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "tests/support/test_database.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <libpq-fe.h>
@@ -53,12 +54,18 @@ class PrintEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        std::ifstream in(std::string(MAVREN_SOURCE_DIR) + "/db/demo/40_invoices.sql");
-        if (!in)
+        // The invoice demo files (40_invoices.sql and those after it), in the order scripts/db
+        // loads them.
+        const QDir demo(QStringLiteral(MAVREN_SOURCE_DIR "/db/demo"));
+        const QStringList files = demo.entryList({QStringLiteral("4*.sql")}, QDir::Files, QDir::Name);
+        if (!files.contains(QStringLiteral("40_invoices.sql")))
             throw std::runtime_error("db/demo/40_invoices.sql not found");
-        std::stringstream sql;
-        sql << in.rdbuf();
-        runAdmin(sql.str(), false);
+        for (const QString& file : files) {
+            std::ifstream in(demo.filePath(file).toStdString());
+            std::stringstream sql;
+            sql << in.rdbuf();
+            runAdmin(sql.str(), false);
+        }
 
         connection = std::make_unique<db::Connection>();
         connection->open(QString::fromStdString(TestDatabase::conninfo()));
@@ -158,6 +165,33 @@ void expectGolden(const QString& name, const QByteArray& actual)
     const QByteArray expected = readBytes(path);
     ASSERT_FALSE(expected.isEmpty()) << "missing golden file " << path.toStdString();
     EXPECT_EQ(actual, expected) << "differs from " << path.toStdString();
+}
+
+QStringList capturePages(const QString& capture)
+{
+    QStringList pages = capture.split(QStringLiteral("\f\n"));
+    if (!pages.isEmpty() && pages.constLast().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+QString pageCells(const QString& page, int line, int column, int count)
+{
+    return page.split(u'\n').value(line - 1).leftJustified(column - 1 + count, u' ').mid(column - 1, count);
+}
+
+void expectPositions(const QString& capture, const std::vector<PagePosition>& positions)
+{
+    const QStringList pages = capturePages(capture);
+    for (const PagePosition& p : positions) {
+        if (p.page > pages.size()) {
+            ADD_FAILURE() << "page " << p.page << " missing (" << pages.size() << " printed) for \""
+                          << p.text.toStdString() << "\"";
+            continue;
+        }
+        EXPECT_EQ(pageCells(pages[p.page - 1], p.line, p.column, int(p.text.size())).toStdString(), p.text.toStdString())
+            << "page " << p.page << ", line " << p.line << ", column " << p.column;
+    }
 }
 
 } // namespace mavren::test
