@@ -2,7 +2,14 @@
 #include "tests/support/host_process.h"
 #include "tests/support/test_database.h"
 
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 using mavren::test::HostRun;
 using mavren::test::hostDatabaseArguments;
@@ -16,6 +23,23 @@ TEST(Host, HandsTheSessionOverAndExitsCleanly)
     const HostRun run = runHost(hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao"));
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("sessão entregue à biblioteca"))) << run.out.toStdString();
+}
+
+// Run as root from a console there is no runtime folder: the host makes a private one, so that
+// Qt does not warn, and takes it away at the end.
+TEST(Host, WithoutARuntimeFolderTheHostMakesAPrivateOneForTheRun)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    const HostRun run = runHost(hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao"),
+                                environment);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << run.err.toStdString();
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "the runtime folder is removed";
 }
 
 TEST(Host, VersionNeedsNoDatabase)
@@ -51,6 +75,31 @@ TEST(Host, WrongRolePasswordFailsWithoutShowingIt)
     EXPECT_FALSE(run.err.isEmpty());
     EXPECT_FALSE(run.err.contains(QStringLiteral("segredo-errado-123"))) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("segredo-errado-123")));
+}
+
+// The settings file holds the role password: the host refuses to start while others may read
+// it, and says which file it is.
+TEST(Host, RefusesASettingsFileOthersMayRead)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("mavren.conf"));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MAVREN_SOURCE_DIR "/db/settings.conf"), path));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MAVREN_SETTINGS_FILE"), path);
+    const QStringList arguments = hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao");
+
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const HostRun refused = runHost(arguments, environment);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(path)) << refused.err.toStdString();
+    EXPECT_FALSE(refused.out.contains(QStringLiteral("sessão entregue"))) << refused.out.toStdString();
+
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    const HostRun started = runHost(arguments, environment);
+    EXPECT_EQ(started.status, 0) << started.err.toStdString();
+    EXPECT_TRUE(started.out.contains(QStringLiteral("sessão entregue à biblioteca"))) << started.out.toStdString();
 }
 
 } // namespace

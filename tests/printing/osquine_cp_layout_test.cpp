@@ -214,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
     Companies, OsquineNumberTest,
     ::testing::Values(NumberCase{4510, "1", "000001", "company 9 has no invoice yet"},
                       NumberCase{4507, "78", "000078", "company 8 numbers within its NFE series 2 (77), not its NF (900)"},
-                      NumberCase{4511, "1", "000001", "company 7 has no sales parameters: its NF invoices, none numbered"}),
+                      NumberCase{4511, "1221", "001221", "company 7 has no sales parameters: one past its highest NF (1220)"}),
     [](const auto& p) { return "Nota" + std::to_string(static_cast<int>(p.param.nota)); });
 
 // 13 items on lines 19 to 31; a short observation leaves lines 34 and 35 blank; without a
