@@ -6,6 +6,7 @@
 #include "platform/format/number_format.h"
 #include "platform/print/character_printer.h"
 #include "printing/fixed_width_text.h"
+#include "printing/full_page/form_fields.h"
 #include "printing/invoice_queries.h"
 #include "printing/print_formats.h"
 #include "printing/print_run.h"
@@ -101,24 +102,9 @@ QStringList takeBackSql()
     };
 }
 
-QString text(Query& q, const char* field)
-{
-    return q.fieldByName(QLatin1String(field)).asString();
-}
-
-double number(Query& q, const char* field)
-{
-    return q.fieldByName(QLatin1String(field)).asFloat();
-}
-
-QString money(Query& q, const char* field)
-{
-    return formatFloat(MoneyFormat, number(q, field));
-}
-
 bool isPrinted(Query& q)
 {
-    return text(q, "USO_INTERNO") == QLatin1String("I");
+    return fieldText(q, "USO_INTERNO") == QLatin1String("I");
 }
 
 // Leading and trailing blanks and control characters.
@@ -168,7 +154,7 @@ private:
 double InvoiceNumbering::draw()
 {
     if (isPrinted(m_nota))
-        return m_number = number(m_nota, "NOTA_ENTRADA");
+        return m_number = fieldNumber(m_nota, "NOTA_ENTRADA");
 
     auto lock = newRunQuery(nullptr, numberingLockSql());
     lock->exec();
@@ -177,13 +163,13 @@ double InvoiceNumbering::draw()
     // Another host may have numbered this very invoice while this one waited for the lock.
     auto mark = openInvoiceQuery(nullptr, markSql(), m_sequencial);
     if (!mark->isEmpty() && isPrinted(*mark)) {
-        m_number = number(*mark, "NOTA_ENTRADA");
+        m_number = fieldNumber(*mark, "NOTA_ENTRADA");
         m_locked->commit();
         m_locked = nullptr;
         return m_number;
     }
 
-    const double empresa = number(m_nota, "CODIGO_EMPRESA");
+    const double empresa = fieldNumber(m_nota, "CODIGO_EMPRESA");
     auto numbering = newRunQuery(m_owner, numberingSql());
     numbering->paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
     numbering->open();
@@ -192,7 +178,7 @@ double InvoiceNumbering::draw()
         numbering->paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
         numbering->open();
     }
-    m_number = number(*numbering, "nota_entrada");
+    m_number = fieldNumber(*numbering, "nota_entrada");
     m_isNew = true;
     return m_number;
 }
@@ -227,47 +213,67 @@ void InvoiceNumbering::releaseLock()
     }
 }
 
-void printHeader(CharacterPrinter& rd, Query& nota, double invoiceNumber)
+constexpr PageGeometry OsquineGeometry{CharacterPrinter::Pitch20, 160, 66, CharacterPrinter::SixLinesPerInch,
+                                       false};
+
+constexpr FieldPlacement Header[] = {
+    {4, 124, "XX", FieldFormat::Literal},
+    {9, 2, "DESCRICAO_NATUREZA_OPERACAO", FieldFormat::First40},
+    {9, 49, "CODIGO_NATUREZA_OPERACAO"},
+    {12, 2, "RAZAO_SOCIAL_FORNECEDOR"},
+    {12, 104, "CGC_FORNECEDOR", FieldFormat::Document},
+    {12, 148, "DATA_EMISSAO"},
+    {14, 4, "ENDERECO_FORNECEDOR"},
+    {14, 124, "CEP_FORNECEDOR"},
+    {14, 148, "DATA_ENTRADA"},
+    {16, 4, "CIDADE_FORNECEDOR"},
+    {16, 66, "FONE_FORNECEDOR"},
+    {16, 95, "UF_FORNECEDOR"},
+    {16, 106, "IE_FORNECEDOR"},
+};
+
+constexpr ItemColumn Items[] = {
+    {2, "CODIGO_MATERIAL"},
+    {12, "DESCRICAO", FieldFormat::First40},
+    {81, "UNIDADE_ENTRADA"},
+    {87, "QUANTIDADE_UND", FieldFormat::Quantity, true},
+    {100, "VALOR_UNITARIO", FieldFormat::MoneyPadded, true},
+    {120, "VALOR_TOTAL", FieldFormat::MoneyPadded, true},
+    {136, "ALIQUOTA_ICMS", FieldFormat::Rate, true},
+};
+
+// The box at line 39, column 138 shows the goods total; the carrier's name (line 44, column
+// 2) is printed without accents, apart.
+constexpr FieldPlacement Totals[] = {
+    {39, 12, "BASE_CALCULO_ICMS", FieldFormat::Money},
+    {39, 44, "VALOR_ICMS", FieldFormat::Money},
+    {39, 80, "0,00", FieldFormat::Literal},
+    {39, 110, "0,00", FieldFormat::Literal},
+    {39, 138, "TOTAL_PRODUTOS", FieldFormat::MoneyPadded},
+    {41, 12, "FRETE", FieldFormat::Money},
+    {41, 44, "0,00", FieldFormat::Literal},
+    {41, 80, "0,00", FieldFormat::Literal},
+    {41, 110, "VALOR_IPI", FieldFormat::Money},
+    {41, 138, "VALOR_TOTAL", FieldFormat::MoneyPadded},
+    {44, 99, "TIPO_FRETE"},
+    {44, 102, "PLACA_CAMINHAO", FieldFormat::AsRead, print::Cpi12},
+    {44, 128, "CGC_TRANSPORTADORA", FieldFormat::Document},
+    {46, 2, "ENDERECO_TRANSPORTADORA"},
+    {46, 82, "CIDADE_TRANSPORTADORA"},
+    {46, 120, "UF_TRANSPORTADORA"},
+    {46, 128, "IE_TRANSPORTADORA"},
+    {48, 12, "QUANTIDADE_VOLUMES"},
+    {48, 20, "ESPECIE_VOLUMES"},
+    {48, 116, "PESO_BRUTO", FieldFormat::MoneyPadded},
+    {48, 142, "PESO_LIQUIDO", FieldFormat::MoneyPadded},
+};
+
+// At the top and at the foot of the page.
+void printInvoiceNumber(CharacterPrinter& rd, double invoiceNumber)
 {
     const QString shown = formatFloat(InvoiceNumberFormat, invoiceNumber);
-    rd.print(4, 124, QStringLiteral("XX"));
     rd.print(4, 144, shown, print::Cpi12);
-    rd.print(9, 2, text(nota, "DESCRICAO_NATUREZA_OPERACAO").left(40));
-    rd.print(9, 49, text(nota, "CODIGO_NATUREZA_OPERACAO"));
-    rd.print(12, 2, text(nota, "RAZAO_SOCIAL_FORNECEDOR"));
-    rd.print(12, 104, documentMask(text(nota, "CGC_FORNECEDOR")));
-    rd.print(12, 148, text(nota, "DATA_EMISSAO"));
-    rd.print(14, 4, text(nota, "ENDERECO_FORNECEDOR"));
-    rd.print(14, 124, text(nota, "CEP_FORNECEDOR"));
-    rd.print(14, 148, text(nota, "DATA_ENTRADA"));
-    rd.print(16, 4, text(nota, "CIDADE_FORNECEDOR"));
-    rd.print(16, 66, text(nota, "FONE_FORNECEDOR"));
-    rd.print(16, 95, text(nota, "UF_FORNECEDOR"));
-    rd.print(16, 106, text(nota, "IE_FORNECEDOR"));
     rd.print(62, 144, shown, print::Cpi12);
-}
-
-// One line per item from line 19; returns how many were placed.
-int printItems(CharacterPrinter& rd, Query& itens)
-{
-    int line = FirstItemLine;
-    int count = 0;
-    for (itens.first(); !itens.eof(); itens.next()) {
-        rd.print(line, 2, text(itens, "CODIGO_MATERIAL"));
-        rd.print(line, 12, text(itens, "DESCRICAO").left(40));
-        rd.print(line, 81, text(itens, "UNIDADE_ENTRADA"));
-        if (number(itens, "QUANTIDADE_UND") > 0)
-            rd.print(line, 87, formatFloat(QuantityFormat, number(itens, "QUANTIDADE_UND")));
-        if (number(itens, "VALOR_UNITARIO") > 0)
-            rd.print(line, 100, PadLeft(money(itens, "VALOR_UNITARIO"), 10));
-        if (number(itens, "VALOR_TOTAL") > 0)
-            rd.print(line, 120, PadLeft(money(itens, "VALOR_TOTAL"), 10));
-        if (number(itens, "ALIQUOTA_ICMS") > 0)
-            rd.print(line, 136, formatFloat(RateFormat, number(itens, "ALIQUOTA_ICMS")));
-        ++line;
-        ++count;
-    }
-    return count;
 }
 
 // Three pieces of 80 characters on lines 33 to 35, the third trimmed; the rest is not printed.
@@ -281,37 +287,8 @@ void printObservations(CharacterPrinter& rd, const QString& observacoes)
 
 void printTotalsAndCarrier(CharacterPrinter& rd, Query& nota)
 {
-    rd.print(39, 12, money(nota, "BASE_CALCULO_ICMS"));
-    rd.print(39, 44, money(nota, "VALOR_ICMS"));
-    rd.print(39, 80, QStringLiteral("0,00"));
-    rd.print(39, 110, QStringLiteral("0,00"));
-    rd.print(39, 138, PadLeft(money(nota, "TOTAL_PRODUTOS"), 10));
-    rd.print(41, 12, money(nota, "FRETE"));
-    rd.print(41, 44, QStringLiteral("0,00"));
-    rd.print(41, 80, QStringLiteral("0,00"));
-    rd.print(41, 110, money(nota, "VALOR_IPI"));
-    rd.print(41, 138, PadLeft(money(nota, "VALOR_TOTAL"), 10));
-    rd.print(44, 2, StripAccents(text(nota, "RAZAO_SOCIAL_TRANSPORTADORA")));
-    rd.print(44, 99, text(nota, "TIPO_FRETE"));
-    rd.print(44, 102, text(nota, "PLACA_CAMINHAO"), print::Cpi12);
-    rd.print(44, 128, documentMask(text(nota, "CGC_TRANSPORTADORA")));
-    rd.print(46, 2, text(nota, "ENDERECO_TRANSPORTADORA"));
-    rd.print(46, 82, text(nota, "CIDADE_TRANSPORTADORA"));
-    rd.print(46, 120, text(nota, "UF_TRANSPORTADORA"));
-    rd.print(46, 128, text(nota, "IE_TRANSPORTADORA"));
-    rd.print(48, 12, text(nota, "QUANTIDADE_VOLUMES"));
-    rd.print(48, 20, text(nota, "ESPECIE_VOLUMES"));
-    rd.print(48, 116, PadLeft(money(nota, "PESO_BRUTO"), 10));
-    rd.print(48, 142, PadLeft(money(nota, "PESO_LIQUIDO"), 10));
-}
-
-void setPageGeometry(CharacterPrinter& rd)
-{
-    rd.setPitch(CharacterPrinter::Pitch20);
-    rd.setColumns(160);
-    rd.setLinesPerPage(66);
-    rd.setLineSpacing(CharacterPrinter::SixLinesPerInch);
-    rd.setRawOutput(false);
+    placeFields(rd, nota, Totals);
+    rd.print(44, 2, StripAccents(fieldText(nota, "RAZAO_SOCIAL_TRANSPORTADORA")));
 }
 
 } // namespace
@@ -325,17 +302,19 @@ void ImprimeNotaEntradaOsquineCP(QObject* owner, CharacterPrinter* printer, doub
     CharacterPrinter& rd = printComponent(printer);
     runPrint(rd, [&] {
         auto nota = openInvoiceQuery(owner, masterQuerySql({.tag = Tag, .tagAfterSelect = true}), sequencial);
-        setPageGeometry(rd);
+        setPageGeometry(rd, OsquineGeometry);
+        rd.setRawOutput(false);
         openReport(rd, SetupDialog::FirstUseAtClose);
 
         for (nota->first(); !nota->eof();) {
             auto itens = openInvoiceQuery(owner, itemQuerySql({.tag = Tag}), sequencial);
-            checkItemLimit(printItems(rd, *itens), ItemLimit);
-            printObservations(rd, text(*nota, "OBSERVACOES"));
+            checkItemLimit(printItemLines(rd, *itens, FirstItemLine, Items), ItemLimit);
+            printObservations(rd, fieldText(*nota, "OBSERVACOES"));
             printTotalsAndCarrier(rd, *nota);
+            placeFields(rd, *nota, Header);
 
             InvoiceNumbering numbering(owner, *nota, sequencial);
-            printHeader(rd, *nota, numbering.draw());
+            printInvoiceNumber(rd, numbering.draw());
             if (numbering.isNew())
                 numbering.storeWithMark();
 

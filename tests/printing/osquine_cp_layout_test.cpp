@@ -3,12 +3,14 @@
 #include "platform/db/abort.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
-#include "platform/db/query.h"
 #include "platform/print/character_printer.h"
 #include "platform/print/print_error.h"
 #include "printing/print_entry_points.h"
 #include "tests/print/modal_answers.h"
 #include "tests/print/qstring_printer.h"
+#include "tests/printing/host_print_test.h"
+#include "tests/printing/layout_test.h"
+#include "tests/printing/page_positions.h"
 #include "tests/printing/print_session.h"
 #include "tests/support/host_process.h"
 #include "tests/support/test_database.h"
@@ -19,7 +21,6 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -35,7 +36,7 @@
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
 using mavren::test::ModalAnswers;
-using mavren::test::PagePosition;
+using mavren::test::Placed;
 using mavren::test::PrintSession;
 
 namespace {
@@ -67,99 +68,85 @@ bool numberingLockIsFree()
     }
 }
 
-class OsquineTest : public mavren::test::PrintTest {
+// The number at a line, columns 144 to 149, of a page's capture.
+QString numberAt(const QString& capture, int line)
+{
+    return mavren::test::pageLines(capture).value(line - 1).mid(143, 6);
+}
+
+class OsquineTest : public mavren::test::LayoutTest {
 protected:
     void SetUp() override
     {
-        PrintTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
+        LayoutTest::SetUp();
         resetNumbering();
-        // A component that has shown its set-up dialog before: the runs print at once.
-        printer.setTag(1);
-        printer.setOutput({PrintOutput::TextFile, path("nota.txt")});
-        printer.setErrorHandler([this](int code, const QString& text) { errors.emplace_back(code, text); });
     }
     void TearDown() override
     {
-        EXPECT_TRUE(owner.findChildren<mavren::db::Query*>().isEmpty()) << "a query of the run was not freed";
-        EXPECT_TRUE(errors.empty()) << "engine error: " << errors.front().second.toStdString();
         EXPECT_TRUE(numberingLockIsFree()) << "the run left the numbering lock held";
-        PrintTest::TearDown();
+        LayoutTest::TearDown();
     }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    void print(double sequencial) { ex_imprime_nota_entrada_osquineCP(&owner, &printer, sequencial); }
-    QString capture() const { return mavren::test::readText(path("nota.txt")); }
-    bool printed() const { return QFile::exists(path("nota.txt")); }
+    void print(double sequencial) { LayoutTest::print(ex_imprime_nota_entrada_osquineCP, sequencial); }
     // The number at the top and at the foot of the page.
-    std::pair<QString, QString> shownNumbers() const
-    {
-        const QString page = mavren::test::capturePages(capture()).value(0);
-        return {mavren::test::pageCells(page, 4, 144, 6), mavren::test::pageCells(page, 62, 144, 6)};
-    }
-
-    QTemporaryDir dir;
-    QObject owner;
-    CharacterPrinter printer;
-    std::vector<std::pair<int, QString>> errors;
+    std::pair<QString, QString> shownNumbers() const { return {numberAt(page(), 4), numberAt(page(), 62)}; }
 };
 
 // Invoice 4501 as the form's description positions it: supplier 101, carrier 1, five items
 // from line 19, the observation in three pieces of 80.
-std::vector<PagePosition> positions4501(const QString& observacoes)
+std::vector<Placed> positions4501(const QString& observacoes)
 {
-    std::vector<PagePosition> t{
-        {1, 4, 124, QStringLiteral("XX")},
-        {1, 4, 144, QStringLiteral("001501")},
-        {1, 9, 2, QStringLiteral("Compra para comercialização")},
-        {1, 9, 49, QStringLiteral("1102")},
-        {1, 12, 2, QStringLiteral(" 00001501 - Embalagens Paraná Indústria e Comércio Ltda")},
-        {1, 12, 104, QStringLiteral("12.345.678/0001-95")},
-        {1, 12, 148, QStringLiteral("10/03/2026")},
-        {1, 14, 4, QStringLiteral("Rua Barão do Rio Branco 1200")},
-        {1, 14, 124, QStringLiteral("85900000")},
-        {1, 14, 148, QStringLiteral("11/03/2026")},
-        {1, 16, 4, QStringLiteral("Toledo")},
-        {1, 16, 66, QStringLiteral("(45) 3252-1100")},
-        {1, 16, 95, QStringLiteral("PR")},
-        {1, 16, 106, QStringLiteral("9012345678")},
-        {1, 19, 2, QStringLiteral("31")},
-        {1, 19, 12, QStringLiteral("INSUMO DE PRODUCAO REF 031")},
-        {1, 19, 81, QStringLiteral("KG")},
-        {1, 19, 87, QStringLiteral("012,5")},
-        {1, 19, 100, QStringLiteral("      5,25")},
-        {1, 19, 120, QStringLiteral("     65,63")},
-        {1, 19, 136, QStringLiteral("12,0")},
-        {1, 23, 2, QStringLiteral("35")},
-        {1, 23, 120, QStringLiteral("    185,63")},
-        {1, 24, 1, QStringLiteral("          ")},
-        {1, 33, 7, observacoes.mid(0, 80)},
-        {1, 34, 7, observacoes.mid(80, 80)},
-        {1, 35, 7, observacoes.mid(160, 80).trimmed()},
-        {1, 39, 12, QStringLiteral("609,39")},
-        {1, 39, 44, QStringLiteral("73,14")},
-        {1, 39, 80, QStringLiteral("0,00")},
-        {1, 39, 110, QStringLiteral("0,00")},
-        {1, 39, 138, QStringLiteral("    609,39")},
-        {1, 41, 12, QStringLiteral("0,00")},
-        {1, 41, 44, QStringLiteral("0,00")},
-        {1, 41, 80, QStringLiteral("0,00")},
-        {1, 41, 110, QStringLiteral("0,00")},
-        {1, 41, 138, QStringLiteral("    609,39")},
-        {1, 44, 2, QStringLiteral("Transportes Rodoviarios Andorinha Ltda")}, // accents stripped
-        {1, 44, 99, QStringLiteral("2")},
-        {1, 44, 102, QStringLiteral("AAB1C23")},
-        {1, 44, 128, QStringLiteral("76.543.210/0001-88")},
-        {1, 46, 2, QStringLiteral("Rodovia BR-467 2100")},
-        {1, 46, 82, QStringLiteral("Cascavel")},
-        {1, 46, 120, QStringLiteral("PR")},
-        {1, 46, 128, QStringLiteral("9076543210")},
-        {1, 48, 12, QStringLiteral("87,5")},
-        {1, 48, 20, QStringLiteral("CAIXAS")},
-        {1, 48, 116, QStringLiteral("     91,88")},
-        {1, 48, 142, QStringLiteral("     87,50")},
-        {1, 62, 144, QStringLiteral("001501")},
+    return {
+        {4, 124, QStringLiteral("XX")},
+        {4, 144, QStringLiteral("001501")},
+        {9, 2, QStringLiteral("Compra para comercialização")},
+        {9, 49, QStringLiteral("1102")},
+        {12, 2, QStringLiteral(" 00001501 - Embalagens Paraná Indústria e Comércio Ltda")},
+        {12, 104, QStringLiteral("12.345.678/0001-95")},
+        {12, 148, QStringLiteral("10/03/2026")},
+        {14, 4, QStringLiteral("Rua Barão do Rio Branco 1200")},
+        {14, 124, QStringLiteral("85900000")},
+        {14, 148, QStringLiteral("11/03/2026")},
+        {16, 4, QStringLiteral("Toledo")},
+        {16, 66, QStringLiteral("(45) 3252-1100")},
+        {16, 95, QStringLiteral("PR")},
+        {16, 106, QStringLiteral("9012345678")},
+        {19, 2, QStringLiteral("31")},
+        {19, 12, QStringLiteral("INSUMO DE PRODUCAO REF 031")},
+        {19, 81, QStringLiteral("KG")},
+        {19, 87, QStringLiteral("012,5")},
+        {19, 100, QStringLiteral("      5,25")},
+        {19, 120, QStringLiteral("     65,63")},
+        {19, 136, QStringLiteral("12,0")},
+        {23, 2, QStringLiteral("35")},
+        {23, 120, QStringLiteral("    185,63")},
+        {24, 1, QStringLiteral("          ")},
+        {33, 7, observacoes.mid(0, 80)},
+        {34, 7, observacoes.mid(80, 80)},
+        {35, 7, observacoes.mid(160, 80).trimmed()},
+        {39, 12, QStringLiteral("609,39")},
+        {39, 44, QStringLiteral("73,14")},
+        {39, 80, QStringLiteral("0,00")},
+        {39, 110, QStringLiteral("0,00")},
+        {39, 138, QStringLiteral("    609,39")},
+        {41, 12, QStringLiteral("0,00")},
+        {41, 44, QStringLiteral("0,00")},
+        {41, 80, QStringLiteral("0,00")},
+        {41, 110, QStringLiteral("0,00")},
+        {41, 138, QStringLiteral("    609,39")},
+        {44, 2, QStringLiteral("Transportes Rodoviarios Andorinha Ltda")}, // accents stripped
+        {44, 99, QStringLiteral("2")},
+        {44, 102, QStringLiteral("AAB1C23")},
+        {44, 128, QStringLiteral("76.543.210/0001-88")},
+        {46, 2, QStringLiteral("Rodovia BR-467 2100")},
+        {46, 82, QStringLiteral("Cascavel")},
+        {46, 120, QStringLiteral("PR")},
+        {46, 128, QStringLiteral("9076543210")},
+        {48, 12, QStringLiteral("87,5")},
+        {48, 20, QStringLiteral("CAIXAS")},
+        {48, 116, QStringLiteral("     91,88")},
+        {48, 142, QStringLiteral("     87,50")},
+        {62, 144, QStringLiteral("001501")},
     };
-    return t;
 }
 
 // The first print numbers the invoice from its company's highest 'NF' number (1500) plus one,
@@ -173,9 +160,9 @@ TEST_F(OsquineTest, TheFirstPrintNumbersTheInvoiceAndAReprintKeepsTheNumber)
     const QString observacoes = QString::fromStdString(
         PrintSession::scalar("SELECT observacoes FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4501"));
     ASSERT_EQ(observacoes.size(), 200);
-    mavren::test::expectPositions(capture(), positions4501(observacoes));
-    EXPECT_EQ(mavren::test::capturePages(capture()).size(), 1);
-    mavren::test::expectGolden(QStringLiteral("osquine_cp_4501.txt"), capture().toUtf8());
+    mavren::test::expectPlaced(page(), positions4501(observacoes));
+    EXPECT_EQ(mavren::test::capturePages(page()).size(), 1);
+    mavren::test::expectGolden(QStringLiteral("osquine_cp_4501.txt"), page().toUtf8());
     EXPECT_EQ(storedNumber(4501), "1501");
     EXPECT_EQ(PrintSession::usoInterno(4501), "I");
 
@@ -184,10 +171,10 @@ TEST_F(OsquineTest, TheFirstPrintNumbersTheInvoiceAndAReprintKeepsTheNumber)
                        " codigo_fornecedor, especie, serie, origem, data_emissao, data_entrada,"
                        " sequencial_categoria_entrada, uso_interno)"
                        " VALUES (4990, 2000, 2, 101, 'NF', '1', 'C', DATE '2026-03-20', DATE '2026-03-20', 1, 'I')");
-    QFile::remove(path("nota.txt"));
+    removePage();
     print(4501);
     EXPECT_EQ(shownNumbers(), std::make_pair(QStringLiteral("001501"), QStringLiteral("001501")));
-    mavren::test::expectGolden(QStringLiteral("osquine_cp_4501.txt"), capture().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("osquine_cp_4501.txt"), page().toUtf8());
     EXPECT_EQ(storedNumber(4501), "1501");
 }
 
@@ -222,21 +209,21 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OsquineTest, ThirteenItemsPrintOnLines19To31)
 {
     print(4513);
-    mavren::test::expectPositions(capture(), {
-                                                 {1, 4, 144, QStringLiteral("001320")},
-                                                 {1, 19, 2, QStringLiteral("31")},
-                                                 {1, 31, 2, QStringLiteral("43")},
-                                                 {1, 31, 12, QStringLiteral("INSUMO DE PRODUCAO REF 043")},
-                                                 {1, 32, 1, QStringLiteral("          ")},
-                                                 {1, 33, 7, QStringLiteral("Pedido 7781. ")},
-                                                 {1, 34, 1, QStringLiteral("                    ")},
-                                                 {1, 35, 1, QStringLiteral("                    ")},
-                                                 {1, 44, 2, QStringLiteral("O Mesmo ")},
-                                                 {1, 44, 99, QStringLiteral("2 ")},
-                                                 {1, 44, 102, QStringLiteral("DVS")},
-                                                 {1, 62, 144, QStringLiteral("001320")},
+    mavren::test::expectPlaced(page(), {
+                                                 {4, 144, QStringLiteral("001320")},
+                                                 {19, 2, QStringLiteral("31")},
+                                                 {31, 2, QStringLiteral("43")},
+                                                 {31, 12, QStringLiteral("INSUMO DE PRODUCAO REF 043")},
+                                                 {32, 1, QStringLiteral("          ")},
+                                                 {33, 7, QStringLiteral("Pedido 7781. ")},
+                                                 {34, 1, QStringLiteral("                    ")},
+                                                 {35, 1, QStringLiteral("                    ")},
+                                                 {44, 2, QStringLiteral("O Mesmo ")},
+                                                 {44, 99, QStringLiteral("2 ")},
+                                                 {44, 102, QStringLiteral("DVS")},
+                                                 {62, 144, QStringLiteral("001320")},
                                              });
-    mavren::test::expectGolden(QStringLiteral("osquine_cp_4513.txt"), capture().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("osquine_cp_4513.txt"), page().toUtf8());
     EXPECT_EQ(storedNumber(4513), "1320");
 }
 
@@ -390,7 +377,7 @@ void expectFinished(QProcess& process)
 
 QString numberOnPage(const QString& file)
 {
-    return mavren::test::pageCells(mavren::test::capturePages(mavren::test::readText(file)).value(0), 4, 144, 6);
+    return numberAt(mavren::test::readText(file), 4);
 }
 
 // Two hosts print two unnumbered invoices of the same company at the same moment: both reach
@@ -430,19 +417,23 @@ TEST_F(OsquineTest, TwoHostsPrintingOneInvoiceAtOncePrintOneNumber)
     EXPECT_EQ(numberOnPage(path("b.txt")), QStringLiteral("001501"));
 }
 
+class OsquineHostTest : public mavren::test::HostPrintTest {
+protected:
+    void SetUp() override
+    {
+        HostPrintTest::SetUp();
+        resetNumbering();
+    }
+};
+
 // mavren-host imprimir prints the form from the command line and stores the number.
-TEST_F(OsquineTest, PrintsFromTheCommandLine)
+TEST_F(OsquineHostTest, PrintsFromTheCommandLine)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const mavren::test::HostRun run = mavren::test::runHost(
-        mavren::test::hostDatabaseArguments(QString::fromStdString(mavren::test::TestDatabase::name()))
-            << QStringLiteral("imprimir") << EntryPoint << QStringLiteral("4501") << QStringLiteral("--saida")
-            << QStringLiteral("nota.txt"),
-        environment, dir.path());
+    const mavren::test::HostRun run =
+        imprimir({EntryPoint, QStringLiteral("4501"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4501 impressa em nota.txt"))) << run.out.toStdString();
-    mavren::test::expectGolden(QStringLiteral("osquine_cp_4501.txt"), capture().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("osquine_cp_4501.txt"), mavren::test::readBytes(path("nota.txt")));
     EXPECT_EQ(storedNumber(4501), "1501");
     EXPECT_EQ(PrintSession::usoInterno(4501), "I");
 }

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -27,14 +28,46 @@ inline QStringList pageLines(const QString& capture)
     return capture.section(u'\f', 0, 0).split(u'\n');
 }
 
-// Each text of the table stands at its line and column of the page.
+// Each text of the table stands at its line and column of the page; a text of blanks checks
+// that those cells are empty, also past the end of the line.
 inline void expectPlaced(const QString& capture, const std::vector<Placed>& table)
 {
     const QStringList lines = pageLines(capture);
     for (const Placed& p : table) {
         const QString line = p.line >= 1 && p.line <= lines.size() ? lines[p.line - 1] : QString();
-        EXPECT_EQ(line.mid(p.column - 1, p.text.size()), p.text)
+        EXPECT_EQ(line.leftJustified(p.column - 1 + p.text.size(), u' ').mid(p.column - 1, p.text.size()), p.text)
             << "at line " << p.line << ", column " << p.column << "; the line is \"" << line.toStdString() << '"';
+    }
+}
+
+// The pages of a text capture, each up to its form feed.
+inline QStringList capturePages(const QString& capture)
+{
+    QStringList pages = capture.split(QStringLiteral("\f\n"));
+    if (!pages.isEmpty() && pages.constLast().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// A text expected on a page of a report of several pages, the page counted from 1.
+struct PlacedOnPage {
+    int page;
+    int line;
+    int column;
+    QString text;
+};
+
+// Each text of the table stands at its page, line and column, as expectPlaced() checks it.
+inline void expectPlacedOnPages(const QString& capture, const std::vector<PlacedOnPage>& table)
+{
+    const QStringList pages = capturePages(capture);
+    for (const PlacedOnPage& p : table) {
+        SCOPED_TRACE("page " + std::to_string(p.page));
+        if (p.page < 1 || p.page > pages.size()) {
+            ADD_FAILURE() << "no page " << p.page << " (" << pages.size() << " printed) for \"" << p.text.toStdString() << '"';
+            continue;
+        }
+        expectPlaced(pages[p.page - 1], {{p.line, p.column, p.text}});
     }
 }
 

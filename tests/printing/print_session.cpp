@@ -166,31 +166,4 @@ void expectGolden(const QString& name, const QByteArray& actual)
     EXPECT_EQ(actual, expected) << "differs from " << path.toStdString();
 }
 
-QStringList capturePages(const QString& capture)
-{
-    QStringList pages = capture.split(QStringLiteral("\f\n"));
-    if (!pages.isEmpty() && pages.constLast().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
-QString pageCells(const QString& page, int line, int column, int count)
-{
-    return page.split(u'\n').value(line - 1).leftJustified(column - 1 + count, u' ').mid(column - 1, count);
-}
-
-void expectPositions(const QString& capture, const std::vector<PagePosition>& positions)
-{
-    const QStringList pages = capturePages(capture);
-    for (const PagePosition& p : positions) {
-        if (p.page > pages.size()) {
-            ADD_FAILURE() << "page " << p.page << " missing (" << pages.size() << " printed) for \""
-                          << p.text.toStdString() << "\"";
-            continue;
-        }
-        EXPECT_EQ(pageCells(pages[p.page - 1], p.line, p.column, int(p.text.size())).toStdString(), p.text.toStdString())
-            << "page " << p.page << ", line " << p.line << ", column " << p.column;
-    }
-}
-
 } // namespace mavren::test

@@ -3,12 +3,10 @@
 #include "platform/print/character_printer.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace mavren::db {
 class Connection;
@@ -47,22 +45,5 @@ QByteArray readBytes(const QString& path);
 // A golden file under tests/fixtures/printing/. With MAVREN_UPDATE_GOLDEN=1 in the environment
 // the test writes `actual` there instead of comparing (to review with git diff).
 void expectGolden(const QString& name, const QByteArray& actual);
-
-// A text placed on a printed page, as the layout's own description positions it: page and
-// line counted from 1, the column where the text starts. A text of blanks checks that those
-// cells stay empty.
-struct PagePosition {
-    int page;
-    int line;
-    int column;
-    QString text;
-};
-
-// The pages of a text capture (each ends with a form feed on a line of its own).
-QStringList capturePages(const QString& capture);
-// `count` characters of a page's line from `column`, blanks past the line's end.
-QString pageCells(const QString& page, int line, int column, int count);
-// Every position of the table holds its text in `capture`.
-void expectPositions(const QString& capture, const std::vector<PagePosition>& positions);
 
 } // namespace mavren::test

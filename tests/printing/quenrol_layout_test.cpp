@@ -1,59 +1,43 @@
 // The Quenrol form: goods and services areas over several pages, the preview at the close.
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
-#include "platform/db/query.h"
 #include "platform/print/character_printer.h"
 #include "platform/print/print_error.h"
 #include "printing/fixed_width_text.h"
 #include "printing/print_entry_points.h"
 #include "tests/print/modal_answers.h"
 #include "tests/print/qstring_printer.h"
+#include "tests/printing/host_print_test.h"
+#include "tests/printing/layout_test.h"
+#include "tests/printing/page_positions.h"
 #include "tests/printing/print_session.h"
-#include "tests/support/host_process.h"
-#include "tests/support/test_database.h"
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <utility>
+#include <string>
 #include <vector>
 
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
 using mavren::test::ModalAnswers;
-using mavren::test::PagePosition;
+using mavren::test::PlacedOnPage;
 using mavren::test::PrintSession;
 
 namespace {
 
-class QuenrolTest : public mavren::test::PrintTest {
+class QuenrolTest : public mavren::test::LayoutTest {
 protected:
     void SetUp() override
     {
-        PrintTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        printer.setOutput({PrintOutput::TextFile, path("nota.txt")});
+        LayoutTest::SetUp();
         // Nobody at the screen: the preview of the close writes its output at once.
         printer.setUnattended(true);
-        printer.setErrorHandler([this](int code, const QString& text) { errors.emplace_back(code, text); });
     }
-    void TearDown() override
-    {
-        EXPECT_TRUE(owner.findChildren<mavren::db::Query*>().isEmpty()) << "a query of the run was not freed";
-        PrintTest::TearDown();
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    void print(double sequencial) { ex_imprime_nota_entrada_quenrol(&owner, &printer, sequencial); }
-    QString capture() const { return mavren::test::readText(path("nota.txt")); }
-    int pages() const { return int(mavren::test::capturePages(capture()).size()); }
-
-    QTemporaryDir dir;
-    QObject owner;
-    CharacterPrinter printer;
-    std::vector<std::pair<int, QString>> errors;
+    void print(double sequencial) { LayoutTest::print(ex_imprime_nota_entrada_quenrol, sequencial); }
+    int pages() const { return int(mavren::test::capturePages(page()).size()); }
 };
 
 // The positions of the form, as its description places them ------------------------------------
@@ -62,7 +46,7 @@ const QString CarryOut = QStringLiteral("A TRANSPORTAR....    ");
 const QString CarryIn = QStringLiteral("DE TRANSPORTE ..... ");
 
 // Goods row of material `code` (the demo's goods 31 onwards are "INSUMO DE PRODUCAO REF 031").
-void goods(std::vector<PagePosition>& t, int page, int line, int code)
+void goods(std::vector<PlacedOnPage>& t, int page, int line, int code)
 {
     t.push_back({page, line, 1, mavren::printing::AlinhaDireita(QString::number(code), 5)});
     const QString name = code == 3 ? QStringLiteral("CAIXA DE PAPELAO 60X40X30")
@@ -70,21 +54,21 @@ void goods(std::vector<PagePosition>& t, int page, int line, int code)
     t.push_back({page, line, 11, name});
 }
 
-void goodsRange(std::vector<PagePosition>& t, int page, int firstLine, int firstCode, int count)
+void goodsRange(std::vector<PlacedOnPage>& t, int page, int firstLine, int firstCode, int count)
 {
     for (int k = 0; k < count; ++k)
         goods(t, page, firstLine + k, firstCode + k);
 }
 
 // Service n of the demo ("SERVICO DE MANUTENCAO 01" is material 101).
-void services(std::vector<PagePosition>& t, int page, int firstLine, int firstNumber, int count)
+void services(std::vector<PlacedOnPage>& t, int page, int firstLine, int firstNumber, int count)
 {
     for (int k = 0; k < count; ++k)
         t.push_back({page, firstLine + k, 5, QStringLiteral("SERVICO DE MANUTENCAO %1").arg(firstNumber + k, 2, 10, QLatin1Char('0'))});
 }
 
 // The asterisks of the boxes of a page that is not the last.
-void filler(std::vector<PagePosition>& t, int page)
+void filler(std::vector<PlacedOnPage>& t, int page)
 {
     const QString six = QStringLiteral("******");
     for (int line : {58, 60})
@@ -105,21 +89,21 @@ void filler(std::vector<PagePosition>& t, int page)
 }
 
 // The service boxes of a page that is not the last, on an invoice with services.
-void serviceBoxStars(std::vector<PagePosition>& t, int page)
+void serviceBoxStars(std::vector<PlacedOnPage>& t, int page)
 {
     t.push_back({page, 53, 86, QStringLiteral("******")});
     t.push_back({page, 48, 86, QStringLiteral("******")});
 }
 
 // The total of services and the ISS, on the last page.
-void serviceBoxes(std::vector<PagePosition>& t, int page, const char* total, const char* iss)
+void serviceBoxes(std::vector<PlacedOnPage>& t, int page, const char* total, const char* iss)
 {
     t.push_back({page, 53, 84, mavren::printing::AlinhaDireita(QLatin1String(total), 10)});
     t.push_back({page, 48, 84, mavren::printing::AlinhaDireita(QLatin1String(iss), 10)});
 }
 
 // The invoice number at the top of every page and in the footer.
-void numbers(std::vector<PagePosition>& t, int pageCount, const QString& header, const QString& earlierFooter,
+void numbers(std::vector<PlacedOnPage>& t, int pageCount, const QString& header, const QString& earlierFooter,
              const QString& lastFooter)
 {
     for (int page = 1; page <= pageCount; ++page) {
@@ -135,7 +119,7 @@ struct PageCase {
     int pageCount;
     int carryOuts; // "A TRANSPORTAR" lines, every page together
     int carryIns;  // "DE TRANSPORTE" lines
-    std::vector<PagePosition> positions;
+    std::vector<PlacedOnPage> positions;
 };
 
 PageCase goods10()
@@ -291,9 +275,9 @@ TEST_P(QuenrolPageTest, PrintsThePagesAtTheFormsPositions)
 
     print(c.nota);
 
-    const QString text = capture();
+    const QString text = page();
     EXPECT_EQ(pages(), c.pageCount);
-    mavren::test::expectPositions(text, c.positions);
+    mavren::test::expectPlacedOnPages(text, c.positions);
     EXPECT_EQ(text.count(CarryOut), c.carryOuts);
     EXPECT_EQ(text.count(CarryIn), c.carryIns);
     // Asterisks only on the pages before the last.
@@ -302,7 +286,6 @@ TEST_P(QuenrolPageTest, PrintsThePagesAtTheFormsPositions)
     EXPECT_FALSE(all.constLast().contains(u'*'));
     mavren::test::expectGolden(QStringLiteral("quenrol_%1.txt").arg(int(c.nota)), text.toUtf8());
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
-    EXPECT_TRUE(errors.empty()) << "engine error: " << errors.front().second.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(GoodsAndServices, QuenrolPageTest,
@@ -319,11 +302,12 @@ INSTANTIATE_TEST_SUITE_P(GoodsAndServices, QuenrolPageTest,
 TEST_F(QuenrolTest, TheCloseShowsThePreviewFromWhichTheUserPrints)
 {
     printer.setUnattended(false);
+    printer.setTag(0);
     {
         ModalAnswers answers;
         answers.then([this](QWidget* w) {
             EXPECT_STREQ(w->metaObject()->className(), "mavren::print::PrintPreviewWindow");
-            EXPECT_FALSE(QFile::exists(path("nota.txt"))) << "printed before the user asked";
+            EXPECT_FALSE(printed()) << "printed before the user asked";
             w->findChild<QPushButton*>(QStringLiteral("imprimirButton"))->click();
             w->findChild<QPushButton*>(QStringLiteral("fecharButton"))->click();
         });
@@ -332,7 +316,7 @@ TEST_F(QuenrolTest, TheCloseShowsThePreviewFromWhichTheUserPrints)
     }
     EXPECT_TRUE(printer.preview());
     EXPECT_EQ(printer.tag(), 0);
-    mavren::test::expectGolden(QStringLiteral("quenrol_4302.txt"), capture().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("quenrol_4302.txt"), page().toUtf8());
 }
 
 // Without a display the preview writes its output at once.
@@ -345,7 +329,7 @@ TEST_F(QuenrolTest, WithoutADisplayThePreviewWritesItsOutput)
         EXPECT_EQ(answers.answered(), 0) << "a window showed";
     }
     EXPECT_TRUE(printer.preview());
-    mavren::test::expectGolden(QStringLiteral("quenrol_4301.txt"), capture().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("quenrol_4301.txt"), page().toUtf8());
 }
 
 // An error before the report is opened (the master statement fails): the closing step still
@@ -375,14 +359,13 @@ TEST_F(QuenrolTest, AnErrorBeforeTheOpenGetsTheEnginesErro02)
     PrintSession::connection().rollback();
     PrintSession::exec("ALTER TABLE mavren_mat.categoria_nota_entrada_fora RENAME TO categoria_nota_entrada");
     EXPECT_TRUE(raised);
-    EXPECT_FALSE(QFile::exists(path("nota.txt")));
+    EXPECT_FALSE(printed());
     EXPECT_EQ(PrintSession::usoInterno(4301), "<null>");
 
     // The next run opens its own report.
     printer.setErrorHandler([this](int code, const QString& text) { errors.emplace_back(code, text); });
     print(4301);
-    mavren::test::expectGolden(QStringLiteral("quenrol_4301.txt"), capture().toUtf8());
-    EXPECT_TRUE(errors.empty());
+    mavren::test::expectGolden(QStringLiteral("quenrol_4301.txt"), page().toUtf8());
 }
 
 // An error after the pages were placed (the ISS statement fails) still closes the report, which
@@ -398,11 +381,10 @@ TEST_F(QuenrolTest, AnErrorAfterTheOpenClosesTheReportAndLeavesTheInvoiceUnmarke
     EXPECT_EQ(PrintSession::usoInterno(4306), "<null>");
     EXPECT_EQ(pages(), 2);
     // Placed up to the total of services; nothing after the failing ISS.
-    mavren::test::expectPositions(capture(), {{2, 43, 5, QStringLiteral("SERVICO DE MANUTENCAO 13")},
-                                              {2, 53, 84, QStringLiteral(" 30.818,16")},
-                                              {2, 48, 84, QStringLiteral("          ")},
-                                              {2, 58, 82, QStringLiteral("          ")}});
-    EXPECT_TRUE(errors.empty());
+    mavren::test::expectPlacedOnPages(page(), {{2, 43, 5, QStringLiteral("SERVICO DE MANUTENCAO 13")},
+                                               {2, 53, 84, QStringLiteral(" 30.818,16")},
+                                               {2, 48, 84, QStringLiteral("          ")},
+                                               {2, 58, 82, QStringLiteral("          ")}});
 }
 
 // An output that fails leaves the invoice unmarked: the mark made before the close goes back.
@@ -415,21 +397,18 @@ TEST_F(QuenrolTest, AFailedOutputTakesTheMarkBack)
     EXPECT_EQ(PrintSession::usoInterno(4301), "<null>");
 }
 
+using QuenrolHostTest = mavren::test::HostPrintTest;
+
 // mavren-host imprimir prints the form from the command line; without a display the preview
 // writes the pages into the file.
-TEST_F(QuenrolTest, PrintsFromTheCommandLine)
+TEST_F(QuenrolHostTest, PrintsFromTheCommandLine)
 {
     PrintSession::clearMark(4306);
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    const mavren::test::HostRun run = mavren::test::runHost(
-        mavren::test::hostDatabaseArguments(QString::fromStdString(mavren::test::TestDatabase::name()))
-            << QStringLiteral("imprimir") << QStringLiteral("ex_imprime_nota_entrada_quenrol") << QStringLiteral("4306")
-            << QStringLiteral("--saida") << QStringLiteral("nota.txt"),
-        environment, dir.path());
+    const mavren::test::HostRun run = imprimir({QStringLiteral("ex_imprime_nota_entrada_quenrol"), QStringLiteral("4306"),
+                                                QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4306 impressa em nota.txt"))) << run.out.toStdString();
-    mavren::test::expectGolden(QStringLiteral("quenrol_4306.txt"), capture().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("quenrol_4306.txt"), mavren::test::readBytes(path("nota.txt")));
     EXPECT_EQ(PrintSession::usoInterno(4306), "I");
 }
 
