@@ -20,7 +20,7 @@ TEST(TranslatorCache, ReturnsTheSameEntryForTheSameText)
     const std::string text = "SELECT A FROM T WHERE B = :B";
     const auto& first = translate(text);
     const auto& second = translate(std::string(text)); // another buffer, same text
-    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(first.statements.at(0).text, "SELECT A FROM T WHERE B = $1");
 }
 
@@ -28,7 +28,7 @@ TEST(TranslatorCache, KeepsTextsApart)
 {
     const auto& a = translate("SELECT A FROM T WHERE B = :B");
     const auto& b = translate("SELECT A FROM T WHERE C = :C");
-    EXPECT_NE(&a, &b);
+    EXPECT_NE(a.get(), b.get());
     EXPECT_EQ(b.statements.at(0).params, std::vector<std::string>{"C"});
 }
 
@@ -56,7 +56,7 @@ TEST(TranslatorCache, GivesOneEntryToThreadsAskingAtOnce)
                 std::this_thread::yield();
             for (int k = 0; k < 200; ++k)
                 translate("SELECT " + std::to_string(k) + " FROM DUAL WHERE X = :X");
-            seen[static_cast<std::size_t>(i)] = &translate("SELECT 1 FROM DUAL WHERE X = :X");
+            seen[static_cast<std::size_t>(i)] = translate("SELECT 1 FROM DUAL WHERE X = :X").get();
         });
     go = true;
     for (auto& t : pool)

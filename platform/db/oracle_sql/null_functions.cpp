@@ -120,36 +120,48 @@ Nodes decodeToCase(std::vector<Nodes> args, std::string_view lead)
 
 } // namespace
 
+// One pass over the list, writing it back over itself: a DECODE and its argument list become
+// one group.
 void rewriteNullFunctions(Nodes& nodes, Context& ctx)
 {
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
+    std::size_t out = 0;
+    const auto keep = [&](std::size_t i) {
+        if (out != i)
+            nodes[out] = std::move(nodes[i]);
+        ++out;
+    };
+    for (std::size_t i = 0; i < nodes.size();) {
         if (nodes[i].group) {
-            rewriteNullFunctions(nodes[i].kids, ctx);
+            rewriteNullFunctions(nodes[i].kids(), ctx);
+            keep(i++);
             continue;
         }
         const bool decode = isWord(nodes[i], "DECODE");
         const bool nvl = isWord(nodes[i], "NVL");
         if ((!decode && !nvl) || i + 1 >= nodes.size() || !nodes[i + 1].group
-            || (i > 0 && isKind(nodes[i - 1], Token::Kind::Dot)))
+            || (out > 0 && isKind(nodes[out - 1], Token::Kind::Dot))) {
+            keep(i++);
             continue;
-        rewriteNullFunctions(nodes[i + 1].kids, ctx);
-        std::vector<Nodes> args = splitByComma(std::move(nodes[i + 1].kids));
+        }
+        rewriteNullFunctions(nodes[i + 1].kids(), ctx);
+        std::vector<Nodes> args = splitByComma(std::move(nodes[i + 1].kids()));
         if (nvl) {
             if (args.size() != 2 || args[0].empty() || args[1].empty())
                 unsupported("NVL without two arguments");
             castBind(args[0], literalOf(args[1]));
             castBind(args[1], literalOf(args[0]));
             nodes[i] = leaf(Token::Kind::Word, "COALESCE", leadOf(nodes[i]));
-            nodes[i + 1].kids = joinWithCommas(std::move(args));
-            ++i;
+            nodes[i + 1].kids() = joinWithCommas(std::move(args));
+            keep(i++);
+            keep(i++);
             continue;
         }
         const std::string_view lead = leadOf(nodes[i]);
         // In parentheses: CASE's own WHEN/THEN/END must not end a LIKE pattern or a conjunct.
-        Node replacement = group(decodeToCase(std::move(args), ""), lead);
-        nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i + 1));
-        nodes[i] = std::move(replacement);
+        nodes[out++] = group(decodeToCase(std::move(args), ""), lead);
+        i += 2;
     }
+    nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(out), nodes.end());
 }
 
 } // namespace mavren::sql::detail

@@ -34,8 +34,11 @@
 #include "platform/db/oracle_sql/syntax.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <queue>
 #include <set>
+#include <unordered_map>
 
 namespace mavren::sql::detail {
 
@@ -48,6 +51,30 @@ struct FromItem {
     bool outer = false;
     std::set<std::size_t> sources;
     std::vector<Nodes> conditions;
+};
+
+// The FROM items and an index of them by name. A name that two items have is only an error
+// when a (+) conjunct uses it.
+struct FromItems {
+    static constexpr std::size_t ambiguous = static_cast<std::size_t>(-1);
+    std::vector<FromItem> items;
+    std::unordered_map<std::string, std::size_t> byName;
+
+    // The item of that name; `found` is false when there is none.
+    std::size_t named(const std::string& name, bool& found) const
+    {
+        const auto it = byName.find(name);
+        found = it != byName.end();
+        if (found && it->second == ambiguous)
+            unsupported("two FROM items with the same name next to (+)");
+        return found ? it->second : items.size();
+    }
+};
+
+// The order in which the FROM items are written, and the join tree of each.
+struct JoinOrder {
+    std::vector<std::size_t> order;
+    std::vector<std::size_t> tree; // by item: the root of its tree
 };
 
 bool isNamePart(const Node& n)
@@ -73,35 +100,24 @@ struct ConjunctUse {
     std::set<std::size_t> named;
 };
 
-std::size_t itemNamed(const std::vector<FromItem>& items, const std::string& name, bool& found)
-{
-    std::size_t hit = items.size();
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        if (items[k].name == name) {
-            if (hit != items.size())
-                unsupported("two FROM items with the same name next to (+)");
-            hit = k;
-        }
-    }
-    found = hit != items.size();
-    return hit;
-}
-
-void scanColumns(Nodes& nodes, const std::vector<FromItem>& items, ConjunctUse& use)
+void scanColumns(Nodes& nodes, const FromItems& from, ConjunctUse& use)
 {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Node& n = nodes[i];
         if (n.group) {
             if (!isSubquery(n))
-                scanColumns(n.kids, items, use);
+                scanColumns(n.kids(), from, use);
             continue;
         }
         if (!isNamePart(n) || (i > 0 && isKind(nodes[i - 1], Token::Kind::Dot)))
             continue;
-        std::vector<std::size_t> parts{i};
+        // The chain a.b.c: its number of parts and the one before its last.
+        std::size_t parts = 1;
+        std::size_t qualifierAt = i;
         std::size_t j = i + 1;
         while (j + 1 < nodes.size() && isKind(nodes[j], Token::Kind::Dot) && isNamePart(nodes[j + 1])) {
-            parts.push_back(j + 1);
+            qualifierAt = j - 1;
+            ++parts;
             j += 2;
         }
         const bool call = j < nodes.size() && nodes[j].group;
@@ -110,15 +126,15 @@ void scanColumns(Nodes& nodes, const std::vector<FromItem>& items, ConjunctUse& 
             i = j - 1; // the arguments are scanned as the next node
             continue;
         }
-        if (parts.size() == 1) {
+        if (parts == 1) {
             if (isWord(n) && isReserved(n.tok.text) && !marked) {
                 continue;
             }
             unsupported(marked ? "(+) on a column without its table" : "a column without its table next to (+)");
         }
-        const std::string qualifier = identifierName(nodes[parts[parts.size() - 2]].tok);
+        const std::string qualifier = identifierName(nodes[qualifierAt].tok);
         bool found = false;
-        const std::size_t item = itemNamed(items, qualifier, found);
+        const std::size_t item = from.named(qualifier, found);
         if (marked) {
             if (!found)
                 unsupported("(+) on a column of no FROM item of its query");
@@ -132,27 +148,23 @@ void scanColumns(Nodes& nodes, const std::vector<FromItem>& items, ConjunctUse& 
 
 void removeMarks(Nodes& nodes)
 {
-    for (std::size_t i = 0; i < nodes.size();) {
-        if (nodes[i].group) {
-            if (!isSubquery(nodes[i]))
-                removeMarks(nodes[i].kids);
-            ++i;
-        } else if (isKind(nodes[i], Token::Kind::OuterJoin)) {
-            nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    for (Node& n : nodes)
+        if (n.group && !isSubquery(n))
+            removeMarks(n.kids());
+    std::erase_if(nodes, [](const Node& n) { return isKind(n, Token::Kind::OuterJoin); });
+}
+
+bool isMark(const Node& n)
+{
+    return n.group ? (!isSubquery(n) && containsKind(n.kids(), Token::Kind::OuterJoin))
+                   : n.tok.kind == Token::Kind::OuterJoin;
 }
 
 bool containsMark(const Nodes& nodes, Range r)
 {
-    for (std::size_t i = r.begin; i < r.end; ++i) {
-        const Node& n = nodes[i];
-        if (n.group ? (!isSubquery(n) && containsKind(n.kids, Token::Kind::OuterJoin))
-                    : n.tok.kind == Token::Kind::OuterJoin)
+    for (std::size_t i = r.begin; i < r.end; ++i)
+        if (isMark(nodes[i]))
             return true;
-    }
     return false;
 }
 
@@ -170,56 +182,40 @@ Nodes withLead(Nodes nodes, std::string_view lead)
     return nodes;
 }
 
-} // namespace
-
-void rewriteOuterJoins(SelectBlock& block, Context& ctx)
+// (1) The FROM items, moved out of the list, and their names.
+FromItems readFromItems(Nodes& nodes, Range range)
 {
-    Nodes& nodes = *block.nodes;
-    const Range select = block.select;
-    const Range tail{block.tailBegin, nodes.size()};
-    const bool inWhere = containsMark(nodes, block.where);
-    if (containsMark(nodes, select) || containsMark(nodes, block.from))
-        unsupported("(+) outside WHERE");
-    if (!inWhere) {
-        // The tail (GROUP BY ... ) of this branch ends at the next set operator or the end.
-        for (std::size_t i = tail.begin; i < tail.end; ++i) {
-            if (isWord(nodes[i], "UNION") || isWord(nodes[i], "INTERSECT") || isWord(nodes[i], "EXCEPT"))
-                break;
-            const Node& n = nodes[i];
-            if (n.group ? (!isSubquery(n) && containsKind(n.kids, Token::Kind::OuterJoin))
-                        : n.tok.kind == Token::Kind::OuterJoin)
-                unsupported("(+) outside WHERE");
+    FromItems from;
+    FromItem current;
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+        Node& n = nodes[i];
+        if (isKind(n, Token::Kind::Comma)) {
+            from.items.push_back(std::move(current));
+            current = FromItem();
+            current.commaLead = leadOf(n);
+            continue;
         }
-        return;
+        if (isWord(n, "JOIN"))
+            unsupported("(+) next to JOIN syntax");
+        current.nodes.push_back(std::move(n));
     }
-    if (block.from.empty())
-        unsupported("(+) in a query without FROM");
-
-    // (1) FROM items.
-    std::vector<FromItem> items;
-    {
-        FromItem current;
-        for (std::size_t i = block.from.begin; i < block.from.end; ++i) {
-            Node& n = nodes[i];
-            if (isKind(n, Token::Kind::Comma)) {
-                items.push_back(std::move(current));
-                current = FromItem();
-                current.commaLead = leadOf(n);
-                continue;
-            }
-            if (isWord(n, "JOIN"))
-                unsupported("(+) next to JOIN syntax");
-            current.nodes.push_back(std::move(n));
-        }
-        items.push_back(std::move(current));
-    }
-    for (FromItem& item : items)
+    from.items.push_back(std::move(current));
+    for (std::size_t k = 0; k < from.items.size(); ++k) {
+        FromItem& item = from.items[k];
         item.name = exposedName(item.nodes);
+        const auto [it, fresh] = from.byName.try_emplace(item.name, k);
+        if (!fresh)
+            it->second = FromItems::ambiguous;
+    }
+    return from;
+}
 
-    // (2) The conjuncts.
+// (2) Each conjunct with (+) goes to its outer item, without its marks; the others are kept
+// for WHERE, in their order.
+std::vector<Conjunct> readOuterConditions(Nodes& nodes, Range where, FromItems& from)
+{
     std::vector<Conjunct> kept;
-    const Node whereWord = nodes[block.whereKeyword];
-    for (Conjunct& c : splitConjuncts(nodes, block.where)) {
+    for (Conjunct& c : splitConjuncts(nodes, where)) {
         if (!containsKind(c.nodes, Token::Kind::OuterJoin)) {
             kept.push_back(std::move(c));
             continue;
@@ -227,30 +223,35 @@ void rewriteOuterJoins(SelectBlock& block, Context& ctx)
         if (containsWord(c.nodes, "OR"))
             unsupported("(+) inside OR");
         ConjunctUse use;
-        scanColumns(c.nodes, items, use);
+        scanColumns(c.nodes, from, use);
         if (use.marked.size() != 1)
             unsupported("(+) on columns of two FROM items in one condition");
         const std::size_t target = *use.marked.begin();
         removeMarks(c.nodes);
-        FromItem& t = items[target];
+        FromItem& t = from.items[target];
         t.outer = true;
         for (std::size_t s : use.named)
             if (s != target)
                 t.sources.insert(s);
         t.conditions.push_back(withLead(std::move(c.nodes), " "));
     }
+    return kept;
+}
 
-    // (3) Order. An outer item without sources hangs on the first inner item; without any inner
-    // item its (+) means nothing (Oracle ignores it) and its conditions filter as usual.
-    std::size_t anchor = items.size();
-    for (std::size_t k = 0; k < items.size() && anchor == items.size(); ++k)
+// (3) Order. An outer item without sources hangs on the first inner item; without any inner
+// item its (+) means nothing (Oracle ignores it) and its conditions filter as usual. Among the
+// items whose sources are all placed, the one written first comes next.
+JoinOrder orderItems(std::vector<FromItem>& items, std::vector<Conjunct>& kept)
+{
+    const std::size_t count = items.size();
+    std::size_t anchor = count;
+    for (std::size_t k = 0; k < count && anchor == count; ++k)
         if (!items[k].outer)
             anchor = k;
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        FromItem& item = items[k];
+    for (FromItem& item : items) {
         if (!item.outer || !item.sources.empty())
             continue;
-        if (anchor != items.size()) {
+        if (anchor != count) {
             item.sources.insert(anchor);
         } else {
             item.outer = false;
@@ -262,58 +263,59 @@ void rewriteOuterJoins(SelectBlock& block, Context& ctx)
             item.conditions.clear();
         }
     }
-    std::vector<std::size_t> parent(items.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    for (std::size_t k = 0; k < items.size(); ++k)
-        for (std::size_t s : items[k].sources)
-            parent[findRoot(parent, k)] = findRoot(parent, s);
-
-    std::vector<std::size_t> order;
-    std::vector<bool> placed(items.size(), false);
-    while (order.size() < items.size()) {
-        std::size_t next = items.size();
-        for (std::size_t k = 0; k < items.size() && next == items.size(); ++k) {
-            if (placed[k])
-                continue;
-            bool ready = true;
-            for (std::size_t s : items[k].sources)
-                ready = ready && placed[s];
-            if (ready)
-                next = k;
+    JoinOrder result;
+    result.tree.resize(count);
+    std::iota(result.tree.begin(), result.tree.end(), 0);
+    std::vector<std::size_t> waitingFor(count, 0);      // sources not placed yet
+    std::vector<std::vector<std::size_t>> dependents(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t s : items[k].sources) {
+            result.tree[findRoot(result.tree, k)] = findRoot(result.tree, s);
+            dependents[s].push_back(k);
         }
-        if (next == items.size())
-            unsupported("(+) joins that form a cycle");
-        placed[next] = true;
-        order.push_back(next);
+        waitingFor[k] = items[k].sources.size();
     }
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> ready;
+    for (std::size_t k = 0; k < count; ++k)
+        if (waitingFor[k] == 0)
+            ready.push(k);
+    while (!ready.empty()) {
+        const std::size_t next = ready.top();
+        ready.pop();
+        result.order.push_back(next);
+        for (std::size_t d : dependents[next])
+            if (--waitingFor[d] == 0)
+                ready.push(d);
+    }
+    if (result.order.size() != count)
+        unsupported("(+) joins that form a cycle");
+    for (std::size_t k = 0; k < count; ++k)
+        result.tree[k] = findRoot(result.tree, k);
+    return result;
+}
 
-    // (4) Write FROM: trees in the order of their first item, each tree in topological order.
+// (4) Write FROM: trees in the order of their first item, each tree in the join order; then
+// WHERE with the conjuncts kept.
+void writeFromAndWhere(SelectBlock& block, std::vector<FromItem>& items, const JoinOrder& join,
+                       std::vector<Conjunct> kept, const Node& whereWord, Context& ctx)
+{
+    Nodes& nodes = *block.nodes;
+    std::vector<std::vector<std::size_t>> members(items.size()); // by tree root, in join order
+    for (std::size_t k : join.order)
+        members[join.tree[k]].push_back(k);
     std::vector<std::size_t> trees;
-    for (std::size_t k : order) {
-        const std::size_t root = findRoot(parent, k);
-        if (std::find(trees.begin(), trees.end(), root) == trees.end())
+    for (std::size_t root = 0; root < items.size(); ++root)
+        if (!members[root].empty())
             trees.push_back(root);
-    }
-    std::vector<std::pair<std::size_t, std::size_t>> treeStart; // (first item position, tree)
-    for (std::size_t tree : trees) {
-        std::size_t first = items.size();
-        for (std::size_t k : order)
-            if (findRoot(parent, k) == tree) {
-                first = k;
-                break;
-            }
-        treeStart.emplace_back(first, tree);
-    }
-    std::sort(treeStart.begin(), treeStart.end());
+    std::sort(trees.begin(), trees.end(),
+              [&](std::size_t a, std::size_t b) { return members[a].front() < members[b].front(); });
 
     Nodes from;
     const std::string_view firstLead = items.front().nodes.empty() ? " " : leadOf(items.front().nodes.front());
     bool firstTree = true;
-    for (const auto& [start, tree] : treeStart) {
+    for (std::size_t tree : trees) {
         bool firstInTree = true;
-        for (std::size_t k : order) {
-            if (findRoot(parent, k) != tree)
-                continue;
+        for (std::size_t k : members[tree]) {
             FromItem& item = items[k];
             const std::string_view ownLead = leadOf(item.nodes.front());
             if (firstInTree) {
@@ -343,13 +345,36 @@ void rewriteOuterJoins(SelectBlock& block, Context& ctx)
         }
         firstTree = false;
     }
-
     Nodes where = whereClause(std::move(kept), whereWord);
-    nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(block.from.begin),
-                nodes.begin() + static_cast<std::ptrdiff_t>(block.where.end));
     from.insert(from.end(), std::make_move_iterator(where.begin()), std::make_move_iterator(where.end()));
-    nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(block.from.begin), std::make_move_iterator(from.begin()),
-                 std::make_move_iterator(from.end()));
+    replaceRange(nodes, block.from.begin, block.where.end, std::move(from));
+}
+
+} // namespace
+
+void rewriteOuterJoins(SelectBlock& block, Context& ctx)
+{
+    Nodes& nodes = *block.nodes;
+    const Range tail{block.tailBegin, nodes.size()};
+    if (containsMark(nodes, block.select) || containsMark(nodes, block.from))
+        unsupported("(+) outside WHERE");
+    if (!containsMark(nodes, block.where)) {
+        // The tail (GROUP BY ... ) of this branch ends at the next set operator or the end.
+        for (std::size_t i = tail.begin; i < tail.end; ++i) {
+            if (isWord(nodes[i], "UNION") || isWord(nodes[i], "INTERSECT") || isWord(nodes[i], "EXCEPT"))
+                break;
+            if (isMark(nodes[i]))
+                unsupported("(+) outside WHERE");
+        }
+        return;
+    }
+    if (block.from.empty())
+        unsupported("(+) in a query without FROM");
+    FromItems from = readFromItems(nodes, block.from);
+    const Node whereWord = nodes[block.whereKeyword];
+    std::vector<Conjunct> kept = readOuterConditions(nodes, block.where, from);
+    const JoinOrder join = orderItems(from.items, kept);
+    writeFromAndWhere(block, from.items, join, std::move(kept), whereWord, ctx);
 }
 
 } // namespace mavren::sql::detail

@@ -20,7 +20,7 @@ void rewritePseudoColumns(Nodes& nodes, Context& ctx)
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Node& n = nodes[i];
         if (n.group) {
-            rewritePseudoColumns(n.kids, ctx);
+            rewritePseudoColumns(n.kids(), ctx);
             continue;
         }
         if (!isWord(n))

@@ -5,8 +5,9 @@
 // is found at the top level of a statement (SELECT, WITH ... SELECT, INSERT ... SELECT), or as
 // the contents of a group that starts with SELECT (a sub-select at any depth). Groups are handled
 // before the list that holds them, so an inner query is already PostgreSQL when the outer one is
-// looked at. Branches of a set operation are handled from the last to the first, so that the
-// index ranges of the branches still to come stay valid. MINUS becomes EXCEPT.
+// looked at. Each branch of a set operation is moved into a list of its own while it is
+// rewritten, so that a rewrite costs its branch's length; they are handled from the last to the
+// first (derived tables are named in that order). MINUS becomes EXCEPT.
 //
 // Data: SelectBlock holds index ranges into the list; each rewrite re-reads the block after the
 // previous one changed the list. Refused here: CONNECT BY / START WITH (no counterpart), and (+)
@@ -149,18 +150,51 @@ Nodes whereClause(std::vector<Conjunct> conjuncts, const Node& whereWord)
 
 namespace {
 
+// The block rewrites of one branch, each reading the branch again after the one before it.
+void processBranch(Nodes& nodes, std::size_t start, bool inSetOperation, Context& ctx)
+{
+    SelectBlock b = parseBranch(nodes, start, inSetOperation);
+    nameDerivedTables(b, ctx);
+    b = parseBranch(nodes, start, inSetOperation);
+    rewriteOuterJoins(b, ctx);
+    b = parseBranch(nodes, start, inSetOperation);
+    rewriteRownum(b, ctx);
+}
+
 void processQuery(Nodes& nodes, std::size_t begin, Context& ctx)
 {
     const std::vector<std::size_t> starts = branchStarts(nodes, begin);
-    const bool setOperation = starts.size() > 1;
-    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
-        SelectBlock b = parseBranch(nodes, *it, setOperation);
-        nameDerivedTables(b, ctx);
-        b = parseBranch(nodes, *it, setOperation);
-        rewriteOuterJoins(b, ctx);
-        b = parseBranch(nodes, *it, setOperation);
-        rewriteRownum(b, ctx);
+    if (starts.size() == 1)
+        processBranch(nodes, starts.front(), false, ctx);
+    if (starts.size() <= 1)
+        return;
+    // Each branch of a set operation in a list of its own, from the last to the first, so that
+    // a rewrite costs the length of its branch and not that of the whole query.
+    std::vector<std::size_t> ends;
+    for (std::size_t s : starts) {
+        std::size_t end = s + 1;
+        while (end < nodes.size() && !(isWord(nodes[end]) && isSetOperator(nodes[end])))
+            ++end;
+        ends.push_back(end);
     }
+    std::vector<Nodes> branches(starts.size());
+    for (std::size_t k = starts.size(); k-- > 0;) {
+        branches[k].assign(std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(starts[k])),
+                           std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(ends[k])));
+        processBranch(branches[k], 0, true, ctx);
+    }
+    Nodes out;
+    out.reserve(nodes.size());
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        out.insert(out.end(), std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(from)),
+                   std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(starts[k])));
+        out.insert(out.end(), std::make_move_iterator(branches[k].begin()), std::make_move_iterator(branches[k].end()));
+        from = ends[k];
+    }
+    out.insert(out.end(), std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(from)),
+               std::make_move_iterator(nodes.end()));
+    nodes = std::move(out);
 }
 
 } // namespace
@@ -169,7 +203,7 @@ void rewriteQueryBlocks(Nodes& nodes, Context& ctx)
 {
     for (Node& n : nodes)
         if (n.group)
-            rewriteQueryBlocks(n.kids, ctx);
+            rewriteQueryBlocks(n.kids(), ctx);
     if (nodes.empty())
         return;
     const Node& first = nodes.front();

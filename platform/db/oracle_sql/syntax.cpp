@@ -21,38 +21,153 @@ void unsupported(std::string_view construct)
     throw TranslationError("not supported: " + std::string(construct));
 }
 
-Nodes buildTree(const std::vector<Token>& tokens)
+std::string_view Arena::keep(std::string_view text)
 {
-    std::vector<Nodes> stack(1);
-    stack.front().reserve(tokens.size());
-    std::vector<Token> opens;
-    for (const Token& t : tokens) {
+    if (text.size() > m_left) {
+        // Blocks double up to 64 kB; a text longer than that gets a block of its own.
+        const std::size_t size = std::max(text.size(), m_nextBlock);
+        m_nextBlock = std::min<std::size_t>(m_nextBlock * 2, 64 * 1024);
+        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_free = m_blocks.back().get();
+        m_left = size;
+    }
+    char* at = m_free;
+    std::copy(text.begin(), text.end(), at);
+    m_free += text.size();
+    m_left -= text.size();
+    return {at, text.size()};
+}
+
+namespace {
+
+bool isNameToken(const Token& t) { return t.kind == Token::Kind::Word || t.kind == Token::Kind::QuotedIdent; }
+
+// The words that call for a rewrite, by length and spelling.
+void noteWord(std::string_view w, bool afterOpen, Triggers& triggers)
+{
+    switch (w.size()) {
+    case 3:
+        triggers.nullFunctions = triggers.nullFunctions || equalsIgnoreCase(w, "NVL");
+        break;
+    case 4:
+        triggers.like = triggers.like || equalsIgnoreCase(w, "LIKE");
+        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "USER");
+        triggers.queryBlocks = triggers.queryBlocks || (afterOpen && equalsIgnoreCase(w, "WITH"));
+        break;
+    case 5:
+        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "ROWID");
+        triggers.queryBlocks = triggers.queryBlocks || equalsIgnoreCase(w, "MINUS") || equalsIgnoreCase(w, "START");
+        break;
+    case 6:
+        triggers.nullFunctions = triggers.nullFunctions || equalsIgnoreCase(w, "DECODE");
+        triggers.queryBlocks = triggers.queryBlocks || equalsIgnoreCase(w, "ROWNUM")
+                               || (afterOpen && equalsIgnoreCase(w, "SELECT"));
+        break;
+    case 7:
+        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "SYSDATE");
+        triggers.sequences = triggers.sequences || equalsIgnoreCase(w, "NEXTVAL") || equalsIgnoreCase(w, "CURRVAL");
+        triggers.queryBlocks = triggers.queryBlocks || equalsIgnoreCase(w, "CONNECT");
+        break;
+    case 12:
+        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "SYSTIMESTAMP");
+        break;
+    default:
+        break;
+    }
+}
+
+// Nests tokens as they come; a structural error is kept until the whole text was read, so that
+// an error of the tokenizer further on is the one reported, as when the text was read first.
+class TreeBuilder {
+public:
+    void add(const Token& t)
+    {
+        if (!m_error.empty())
+            return;
         if (t.kind == Token::Kind::LParen) {
             // The rewrites recurse once per level; no statement of ours nests anywhere near this.
-            if (opens.size() >= 200)
-                unsupported("parentheses nested more than 200 deep");
-            opens.push_back(t);
-            stack.emplace_back();
+            if (m_stack.size() >= 200) {
+                m_error = "parentheses nested more than 200 deep";
+                return;
+            }
+            Node open;
+            open.tok = t;
+            open.group = std::make_unique<Group>();
+            m_stack.push_back(std::move(open));
         } else if (t.kind == Token::Kind::RParen) {
-            if (opens.empty())
-                unsupported("unbalanced ')'");
-            Node g;
-            g.group = true;
-            g.tok = opens.back();
-            g.closeLead = t.lead;
-            g.kids = std::move(stack.back());
-            stack.pop_back();
-            opens.pop_back();
-            stack.back().push_back(std::move(g));
+            if (m_stack.empty()) {
+                m_error = "unbalanced ')'";
+                return;
+            }
+            Node closed = std::move(m_stack.back());
+            m_stack.pop_back();
+            closed.group->closeLead = t.lead;
+            current().push_back(std::move(closed));
         } else {
             Node leafNode;
             leafNode.tok = t;
-            stack.back().push_back(std::move(leafNode));
+            current().push_back(std::move(leafNode));
         }
     }
-    if (!opens.empty())
-        unsupported("unbalanced '('");
-    return std::move(stack.front());
+
+    Nodes finish()
+    {
+        if (!m_error.empty())
+            unsupported(m_error);
+        if (!m_stack.empty())
+            unsupported("unbalanced '('");
+        return std::move(m_top);
+    }
+
+private:
+    Nodes& current() { return m_stack.empty() ? m_top : m_stack.back().kids(); }
+
+    Nodes m_top;
+    std::vector<Node> m_stack; // the groups still open, innermost last
+    std::string_view m_error;
+};
+
+} // namespace
+
+Nodes parse(std::string_view sql, Triggers& triggers)
+{
+    Lexer lexer(sql);
+    TreeBuilder tree;
+    Token::Kind previous = Token::Kind::Raw;
+    std::size_t chain = 0;       // name parts of the chain a.b.c that the last token ended
+    std::size_t chainAtDot = 0;  // the same, when the last token is the dot after it
+    do {
+        const Token t = lexer.next();
+        if (t.kind == Token::Kind::Word)
+            noteWord(t.text, previous == Token::Kind::LParen, triggers);
+        else if (t.kind == Token::Kind::OuterJoin)
+            triggers.queryBlocks = true;
+        if (isNameToken(t)) {
+            chain = previous == Token::Kind::Dot && chainAtDot > 0 ? chainAtDot + 1 : 1;
+            chainAtDot = 0;
+            triggers.longNames = triggers.longNames || chain >= 3;
+        } else {
+            chainAtDot = t.kind == Token::Kind::Dot ? chain : 0;
+            chain = 0;
+        }
+        previous = t.kind;
+        tree.add(t);
+    } while (!lexer.done());
+    return tree.finish();
+}
+
+void replaceRange(Nodes& nodes, std::size_t begin, std::size_t end, Nodes replacement)
+{
+    const auto at = [&](std::size_t i) { return nodes.begin() + static_cast<std::ptrdiff_t>(i); };
+    const std::size_t width = end - begin;
+    if (replacement.size() <= width) {
+        std::move(replacement.begin(), replacement.end(), at(begin));
+        nodes.erase(at(begin + replacement.size()), at(end));
+        return;
+    }
+    const auto split = replacement.begin() + static_cast<std::ptrdiff_t>(width);
+    std::move(replacement.begin(), split, at(begin));
+    nodes.insert(at(end), std::make_move_iterator(split), std::make_move_iterator(replacement.end()));
 }
 
 std::string lower(std::string_view s)
@@ -109,9 +224,9 @@ std::string identifierName(const Token& t)
 
 bool isSubquery(const Node& n)
 {
-    if (!n.group || n.kids.empty())
+    if (!n.group || n.kids().empty())
         return false;
-    const Node& first = n.kids.front();
+    const Node& first = n.kids().front();
     if (isWord(first, "SELECT") || isWord(first, "WITH"))
         return true;
     return first.group && isSubquery(first); // ((SELECT ...) UNION (SELECT ...))
@@ -129,11 +244,11 @@ Node leaf(Token::Kind kind, std::string_view text, std::string_view lead)
 Node group(Nodes kids, std::string_view lead)
 {
     Node g;
-    g.group = true;
     g.tok.kind = Token::Kind::LParen;
     g.tok.text = "(";
     g.tok.lead = lead;
-    g.kids = std::move(kids);
+    g.group = std::make_unique<Group>();
+    g.group->kids = std::move(kids);
     return g;
 }
 
@@ -169,7 +284,7 @@ bool containsKind(const Nodes& nodes, Token::Kind kind)
 {
     for (const Node& n : nodes) {
         if (n.group) {
-            if (!isSubquery(n) && containsKind(n.kids, kind))
+            if (!isSubquery(n) && containsKind(n.kids(), kind))
                 return true;
         } else if (n.tok.kind == kind) {
             return true;
@@ -182,7 +297,7 @@ bool containsWord(const Nodes& nodes, std::string_view upperKeyword)
 {
     for (const Node& n : nodes) {
         if (n.group) {
-            if (!isSubquery(n) && containsWord(n.kids, upperKeyword))
+            if (!isSubquery(n) && containsWord(n.kids(), upperKeyword))
                 return true;
         } else if (isWord(n, upperKeyword)) {
             return true;
@@ -265,8 +380,8 @@ void emitNodes(const Nodes& nodes, TranslatedStatement& out)
     for (const Node& n : nodes) {
         emitToken(n.tok, out);
         if (n.group) {
-            emitNodes(n.kids, out);
-            appendLead(out.text, n.closeLead);
+            emitNodes(n.kids(), out);
+            appendLead(out.text, n.group->closeLead);
             out.text += ')';
         }
     }
@@ -274,9 +389,9 @@ void emitNodes(const Nodes& nodes, TranslatedStatement& out)
 
 } // namespace
 
-void emit(const Nodes& nodes, TranslatedStatement& out)
+void emit(const Nodes& nodes, TranslatedStatement& out, std::size_t sizeHint)
 {
-    out.text.reserve(4096);
+    out.text.reserve(sizeHint);
     emitNodes(nodes, out);
     // A "--" comment at the very end must not swallow what a driver might append.
     if (!nodes.empty() && !nodes.back().group) {
