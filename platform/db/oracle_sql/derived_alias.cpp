@@ -14,7 +14,7 @@
 
 namespace mavren::sql::detail {
 
-void nameDerivedTables(SelectBlock& block, Context& ctx)
+bool nameDerivedTables(SelectBlock& block, Context& ctx)
 {
     Nodes& nodes = *block.nodes;
     std::vector<std::size_t> unnamed; // sub-selects that get a name after them
@@ -26,7 +26,7 @@ void nameDerivedTables(SelectBlock& block, Context& ctx)
             unnamed.push_back(i);
     }
     if (unnamed.empty())
-        return;
+        return false;
     // The list is written once, with every name in its place.
     Nodes out;
     out.reserve(nodes.size() + unnamed.size());
@@ -41,6 +41,7 @@ void nameDerivedTables(SelectBlock& block, Context& ctx)
     }
     nodes = std::move(out);
     block.from.end += unnamed.size();
+    return true;
 }
 
 } // namespace mavren::sql::detail

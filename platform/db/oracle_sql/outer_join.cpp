@@ -37,37 +37,74 @@
 #include <functional>
 #include <numeric>
 #include <queue>
-#include <set>
 #include <unordered_map>
 
 namespace mavren::sql::detail {
 
 namespace {
 
+// A few indexes without repeats; an item has one or two sources, a condition names one or two
+// items.
+class IndexSet {
+public:
+    void insert(std::size_t i)
+    {
+        if (std::find(m_items.begin(), m_items.end(), i) == m_items.end())
+            m_items.push_back(i);
+    }
+    std::size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    std::vector<std::size_t> m_items;
+};
+
 struct FromItem {
     Nodes nodes;
     std::string_view commaLead; // lead of the comma in front of it
     std::string name;           // the name columns use for it, lower case
     bool outer = false;
-    std::set<std::size_t> sources;
+    IndexSet sources;
     std::vector<Nodes> conditions;
 };
 
-// The FROM items and an index of them by name. A name that two items have is only an error
-// when a (+) conjunct uses it.
+// The FROM items and an index of them by name (a plain search while they are few). A name that
+// two items have is only an error when a (+) conjunct uses it.
 struct FromItems {
     static constexpr std::size_t ambiguous = static_cast<std::size_t>(-1);
+    static constexpr std::size_t fewItems = 16;
     std::vector<FromItem> items;
-    std::unordered_map<std::string, std::size_t> byName;
+    std::unordered_map<std::string_view, std::size_t> byName;
+
+    void index()
+    {
+        if (items.size() <= fewItems)
+            return;
+        byName.reserve(items.size());
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const auto [it, fresh] = byName.try_emplace(items[k].name, k);
+            if (!fresh)
+                it->second = ambiguous;
+        }
+    }
 
     // The item of that name; `found` is false when there is none.
-    std::size_t named(const std::string& name, bool& found) const
+    std::size_t named(std::string_view name, bool& found) const
     {
-        const auto it = byName.find(name);
-        found = it != byName.end();
-        if (found && it->second == ambiguous)
+        std::size_t hit = items.size();
+        if (items.size() <= fewItems) {
+            for (std::size_t k = 0; k < items.size(); ++k)
+                if (items[k].name == name)
+                    hit = hit == items.size() ? k : ambiguous;
+        } else if (const auto it = byName.find(name); it != byName.end()) {
+            hit = it->second;
+        }
+        if (hit == ambiguous)
             unsupported("two FROM items with the same name next to (+)");
-        return found ? it->second : items.size();
+        found = hit != items.size();
+        return hit;
     }
 };
 
@@ -96,8 +133,8 @@ std::string exposedName(const Nodes& item)
 
 // What a (+) conjunct says: the outer item and the items it depends on.
 struct ConjunctUse {
-    std::set<std::size_t> marked;
-    std::set<std::size_t> named;
+    IndexSet marked;
+    IndexSet named;
 };
 
 void scanColumns(Nodes& nodes, const FromItems& from, ConjunctUse& use)
@@ -175,6 +212,39 @@ std::size_t findRoot(std::vector<std::size_t>& parent, std::size_t x)
     return x;
 }
 
+// Writes nodes over [begin, end) of a list whose nodes there were all moved out; what does not
+// fit waits and goes in at the end, or the rest of the range is closed.
+class RangeWriter {
+public:
+    RangeWriter(Nodes& nodes, std::size_t begin, std::size_t end)
+        : m_nodes(nodes)
+        , m_at(begin)
+        , m_end(end)
+    {
+    }
+    void push_back(Node n)
+    {
+        if (m_at < m_end)
+            m_nodes[m_at++] = std::move(n);
+        else
+            m_overflow.push_back(std::move(n));
+    }
+    void finish()
+    {
+        const auto at = [&](std::size_t i) { return m_nodes.begin() + static_cast<std::ptrdiff_t>(i); };
+        if (m_overflow.empty())
+            m_nodes.erase(at(m_at), at(m_end));
+        else
+            m_nodes.insert(at(m_end), std::make_move_iterator(m_overflow.begin()), std::make_move_iterator(m_overflow.end()));
+    }
+
+private:
+    Nodes& m_nodes;
+    std::size_t m_at;
+    std::size_t m_end;
+    Nodes m_overflow;
+};
+
 Nodes withLead(Nodes nodes, std::string_view lead)
 {
     if (!nodes.empty())
@@ -185,28 +255,29 @@ Nodes withLead(Nodes nodes, std::string_view lead)
 // (1) The FROM items, moved out of the list, and their names.
 FromItems readFromItems(Nodes& nodes, Range range)
 {
+    const auto at = [&](std::size_t i) { return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)); };
     FromItems from;
-    FromItem current;
+    std::string_view commaLead;
+    std::size_t begin = range.begin;
+    const auto cut = [&](std::size_t end) {
+        FromItem& item = from.items.emplace_back();
+        item.nodes.assign(at(begin), at(end));
+        item.commaLead = commaLead;
+    };
     for (std::size_t i = range.begin; i < range.end; ++i) {
-        Node& n = nodes[i];
+        const Node& n = nodes[i];
         if (isKind(n, Token::Kind::Comma)) {
-            from.items.push_back(std::move(current));
-            current = FromItem();
-            current.commaLead = leadOf(n);
-            continue;
-        }
-        if (isWord(n, "JOIN"))
+            cut(i);
+            commaLead = leadOf(n);
+            begin = i + 1;
+        } else if (isWord(n, "JOIN")) {
             unsupported("(+) next to JOIN syntax");
-        current.nodes.push_back(std::move(n));
+        }
     }
-    from.items.push_back(std::move(current));
-    for (std::size_t k = 0; k < from.items.size(); ++k) {
-        FromItem& item = from.items[k];
+    cut(range.end);
+    for (FromItem& item : from.items)
         item.name = exposedName(item.nodes);
-        const auto [it, fresh] = from.byName.try_emplace(item.name, k);
-        if (!fresh)
-            it->second = FromItems::ambiguous;
-    }
+    from.index();
     return from;
 }
 
@@ -300,59 +371,84 @@ void writeFromAndWhere(SelectBlock& block, std::vector<FromItem>& items, const J
                        std::vector<Conjunct> kept, const Node& whereWord, Context& ctx)
 {
     Nodes& nodes = *block.nodes;
-    std::vector<std::vector<std::size_t>> members(items.size()); // by tree root, in join order
-    for (std::size_t k : join.order)
-        members[join.tree[k]].push_back(k);
+    // The join order regrouped by tree, trees in the order of their first item: a tree's first
+    // item is the first of its items in the join order.
+    const std::size_t none = items.size();
+    std::vector<std::size_t> firstOf(items.size(), none); // by tree root
     std::vector<std::size_t> trees;
-    for (std::size_t root = 0; root < items.size(); ++root)
-        if (!members[root].empty())
-            trees.push_back(root);
-    std::sort(trees.begin(), trees.end(),
-              [&](std::size_t a, std::size_t b) { return members[a].front() < members[b].front(); });
+    for (std::size_t k : join.order) {
+        if (firstOf[join.tree[k]] == none) {
+            firstOf[join.tree[k]] = k;
+            trees.push_back(join.tree[k]);
+        }
+    }
+    std::sort(trees.begin(), trees.end(), [&](std::size_t a, std::size_t b) { return firstOf[a] < firstOf[b]; });
+    std::vector<std::size_t> treeStart(items.size() + 1, 0); // by rank of the tree
+    std::vector<std::size_t> rankOf(items.size(), 0);          // by tree root
+    for (std::size_t r = 0; r < trees.size(); ++r)
+        rankOf[trees[r]] = r;
+    for (std::size_t k : join.order)
+        ++treeStart[rankOf[join.tree[k]] + 1];
+    for (std::size_t r = 0; r < trees.size(); ++r)
+        treeStart[r + 1] += treeStart[r];
+    std::vector<std::size_t> grouped(items.size());
+    {
+        std::vector<std::size_t> next(treeStart.begin(), treeStart.end() - 1);
+        for (std::size_t k : join.order)
+            grouped[next[rankOf[join.tree[k]]]++] = k;
+    }
 
-    Nodes from;
+    // Written back where FROM and WHERE stood (their nodes were all moved out); each item's nodes
+    // are let go of once written.
+    RangeWriter from(nodes, block.from.begin, block.where.end);
+    const auto moveIn = [&](Nodes& part) {
+        for (Node& n : part)
+            from.push_back(std::move(n));
+        Nodes().swap(part);
+    };
     const std::string_view firstLead = items.front().nodes.empty() ? " " : leadOf(items.front().nodes.front());
     bool firstTree = true;
-    for (std::size_t tree : trees) {
+    for (std::size_t r = 0; r < trees.size(); ++r) {
         bool firstInTree = true;
-        for (std::size_t k : members[tree]) {
+        for (std::size_t g = treeStart[r]; g < treeStart[r + 1]; ++g) {
+            const std::size_t k = grouped[g];
             FromItem& item = items[k];
             const std::string_view ownLead = leadOf(item.nodes.front());
             if (firstInTree) {
                 if (!firstTree)
                     from.push_back(leaf(Token::Kind::Comma, ",", item.commaLead));
-                const std::string_view lead = firstTree ? firstLead : ownLead;
-                for (Node& n : withLead(std::move(item.nodes), lead))
-                    from.push_back(std::move(n));
+                setLead(item.nodes.front(), firstTree ? firstLead : ownLead);
+                moveIn(item.nodes);
                 firstInTree = false;
                 continue;
             }
-            std::string joinLead = std::string(item.commaLead) + std::string(ownLead);
-            if (joinLead.find_first_not_of(" \t") == std::string::npos)
-                joinLead = " ";
-            from.push_back(leaf(Token::Kind::Word, item.outer ? "LEFT JOIN" : "CROSS JOIN", ctx.arena.keep(joinLead)));
-            for (Node& n : withLead(std::move(item.nodes), " "))
-                from.push_back(std::move(n));
+            // The blanks and comments around the comma that the join replaces.
+            const bool blank = item.commaLead.find_first_not_of(" \t") == std::string_view::npos
+                               && ownLead.find_first_not_of(" \t") == std::string_view::npos;
+            const std::string_view joinLead
+                = blank ? std::string_view(" ") : ctx.arena.keep(std::string(item.commaLead) + std::string(ownLead));
+            from.push_back(leaf(Token::Kind::Word, item.outer ? "LEFT JOIN" : "CROSS JOIN", joinLead));
+            setLead(item.nodes.front(), " ");
+            moveIn(item.nodes);
             if (item.outer) {
                 from.push_back(leaf(Token::Kind::Word, "ON"));
                 for (std::size_t c = 0; c < item.conditions.size(); ++c) {
                     if (c > 0)
                         from.push_back(leaf(Token::Kind::Word, "AND"));
-                    for (Node& n : item.conditions[c])
-                        from.push_back(std::move(n));
+                    moveIn(item.conditions[c]);
                 }
             }
         }
         firstTree = false;
     }
     Nodes where = whereClause(std::move(kept), whereWord);
-    from.insert(from.end(), std::make_move_iterator(where.begin()), std::make_move_iterator(where.end()));
-    replaceRange(nodes, block.from.begin, block.where.end, std::move(from));
+    moveIn(where);
+    from.finish();
 }
 
 } // namespace
 
-void rewriteOuterJoins(SelectBlock& block, Context& ctx)
+bool rewriteOuterJoins(SelectBlock& block, Context& ctx)
 {
     Nodes& nodes = *block.nodes;
     const Range tail{block.tailBegin, nodes.size()};
@@ -366,7 +462,7 @@ void rewriteOuterJoins(SelectBlock& block, Context& ctx)
             if (isMark(nodes[i]))
                 unsupported("(+) outside WHERE");
         }
-        return;
+        return false;
     }
     if (block.from.empty())
         unsupported("(+) in a query without FROM");
@@ -375,6 +471,7 @@ void rewriteOuterJoins(SelectBlock& block, Context& ctx)
     std::vector<Conjunct> kept = readOuterConditions(nodes, block.where, from);
     const JoinOrder join = orderItems(from.items, kept);
     writeFromAndWhere(block, from.items, join, std::move(kept), whereWord, ctx);
+    return true;
 }
 
 } // namespace mavren::sql::detail

@@ -135,7 +135,11 @@ struct Triggers {
     bool pseudoColumns = false; // SYSDATE, USER, ROWID, SYSTIMESTAMP
     bool nullFunctions = false; // DECODE, NVL
     bool like = false;          // LIKE
-    bool queryBlocks = false;   // (+), ROWNUM, MINUS, CONNECT, START, or "(" before SELECT/WITH
+    bool subqueries = false;    // "(" before SELECT or WITH
+    bool outerJoins = false;    // (+)
+    bool rownum = false;        // ROWNUM
+    bool setsAndTrees = false;  // MINUS, CONNECT, START
+    bool queryBlocks() const { return subqueries || outerJoins || rownum || setsAndTrees; }
 };
 
 // Tokenizes and nests by parentheses in one pass; an unbalanced parenthesis is an error (one the
@@ -193,6 +197,7 @@ struct Statement {
 
 struct Context {
     Arena arena;
+    Triggers triggers;
     int derivedTables = 0; // aliases given to derived tables, per statement
 };
 
@@ -257,9 +262,10 @@ std::vector<Conjunct> splitConjuncts(Nodes& nodes, Range where);
 Nodes whereClause(std::vector<Conjunct> conjuncts, const Node& whereWord);
 
 // derived_alias.cpp
-void nameDerivedTables(SelectBlock& block, Context& ctx);
+// Each returns whether it changed the list (the block must then be read again).
+bool nameDerivedTables(SelectBlock& block, Context& ctx);
 // outer_join.cpp
-void rewriteOuterJoins(SelectBlock& block, Context& ctx);
+bool rewriteOuterJoins(SelectBlock& block, Context& ctx);
 // rownum.cpp
 void rewriteRownum(SelectBlock& block, Context& ctx);
 

@@ -26,16 +26,19 @@ namespace mavren::sql::detail {
 
 namespace {
 
-bool isIdentStart(unsigned char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80; }
+bool isIdentStart(unsigned char c) { return ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0x80; }
 
 // Identifier characters by table: the tokenizer asks this of nearly every character.
 struct IdentTable {
     bool chars[256] = {};
+    bool plain[256] = {}; // the same without '#'
     constexpr IdentTable()
     {
-        for (int c = 0; c < 256; ++c)
-            chars[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80 || (c >= '0' && c <= '9')
-                       || c == '_' || c == '$' || c == '#';
+        for (int c = 0; c < 256; ++c) {
+            plain[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 0x80 || (c >= '0' && c <= '9')
+                       || c == '_' || c == '$';
+            chars[c] = plain[c] || c == '#';
+        }
     }
 };
 constexpr IdentTable identTable;
@@ -61,7 +64,19 @@ Lexer::Lexer(std::string_view sql)
 Token Lexer::next()
 {
     Token t;
-    t.lead = readLead();
+    // Nearly every lead is one blank or none: read those here, the rest in readLead().
+    const char* const text = m_sql.data();
+    const std::size_t leadBegin = m_pos;
+    std::size_t i = m_pos;
+    while (i < m_sql.size() && (text[i] == ' ' || text[i] == '\n'))
+        ++i;
+    const unsigned char after = i < m_sql.size() ? static_cast<unsigned char>(text[i]) : 'x';
+    if (after <= ' ' || after == '-' || after == '/') {
+        t.lead = readLead();
+    } else {
+        m_pos = i;
+        t.lead = std::string_view(text + leadBegin, i - leadBegin);
+    }
     if (m_pos >= m_sql.size()) {
         t.kind = Token::Kind::Raw;
         m_done = true;
@@ -69,17 +84,17 @@ Token Lexer::next()
     }
     const std::size_t start = m_pos;
     const unsigned char c = m_sql[m_pos];
-    const bool digitNext = m_pos + 1 < m_sql.size() && isDigit(static_cast<unsigned char>(m_sql[m_pos + 1]));
-    if (c == '\'') {
+    const auto digitNext = [&] { return m_pos + 1 < m_sql.size() && isDigit(static_cast<unsigned char>(m_sql[m_pos + 1])); };
+    if (isIdentStart(c) || c == '_') {
+        readWord(t, start);
+    } else if (c == '\'') {
         readString(t, start);
     } else if (c == '"') {
         readQuotedIdentifier(t, start);
     } else if (c == ':') {
         readBind(t, start);
-    } else if (isDigit(c) || (c == '.' && digitNext)) {
+    } else if (isDigit(c) || (c == '.' && digitNext())) {
         readNumber(t, start);
-    } else if (isIdentStart(c) || c == '_') {
-        readWord(t, start);
     } else if (c == '(') {
         readOpenParenthesis(t, start);
     } else if (c == ')' || c == ',' || c == ';' || c == '.') {
@@ -88,7 +103,7 @@ Token Lexer::next()
                  : c == ',' ? Token::Kind::Comma
                  : c == ';' ? Token::Kind::Semicolon
                             : Token::Kind::Dot;
-        t.text = m_sql.substr(start, 1);
+        t.text = std::string_view(text + start, 1);
     } else if (c == '@') {
         failAt("database link '@'", start);
     } else {
@@ -104,11 +119,15 @@ std::string_view Lexer::readLead()
     const std::size_t n = m_sql.size();
     while (m_pos < n) {
         const unsigned char c = m_sql[m_pos];
-        if (isBlank(c)) {
+        if (c == ' ' || c == '\n') {
+            ++m_pos;
+        } else if (c > ' ' && c != '-' && c != '/') {
+            break;
+        } else if (isBlank(c)) {
             ++m_pos;
         } else if (c == '-' && m_pos + 1 < n && m_sql[m_pos + 1] == '-') {
-            while (m_pos < n && m_sql[m_pos] != '\n')
-                ++m_pos;
+            const std::size_t end = m_sql.find('\n', m_pos);
+            m_pos = end == std::string_view::npos ? n : end;
         } else if (c == '/' && m_pos + 1 < n && m_sql[m_pos + 1] == '*') {
             const std::size_t end = m_sql.find("*/", m_pos + 2);
             if (end == std::string_view::npos)
@@ -227,12 +246,16 @@ void Lexer::readWord(Token& t, std::size_t start)
     const char c = m_sql[m_pos];
     if ((c == 'q' || c == 'Q') && m_pos + 1 < n && m_sql[m_pos + 1] == '\'')
         failAt("q'...' quoting", start);
-    while (m_pos < n && isIdentChar(static_cast<unsigned char>(m_sql[m_pos])))
-        ++m_pos;
-    t.kind = Token::Kind::Word;
-    t.text = m_sql.substr(start, m_pos - start);
-    if (t.text.find('#') != std::string_view::npos)
+    const char* p = m_sql.data() + m_pos;
+    const char* const end = m_sql.data() + n;
+    while (p < end && identTable.plain[static_cast<unsigned char>(*p)])
+        ++p;
+    m_pos = static_cast<std::size_t>(p - m_sql.data());
+    // '#' is an identifier character that no name of PostgreSQL's may hold.
+    if (m_pos < n && m_sql[m_pos] == '#')
         failAt("'#' in an identifier", start);
+    t.kind = Token::Kind::Word;
+    t.text = std::string_view(m_sql.data() + start, m_pos - start);
 }
 
 // "(", or the outer-join mark (+) with blanks allowed between its three characters.

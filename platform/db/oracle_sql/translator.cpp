@@ -28,8 +28,7 @@ namespace mavren::sql {
 
 namespace {
 
-TranslatedStatement translateStatement(detail::Statement& st, detail::Context& ctx, const detail::Triggers& triggers,
-                                       std::size_t sizeHint)
+TranslatedStatement translateStatement(detail::Statement& st, detail::Context& ctx, std::size_t sizeHint)
 {
     using namespace detail;
     TranslatedStatement out;
@@ -37,6 +36,7 @@ TranslatedStatement translateStatement(detail::Statement& st, detail::Context& c
     if (st.kind != TranslatedStatement::Kind::Sql)
         return out;
     ctx.derivedTables = 0;
+    const Triggers& triggers = ctx.triggers;
     if (!rewriteSetRole(st, ctx)) {
         if (triggers.longNames)
             rewriteRoutineNames(st.nodes, ctx);
@@ -49,7 +49,7 @@ TranslatedStatement translateStatement(detail::Statement& st, detail::Context& c
         if (triggers.like)
             rewriteLike(st.nodes, ctx);
         rewriteDeleteFrom(st.nodes, ctx);
-        if (triggers.queryBlocks)
+        if (triggers.queryBlocks())
             rewriteQueryBlocks(st.nodes, ctx);
     }
     emit(st.nodes, out, sizeHint);
@@ -232,14 +232,13 @@ Translation translateUncached(std::string_view oracleSql)
 {
     using namespace detail;
     Context ctx;
-    Triggers triggers;
-    std::vector<Statement> statements = splitStatements(parse(oracleSql, triggers), ctx);
+    std::vector<Statement> statements = splitStatements(parse(oracleSql, ctx.triggers), ctx);
     // One statement is about as long as its text; the parts of a block share it.
     const std::size_t sizeHint = statements.size() == 1 ? oracleSql.size() + oracleSql.size() / 8 + 64 : 0;
     Translation t;
     t.statements.reserve(statements.size());
     for (Statement& st : statements)
-        t.statements.push_back(translateStatement(st, ctx, triggers, sizeHint));
+        t.statements.push_back(translateStatement(st, ctx, sizeHint));
     return t;
 }
 
