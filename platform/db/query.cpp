@@ -82,6 +82,7 @@ bool sameValue(Field::Type type, const QVariant& stored, const QVariant& wanted,
     case Field::Type::Float:
         return stored.toDouble() == want.toDouble();
     case Field::Type::DateTime:
+    case Field::Type::Date:
         return stored.toDateTime() == want.toDateTime();
     case Field::Type::Boolean:
         return stored.toBool() == want.toBool();
@@ -341,11 +342,11 @@ void Query::open()
     }
     sql::Translation bounded;
     const sql::CachedTranslation cached = sql::translate(sqlText().toStdString());
-    const sql::Translation& translation = translationToRun(*cached, m_readOnly, bounded);
+    const sql::Translation& translation = translationToRun(*cached, runsReadOnly(), bounded);
     auto result = connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();
-    }, m_readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    }, runsReadOnly() ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
     if (!result || !result->hasRows())
         throw UsageError(QStringLiteral("%1: the statement returns no rows; use exec()")
                              .arg(objectName()));
@@ -441,11 +442,11 @@ void Query::exec()
     ensureParams();
     sql::Translation bounded;
     const sql::CachedTranslation cached = sql::translate(sqlText().toStdString());
-    const sql::Translation& translation = translationToRun(*cached, m_readOnly, bounded);
+    const sql::Translation& translation = translationToRun(*cached, runsReadOnly(), bounded);
     auto result = connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();
-    }, m_readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    }, runsReadOnly() ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
     m_rowsAffected = result ? result->rowsAffected() : 0;
 }
 
