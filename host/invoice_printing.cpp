@@ -1,6 +1,8 @@
 #include "host/invoice_printing.h"
 
 #include "platform/db/abort.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/host_forms/TF_Nota_Entrada.h"
 
 #include <QAbstractButton>
@@ -22,6 +24,25 @@ template <typename Action>
 void queue(const QPointer<QWidget>& target, Action action)
 {
     QMetaObject::invokeMethod(target, [target, action] { if (target) action(target.data()); }, Qt::QueuedConnection);
+}
+
+void pick(mavren::db::Query& invoice, const char* field, std::optional<double> value, bool onlyWhereEmpty)
+{
+    mavren::db::Field& shown = invoice.fieldByName(QLatin1String(field));
+    if (!value || (onlyWhereEmpty && !shown.isNull()))
+        return;
+    if (invoice.state() == mavren::db::Query::State::Browse)
+        invoice.edit();
+    shown.setAsFloat(*value);
+}
+
+void putChoices(TF_Nota_Entrada& form, const InvoiceFormChoices& choices)
+{
+    mavren::db::Query& invoice = *form.Q_Nota_Entrada;
+    pick(invoice, "codigo_cliente", choices.cliente, choices.onlyWhereEmpty);
+    pick(invoice, "sequencial_transportadora", choices.transportadora, choices.onlyWhereEmpty);
+    if (invoice.state() != mavren::db::Query::State::Browse)
+        invoice.post();
 }
 
 } // namespace
@@ -78,7 +99,7 @@ void UnattendedAnswers::answer()
 }
 
 PrintAttempt printInvoice(PrintEntryPoint entryPoint, TF_Nota_Entrada& form, CharacterPrinter& printer,
-                          double sequencial, UnattendedAnswers& answers)
+                          double sequencial, UnattendedAnswers& answers, const InvoiceFormChoices& choices)
 {
     PrintAttempt attempt;
     answers.clear();
@@ -86,6 +107,7 @@ PrintAttempt printInvoice(PrintEntryPoint entryPoint, TF_Nota_Entrada& form, Cha
         attempt.outcome = PrintAttempt::NotFound;
         return attempt;
     }
+    putChoices(form, choices);
     const QMetaObject::Connection listening = QObject::connect(
         &printer, &CharacterPrinter::outputWritten,
         [&attempt](const PrintOutput& output, int) { attempt.written.append(output); });

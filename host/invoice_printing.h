@@ -58,9 +58,18 @@ struct PrintAttempt {
     QString error;
 };
 
-// Stands `form` on the invoice and calls the entry point with `printer`, catching what it raises.
+// What the user has picked on the invoice form before printing and not saved: the client and
+// the carrier the form shows for the invoice, in place of the invoice's own.
+struct InvoiceFormChoices {
+    std::optional<double> cliente;
+    std::optional<double> transportadora;
+    bool onlyWhereEmpty = false; // pick them only where the invoice names none
+};
+
+// Stands `form` on the invoice, puts `choices` into its row (posted into its cache, not saved)
+// and calls the entry point with `printer`, catching what it raises.
 PrintAttempt printInvoice(PrintEntryPoint entryPoint, TF_Nota_Entrada& form, mavren::print::CharacterPrinter& printer,
-                          double sequencial, UnattendedAnswers& answers);
+                          double sequencial, UnattendedAnswers& answers, const InvoiceFormChoices& choices = {});
 
 // What the host says of an attempt, for the invoice `nota` as the user typed it: "nota 4001
 // impressa em nota.txt", "nota 4999 não encontrada, nada impresso", ...

@@ -1,5 +1,7 @@
 #include "printing/print_entry_points.h"
 
+#include "printing/client_counterpart/brunsel_layout.h"
+#include "printing/client_counterpart/tavrick_layout.h"
 #include "printing/full_page/lintavo_layout.h"
 #include "printing/layout_unavailable.h"
 
@@ -32,8 +34,16 @@ MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_fossel, "Vesparo Fosse
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_ulmeth, "Vesparo Ulmeth")
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_osquineCP, "OsquineCP")
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_nadrumel, "Nadrumel")
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_brunsel, "Brunsel")
 MAVREN_UNAVAILABLE_LAYOUT(ex_ImprimeNotaEntradaKelmo, "Kelmo")
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_tavrick, "Tavrick")
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_merlune, "Merlune")
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_sapdorin, "Sapdorin")
+
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_brunsel)
+{
+    mavren::printing::ImprimeNotaEntradaBrunsel(owner, printer, sequencial);
+}
+
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_tavrick)
+{
+    mavren::printing::ImprimeNotaEntradaTavrick(owner, printer, sequencial);
+}
