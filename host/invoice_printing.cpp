@@ -64,6 +64,7 @@ void UnattendedAnswers::clear()
 {
     m_messages.clear();
     m_setupCancelled = false;
+    m_previewShown = false;
 }
 
 void UnattendedAnswers::answer()
@@ -86,6 +87,9 @@ void UnattendedAnswers::answer()
         });
         return;
     }
+    // The engine's preview, known by its close button, is the user's to print from or close.
+    if (modal->findChild<QPushButton*>(QStringLiteral("fecharButton")))
+        m_previewShown = true;
     // The engine's set-up dialog, known by its buttons.
     if (m_setupOk && qobject_cast<QDialog*>(modal.data()) && modal->findChild<QPushButton*>(QStringLiteral("okButton"))
         && modal->findChild<QPushButton*>(QStringLiteral("cancelButton"))) {
@@ -126,6 +130,8 @@ PrintAttempt printInvoice(PrintEntryPoint entryPoint, TF_Nota_Entrada& form, Cha
     else if ((attempt.outcome == PrintAttempt::NothingToPrint || attempt.outcome == PrintAttempt::Stopped)
              && answers.setupCancelled())
         attempt.outcome = PrintAttempt::Cancelled; // a layout may stop silently at the Cancel
+    else if (attempt.outcome == PrintAttempt::NothingToPrint && answers.previewShown())
+        attempt.outcome = PrintAttempt::PreviewClosed;
     return attempt;
 }
 
@@ -149,6 +155,8 @@ QString describe(const PrintAttempt& attempt, const QString& nota)
         return QStringLiteral("nota %1 não impressa: o layout não encontrou o que imprimir, nada impresso").arg(nota);
     case PrintAttempt::Cancelled:
         return QStringLiteral("nota %1: impressão cancelada na configuração da impressora, nada impresso").arg(nota);
+    case PrintAttempt::PreviewClosed:
+        return QStringLiteral("nota %1: visualização fechada sem imprimir, nada impresso").arg(nota);
     case PrintAttempt::Stopped:
         return QStringLiteral("nota %1: nada impresso").arg(nota);
     case PrintAttempt::Failed:

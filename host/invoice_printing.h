@@ -27,9 +27,11 @@ public:
     // `messages`: answer message boxes; `setupOk`: answer set-up dialogs (none: leave them).
     UnattendedAnswers(bool messages, std::optional<bool> setupOk, bool echo);
 
-    // What the boxes said and whether a set-up dialog was cancelled, since the last clear().
+    // What the boxes said, whether a set-up dialog was cancelled and whether the engine's
+    // preview showed, since the last clear().
     QStringList messages() const { return m_messages; }
     bool setupCancelled() const { return m_setupCancelled; }
+    bool previewShown() const { return m_previewShown; }
     void clear();
 
 private:
@@ -42,6 +44,7 @@ private:
     bool m_echo;
     QStringList m_messages;
     bool m_setupCancelled = false;
+    bool m_previewShown = false;
 };
 
 struct PrintAttempt {
@@ -50,6 +53,7 @@ struct PrintAttempt {
         NotFound,       // no such invoice
         NothingToPrint, // the layout found nothing to print for it
         Cancelled,      // Cancel in the set-up dialog
+        PreviewClosed,  // the preview was closed without printing from it
         Stopped,        // a silent stop before any output (the item limit); its message was shown
         Failed,         // an error, in `error`
     };

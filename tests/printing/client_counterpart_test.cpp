@@ -294,6 +294,24 @@ TEST_P(ClientCounterpartTest, TheClientIsTheOneTheFormNames)
     EXPECT_FALSE(page().contains(QStringLiteral("Supermercados Bom Preço Ltda")));
 }
 
+class HostInvoiceFormTest : public mavren::test::HostFormPrintTest { };
+
+// The layouts reach the form's members by name: its query's row and the rural property it shows.
+TEST_F(HostInvoiceFormTest, GivesTheRowAndTheRuralPropertyTheFormShows)
+{
+    standOn(4013);
+    const HostInvoiceForm shown(&form, 4013);
+    EXPECT_EQ(&shown.invoiceQuery(), form.Q_Nota_Entrada);
+    EXPECT_EQ(shown.number(QStringLiteral("codigo_fornecedor")), 102);
+    EXPECT_EQ(shown.number(QStringLiteral("sequencial_transportadora")), 2);
+    EXPECT_EQ(shown.idPropriedadeRural(), 1);
+    form.setIdPropriedadeRural(2);
+    EXPECT_EQ(shown.idPropriedadeRural(), 2);
+
+    standOn(4603);
+    EXPECT_EQ(HostInvoiceForm(&form, 4603).number(QStringLiteral("sequencial_transportadora")), 0) << "empty gives 0";
+}
+
 // The carrier condition stays one OR in WHERE: the invoice's own carrier, or the form's one for
 // an invoice without; only the nature of operation becomes an outer join.
 TEST(ClientCounterpartStatements, TheCarrierConditionStaysInWhere)
