@@ -8,12 +8,12 @@
 #include <optional>
 #include <vector>
 
-using mavren::test::PagePosition;
+using mavren::test::Placed;
 using mavren::test::PrintSession;
 
 namespace {
 
-using Positions = std::vector<PagePosition>;
+using Positions = std::vector<Placed>;
 
 // An item line at the form's columns, each text as the line should show it.
 Positions item(int line, const char* code, const char* description, const char* classification,
@@ -194,7 +194,7 @@ TEST_F(BrunselTest, ElevenItemsTakeLinesTwentyFiveToThirtyFive)
     print(4601);
     for (int line = 25; line <= 35; ++line)
         EXPECT_EQ(mavren::test::cells(page(), line, 2, 5), QStringLiteral("   %1").arg(31 + line - 25)) << line;
-    EXPECT_TRUE(mavren::test::pageLine(page(), 24).isEmpty());
+    EXPECT_TRUE(mavren::test::pageLines(page()).value(23).isEmpty());
 }
 
 } // namespace

@@ -176,7 +176,7 @@ TEST_P(ClientCounterpartTest, ThePreviewShowsAtTheCloseAndTheMarkComesAfterIt)
     for (const bool printFromPreview : {true, false}) {
         SCOPED_TRACE(printFromPreview ? "printed from the preview" : "closed without printing");
         PrintSession::clearMark(nota);
-        QFile::remove(path(QStringLiteral("nota.txt")));
+        removePage();
         standOn(nota);
         std::string markWhileShown, fileWhileShown;
         {
@@ -230,7 +230,7 @@ TEST_P(ClientCounterpartTest, TheSetUpDialogDecidesThePreviewOfItsClose)
 
     printer.setTag(0);
     PrintSession::clearMark(nota);
-    QFile::remove(path(QStringLiteral("nota.txt")));
+    removePage();
     standOn(nota);
     {
         ModalAnswers answers(5000);
@@ -276,7 +276,7 @@ TEST_P(ClientCounterpartTest, TheInvoicesOwnCarrierStandsBeforeTheFormsOne)
     EXPECT_TRUE(page().contains(QStringLiteral("Transportes Rodoviários Andorinha Ltda")));
     EXPECT_FALSE(page().contains(QStringLiteral("Expresso Oeste Cargas Ltda")));
 
-    QFile::remove(path(QStringLiteral("nota.txt")));
+    removePage();
     standOn(4603);
     pickOnForm("sequencial_transportadora", 3);
     print(4603);

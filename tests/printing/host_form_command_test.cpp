@@ -2,13 +2,12 @@
 // invoice form, run as a person runs it, without a display: the host stands its form on the
 // invoice, puts in what was picked on the command line, and the preview writes its output.
 #include "tests/print/qstring_printer.h"
-#include "tests/printing/print_session.h"
-#include "tests/support/host_process.h"
-#include "tests/support/test_database.h"
-
-#include <QTemporaryDir>
+#include "tests/printing/host_print_test.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 using mavren::test::HostRun;
 using mavren::test::PrintSession;
@@ -19,19 +18,15 @@ namespace {
 const QString Brunsel = QStringLiteral("ex_imprime_nota_entrada_brunsel");
 const QString Tavrick = QStringLiteral("ex_imprime_nota_entrada_tavrick");
 
-class HostFormCommandTest : public mavren::test::PrintTest {
+class HostFormCommandTest : public mavren::test::HostPrintTest {
 protected:
-    HostRun host(const QStringList& arguments)
+    HostRun imprimirDemo(const QString& folder)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return mavren::test::runHost(
-            mavren::test::hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << arguments,
-            environment, dir.path());
+        return mavren::test::runHost(mavren::test::hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
+                                         << QStringLiteral("imprimir-demo") << folder,
+                                     environment, dir.path());
     }
-    HostRun imprimir(const QStringList& arguments) { return host(QStringList{QStringLiteral("imprimir")} + arguments); }
-    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
-    QTemporaryDir dir;
 };
 
 struct CommandCase {
@@ -108,7 +103,7 @@ TEST_F(HostFormCommandTest, RefusesAnInvoiceOverTheLimit)
 // form names, and says why it left out the others.
 TEST_F(HostFormCommandTest, TheDemoPrintsTheClientCounterpartInvoices)
 {
-    const HostRun run = host({QStringLiteral("imprimir-demo"), QStringLiteral("demo")});
+    const HostRun run = imprimirDemo(QStringLiteral("demo"));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_brunsel, em demo/ex_imprime_nota_entrada_brunsel:")))
         << run.out.toStdString();

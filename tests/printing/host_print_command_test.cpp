@@ -1,6 +1,7 @@
 // mavren-host imprimir, run as a person runs it, against the program's database with the demo
 // invoices, without a display.
 #include "tests/print/qstring_printer.h"
+#include "tests/printing/host_print_test.h"
 #include "tests/printing/print_session.h"
 #include "tests/support/host_process.h"
 #include "tests/support/print_service.h"
@@ -23,20 +24,7 @@ namespace {
 
 const QString Lintavo = QStringLiteral("ex_ImpressaoNotaEntradaLintavo");
 
-class HostPrintCommandTest : public mavren::test::PrintTest {
-protected:
-    HostRun imprimir(const QStringList& arguments)
-    {
-        // No display: the host answers the set-up dialog and the message boxes itself.
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return mavren::test::runHost(mavren::test::hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
-                                         << QStringLiteral("imprimir") << arguments,
-                                     environment, dir.path());
-    }
-    QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    QTemporaryDir dir;
-};
+using HostPrintCommandTest = mavren::test::HostPrintTest;
 
 QStringList foldedPdfText(const QString& pdf)
 {

@@ -1,4 +1,3 @@
-#include "platform/db/abort.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
@@ -6,17 +5,12 @@
 #include "printing/print_entry_points.h"
 #include "tests/print/modal_answers.h"
 #include "tests/print/qstring_printer.h"
+#include "tests/printing/layout_test.h"
 #include "tests/printing/print_session.h"
 
-#include <QMessageBox>
 #include <QPushButton>
-#include <QProcess>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <utility>
-#include <vector>
 
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
@@ -25,47 +19,10 @@ using mavren::test::PrintSession;
 
 namespace {
 
-class LintavoTest : public mavren::test::PrintTest {
+class LintavoTest : public mavren::test::LayoutTest {
 protected:
-    void SetUp() override
-    {
-        PrintTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        // A component that has shown its set-up dialog before: the runs print at once.
-        printer.setTag(1);
-        printer.setOutput({PrintOutput::TextFile, path("nota.txt")});
-        printer.setErrorHandler([this](int code, const QString& text) { errors.emplace_back(code, text); });
-    }
-    void TearDown() override
-    {
-        // The run's queries belong to the owner and are gone once it returns or raises.
-        EXPECT_TRUE(owner.findChildren<mavren::db::Query*>().isEmpty()) << "a query of the run was not freed";
-        EXPECT_TRUE(errors.empty()) << "engine error: " << errors.front().second.toStdString();
-        PrintTest::TearDown();
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    void print(double sequencial) { ex_ImpressaoNotaEntradaLintavo(&owner, &printer, sequencial); }
-    QString page() const { return mavren::test::readText(path("nota.txt")); }
-    bool printed() const { return QFile::exists(path("nota.txt")); }
-
-    QTemporaryDir dir;
-    QObject owner;
-    CharacterPrinter printer;
-    std::vector<std::pair<int, QString>> errors;
+    void print(double sequencial) { LayoutTest::print(ex_ImpressaoNotaEntradaLintavo, sequencial); }
 };
-
-void answerItemLimit(ModalAnswers& answers)
-{
-    answers.then([](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        ASSERT_NE(box, nullptr) << "expected the item-limit message, got " << w->metaObject()->className();
-        EXPECT_EQ(box->text(), QStringLiteral("A nota possui mais itens que o permitido!"));
-        EXPECT_EQ(box->icon(), QMessageBox::Information);
-        ASSERT_EQ(box->buttons().size(), 1);
-        EXPECT_EQ(box->buttons().first()->text(), QStringLiteral("OK"));
-        box->buttons().first()->click();
-    });
-}
 
 struct PageCase {
     double nota;
@@ -109,15 +66,7 @@ class LintavoItemLimitTest : public LintavoTest, public ::testing::WithParamInte
 TEST_P(LintavoItemLimitTest, RefusesShowsTheMessageAndLeavesTheEngineClosed)
 {
     const LimitCase& c = GetParam();
-    PrintSession::clearMark(c.nota);
-    {
-        ModalAnswers answers;
-        answerItemLimit(answers);
-        EXPECT_THROW(print(c.nota), mavren::Abort);
-    }
-    EXPECT_FALSE(CharacterPrinter::isReportOpen());
-    EXPECT_FALSE(printed());
-    EXPECT_EQ(PrintSession::usoInterno(c.nota), "<null>");
+    expectRefusedByItemLimit(ex_ImpressaoNotaEntradaLintavo, c.nota);
 
     print(4001);
     mavren::test::expectGolden(QStringLiteral("lintavo_4001.txt"), page().toUtf8());
@@ -212,22 +161,8 @@ TEST_F(LintavoTest, PdfPageHoldsTheTextOfTheTextPage)
 {
     printer.setOutput({PrintOutput::PdfFile, path("nota.pdf")});
     print(4001);
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path("nota.pdf"), QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
-    ASSERT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
-    const auto folded = [](const QString& text) {
-        QStringList lines;
-        for (const QString& line : text.split(u'\n')) {
-            const QString words = line.simplified();
-            if (!words.isEmpty() && words != QStringLiteral("\f"))
-                lines << words;
-        }
-        return lines;
-    };
     const QString expected = mavren::test::readText(QStringLiteral(MAVREN_FIXTURES_DIR "/printing/lintavo_4001.txt"));
-    EXPECT_EQ(folded(QString::fromUtf8(pdftotext.readAllStandardOutput())).join(u'\n'),
-              folded(expected).join(u'\n'));
+    EXPECT_EQ(mavren::test::foldedText(mavren::test::pdfText(path("nota.pdf"))), mavren::test::foldedText(expected));
 }
 
 // The same page as the printer's byte stream.

@@ -54,9 +54,9 @@ class PrintEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        // The demo invoices: 40_invoices.sql and the files after it, in their order.
+        // 40_invoices.sql and the files that add invoices after it, in their load order.
         const QDir demo(QStringLiteral(MAVREN_SOURCE_DIR "/db/demo"));
-        const QStringList files = demo.entryList({QStringLiteral("4*.sql")}, QDir::Files, QDir::Name);
+        const QStringList files = demo.entryList({QStringLiteral("4*_invoices*.sql")}, QDir::Files, QDir::Name);
         if (!files.contains(QStringLiteral("40_invoices.sql")))
             throw std::runtime_error("db/demo/40_invoices.sql not found");
         for (const QString& file : files) {

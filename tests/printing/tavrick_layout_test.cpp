@@ -7,12 +7,12 @@
 
 #include <vector>
 
-using mavren::test::PagePosition;
+using mavren::test::Placed;
 using mavren::test::PrintSession;
 
 namespace {
 
-using Positions = std::vector<PagePosition>;
+using Positions = std::vector<Placed>;
 
 // An item line at the form's columns, in the order the layout places them: the quantity after
 // the unit, at the same column.
