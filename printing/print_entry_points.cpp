@@ -1,5 +1,7 @@
 #include "printing/print_entry_points.h"
 
+#include "printing/client_counterpart/brunsel_layout.h"
+#include "printing/client_counterpart/tavrick_layout.h"
 #include "printing/full_page/U_ImpressaoNotaEntradaKelmo.h"
 #include "printing/full_page/U_Impressao_Nota_Entrada_Merlune.h"
 #include "printing/full_page/U_Impressao_Nota_Entrada_Nadrumel.h"
@@ -56,14 +58,20 @@ MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_nadrumel)
     mavren::printing::imprime_nota_entrada_nadrumel(owner, printer, sequencial);
 }
 
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_brunsel, "Brunsel")
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_brunsel)
+{
+    mavren::printing::ImprimeNotaEntradaBrunsel(owner, printer, sequencial);
+}
 
 MAVREN_PRINT_ENTRY_POINT(ex_ImprimeNotaEntradaKelmo)
 {
     mavren::printing::ImprimeNotaEntradaKelmo(owner, printer, sequencial);
 }
 
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_tavrick, "Tavrick")
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_tavrick)
+{
+    mavren::printing::ImprimeNotaEntradaTavrick(owner, printer, sequencial);
+}
 
 MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_merlune)
 {

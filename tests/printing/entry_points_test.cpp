@@ -35,9 +35,9 @@ const std::vector<EntryPoint>& entryPoints()
         {"ex_imprime_nota_entrada_vesparo_ulmeth", ex_imprime_nota_entrada_vesparo_ulmeth, "Vesparo Ulmeth"},
         {"ex_imprime_nota_entrada_osquineCP", ex_imprime_nota_entrada_osquineCP, "OsquineCP"},
         {"ex_imprime_nota_entrada_nadrumel", ex_imprime_nota_entrada_nadrumel, nullptr},
-        {"ex_imprime_nota_entrada_brunsel", ex_imprime_nota_entrada_brunsel, "Brunsel"},
+        {"ex_imprime_nota_entrada_brunsel", ex_imprime_nota_entrada_brunsel, nullptr},
         {"ex_ImprimeNotaEntradaKelmo", ex_ImprimeNotaEntradaKelmo, nullptr},
-        {"ex_imprime_nota_entrada_tavrick", ex_imprime_nota_entrada_tavrick, "Tavrick"},
+        {"ex_imprime_nota_entrada_tavrick", ex_imprime_nota_entrada_tavrick, nullptr},
         {"ex_imprime_nota_entrada_merlune", ex_imprime_nota_entrada_merlune, nullptr},
         {"ex_imprime_nota_entrada_sapdorin", ex_imprime_nota_entrada_sapdorin, "Sapdorin"},
     };
