@@ -17,11 +17,14 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+
+#include <stdlib.h>
 
 namespace {
 
@@ -168,6 +171,33 @@ int run(QApplication& app)
     return status;
 }
 
+// Qt wants a runtime folder of the user's (XDG_RUNTIME_DIR) and warns on every run without
+// one, as when run as root from a console: a private one is made for the run, mode 0700, and
+// removed at the end.
+class PrivateRuntimeDir {
+public:
+    PrivateRuntimeDir()
+    {
+        if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            return;
+        QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/mavren-host-runtime-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            return;
+        m_path = QString::fromLocal8Bit(pattern);
+        qputenv("XDG_RUNTIME_DIR", pattern);
+    }
+    ~PrivateRuntimeDir()
+    {
+        if (!m_path.isEmpty())
+            QDir(m_path).removeRecursively();
+    }
+    PrivateRuntimeDir(const PrivateRuntimeDir&) = delete;
+    PrivateRuntimeDir& operator=(const PrivateRuntimeDir&) = delete;
+
+private:
+    QString m_path;
+};
+
 // The offscreen platform warns each time a window shows; without a display that is every
 // set-up dialog and message box, which says nothing to the person running the host.
 QtMessageHandler previousHandler = nullptr;
@@ -184,6 +214,7 @@ void dropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const
 
 int main(int argc, char** argv)
 {
+    const PrivateRuntimeDir runtimeDir;
     // Without a display the host still runs its command-line commands.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

@@ -2,6 +2,10 @@
 #include "tests/support/host_process.h"
 #include "tests/support/test_database.h"
 
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -19,6 +23,23 @@ TEST(Host, HandsTheSessionOverAndExitsCleanly)
     const HostRun run = runHost(hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao"));
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("sessão entregue à biblioteca"))) << run.out.toStdString();
+}
+
+// Run as root from a console there is no runtime folder: the host makes a private one, so that
+// Qt does not warn, and takes it away at the end.
+TEST(Host, WithoutARuntimeFolderTheHostMakesAPrivateOneForTheRun)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    const HostRun run = runHost(hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao"),
+                                environment);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << run.err.toStdString();
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "the runtime folder is removed";
 }
 
 TEST(Host, VersionNeedsNoDatabase)
