@@ -34,7 +34,8 @@ protected:
         insertMaterials(observer, 1000, 4);
         // 1002 is blocked.
         observer.exec("INSERT INTO mavren_mat.historico_bloqueio_material VALUES "
-                      "(1, 1002, timestamp '2024-05-01 10:00:00', 'Fora de linha', 'B', 'ADMIN', 1)");
+                      "(nextval('mavren_mat.sq_historico_bloqueio_material'), 1002, timestamp '2024-05-01 10:00:00', "
+                      "'Fora de linha', 'B', 'ADMIN', 1)");
         if (!F_PesquisaGlobal5)
             F_PesquisaGlobal5 = app.adopt(new TF_PesquisaGlobal5(&app));
         showList();

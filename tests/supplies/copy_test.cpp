@@ -87,10 +87,10 @@ protected:
               "INSERT INTO mavren_ven.tabela_nutricional SELECT n, 500, 'NUT ' || n, '1g', '2%', n "
               "FROM generate_series(1, :1) n",
               "INSERT INTO mavren_ven.produto_similar_pallet SELECT n, 500, 501 FROM generate_series(1, :1) n",
-              "INSERT INTO mavren_ven.cota_venda_produto SELECT n, 500, 1 FROM generate_series(1, :1) n",
-              "INSERT INTO mavren_ven.composicao (sequencial_composicao, sequencial_produto, quantidade) "
-              "VALUES (100000, 501, 9)"})
+              "INSERT INTO mavren_ven.cota_venda_produto SELECT n, 500, 1 FROM generate_series(1, :1) n"})
             observer.exec(sql, {double(rows)});
+        observer.exec("INSERT INTO mavren_ven.composicao (sequencial_composicao, sequencial_produto, quantidade) "
+                      "VALUES (100000, 501, 9)");
     }
 
     TF_Copiar_Materiais* open(const QString& kind = QStringLiteral("Material"))
@@ -103,6 +103,8 @@ protected:
     // Types the origin and leaves the field with Tab, as the user does.
     void typeOrigin(double codigo)
     {
+        // Offscreen, nothing gives the dialog back the activation after a message box.
+        EXPECT_TRUE(showActive(dialog.get()));
         dialog->edt_CodigoOrigem->setFocus();
         dialog->edt_CodigoOrigem->selectAll();
         QTest::keyClicks(dialog->edt_CodigoOrigem, QString::number(qint64(codigo)));
@@ -146,10 +148,16 @@ TEST_F(CopyTest, SequenceCopyRunsEveryBlockAndThePostInOneTransaction)
     HttpTestServer server;
     std::atomic<int> visibleDuringPost{-1};
     server.setHandler([&](const RecordedRequest&) {
-        bases::Observer other;
-        visibleDuringPost = other.rows("SELECT count(*) FROM mavren_mat.material WHERE codigo_material = 100001")
-                                .value(0)
-                                .toInt();
+        // Another connection, on the server's thread, outside every session of the test.
+        mavren::db::Database other;
+        other.setSession(nullptr);
+        other.setParams({"SERVER NAME=" + QString::fromStdString(TestDatabase::conninfo())});
+        other.open();
+        visibleDuringPost = int(bases::rows(other, "SELECT count(*) FROM mavren_mat.material "
+                                                   "WHERE codigo_material = 100001")
+                                    .value(0)
+                                    .toInt());
+        other.rollback();
         return TestReply{};
     });
     configureApi(server.baseUrl());
