@@ -7,6 +7,8 @@
 #include "platform/db/query.h"
 #include "platform/ui/data/data_edit.h"
 #include "platform/ui/data/data_grid.h"
+#include "supplies/U_Copiar_Materiais.h"
+#include "supplies/U_Motivo_Bloqueio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -466,8 +468,19 @@ TEST_F(SuppliesListTest, KeysRunTheirCommands)
     });
 
     list->grdMaterial->setFocus();
-    QTest::keyClick(list->grdMaterial, Qt::Key_B, Qt::ControlModifier);
-    QTest::keyClick(list->grdMaterial, Qt::Key_C, Qt::ControlModifier);
+    {
+        ModalHelper dialogs;
+        dialogs.next().is<TF_Motivo_Bloqueio>().click(QStringLiteral("B_Cancela"));
+        dialogs.next().is<TF_Copiar_Materiais>().check([](QWidget* w) {
+            return w->windowTitle() == QLatin1String("Copiar Material") ? QString() : w->windowTitle();
+        }).click(QStringLiteral("SpeedButton1"));
+        QTest::keyClick(list->grdMaterial, Qt::Key_B, Qt::ControlModifier);
+        ASSERT_TRUE(showActive(list));
+        QTest::keyClick(list->grdMaterial, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(dialogs.waitUntilDone());
+        ASSERT_TRUE(showActive(list));
+        list->grdMaterial->setFocus();
+    }
     QTest::keyClick(list->grdMaterial, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(list->grdMaterial, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(bloquear, 1);
