@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using mavren::test::HostRun;
 using mavren::test::PrintSession;
 using mavren::test::withFixedTime;
@@ -63,11 +65,11 @@ TEST_P(ContinuousHostTest, PrintsIntoAFileAndAsTheByteStream)
     run = imprimir({QStringLiteral("--fila"), QStringLiteral("continuo")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("impressa na fila continuo"))) << run.out.toStdString();
+    // The job's bytes arrive once cupsd has run it: as many as the golden stream holds.
     const QByteArray expected =
         mavren::test::readBytes(QStringLiteral(MAVREN_FIXTURES_DIR "/printing/") + golden(".escp"));
-    ASSERT_FALSE(expected.isEmpty());
-    ASSERT_TRUE(mavren::test::PrintService::waitForFile(device, expected.size()));
-    EXPECT_EQ(withFixedTime(mavren::test::readBytes(device)), expected);
+    ASSERT_TRUE(mavren::test::PrintService::waitForFile(device, std::max<qint64>(expected.size(), 1)));
+    mavren::test::expectGolden(golden(".escp"), withFixedTime(mavren::test::readBytes(device)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

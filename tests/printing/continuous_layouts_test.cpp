@@ -122,6 +122,7 @@ const std::vector<Placed> Telvuna4202Page1 = TelvunaHeader4202 + std::vector<Pla
     {64, 3, Stars}, {64, 101, "*"}, {64, 107, Stars}, {64, 135, Stars},
     {66, 3, Stars}, {66, 76, Stars}, {66, 129, "**"}, {66, 135, Stars},
     {68, 5, Stars}, {68, 27, Stars}, {68, 55, "*****"}, {68, 76, "*****"}, {68, 125, Stars}, {68, 150, Stars},
+    {83, 1, QString(146, u' ')}, // the footer is on the last page only
 };
 
 const std::vector<Placed> Telvuna4202Page2 = TelvunaHeader4202 + std::vector<Placed>{
@@ -287,7 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Page 1 has no footer; page 2 has nothing between the item and the totals.
         PageCase{"Telvuna4202", Telvuna, 4202, &Telvuna4202Page1, &Telvuna4202Page2, "telvuna_4202.txt",
-                 {{57, 1}, {83, 35}}, {{26, 1}, {56, 1}}},
+                 {{57, 1}}, {{26, 1}, {56, 1}}},
         PageCase{"Continuo4206", Continuo, 4206, &Continuo4206Page1, &Continuo4206Page2, "vesparo_continuo_4206.txt",
                  {{54, 1}}, {{30, 1}, {53, 1}}},
         PageCase{"Yendral4205", Yendral, 4205, &Yendral4205Page1, &Yendral4205Page2, "vesparo_yendral_4205.txt",
@@ -328,8 +329,9 @@ TEST_P(ContinuousBreakTest, BreaksWhereTheRuleSaysAndCarriesTheTotal)
         SCOPED_TRACE("page " + std::to_string(n));
         const QStringList lines = mavren::test::pageLines(pageOf(pages, n));
         const int first = n == 1 ? firstItem : firstItem + 1;
-        if (n > 1)
+        if (n > 1) {
             EXPECT_EQ(lines.value(firstItem - 1).mid(9), broughtForward(sumOfFirstItems(c.nota, itemsBefore)));
+        }
         const int last = c.lastItemLine[n - 1];
         for (int line = first; line <= last; ++line)
             EXPECT_FALSE(lines.value(line - 1).left(8).trimmed().isEmpty()) << "no item on line " << line;
