@@ -28,6 +28,16 @@ inline QStringList pageLines(const QString& capture)
     return capture.section(u'\f', 0, 0).split(u'\n');
 }
 
+// Page `number` (from 1) of a text capture, and how many pages it holds.
+inline QString pageOf(const QString& capture, int number)
+{
+    return capture.split(QStringLiteral("\f\n")).value(number - 1);
+}
+inline int pageCount(const QString& capture)
+{
+    return int(capture.count(QStringLiteral("\f\n")));
+}
+
 // Each text of the table stands at its line and column of the page.
 inline void expectPlaced(const QString& capture, const std::vector<Placed>& table)
 {
