@@ -3,8 +3,10 @@
 // LibExit.
 #include "host/demo_print_command.h"
 #include "host/host_session.h"
+#include "host/invoice_printing.h"
 #include "host/library_loader.h"
 #include "host/print_command.h"
+#include "host/supplies_command.h"
 
 #include "framework/installation_settings.h"
 
@@ -49,6 +51,8 @@ const QList<Command>& commands()
              std::printf("mavren-host: sessão entregue à biblioteca\n");
              return 0;
          }},
+        {"suprimentos", "opens the supplies register (needs a display): [--modal]", true,
+         [](HostContext& context) { return runSuppliesCommand(context.library, context.arguments); }},
         {"imprimir", "prints an incoming invoice: <entry point> <sequence> [--saida F] [--porta D] [--fila Q] [--preview] [--setup ok|cancelar]",
          false, [](HostContext& context) { return runPrintCommand(context.library, context.arguments); }},
         {"imprimir-demo", "prints every invoice in every layout the library carries into a folder: [FOLDER]", false,
@@ -73,10 +77,11 @@ QString usage()
     return text;
 }
 
-// An error from an entry point, as a host reports it: in a box when it has a window.
+// An error from an entry point, as a host reports it: in a box when it has a window (and a
+// display to show it on).
 void report(const Command* command, const QString& text)
 {
-    if (command && command->hasWindow)
+    if (command && command->hasWindow && hasDisplay())
         mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), text);
     else
         std::fprintf(stderr, "mavren-host: %s\n", text.toLocal8Bit().constData());

@@ -156,7 +156,7 @@ double InvoiceNumbering::draw()
     if (isPrinted(m_nota))
         return m_number = fieldNumber(m_nota, "NOTA_ENTRADA");
 
-    auto lock = newRunQuery(nullptr, numberingLockSql());
+    auto lock = newInvoiceQuery(nullptr, numberingLockSql());
     lock->exec();
     m_locked = lock->database();
 
@@ -170,11 +170,11 @@ double InvoiceNumbering::draw()
     }
 
     const double empresa = fieldNumber(m_nota, "CODIGO_EMPRESA");
-    auto numbering = newRunQuery(m_owner, numberingSql());
+    auto numbering = newInvoiceQuery(m_owner, numberingSql());
     numbering->paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
     numbering->open();
     if (numbering->isEmpty()) {
-        numbering = newRunQuery(m_owner, numberingWithoutParametersSql());
+        numbering = newInvoiceQuery(m_owner, numberingWithoutParametersSql());
         numbering->paramByName(QStringLiteral("empresa")).setAsFloat(empresa);
         numbering->open();
     }
@@ -191,7 +191,7 @@ void InvoiceNumbering::storeWithMark()
 
 void InvoiceNumbering::takeBack()
 {
-    auto query = newRunQuery(nullptr, takeBackSql());
+    auto query = newInvoiceQuery(nullptr, takeBackSql());
     query->paramByName(QStringLiteral("NOTA_ENTRADA")).setValue(m_previous);
     query->paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(m_sequencial);
     query->exec();

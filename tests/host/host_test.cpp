@@ -64,6 +64,20 @@ TEST(Host, MissingDatabaseIsReportedOnStandardError)
     EXPECT_TRUE(run.err.contains(QStringLiteral("banco_que_nao_ha"))) << run.err.toStdString();
 }
 
+// The register is a window: without a display the host says so (after finding the entry point).
+TEST(Host, SuppliesRegisterSaysItNeedsADisplay)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QStringList database = hostDatabaseArguments(QString::fromStdString(TestDatabase::name()));
+    HostRun run = runHost(QStringList(database) << QStringLiteral("suprimentos") << QStringLiteral("--modal"), environment);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("precisa de uma tela"))) << run.err.toStdString();
+    run = runHost(QStringList(database) << QStringLiteral("suprimentos") << QStringLiteral("--depressa"), environment);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("usage: mavren-host suprimentos [--modal]"))) << run.err.toStdString();
+}
+
 // A wrong role password fails the preparation; the error never repeats the password.
 TEST(Host, WrongRolePasswordFailsWithoutShowingIt)
 {

@@ -71,7 +71,7 @@ bool numberingLockIsFree()
 // The number at a line, columns 144 to 149, of a page's capture.
 QString numberAt(const QString& capture, int line)
 {
-    return mavren::test::pageLines(capture).value(line - 1).mid(143, 6);
+    return mavren::test::cells(capture, line, 144, 6);
 }
 
 class OsquineTest : public mavren::test::LayoutTest {
@@ -90,6 +90,13 @@ protected:
     // The number at the top and at the foot of the page.
     std::pair<QString, QString> shownNumbers() const { return {numberAt(page(), 4), numberAt(page(), 62)}; }
 };
+
+QString withoutTrailingBlanks(QString text)
+{
+    while (text.endsWith(u' '))
+        text.chop(1);
+    return text;
+}
 
 // Invoice 4501 as the form's description positions it: supplier 101, carrier 1, five items
 // from line 19, the observation in three pieces of 80.
@@ -119,9 +126,9 @@ std::vector<Placed> positions4501(const QString& observacoes)
         {19, 136, QStringLiteral("12,0")},
         {23, 2, QStringLiteral("35")},
         {23, 120, QStringLiteral("    185,63")},
-        {24, 1, QStringLiteral("          ")},
-        {33, 7, observacoes.mid(0, 80)},
-        {34, 7, observacoes.mid(80, 80)},
+        // The page keeps no blank at the end of a line.
+        {33, 7, withoutTrailingBlanks(observacoes.mid(0, 80))},
+        {34, 7, withoutTrailingBlanks(observacoes.mid(80, 80))},
         {35, 7, observacoes.mid(160, 80).trimmed()},
         {39, 12, QStringLiteral("609,39")},
         {39, 44, QStringLiteral("73,14")},
@@ -161,7 +168,8 @@ TEST_F(OsquineTest, TheFirstPrintNumbersTheInvoiceAndAReprintKeepsTheNumber)
         PrintSession::scalar("SELECT observacoes FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4501"));
     ASSERT_EQ(observacoes.size(), 200);
     mavren::test::expectPlaced(page(), positions4501(observacoes));
-    EXPECT_EQ(mavren::test::capturePages(page()).size(), 1);
+    mavren::test::expectBlankFrom(page(), 24, 1); // five items
+    EXPECT_EQ(mavren::test::pageCount(page()), 1);
     mavren::test::expectGolden(QStringLiteral("osquine_cp_4501.txt"), page().toUtf8());
     EXPECT_EQ(storedNumber(4501), "1501");
     EXPECT_EQ(PrintSession::usoInterno(4501), "I");
@@ -210,19 +218,18 @@ TEST_F(OsquineTest, ThirteenItemsPrintOnLines19To31)
 {
     print(4513);
     mavren::test::expectPlaced(page(), {
-                                                 {4, 144, QStringLiteral("001320")},
-                                                 {19, 2, QStringLiteral("31")},
-                                                 {31, 2, QStringLiteral("43")},
-                                                 {31, 12, QStringLiteral("INSUMO DE PRODUCAO REF 043")},
-                                                 {32, 1, QStringLiteral("          ")},
-                                                 {33, 7, QStringLiteral("Pedido 7781. ")},
-                                                 {34, 1, QStringLiteral("                    ")},
-                                                 {35, 1, QStringLiteral("                    ")},
-                                                 {44, 2, QStringLiteral("O Mesmo ")},
-                                                 {44, 99, QStringLiteral("2 ")},
-                                                 {44, 102, QStringLiteral("DVS")},
-                                                 {62, 144, QStringLiteral("001320")},
-                                             });
+                                           {4, 144, QStringLiteral("001320")},
+                                           {19, 2, QStringLiteral("31")},
+                                           {31, 2, QStringLiteral("43")},
+                                           {31, 12, QStringLiteral("INSUMO DE PRODUCAO REF 043")},
+                                           {33, 7, QStringLiteral("Pedido 7781.")},
+                                           {44, 2, QStringLiteral("O Mesmo")},
+                                           {44, 99, QStringLiteral("2")},
+                                           {44, 102, QStringLiteral("DVS")},
+                                           {62, 144, QStringLiteral("001320")},
+                                       });
+    for (const int line : {32, 34, 35})
+        mavren::test::expectBlankFrom(page(), line, 1);
     mavren::test::expectGolden(QStringLiteral("osquine_cp_4513.txt"), page().toUtf8());
     EXPECT_EQ(storedNumber(4513), "1320");
 }

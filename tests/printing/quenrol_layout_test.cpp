@@ -37,7 +37,7 @@ protected:
         printer.setUnattended(true);
     }
     void print(double sequencial) { LayoutTest::print(ex_imprime_nota_entrada_quenrol, sequencial); }
-    int pages() const { return int(mavren::test::capturePages(page()).size()); }
+    int pages() const { return mavren::test::pageCount(page()); }
 };
 
 // The positions of the form, as its description places them ------------------------------------
@@ -281,9 +281,7 @@ TEST_P(QuenrolPageTest, PrintsThePagesAtTheFormsPositions)
     EXPECT_EQ(text.count(CarryOut), c.carryOuts);
     EXPECT_EQ(text.count(CarryIn), c.carryIns);
     // Asterisks only on the pages before the last.
-    const QStringList all = mavren::test::capturePages(text);
-    ASSERT_FALSE(all.isEmpty());
-    EXPECT_FALSE(all.constLast().contains(u'*'));
+    EXPECT_FALSE(mavren::test::pageOf(text, c.pageCount).contains(u'*'));
     mavren::test::expectGolden(QStringLiteral("quenrol_%1.txt").arg(int(c.nota)), text.toUtf8());
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 }
