@@ -309,11 +309,7 @@ void Query::open()
                 p.setValue(f->value());
         }
     }
-    const sql::Translation& translation = sql::translate(sqlText().toStdString());
-    auto result = connection.execute(translation, [this](const std::string& name) {
-        const Param* p = findParam(QString::fromStdString(name));
-        return p ? p->value() : QVariant();
-    }, m_readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    auto result = runSql(connection);
     if (!result || !result->hasRows())
         throw UsageError(QStringLiteral("%1: the statement returns no rows; use exec()")
                              .arg(objectName()));
@@ -407,12 +403,17 @@ void Query::exec()
     Database& db = requireDatabase();
     Connection& connection = db.activeConnection();
     ensureParams();
+    const auto result = runSql(connection);
+    m_rowsAffected = result ? result->rowsAffected() : 0;
+}
+
+std::shared_ptr<const Result> Query::runSql(Connection& connection)
+{
     const sql::Translation& translation = sql::translate(sqlText().toStdString());
-    auto result = connection.execute(translation, [this](const std::string& name) {
+    return connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();
     }, m_readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
-    m_rowsAffected = result ? result->rowsAffected() : 0;
 }
 
 void Query::attachConnection()
