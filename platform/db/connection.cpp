@@ -56,6 +56,16 @@ Failure failureOf(PGconn* conn, const PGresult* r)
     return f;
 }
 
+// The session is over: the connection broke, or its replies no longer match what was sent.
+Failure lostSession(PGconn* conn)
+{
+    Failure f = failureOf(conn, nullptr);
+    f.broken = true;
+    if (f.state.isEmpty())
+        f.state = QStringLiteral("08006");
+    return f;
+}
+
 [[noreturn]] void raise(const Failure& f, const QString& statement)
 {
     if (f.broken)
@@ -124,12 +134,20 @@ void hideSecrets(Failure& failure, const sql::TranslatedStatement& statement, co
 // The commands that frame a statement. Inside a transaction a savepoint marks what a failure
 // returns to, and is released with the statement; the first statement of a transaction opens
 // it, and a failure then rolls the whole (so far empty) transaction back. A read-only
-// statement runs in a read-only scope that is undone right after it.
-constexpr const char* kBegin = "BEGIN";
-constexpr const char* kSavepoint = "SAVEPOINT mavren_stmt";
-constexpr const char* kRelease = "RELEASE SAVEPOINT mavren_stmt";
-constexpr const char* kReadOnly = "SET LOCAL transaction_read_only = on";
-constexpr const char* kRollbackToSavepoint = "ROLLBACK TO SAVEPOINT mavren_stmt";
+// statement runs in a read-only scope that is undone right after it. Each connection prepares
+// them once at log-on (named after their text, "mavren_frame_<n>"), so that the server does
+// not parse them again with every statement.
+struct FrameCommand {
+    const char* name;
+    const char* text;
+};
+constexpr FrameCommand kBegin{"mavren_frame_begin", "BEGIN"};
+constexpr FrameCommand kSavepoint{"mavren_frame_savepoint", "SAVEPOINT mavren_stmt"};
+constexpr FrameCommand kRelease{"mavren_frame_release", "RELEASE SAVEPOINT mavren_stmt"};
+constexpr FrameCommand kReadOnly{"mavren_frame_read_only", "SET LOCAL transaction_read_only = on"};
+constexpr FrameCommand kRollbackToSavepoint{"mavren_frame_undo", "ROLLBACK TO SAVEPOINT mavren_stmt"};
+constexpr FrameCommand kRollbackAll{"mavren_frame_rollback", "ROLLBACK"};
+constexpr FrameCommand kFrameCommands[] = {kBegin, kSavepoint, kRelease, kReadOnly, kRollbackToSavepoint, kRollbackAll};
 constexpr const char* kRollback = "ROLLBACK";
 constexpr const char* kUndoToSavepoint = "ROLLBACK TO SAVEPOINT mavren_stmt; RELEASE SAVEPOINT mavren_stmt";
 
@@ -248,15 +266,53 @@ void Connection::open(const QList<std::pair<QString, QString>>& options)
     d->typeCategories.clear();
     m_serverTransaction = false;
     m_explicitTransaction = false;
-    for (const std::string& statement : sql::sessionSetupStatements()) {
-        ResultPtr r(PQexec(conn, statement.c_str()));
-        if (!succeeded(r.get())) {
-            const Failure failure = failureOf(conn, r.get());
-            PQfinish(conn);
-            d->conn = nullptr;
-            raise(failure, QString::fromStdString(statement));
+    prepareSession();
+}
+
+// The session settings, and the frame commands prepared, in one round trip.
+void Connection::prepareSession()
+{
+    PGconn* conn = d->conn;
+    const std::vector<std::string> settings = sql::sessionSetupStatements();
+    std::vector<QString> texts;
+    bool sent = PQenterPipelineMode(conn) == 1;
+    for (const std::string& statement : settings) {
+        texts.push_back(QString::fromStdString(statement));
+        sent = sent && PQsendQueryParams(conn, statement.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    }
+    for (const FrameCommand& command : kFrameCommands) {
+        texts.push_back(QString::fromLatin1(command.text));
+        sent = sent && PQsendPrepare(conn, command.name, command.text, 0, nullptr) == 1;
+    }
+    sent = sent && PQpipelineSync(conn) == 1;
+    std::optional<Failure> failure;
+    QString failed;
+    for (const QString& text : texts) {
+        ResultPtr r(sent ? PQgetResult(conn) : nullptr);
+        if (!r) {
+            sent = false;
+            break;
+        }
+        while (PGresult* more = PQgetResult(conn))
+            PQclear(more);
+        if (!failure && PQresultStatus(r.get()) != PGRES_PIPELINE_ABORTED && !succeeded(r.get())) {
+            failure = failureOf(conn, r.get());
+            failed = text;
         }
     }
+    if (sent) {
+        ResultPtr sync(PQgetResult(conn));
+        sent = sync && PQresultStatus(sync.get()) == PGRES_PIPELINE_SYNC && PQexitPipelineMode(conn) == 1;
+    }
+    if (sent && !failure)
+        return;
+    if (!failure) {
+        failure = lostSession(conn);
+        failed = texts.front();
+    }
+    PQfinish(conn);
+    d->conn = nullptr;
+    raise(*failure, failed);
 }
 
 void Connection::close()
@@ -385,36 +441,44 @@ std::shared_ptr<const Result> Connection::runStatement(const sql::TranslatedStat
     // (2) Send. Each command is remembered with the part it runs (nullptr for the frame's).
     Frame frame;
     frame.savepoint = m_serverTransaction;
-    std::vector<std::pair<const char*, const sql::TranslatedStatement*>> commands;
-    commands.emplace_back(frame.savepoint ? kSavepoint : kBegin, nullptr);
+    struct Command {
+        const FrameCommand* frame; // or else
+        const sql::TranslatedStatement* part;
+        QString text() const { return frame ? QString::fromLatin1(frame->text) : shownText(*part); }
+    };
+    std::vector<Command> commands;
+    commands.push_back({frame.savepoint ? &kSavepoint : &kBegin, nullptr});
     if (readOnly)
-        commands.emplace_back(kReadOnly, nullptr);
+        commands.push_back({&kReadOnly, nullptr});
     for (size_t i = 0; i < count; ++i)
-        commands.emplace_back(parts[i].text.c_str(), &parts[i]);
+        commands.push_back({nullptr, &parts[i]});
     if (readOnly)
-        commands.emplace_back(frame.savepoint ? kRollbackToSavepoint : kRollback, nullptr);
+        commands.push_back({frame.savepoint ? &kRollbackToSavepoint : &kRollbackAll, nullptr});
     if (frame.savepoint)
-        commands.emplace_back(kRelease, nullptr);
+        commands.push_back({&kRelease, nullptr});
 
     PGconn* conn = d->conn;
     bool sent = PQenterPipelineMode(conn) == 1;
-    for (const auto& [text, part] : commands) {
+    for (const Command& command : commands) {
         if (!sent)
             break;
-        const BoundValues* values = part ? &bound[size_t(part - parts)] : nullptr;
-        if (part)
-            traceStatement(part->carriesSecret ? part->redacted : part->text);
-        sent = PQsendQueryParams(conn, text, values ? int(values->values.size()) : 0, nullptr,
-                                 values ? values->values.data() : nullptr, nullptr, nullptr, 0)
+        if (command.frame) {
+            sent = PQsendQueryPrepared(conn, command.frame->name, 0, nullptr, nullptr, nullptr, 0) == 1;
+            continue;
+        }
+        const BoundValues& values = bound[size_t(command.part - parts)];
+        sent = PQsendQueryParams(conn, command.part->text.c_str(), int(values.values.size()), nullptr,
+                                 values.values.data(), nullptr, nullptr, 0)
             == 1;
     }
     sent = sent && PQpipelineSync(conn) == 1;
 
     // (3) Collect: one result per command, then the pipeline's end. After a failure the server
     // skips the rest ("pipeline aborted").
-    for (const auto& [text, part] : commands) {
+    for (const Command& command : commands) {
         if (!sent)
             break;
+        const sql::TranslatedStatement* part = command.part;
         ResultPtr r(PQgetResult(conn));
         if (!r) { // no reply at all: the connection went away
             sent = false;
@@ -425,10 +489,13 @@ std::shared_ptr<const Result> Connection::runStatement(const sql::TranslatedStat
         const ExecStatusType status = PQresultStatus(r.get());
         if (status == PGRES_PIPELINE_ABORTED)
             continue;
+        // Traced once the server took it up: a part that an earlier failure skipped never ran.
+        if (part)
+            traceStatement(part->carriesSecret ? part->redacted : part->text);
         if (!succeeded(r.get())) {
             if (!frame.failure) {
                 frame.failure = failureOf(conn, r.get());
-                frame.failedStatement = part ? shownText(*part) : QString::fromLatin1(text);
+                frame.failedStatement = command.text();
                 if (part)
                     hideSecrets(*frame.failure, *part, bound[size_t(part - parts)]);
             }
@@ -442,14 +509,8 @@ std::shared_ptr<const Result> Connection::runStatement(const sql::TranslatedStat
         sent = sync && PQresultStatus(sync.get()) == PGRES_PIPELINE_SYNC && PQexitPipelineMode(conn) == 1;
     }
     if (!sent) {
-        // The connection broke, or its replies no longer match what was sent: either way the
-        // session is over.
-        Failure lost = failureOf(conn, nullptr);
-        lost.broken = true;
-        if (lost.state.isEmpty())
-            lost.state = QStringLiteral("08006");
         if (!frame.failure)
-            frame.failure = lost;
+            frame.failure = lostSession(conn);
         frame.failure->broken = true;
     }
 

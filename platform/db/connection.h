@@ -93,6 +93,7 @@ signals:
 private:
     struct Private;
     struct Frame;
+    void prepareSession();
     std::shared_ptr<const Result> runStatement(const sql::TranslatedStatement* parts, size_t count,
                                                const ValueOf& valueOf, bool readOnly);
     [[noreturn]] void failStatement(const Frame& frame);
