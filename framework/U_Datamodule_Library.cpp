@@ -60,16 +60,22 @@ QStringList TDataModule_Library::loadTimeParams()
     };
 }
 
-void TDataModule_Library::Database1AfterConnect(mavren::db::Database& database)
+void TDataModule_Library::enableRole(mavren::db::Database& database)
 {
-    mavren::db::Query query; // freed also when a statement fails
+    mavren::db::Query query;
     query.setDatabase(&database);
-
     // The password travels as a bound value: it never becomes part of a statement's text.
     query.setSql(QStringLiteral("SET ROLE MAVREN_USER IDENTIFIED BY :senha"));
     query.paramByName(QStringLiteral("senha")).setAsString(installationSetting(QStringLiteral("MAVREN_USER_PASSWORD")));
     query.exec();
+}
 
+void TDataModule_Library::Database1AfterConnect(mavren::db::Database& database)
+{
+    enableRole(database);
+
+    mavren::db::Query query; // freed also when a statement fails
+    query.setDatabase(&database);
     query.setSql(QStringLiteral("BEGIN MAVREN.SET_NLS_PARAMETERS; END;"));
     query.exec();
 

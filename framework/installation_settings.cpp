@@ -35,4 +35,11 @@ QString installationSetting(const QString& name)
     return {};
 }
 
+int connectTimeoutSeconds()
+{
+    bool ok = false;
+    const int seconds = installationSetting(QStringLiteral("MAVREN_CONNECT_TIMEOUT")).trimmed().toInt(&ok);
+    return ok && seconds > 0 ? seconds : 10;
+}
+
 } // namespace mavren::settings

@@ -15,4 +15,9 @@ QString installationSetting(const QString& name);
 // The settings file in use (it need not exist).
 QString settingsFilePath();
 
+// How long a log-on waits for the server to answer, in seconds: MAVREN_CONNECT_TIMEOUT, or 10
+// when that is empty or not a positive whole number. A server that accepts the connection and
+// never answers would otherwise hang the program.
+int connectTimeoutSeconds();
+
 } // namespace mavren::settings
