@@ -79,6 +79,26 @@ bool succeeded(const PGresult* r)
     return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
+// Reads the replies of a pipeline of `commands` commands, then its end: `reply(i, result)`
+// sees each command's reply, unless the server skipped the command after an earlier failure
+// ("pipeline aborted"). False when the replies stop short (a lost connection) or do not match
+// what was sent.
+template <class Reply>
+bool readPipeline(PGconn* conn, size_t commands, Reply&& reply)
+{
+    for (size_t i = 0; i < commands; ++i) {
+        ResultPtr r(PQgetResult(conn));
+        if (!r)
+            return false;
+        while (PGresult* more = PQgetResult(conn))
+            PQclear(more);
+        if (PQresultStatus(r.get()) != PGRES_PIPELINE_ABORTED)
+            reply(i, std::move(r));
+    }
+    ResultPtr sync(PQgetResult(conn));
+    return sync && PQresultStatus(sync.get()) == PGRES_PIPELINE_SYNC && PQexitPipelineMode(conn) == 1;
+}
+
 // One statement's parameter values as sent: text, or NULL.
 struct BoundValues {
     std::vector<std::optional<QByteArray>> encoded;
@@ -135,8 +155,7 @@ void hideSecrets(Failure& failure, const sql::TranslatedStatement& statement, co
 // returns to, and is released with the statement; the first statement of a transaction opens
 // it, and a failure then rolls the whole (so far empty) transaction back. A read-only
 // statement runs in a read-only scope that is undone right after it. Each connection prepares
-// them once at log-on (named after their text, "mavren_frame_<n>"), so that the server does
-// not parse them again with every statement.
+// them once at log-on, so that the server does not parse them again with every statement.
 struct FrameCommand {
     const char* name;
     const char* text;
@@ -148,7 +167,6 @@ constexpr FrameCommand kReadOnly{"mavren_frame_read_only", "SET LOCAL transactio
 constexpr FrameCommand kRollbackToSavepoint{"mavren_frame_undo", "ROLLBACK TO SAVEPOINT mavren_stmt"};
 constexpr FrameCommand kRollbackAll{"mavren_frame_rollback", "ROLLBACK"};
 constexpr FrameCommand kFrameCommands[] = {kBegin, kSavepoint, kRelease, kReadOnly, kRollbackToSavepoint, kRollbackAll};
-constexpr const char* kRollback = "ROLLBACK";
 constexpr const char* kUndoToSavepoint = "ROLLBACK TO SAVEPOINT mavren_stmt; RELEASE SAVEPOINT mavren_stmt";
 
 } // namespace
@@ -158,12 +176,86 @@ struct Connection::Private {
     QHash<unsigned, char> typeCategories;
 };
 
-// What one statement sent and what came back of it.
+// One statement on its way: the commands of its frame around its parts, the values bound to
+// them, and what came back.
 struct Connection::Frame {
-    bool savepoint = false;            // inside a transaction: the statement has a savepoint
-    std::optional<Failure> failure;    // the first command that failed
-    QString failedStatement;           // its text as it may be shown
+    struct Command {
+        const FrameCommand* frame; // a command of the frame, or else
+        const sql::TranslatedStatement* part;
+        size_t index;              // the part's place, for its values
+        QString text() const { return frame ? QString::fromLatin1(frame->text) : shownText(*part); }
+    };
+
+    bool savepoint = false;             // inside a transaction: the statement has a savepoint
+    std::vector<Command> commands;
+    std::vector<BoundValues> bound;     // per part
+    std::optional<Failure> failure;     // the first command that failed
+    QString failedStatement;            // its text as it may be shown
     std::shared_ptr<const Result> last; // the last part's result
+
+    Frame(const sql::TranslatedStatement* parts, size_t count, bool inTransaction, bool readOnly)
+        : savepoint(inTransaction)
+    {
+        commands.push_back({savepoint ? &kSavepoint : &kBegin, nullptr, 0});
+        if (readOnly)
+            commands.push_back({&kReadOnly, nullptr, 0});
+        for (size_t i = 0; i < count; ++i)
+            commands.push_back({nullptr, &parts[i], i});
+        if (readOnly)
+            commands.push_back({savepoint ? &kRollbackToSavepoint : &kRollbackAll, nullptr, 0});
+        if (savepoint)
+            commands.push_back({&kRelease, nullptr, 0});
+    }
+
+    // (1) Every value, before anything is sent.
+    void bind(const sql::TranslatedStatement* parts, size_t count, const ValueOf& valueOf)
+    {
+        bound.reserve(count);
+        for (size_t i = 0; i < count; ++i)
+            bound.push_back(bindValues(parts[i], valueOf));
+    }
+
+    // (2) The whole frame as one pipeline; false when libpq could not send it.
+    bool send(PGconn* conn) const
+    {
+        if (PQenterPipelineMode(conn) != 1)
+            return false;
+        for (const Command& command : commands) {
+            if (command.frame) {
+                if (PQsendQueryPrepared(conn, command.frame->name, 0, nullptr, nullptr, nullptr, 0) != 1)
+                    return false;
+                continue;
+            }
+            const BoundValues& values = bound[command.index];
+            if (PQsendQueryParams(conn, command.part->text.c_str(), int(values.values.size()), nullptr,
+                                  values.values.data(), nullptr, nullptr, 0)
+                != 1)
+                return false;
+        }
+        return PQpipelineSync(conn) == 1;
+    }
+
+    // (3) The replies, in order; false when they stop short or do not match.
+    bool collect(PGconn* conn)
+    {
+        return readPipeline(conn, commands.size(), [&](size_t i, ResultPtr r) {
+            const Command& command = commands[i];
+            // Traced once the server took it up: a part that an earlier failure skipped never ran.
+            if (command.part)
+                traceStatement(command.part->carriesSecret ? command.part->redacted : command.part->text);
+            if (!succeeded(r.get())) {
+                if (!failure) {
+                    failure = failureOf(conn, r.get());
+                    failedStatement = command.text();
+                    if (command.part)
+                        hideSecrets(*failure, *command.part, bound[command.index]);
+                }
+                return;
+            }
+            if (command.part)
+                last = std::make_shared<const Result>(r.release());
+        });
+    }
 };
 
 Connection::Connection(const QString& sessionName, QObject* parent)
@@ -287,23 +379,12 @@ void Connection::prepareSession()
     sent = sent && PQpipelineSync(conn) == 1;
     std::optional<Failure> failure;
     QString failed;
-    for (const QString& text : texts) {
-        ResultPtr r(sent ? PQgetResult(conn) : nullptr);
-        if (!r) {
-            sent = false;
-            break;
-        }
-        while (PGresult* more = PQgetResult(conn))
-            PQclear(more);
-        if (!failure && PQresultStatus(r.get()) != PGRES_PIPELINE_ABORTED && !succeeded(r.get())) {
+    sent = sent && readPipeline(conn, texts.size(), [&](size_t i, ResultPtr r) {
+        if (!failure && !succeeded(r.get())) {
             failure = failureOf(conn, r.get());
-            failed = text;
+            failed = texts[i];
         }
-    }
-    if (sent) {
-        ResultPtr sync(PQgetResult(conn));
-        sent = sync && PQresultStatus(sync.get()) == PGRES_PIPELINE_SYNC && PQexitPipelineMode(conn) == 1;
-    }
+    });
     if (sent && !failure)
         return;
     if (!failure) {
@@ -428,92 +509,19 @@ std::shared_ptr<const Result> Connection::execute(const sql::Translation& transl
 }
 
 // One statement in one round trip: its frame and its parts go out as one pipeline, and the
-// replies are read in order. Nothing is sent before every value is bound.
+// replies are read in order.
 std::shared_ptr<const Result> Connection::runStatement(const sql::TranslatedStatement* parts, size_t count,
                                                        const ValueOf& valueOf, bool readOnly)
 {
-    // (1) Bind.
-    std::vector<BoundValues> bound;
-    bound.reserve(count);
-    for (size_t i = 0; i < count; ++i)
-        bound.push_back(bindValues(parts[i], valueOf));
-
-    // (2) Send. Each command is remembered with the part it runs (nullptr for the frame's).
-    Frame frame;
-    frame.savepoint = m_serverTransaction;
-    struct Command {
-        const FrameCommand* frame; // or else
-        const sql::TranslatedStatement* part;
-        QString text() const { return frame ? QString::fromLatin1(frame->text) : shownText(*part); }
-    };
-    std::vector<Command> commands;
-    commands.push_back({frame.savepoint ? &kSavepoint : &kBegin, nullptr});
-    if (readOnly)
-        commands.push_back({&kReadOnly, nullptr});
-    for (size_t i = 0; i < count; ++i)
-        commands.push_back({nullptr, &parts[i]});
-    if (readOnly)
-        commands.push_back({frame.savepoint ? &kRollbackToSavepoint : &kRollbackAll, nullptr});
-    if (frame.savepoint)
-        commands.push_back({&kRelease, nullptr});
-
-    PGconn* conn = d->conn;
-    bool sent = PQenterPipelineMode(conn) == 1;
-    for (const Command& command : commands) {
-        if (!sent)
-            break;
-        if (command.frame) {
-            sent = PQsendQueryPrepared(conn, command.frame->name, 0, nullptr, nullptr, nullptr, 0) == 1;
-            continue;
-        }
-        const BoundValues& values = bound[size_t(command.part - parts)];
-        sent = PQsendQueryParams(conn, command.part->text.c_str(), int(values.values.size()), nullptr,
-                                 values.values.data(), nullptr, nullptr, 0)
-            == 1;
-    }
-    sent = sent && PQpipelineSync(conn) == 1;
-
-    // (3) Collect: one result per command, then the pipeline's end. After a failure the server
-    // skips the rest ("pipeline aborted").
-    for (const Command& command : commands) {
-        if (!sent)
-            break;
-        const sql::TranslatedStatement* part = command.part;
-        ResultPtr r(PQgetResult(conn));
-        if (!r) { // no reply at all: the connection went away
-            sent = false;
-            break;
-        }
-        while (PGresult* more = PQgetResult(conn))
-            PQclear(more);
-        const ExecStatusType status = PQresultStatus(r.get());
-        if (status == PGRES_PIPELINE_ABORTED)
-            continue;
-        // Traced once the server took it up: a part that an earlier failure skipped never ran.
-        if (part)
-            traceStatement(part->carriesSecret ? part->redacted : part->text);
-        if (!succeeded(r.get())) {
-            if (!frame.failure) {
-                frame.failure = failureOf(conn, r.get());
-                frame.failedStatement = command.text();
-                if (part)
-                    hideSecrets(*frame.failure, *part, bound[size_t(part - parts)]);
-            }
-            continue;
-        }
-        if (part)
-            frame.last = std::make_shared<const Result>(r.release());
-    }
-    if (sent) {
-        ResultPtr sync(PQgetResult(conn));
-        sent = sync && PQresultStatus(sync.get()) == PGRES_PIPELINE_SYNC && PQexitPipelineMode(conn) == 1;
-    }
-    if (!sent) {
+    Frame frame(parts, count, m_serverTransaction, readOnly);
+    frame.bind(parts, count, valueOf);
+    if (!frame.send(d->conn) || !frame.collect(d->conn)) {
+        // The connection broke, or its replies no longer match what was sent: either way the
+        // session is over.
         if (!frame.failure)
-            frame.failure = lostSession(conn);
+            frame.failure = lostSession(d->conn);
         frame.failure->broken = true;
     }
-
     // (4) Settle: a failure undoes the statement alone; a success leaves its work in the
     // session's transaction (a read-only statement leaves nothing).
     if (frame.failure)
@@ -536,11 +544,11 @@ void Connection::failStatement(const Frame& frame)
         lose();
         raise(failure, frame.failedStatement);
     }
-    ResultPtr r(PQexec(d->conn, frame.savepoint ? kUndoToSavepoint : kRollback));
+    ResultPtr r(PQexec(d->conn, frame.savepoint ? kUndoToSavepoint : kRollbackAll.text));
     if (!succeeded(r.get())) {
         // Without the savepoint the transaction cannot go on: end it rather than leave it
         // refusing every statement.
-        ResultPtr end(PQexec(d->conn, kRollback));
+        ResultPtr end(PQexec(d->conn, kRollbackAll.text));
         lose();
     }
     raise(failure, frame.failedStatement);

@@ -79,6 +79,15 @@ struct Post {
 
 class WebhookSession : public WebhookDatabase {
 protected:
+    // The rows logged so far: `count` of them, the last one the concluded post of `chave`.
+    void expectLastConcluded(size_t count, const char* chave)
+    {
+        const auto rows = logRows();
+        ASSERT_EQ(rows.size(), count);
+        EXPECT_EQ(rows.back().chave, chave);
+        EXPECT_EQ(rows.back().situacao, QStringLiteral("Integração Concluida"));
+    }
+
     Post post(const QString& chave)
     {
         TConexao conexao;
@@ -120,10 +129,7 @@ TEST_F(WebhookSession, SessionKilledBetweenTwoPostsIsLoggedOnAgain)
     const Post second = post("900104");
     EXPECT_EQ(second.resultado, "OK") << second.falha.value_or(QString()).toStdString();
     EXPECT_NE(second.pid, first.pid);
-    const auto rows = logRows();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].chave, "900104");
-    EXPECT_EQ(rows[1].situacao, QStringLiteral("Integração Concluida"));
+    expectLastConcluded(2, "900104");
 }
 
 TEST_F(WebhookSession, LibExitLogsTheSessionOff)
@@ -179,10 +185,7 @@ TEST_F(WebhookSession, DeliveredPostIsLoggedWhenTheSessionDiedMidPost)
     const Post p = post("900109");
     EXPECT_EQ(p.resultado, "OK") << p.falha.value_or(QString()).toStdString();
     EXPECT_EQ(server.requestCount(), 2u);
-    const auto rows = logRows();
-    ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[1].chave, "900109");
-    EXPECT_EQ(rows[1].situacao, QStringLiteral("Integração Concluida"));
+    expectLastConcluded(2, "900109");
 }
 
 // When even the new log-on fails after the API took the document, the error says that it was
@@ -211,15 +214,16 @@ TEST_F(WebhookSession, DeliveredPostWhoseLogCannotBeWrittenSaysSoAndIsLoggedLate
         << delivered.falha->toStdString();
     EXPECT_TRUE(delivered.falha->contains(QStringLiteral("O log será gravado quando a conexão com o banco de dados voltar")));
     EXPECT_FALSE(delivered.falha->contains(QStringLiteral("senha-errada-do-papel")));
-    EXPECT_EQ(logRows().size(), 1u);
+    expectLastConcluded(1, "900110");
 
+    // The next post's client writes the waiting row before its own.
+    {
+        TConexao next;
+        expectLastConcluded(2, "900111");
+    }
     server.setHandler([](const RecordedRequest&) { return TestReply{}; });
     EXPECT_EQ(post("900112").resultado, "OK");
-    const auto rows = logRows();
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[1].chave, "900111");
-    EXPECT_EQ(rows[1].situacao, QStringLiteral("Integração Concluida"));
-    EXPECT_EQ(rows[2].chave, "900112");
+    expectLastConcluded(3, "900112");
     EXPECT_EQ(server.requestCount(), 3u) << "the delivered document was posted again";
     EXPECT_TRUE(reported.isEmpty()) << "no log-on failed before a post";
 }
