@@ -51,7 +51,7 @@ Predicate predicado(const QString& operador, const QString& valor)
     static const QStringList comparisons{"=", "<", "<=", ">", ">=", "<>"};
     if (comparisons.contains(operador))
         return {u' ' + operador + u' ' + bind, v};
-    throw std::invalid_argument("predicado: no such operator");
+    throw std::invalid_argument(("Operador de pesquisa inválido: " + operador).toStdString());
 }
 
 SearchCondition searchCondition(const QString& fieldName, LetterCase letterCase, const QString& operador,

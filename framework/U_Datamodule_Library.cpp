@@ -18,13 +18,20 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setSession(mavren::db::Session::defaultSession());
     Database1->setDatabaseName(QStringLiteral("Data_Base"));
-    Database1->setParams(loadTimeParams());
+    // A settings file that others may read is refused here too, through the application's
+    // error handling: loading the library must not end the host.
+    mavren::ui::runGuarded(this, [this] {
+        Database1->setParams(loadTimeParams());
+        mavren::db::Query::setReadOnlyTimeout(mavren::settings::criterionTimeoutMilliseconds());
+    });
     Database1->setAfterConnect([this](mavren::db::Database& database) { Database1AfterConnect(database); });
 
     siLangDispatcher_Main = new mavren::ui::LanguageDispatcher(this);
     siLangDispatcher_Main->setActiveLanguage(mavren::ui::LanguageDispatcher::Portuguese);
 
     cxLocalizer = new mavren::ui::GridLocalizer(this);
+    // The grids' own texts come from this module's translations while it lives.
+    mavren::ui::GridLocalizer::setCurrent(cxLocalizer);
 
     // An error here is the create handler's: shown by the application object's handling, and
     // the module is still created.
@@ -60,19 +67,9 @@ QStringList TDataModule_Library::loadTimeParams()
     };
 }
 
-void TDataModule_Library::enableRole(mavren::db::Database& database)
-{
-    mavren::db::Query query;
-    query.setDatabase(&database);
-    // The password travels as a bound value: it never becomes part of a statement's text.
-    query.setSql(QStringLiteral("SET ROLE MAVREN_USER IDENTIFIED BY :senha"));
-    query.paramByName(QStringLiteral("senha")).setAsString(installationSetting(QStringLiteral("MAVREN_USER_PASSWORD")));
-    query.exec();
-}
-
 void TDataModule_Library::Database1AfterConnect(mavren::db::Database& database)
 {
-    enableRole(database);
+    mavren::settings::enableInstallationRole(database);
 
     mavren::db::Query query; // freed also when a statement fails
     query.setDatabase(&database);

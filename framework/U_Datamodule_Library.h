@@ -26,10 +26,6 @@ public:
     // enables the role MAVREN_USER, sets the NLS parameters and the company.
     void Database1AfterConnect(mavren::db::Database& database);
 
-    // Enables the installation's role MAVREN_USER on a session the library logged on itself
-    // (Database1's own, the webhook client's).
-    static void enableRole(mavren::db::Database& database);
-
     // The create handler: loads "traducaodevexpress.ini" from the host program's folder
     // when it exists.
     void DataModuleCreate();

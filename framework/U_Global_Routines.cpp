@@ -22,12 +22,23 @@ std::unique_ptr<Query> newQuery()
     return query;
 }
 
+// The same for a look-up that only reads, in the read-only statement frame that the filter
+// dialog's criteria run in: whatever the caller's texts might make it do besides reading is
+// refused by the server and undone.
+std::unique_ptr<Query> newLookupQuery()
+{
+    auto query = newQuery();
+    query->setReadOnly(true);
+    return query;
+}
+
 Param::Type paramType(Field::Type type)
 {
     switch (type) {
     case Field::Type::String: return Param::Type::String;
     case Field::Type::Float: return Param::Type::Float;
-    case Field::Type::DateTime: return Param::Type::DateTime;
+    case Field::Type::DateTime:
+    case Field::Type::Date: return Param::Type::DateTime;
     case Field::Type::Boolean: return Param::Type::Boolean;
     case Field::Type::Blob: return Param::Type::Blob;
     }
@@ -85,7 +96,7 @@ std::unique_ptr<QImage> GetLogotipoEmpresa()
 QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
                     const QString& condicao, const QVariant& valorChave)
 {
-    auto query = newQuery();
+    auto query = newLookupQuery();
     query->setSql(lookupStatement("BuscaCampo", tabela, campo, campoChave, condicao));
     query->paramByName(QStringLiteral("1")).setAsString(mavren::db::valueToString(valorChave));
     query->open();
@@ -97,7 +108,7 @@ QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& 
 std::unique_ptr<TParamList> BuscaRegistro(const QString& tabela, const QString& campos, const QString& campoChave,
                                           const QString& condicao, const QVariant& valorChave)
 {
-    auto query = newQuery();
+    auto query = newLookupQuery();
     query->setSql(lookupStatement("BuscaRegistro", tabela, campos, campoChave, condicao));
     query->paramByName(QStringLiteral("1")).setValue(valorChave);
     query->open();
@@ -117,7 +128,7 @@ std::unique_ptr<TParamList> BuscaRegistro(const QString& tabela, const QString& 
 QVariant GetParametroConfig(const QString& coluna)
 {
     mavren::framework::requireIdentifier("GetParametroConfig", "coluna", coluna);
-    auto query = newQuery();
+    auto query = newLookupQuery();
     query->setSql(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM MAVREN.CONFIG_MAVREN"));
     query->open();
     if (query->isEmpty())
@@ -136,8 +147,9 @@ QVariant GetEmpresaAtual()
 double ProximoSequencial(const QString& sequencia)
 {
     const QString name = mavren::format::trim(sequencia);
-    mavren::framework::requireQualifiedName("ProximoSequencial", "sequência", name);
     try {
+        // A name its check refuses reads as any missing sequence does.
+        mavren::framework::requireQualifiedName("ProximoSequencial", "sequência", name);
         auto query = newQuery();
         query->setSql(QStringLiteral("SELECT ") + name + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
         query->open();

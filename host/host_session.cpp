@@ -89,8 +89,7 @@ void HostSession::open(const Options& options)
     m_database = std::make_unique<mavren::db::Database>(QStringLiteral("Host_Base"));
     m_database->adoptConnection(m_connection.get());
 
-    exec(QStringLiteral("SET ROLE MAVREN_USER IDENTIFIED BY :senha"), QStringLiteral("senha"),
-         installationSetting(QStringLiteral("MAVREN_USER_PASSWORD")));
+    mavren::settings::enableInstallationRole(*m_database);
     exec(QStringLiteral("BEGIN MAVREN.SET_NLS_PARAMETERS; END;"));
     exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(:empresa); END;"), QStringLiteral("empresa"),
          options.empresa);

@@ -1,9 +1,14 @@
 // mavren-host: a stand-in for the host program. It opens its database session, prepares it,
 // writes the hand-over rows, loads libmavrenlib.so, calls DBSync, runs its command and calls
 // LibExit.
+#include "host/demo_print_command.h"
 #include "host/host_session.h"
+#include "host/invoice_printing.h"
 #include "host/library_loader.h"
 #include "host/print_command.h"
+#include "host/supplies_command.h"
+
+#include "framework/installation_settings.h"
 
 #include "platform/db/abort.h"
 #include "platform/format/conversion_error.h"
@@ -12,11 +17,14 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+
+#include <stdlib.h>
 
 namespace {
 
@@ -43,8 +51,12 @@ const QList<Command>& commands()
              std::printf("mavren-host: sessão entregue à biblioteca\n");
              return 0;
          }},
-        {"imprimir", "prints an incoming invoice: <entry point> <sequence> [--saida F] [--porta D] [--preview]",
+        {"suprimentos", "opens the supplies register (needs a display): [--modal]", true,
+         [](HostContext& context) { return runSuppliesCommand(context.library, context.arguments); }},
+        {"imprimir", "prints an incoming invoice: <entry point> <sequence> [--saida F] [--porta D] [--fila Q] [--preview] [--setup ok|cancelar]",
          false, [](HostContext& context) { return runPrintCommand(context.library, context.arguments); }},
+        {"imprimir-demo", "prints every invoice in every layout the library carries into a folder: [FOLDER]", false,
+         [](HostContext& context) { return runDemoPrintCommand(context.library, context.session, context.arguments); }},
     };
     return list;
 }
@@ -61,14 +73,15 @@ QString usage()
 {
     QString text = QStringLiteral("usage: mavren-host [options] <command>\ncommands:\n");
     for (const Command& command : commands())
-        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(command.name), -10).arg(QLatin1String(command.description));
+        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(command.name), -13).arg(QLatin1String(command.description));
     return text;
 }
 
-// An error from an entry point, as a host reports it: in a box when it has a window.
+// An error from an entry point, as a host reports it: in a box when it has a window (and a
+// display to show it on).
 void report(const Command* command, const QString& text)
 {
-    if (command && command->hasWindow)
+    if (command && command->hasWindow && hasDisplay())
         mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), text);
     else
         std::fprintf(stderr, "mavren-host: %s\n", text.toLocal8Bit().constData());
@@ -101,6 +114,8 @@ int run(QApplication& app)
     const QStringList positional = parser.positionalArguments();
     const Command* command = positional.isEmpty() ? nullptr : findCommand(positional.first());
     if (!command) {
+        if (!positional.isEmpty())
+            std::fprintf(stderr, "mavren-host: unknown command: %s\n", positional.first().toLocal8Bit().constData());
         std::fprintf(stderr, "%s", usage().toLocal8Bit().constData());
         return 2;
     }
@@ -125,6 +140,7 @@ int run(QApplication& app)
     LibraryLoader library;
     HostSession session;
     try {
+        mavren::settings::checkSettingsFile(); // it holds passwords: refused when others may read it
         library.load(LibraryLoader::defaultPath());
         session.open(options);
         session.writeHandOver();
@@ -155,14 +171,55 @@ int run(QApplication& app)
     return status;
 }
 
+// Qt wants a runtime folder of the user's (XDG_RUNTIME_DIR) and warns on every run without
+// one, as when run as root from a console: a private one is made for the run, mode 0700, and
+// removed at the end.
+class PrivateRuntimeDir {
+public:
+    PrivateRuntimeDir()
+    {
+        if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            return;
+        QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/mavren-host-runtime-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            return;
+        m_path = QString::fromLocal8Bit(pattern);
+        qputenv("XDG_RUNTIME_DIR", pattern);
+    }
+    ~PrivateRuntimeDir()
+    {
+        if (!m_path.isEmpty())
+            QDir(m_path).removeRecursively();
+    }
+    PrivateRuntimeDir(const PrivateRuntimeDir&) = delete;
+    PrivateRuntimeDir& operator=(const PrivateRuntimeDir&) = delete;
+
+private:
+    QString m_path;
+};
+
+// The offscreen platform warns each time a window shows; without a display that is every
+// set-up dialog and message box, which says nothing to the person running the host.
+QtMessageHandler previousHandler = nullptr;
+
+void dropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("does not support propagateSizeHints")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    const PrivateRuntimeDir runtimeDir;
     // Without a display the host still runs its command-line commands.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(dropOffscreenNoise);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mavren-host"));
     QApplication::setApplicationVersion(QStringLiteral("0.1.0"));

@@ -21,7 +21,7 @@ Q_LOGGING_CATEGORY(webhookLog, "mavren.webhook")
 WebhookConnection& WebhookConnection::instance()
 {
     if (!DataModule_Library)
-        throw db::UsageError(QStringLiteral("Conexao: the data module does not exist"));
+        throw db::UsageError(QStringLiteral("Conexao: o módulo de dados da biblioteca não existe."));
     if (auto* kept = DataModule_Library->findChild<WebhookConnection*>(QString(), Qt::FindDirectChildrenOnly))
         return *kept;
     return *new WebhookConnection(DataModule_Library.data());
@@ -37,7 +37,7 @@ WebhookConnection::WebhookConnection(QObject* dataModule)
     m_database->setSession(m_session.get());
     m_database->setDatabaseName(QStringLiteral("Conexao"));
     // ConexaoAfterConnect: the role only; the session gets no company.
-    m_database->setAfterConnect([](db::Database& database) { TDataModule_Library::enableRole(database); });
+    m_database->setAfterConnect([](db::Database& database) { settings::enableInstallationRole(database); });
 }
 
 WebhookConnection::~WebhookConnection()
@@ -62,7 +62,7 @@ QStringList WebhookConnection::logOnParams()
 void WebhookConnection::ensureOpen()
 {
     if (!DataModule_Library)
-        throw db::UsageError(QStringLiteral("Conexao: the data module does not exist"));
+        throw db::UsageError(QStringLiteral("Conexao: o módulo de dados da biblioteca não existe."));
     const QStringList params = logOnParams();
     db::Connection* connection = m_database->connection();
     if (connection && connection == m_ready && params == m_loggedOnWith && connection->isAlive())

@@ -92,7 +92,7 @@ void prepareTables()
 //   driver: Connection::execute, the frame included (what the goal measures);
 //   query:  a Query (exec, or open and close), the dataset's own work on top.
 struct Sides {
-    const mavren::sql::TranslatedStatement& statement;
+    const mavren::sql::TranslatedStatement statement;
     bool read;
     PGconn* raw;
     mavren::db::Connection driverConnection;

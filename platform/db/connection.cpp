@@ -483,6 +483,10 @@ std::shared_ptr<const Result> Connection::execute(const sql::Translation& transl
                               d->conn ? QString::fromUtf8(PQerrorMessage(d->conn)).trimmed()
                                       : QStringLiteral("The database is not connected"),
                               QStringLiteral("08003"));
+    // Before anything is sent: a value refused leaves the session as it was.
+    for (const sql::TranslatedStatement& st : statements)
+        for (const std::string& name : st.params)
+            requireSendable(name, valueOf(name));
     // A block is one statement, as in Oracle: its parts run in one statement frame, and a
     // COMMIT or ROLLBACK inside it starts a new one.
     std::shared_ptr<const Result> last;

@@ -11,8 +11,38 @@
 #include "platform/db/oracle_sql/translator.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace mavren::db {
+
+namespace {
+
+std::atomic<int> g_readOnlyTimeout{30000};
+
+// The translation to run for a query: a read-only one first sets its time-out, for the scope of
+// the statement alone (the read-only frame rolls it back with everything else).
+const sql::Translation& translationToRun(const sql::Translation& translation, bool readOnly,
+                                         sql::Translation& bounded)
+{
+    const int timeout = g_readOnlyTimeout.load();
+    if (!readOnly || timeout <= 0)
+        return translation;
+    sql::TranslatedStatement limit;
+    limit.text = "SELECT pg_catalog.set_config('statement_timeout', '" + std::to_string(timeout) + "', true)";
+    limit.redacted = limit.text;
+    bounded.statements.clear();
+    bounded.statements.reserve(translation.statements.size() + 1);
+    bounded.statements.push_back(std::move(limit));
+    bounded.statements.insert(bounded.statements.end(), translation.statements.begin(),
+                              translation.statements.end());
+    return bounded;
+}
+
+} // namespace
+
+void Query::setReadOnlyTimeout(int milliseconds) { g_readOnlyTimeout.store(std::max(milliseconds, 0)); }
+
+int Query::readOnlyTimeout() { return g_readOnlyTimeout.load(); }
 
 namespace {
 
@@ -52,6 +82,7 @@ bool sameValue(Field::Type type, const QVariant& stored, const QVariant& wanted,
     case Field::Type::Float:
         return stored.toDouble() == want.toDouble();
     case Field::Type::DateTime:
+    case Field::Type::Date:
         return stored.toDateTime() == want.toDateTime();
     case Field::Type::Boolean:
         return stored.toBool() == want.toBool();
@@ -157,7 +188,7 @@ void Query::ensureParams()
         return;
     QList<Param> params;
     if (!m_sql.isEmpty()) {
-        const sql::Translation& t = sql::translate(sqlText().toStdString());
+        const sql::CachedTranslation t = sql::translate(sqlText().toStdString());
         for (const sql::TranslatedStatement& st : t.statements) {
             for (const std::string& raw : st.params) {
                 const QString name = QString::fromStdString(raw);
@@ -409,11 +440,13 @@ void Query::exec()
 
 std::shared_ptr<const Result> Query::runSql(Connection& connection)
 {
-    const sql::Translation& translation = sql::translate(sqlText().toStdString());
+    sql::Translation bounded;
+    const sql::CachedTranslation cached = sql::translate(sqlText().toStdString());
+    const sql::Translation& translation = translationToRun(*cached, runsReadOnly(), bounded);
     return connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();
-    }, m_readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    }, runsReadOnly() ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
 }
 
 void Query::attachConnection()
@@ -954,8 +987,8 @@ void Query::runUpdate(UpdateKind kind, const QVariantList& oldValues, const QVar
                              .arg(objectName()));
     Connection& connection = requireDatabase().activeConnection();
     const std::string text = lines.join(u'\n').toStdString();
-    const sql::Translation& translation = sql::translate(text);
-    const auto result = connection.execute(translation, [&](const std::string& raw) {
+    const sql::CachedTranslation translation = sql::translate(text);
+    const auto result = connection.execute(*translation, [&](const std::string& raw) {
         QString name = QString::fromStdString(raw);
         const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
         if (old)

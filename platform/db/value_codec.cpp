@@ -1,5 +1,7 @@
 #include "platform/db/value_codec.h"
 
+#include "platform/db/errors.h"
+
 #include "platform/format/conversion_error.h"
 #include "platform/format/date_format.h"
 #include "platform/format/number_format.h"
@@ -92,7 +94,9 @@ Field::Type fieldTypeForOid(unsigned oid)
     case Int8Oid: case Int2Oid: case Int4Oid: case OidOid: case Float4Oid: case Float8Oid:
     case NumericOid:
         return Field::Type::Float;
-    case DateOid: case TimestampOid: case TimestamptzOid:
+    case DateOid:
+        return Field::Type::Date;
+    case TimestampOid: case TimestamptzOid:
         return Field::Type::DateTime;
     case BoolOid:
         return Field::Type::Boolean;
@@ -124,6 +128,7 @@ QVariant decodeValue(Field::Type type, const char* text, int length)
         return QVariant(v);
     }
     case Field::Type::DateTime:
+    case Field::Type::Date:
         return QVariant(parseTimestamp(text, length));
     case Field::Type::Boolean:
         return QVariant(length > 0 && text[0] == 't');
@@ -206,6 +211,28 @@ std::optional<QByteArray> encodeValue(const QVariant& value)
     }
 }
 
+void requireSendable(const std::string& name, const QVariant& value)
+{
+    // The types encodeValue writes itself hold no NUL (byte arrays go as hexadecimal bytea);
+    // everything else goes as its text.
+    switch (value.typeId()) {
+    case QMetaType::UnknownType: case QMetaType::Double: case QMetaType::Float: case QMetaType::Int:
+    case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Long:
+    case QMetaType::Short: case QMetaType::Bool: case QMetaType::QDateTime: case QMetaType::QDate:
+    case QMetaType::QByteArray:
+        return;
+    default:
+        break;
+    }
+    if (!value.toString().contains(QChar(0)))
+        return;
+    throw DatabaseError(DatabaseError::Kind::Other,
+                        QStringLiteral("O valor do parâmetro %1 contém o caractere NUL (0x00), que um texto não pode "
+                                       "conter; nada foi enviado ao banco de dados.")
+                            .arg(QString::fromStdString(name)),
+                        QStringLiteral("22021"));
+}
+
 QVariant coerceValue(Field::Type type, const QVariant& value)
 {
     if (!value.isValid() || value.isNull())
@@ -228,6 +255,7 @@ QVariant coerceValue(Field::Type type, const QVariant& value)
             return v;
         }
     case Field::Type::DateTime:
+    case Field::Type::Date:
         if (isText)
             return wallClock(format::strToDateTime(value.toString()));
         if (value.typeId() == QMetaType::QDate)

@@ -102,6 +102,19 @@ TEST_F(QueryTest, EmptyResultIsAtEofAndFieldsReadNull)
     EXPECT_EQ(q.fieldByName("ID").asFloat(), 0);
 }
 
+// A date column without a time of day is a field of its own kind that reads as a date-time.
+TEST_F(QueryTest, DateColumnIsADateField)
+{
+    // PostgreSQL's date: orafce's "date" is Oracle's, a date-time.
+    q.setSql("SELECT CAST(created AS pg_catalog.date) dia FROM q_item ORDER BY id");
+    q.open();
+    EXPECT_EQ(q.fieldByName("DIA").type(), Field::Type::Date);
+    EXPECT_EQ(q.fieldByName("DIA").asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(q.fieldByName("DIA").asString(), "05/03/2024");
+    q.next();
+    EXPECT_EQ(q.fieldByName("DIA").asString(), "06/03/2024") << "the time of day is cut";
+}
+
 TEST_F(QueryTest, FieldTextsUseTheSystemsFormats)
 {
     q.setSql("SELECT id, name, price, created FROM q_item ORDER BY id");
@@ -356,6 +369,45 @@ TEST_F(QueryTest, DetailFollowsItsMaster)
     EXPECT_EQ(q.fieldByName("NAME").asString(), "Parafuso");
     master.next();
     EXPECT_EQ(q.fieldByName("NAME").asString(), "Porca");
+}
+
+} // namespace
+
+namespace {
+
+// A read-only query's statement runs under the read-only time-out; the bound ends with it and
+// never reaches the session's other statements.
+TEST_F(QueryTest, ReadOnlyStatementsRunUnderTheTimeOutAndOnlyThey)
+{
+    const int saved = Query::readOnlyTimeout();
+    EXPECT_EQ(saved, 30000); // the default
+    Query::setReadOnlyTimeout(300);
+    q.setReadOnly(true);
+    q.setSql("SELECT current_setting('statement_timeout') T FROM dual");
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), "300ms");
+    q.close();
+
+    q.setSql("SELECT pg_sleep(5) S FROM dual");
+    try {
+        q.open();
+        ADD_FAILURE() << "the statement was not cancelled";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), "57014") << e.what();
+    }
+    EXPECT_FALSE(q.isActive());
+    EXPECT_EQ(scalar(*db, "SELECT current_setting('statement_timeout') FROM dual").toString(), "0");
+
+    // Off, and for statements that are not read-only, nothing bounds them.
+    Query::setReadOnlyTimeout(0);
+    q.setSql("SELECT current_setting('statement_timeout') T FROM dual");
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), "0");
+    Query::setReadOnlyTimeout(saved);
+    q.close();
+    q.setReadOnly(false);
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), "0");
 }
 
 } // namespace

@@ -114,7 +114,7 @@ TEST_F(FilterThroughListTest, CriterionAndSortRoundTripCancelAndTheSameFilterTwi
     EXPECT_EQ(list->opens, opened + 1);
     EXPECT_EQ(list->ULTIMO_CRITERIO_Filtro, "NOME LIKE 'B%'");
     EXPECT_EQ(list->ULTIMO_ORDER_BY_Filtro, "\"NOME desc\"");
-    EXPECT_TRUE(list->Q_Item->isReadOnly());
+    EXPECT_TRUE(list->Q_Item->runsReadOnly());
 
     // Cancel leaves the query alone; the dialog came preset with the last filter.
     filter([](TF_FiltroGlobal& d) {
@@ -138,15 +138,56 @@ TEST_F(FilterThroughListTest, CriterionAndSortRoundTripCancelAndTheSameFilterTwi
     EXPECT_EQ(list->opens, opened + 2);
 }
 
-TEST_F(FilterThroughListTest, CriterionThatWritesPastTheCheckIsRefusedWhenTheListOpens)
+TEST_F(FilterThroughListTest, CriterionThatWritesPastTheCheckIsRefusedBeforeAnythingIsSent)
 {
     const QVariant before = observer.rows("SELECT last_value FROM mavren_mat.sq_integracao_log").value(0);
-    // "1 = 0" keeps the check from calling the sequence; the list's open would.
-    filter([](TF_FiltroGlobal& d) { d.MemoWhere->setPlainText("MAVREN_MAT.SQ_INTEGRACAO_LOG.NEXTVAL > 0"); });
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().contains("read-only transaction")) << errors.first().toStdString();
-    EXPECT_FALSE(list->Q_Item->isActive());
+    // "1 = 0" would keep the check from calling the sequence, and the list's open would call
+    // it: the guard refuses it at OK, and the dialog stays open until Cancel.
+    ModalHelper modals;
+    modals.next().is<TF_FiltroGlobal>().call([](QWidget* w) {
+        auto& dialog = *qobject_cast<TF_FiltroGlobal*>(w);
+        dialog.MemoWhere->setPlainText("MAVREN_MAT.SQ_INTEGRACAO_LOG.NEXTVAL > 0");
+        dialog.B_OK->click();
+    });
+    modals.next()
+        .textMatches(QRegularExpression("^Erro no filtro!.*NEXTVAL", QRegularExpression::DotMatchesEverythingOption))
+        .click("OK");
+    modals.next().is<TF_FiltroGlobal>().again().click("B_Cancela");
+    const int opened = list->opens;
+    list->B_Filtro->click();
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(list->opens, opened);
+    EXPECT_EQ(list->names(), (QStringList{"Beta", "Bravo", "Gama"}));
     EXPECT_EQ(observer.rows("SELECT last_value FROM mavren_mat.sq_integracao_log").value(0), before);
+}
+
+// Read-only is the criterion's statement's alone: the list's own statements through the same
+// query still write, and the filtered statement is read-only again when it comes back.
+TEST_F(FilterThroughListTest, ReadOnlyCoversTheFilteredStatementAlone)
+{
+    filter([](TF_FiltroGlobal& d) { d.MemoWhere->setPlainText("NOME LIKE 'B%'"); });
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    const QString filtered = list->Q_Item->sqlText();
+    EXPECT_TRUE(list->Q_Item->runsReadOnly());
+
+    list->Q_Item->setSql("UPDATE MAVREN_MAT.T_BASE_ITEM SET PESO = PESO + 1 WHERE NOME = 'Gama'");
+    EXPECT_FALSE(list->Q_Item->runsReadOnly());
+    try {
+        list->Q_Item->exec();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the list's own statement ran read-only: " << e.what();
+    }
+    EXPECT_EQ(list->Q_Item->rowsAffected(), 1);
+
+    list->Q_Item->setSql(list->SQL_INICIAL_Filtro);
+    list->Q_Item->paramByName("PESO_MINIMO").setAsFloat(2);
+    list->Q_Item->open();
+    EXPECT_FALSE(list->Q_Item->runsReadOnly());
+    EXPECT_EQ(list->names(), (QStringList{"Beta", "Bravo", "Gama"}));
+
+    list->Q_Item->setSql(filtered);
+    EXPECT_TRUE(list->Q_Item->runsReadOnly());
 }
 
 TEST_F(FilterThroughListTest, PrintCommandPreviewsTheListingAndFreesIt)

@@ -3,9 +3,13 @@
 #include "tests/support/silent_peer.h"
 #include "tests/support/test_database.h"
 
-#include <gtest/gtest.h>
-
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 using mavren::test::HostRun;
 using mavren::test::hostDatabaseArguments;
@@ -21,6 +25,23 @@ TEST(Host, HandsTheSessionOverAndExitsCleanly)
     EXPECT_TRUE(run.out.contains(QStringLiteral("sessão entregue à biblioteca"))) << run.out.toStdString();
 }
 
+// Run as root from a console there is no runtime folder: the host makes a private one, so that
+// Qt does not warn, and takes it away at the end.
+TEST(Host, WithoutARuntimeFolderTheHostMakesAPrivateOneForTheRun)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    const HostRun run = runHost(hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao"),
+                                environment);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << run.err.toStdString();
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "the runtime folder is removed";
+}
+
 TEST(Host, VersionNeedsNoDatabase)
 {
     const HostRun run = runHost({QStringLiteral("--version")});
@@ -28,10 +49,11 @@ TEST(Host, VersionNeedsNoDatabase)
     EXPECT_TRUE(run.out.contains(QStringLiteral("mavren-host 0.1.0")));
 }
 
-TEST(Host, UnknownCommandShowsTheUsage)
+TEST(Host, UnknownCommandIsNamedAndShowsTheUsage)
 {
     const HostRun run = runHost({QStringLiteral("nada")});
     EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("mavren-host: unknown command: nada\n"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("sessao")));
 }
 
@@ -40,6 +62,20 @@ TEST(Host, MissingDatabaseIsReportedOnStandardError)
     const HostRun run = runHost(hostDatabaseArguments(QStringLiteral("banco_que_nao_ha")) << QStringLiteral("sessao"));
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("banco_que_nao_ha"))) << run.err.toStdString();
+}
+
+// The register is a window: without a display the host says so (after finding the entry point).
+TEST(Host, SuppliesRegisterSaysItNeedsADisplay)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QStringList database = hostDatabaseArguments(QString::fromStdString(TestDatabase::name()));
+    HostRun run = runHost(QStringList(database) << QStringLiteral("suprimentos") << QStringLiteral("--modal"), environment);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("precisa de uma tela"))) << run.err.toStdString();
+    run = runHost(QStringList(database) << QStringLiteral("suprimentos") << QStringLiteral("--depressa"), environment);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("usage: mavren-host suprimentos [--modal]"))) << run.err.toStdString();
 }
 
 // A wrong role password fails the preparation; the error never repeats the password.
@@ -53,6 +89,31 @@ TEST(Host, WrongRolePasswordFailsWithoutShowingIt)
     EXPECT_FALSE(run.err.isEmpty());
     EXPECT_FALSE(run.err.contains(QStringLiteral("segredo-errado-123"))) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("segredo-errado-123")));
+}
+
+// The settings file holds the role password: the host refuses to start while others may read
+// it, and says which file it is.
+TEST(Host, RefusesASettingsFileOthersMayRead)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("mavren.conf"));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MAVREN_SOURCE_DIR "/db/settings.conf"), path));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MAVREN_SETTINGS_FILE"), path);
+    const QStringList arguments = hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao");
+
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const HostRun refused = runHost(arguments, environment);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(path)) << refused.err.toStdString();
+    EXPECT_FALSE(refused.out.contains(QStringLiteral("sessão entregue"))) << refused.out.toStdString();
+
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    const HostRun started = runHost(arguments, environment);
+    EXPECT_EQ(started.status, 0) << started.err.toStdString();
+    EXPECT_TRUE(started.out.contains(QStringLiteral("sessão entregue à biblioteca"))) << started.out.toStdString();
 }
 
 // A server that takes the connection and never answers: the log-on gives up after the

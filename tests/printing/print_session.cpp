@@ -4,6 +4,7 @@
 #include "platform/db/database.h"
 #include "tests/support/test_database.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <libpq-fe.h>
@@ -53,12 +54,17 @@ class PrintEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        std::ifstream in(std::string(MAVREN_SOURCE_DIR) + "/db/demo/40_invoices.sql");
-        if (!in)
+        // 40_invoices.sql and the files that add invoices after it, in their load order.
+        const QDir demo(QStringLiteral(MAVREN_SOURCE_DIR "/db/demo"));
+        const QStringList files = demo.entryList({QStringLiteral("4*_invoices*.sql")}, QDir::Files, QDir::Name);
+        if (!files.contains(QStringLiteral("40_invoices.sql")))
             throw std::runtime_error("db/demo/40_invoices.sql not found");
-        std::stringstream sql;
-        sql << in.rdbuf();
-        runAdmin(sql.str(), false);
+        for (const QString& file : files) {
+            std::ifstream in(demo.filePath(file).toStdString());
+            std::stringstream sql;
+            sql << in.rdbuf();
+            runAdmin(sql.str(), false);
+        }
 
         connection = std::make_unique<db::Connection>();
         connection->open(QString::fromStdString(TestDatabase::conninfo()));

@@ -18,9 +18,11 @@ PgSession PgSession::superuser() { return PgSession(TestDatabase::conninfo()); }
 
 PgSession PgSession::login() { return PgSession(TestDatabase::loginConninfo()); }
 
-PgSession PgSession::application()
+PgSession PgSession::application() { return application(TestDatabase::setting("MAVREN_LOGIN_USER")); }
+
+PgSession PgSession::application(const std::string& user)
 {
-    PgSession s = login();
+    PgSession s(user.empty() ? TestDatabase::loginConninfo() : TestDatabase::loginConninfo(user));
     s.rows("SELECT mavren.set_role_identified('MAVREN_USER', $1)",
            {TestDatabase::setting("MAVREN_USER_PASSWORD")});
     return s;

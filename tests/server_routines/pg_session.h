@@ -26,6 +26,8 @@ public:
 
     // The application's session: the installation's login with mavren_user enabled.
     static PgSession application();
+    // Another ERP user's session: that user's own login with mavren_user enabled.
+    static PgSession application(const std::string& login);
     // The login before it enables any role.
     static PgSession login();
     // The cluster's superuser, for setting up rows.

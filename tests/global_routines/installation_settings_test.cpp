@@ -1,0 +1,111 @@
+// The settings file of the installation holds passwords: it is read only when no one but its
+// owner may reach it, and the file is named when it is refused.
+#include "framework/U_Datamodule_Library.h"
+#include "framework/installation_settings.h"
+
+#include "platform/db/query.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+using mavren::settings::checkSettingsFile;
+using mavren::settings::criterionTimeoutMilliseconds;
+using mavren::settings::installationSetting;
+using mavren::settings::UnsafeSettingsFile;
+
+namespace {
+
+class SettingsFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath(QStringLiteral("mavren.conf"));
+        qputenv("MAVREN_SETTINGS_FILE", path.toLocal8Bit());
+        qunsetenv("MAVREN_T_LOGIN");
+        qunsetenv("MAVREN_CRITERION_TIMEOUT");
+    }
+    void TearDown() override
+    {
+        qunsetenv("MAVREN_SETTINGS_FILE");
+        qunsetenv("MAVREN_T_LOGIN");
+        qunsetenv("MAVREN_CRITERION_TIMEOUT");
+    }
+    void write(const QByteArray& text, QFile::Permissions permissions)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        ASSERT_TRUE(QFile::setPermissions(path, permissions));
+    }
+
+    QTemporaryDir folder;
+    QString path;
+};
+
+const QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+TEST_F(SettingsFile, AFileOnlyItsOwnerMayReadIsRead)
+{
+    write("# comment\nMAVREN_T_LOGIN=ana\n", OwnerOnly);
+    EXPECT_NO_THROW(checkSettingsFile());
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QStringLiteral("ana"));
+}
+
+TEST_F(SettingsFile, AFileOthersMayReachIsRefusedNamingIt)
+{
+    const QFile::Permissions open[] = {
+        OwnerOnly | QFile::ReadGroup,
+        OwnerOnly | QFile::ReadOther,
+        OwnerOnly | QFile::WriteGroup,
+        OwnerOnly | QFile::ReadGroup | QFile::ReadOther,
+    };
+    for (const QFile::Permissions permissions : open) {
+        write("MAVREN_T_LOGIN=ana\n", permissions);
+        for (const auto& read : {std::function<void()>([] { checkSettingsFile(); }),
+                                 std::function<void()>([] { installationSetting(QStringLiteral("MAVREN_T_LOGIN")); })}) {
+            try {
+                read();
+                ADD_FAILURE() << "not refused: " << std::hex << int(permissions);
+            } catch (const UnsafeSettingsFile& e) {
+                const QString message = QString::fromUtf8(e.what());
+                EXPECT_TRUE(message.contains(path)) << e.what();
+                EXPECT_TRUE(message.contains(QStringLiteral("chmod 600"))) << e.what();
+                EXPECT_FALSE(message.contains(QStringLiteral("ana"))) << e.what();
+            }
+        }
+    }
+}
+
+TEST_F(SettingsFile, NoFileIsNoSettingAndTheEnvironmentStillWins)
+{
+    EXPECT_NO_THROW(checkSettingsFile());
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QString());
+    qputenv("MAVREN_T_LOGIN", "bia");
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QStringLiteral("bia"));
+}
+
+TEST_F(SettingsFile, TheCriterionTimeOutIsASettingOfThirtySecondsByDefault)
+{
+    EXPECT_EQ(criterionTimeoutMilliseconds(), 30000);
+    write("MAVREN_CRITERION_TIMEOUT=5\n", OwnerOnly);
+    EXPECT_EQ(criterionTimeoutMilliseconds(), 5000);
+    for (const char* invalid : {"0", "-3", "dez", ""}) {
+        qputenv("MAVREN_CRITERION_TIMEOUT", invalid);
+        EXPECT_EQ(criterionTimeoutMilliseconds(), 30000) << invalid;
+    }
+    // The data module applies it to every read-only statement, the filter's among them.
+    qputenv("MAVREN_CRITERION_TIMEOUT", "7");
+    {
+        TDataModule_Library module;
+        EXPECT_EQ(mavren::db::Query::readOnlyTimeout(), 7000);
+    }
+    mavren::db::Query::setReadOnlyTimeout(30000);
+}
+
+} // namespace
