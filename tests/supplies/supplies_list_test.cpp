@@ -84,9 +84,12 @@ TEST_P(SwitchOffTest, ShowsTheBoxOnceClosesAndRunsNoQueryOfItsOwn)
         }
         const QStringList statements = trace.statements();
         EXPECT_FALSE(statements.isEmpty());
+        // The configuration read runs in the read-only statement frame, whose time-out
+        // setting is part of that read, not a query of the list's own.
         for (const QString& s : statements) {
             EXPECT_TRUE(s.contains(QStringLiteral("CONFIG_MAVREN"), Qt::CaseInsensitive)
-                        || s.contains(QStringLiteral("\"Data\"")))
+                        || s.contains(QStringLiteral("\"Data\""))
+                        || s.contains(QStringLiteral("set_config('statement_timeout'")))
                 << "unexpected statement: " << s.toStdString();
         }
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
