@@ -55,7 +55,6 @@ QStringList WebhookConnection::logOnParams()
     QStringList params;
     for (const char* name : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"})
         params << QString::fromLatin1(name) + u'=' + shared->param(QString::fromLatin1(name));
-    params << QStringLiteral("CONNECT TIMEOUT=") + QString::number(settings::connectTimeoutSeconds());
     return params;
 }
 
@@ -71,6 +70,7 @@ void WebhookConnection::ensureOpen()
     m_ready = nullptr;
     m_database->setParams(params);
     try {
+        m_database->setParam(QStringLiteral("CONNECT TIMEOUT"), QString::number(settings::connectTimeoutSeconds()));
         m_database->open();
     } catch (...) {
         // Without its role the session is of no use: the next post logs on again.

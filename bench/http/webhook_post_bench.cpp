@@ -202,7 +202,9 @@ QtMessageHandler g_previousHandler = nullptr;
 void catchStatements(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
     if (context.category && std::string(context.category) == "mavren.db.sql") {
-        if (message != u"COMMIT" && message != u"ROLLBACK")
+        // The read-only frame's own time-out is the library's, not one of the post's statements.
+        if (message != u"COMMIT" && message != u"ROLLBACK"
+            && !message.startsWith(u"SELECT pg_catalog.set_config('statement_timeout'"))
             caught() << message;
         return;
     }
@@ -310,6 +312,8 @@ void BM_ProductPost(benchmark::State& state)
     // Host: the switch, the document, the service name. Client: the API, then the log (the
     // resource's name, the resource, the id, the pending rows, the row, the last message).
     if (warm != u"OK" || sql.size() != 10) {
+        for (const QString& statement : sql)
+            std::fprintf(stderr, "bench: sent: %s\n", qPrintable(statement.section(u'\n', 0, 0)));
         state.SkipWithError("the product post did not send the ten statements expected");
         return;
     }
