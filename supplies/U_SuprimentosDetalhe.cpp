@@ -962,8 +962,10 @@ void TF_SuprimentosDetalhe::PageControl1Change()
         reabre(Q_Estoque, QStringLiteral("codigo_material"));
         reabre(Q_Enderecamento, QStringLiteral("material"));
     } else if (page == TabSheet5) {
-        // A new material is saved here before it has a default conversion unit.
-        gravaMaterial(true);
+        // A new material is saved here before it has a default conversion unit. A view whose
+        // saves the rights deny has nothing to save: looking at the tab is no save attempt.
+        if (!childRowRights().NO_Update)
+            gravaMaterial(true);
         reabre(Q_Conversao_Unidade, QStringLiteral("CODIGO_MATERIAL"));
     } else if (page == tabHistorico) {
         b_executaClick();

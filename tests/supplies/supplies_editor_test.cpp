@@ -102,6 +102,7 @@ TEST_F(SuppliesEditorTest, KindRuleShowsTheControlsOfTheKind)
         EXPECT_EQ(shown(editor()->PanelEpi, editor()->TabSheet3), c.materialControls);
         EXPECT_EQ(shown(editor()->DBEdit37, editor()->TabSheet3), c.materialControls);
         EXPECT_EQ(shown(editor()->DBCheckBoxDestacaIpi, editor()->TabSheet1), c.materialControls);
+        EXPECT_EQ(editor()->PanelIdentificacao->height(), c.materialControls ? 178 : 128);
         // Both kinds keep the fiscal class, barcode and the stock and billing tabs.
         EXPECT_TRUE(shown(editor()->DBEdit10, editor()->TabSheet1));
         EXPECT_TRUE(shown(editor()->DBEdit14, editor()->TabSheet1));
