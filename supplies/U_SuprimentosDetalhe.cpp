@@ -23,6 +23,8 @@
 #include <QDate>
 #include <QFormLayout>
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -74,7 +76,7 @@ TF_SuprimentosDetalhe::TF_SuprimentosDetalhe(TF_Suprimentos* list, QWidget* pare
     buildOtherPages();
     buildRowMenus();
     connectCommands();
-    resize(900, 640);
+    resize(1000, 720);
 }
 
 TF_SuprimentosDetalhe::~TF_SuprimentosDetalhe() = default;
@@ -155,6 +157,8 @@ mavren::ui::DataEdit* TF_SuprimentosDetalhe::addCodeEdit(QWidget* panel, const c
     }
     edit->setDataField(field);
     description->setDataField(descriptionField);
+    // A long name shows from its start.
+    connect(description, &QLineEdit::textChanged, description, [description] { description->setCursorPosition(0); });
     formOf(panel)->addRow(new QLabel(label, panel), row);
     return edit;
 }
@@ -168,8 +172,24 @@ mavren::ui::DataGrid* TF_SuprimentosDetalhe::addRowGrid(QWidget* page, const QSt
     auto* box = new QHBoxLayout(group);
     auto* grid = new mavren::ui::DataGrid(group);
     grid->setReadOnly(true);
-    for (const auto& [field, title] : columns)
-        grid->addColumn(field, title);
+    grid->setWordWrap(false);
+    grid->verticalHeader()->setDefaultSectionSize(grid->fontMetrics().height() + 6);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setStretchLastSection(true);
+    grid->setMinimumHeight(110);
+    // Names and texts get room; codes and numbers as much as their title needs.
+    static const QStringList wide{QStringLiteral("NOME"),       QStringLiteral("NOME_ALMOXARIFADO"),
+                                  QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), QStringLiteral("DESCRICAO"),
+                                  QStringLiteral("ENDERECAMENTO"), QStringLiteral("MOTIVO"),
+                                  QStringLiteral("DESCRICAO_UNIDADE_MEDIDA"), QStringLiteral("UNIDADE_MEDIDA"),
+                                  QStringLiteral("VALOR_ANTERIOR"), QStringLiteral("OBSERVACAO")};
+    static const QStringList medium{QStringLiteral("DATA_ALTERACAO"), QStringLiteral("DATA"),
+                                    QStringLiteral("NOME_CAMPO"), QStringLiteral("TIPO")};
+    for (const auto& [field, title] : columns) {
+        const int titleWidth = grid->fontMetrics().horizontalAdvance(title) + 24;
+        const int width = wide.contains(field) ? 170 : medium.contains(field) ? 145 : 90;
+        grid->addColumn(field, title, std::max(width, titleWidth));
+    }
     box->addWidget(grid, 1);
     if (buttonNames[0]) {
         auto* side = new QVBoxLayout;
@@ -251,12 +271,14 @@ void TF_SuprimentosDetalhe::buildGeral()
     DBEdit19 = addFieldEdit(PanelIdentificacao, "DBEdit19", QStringLiteral("Peso Bruto"), QStringLiteral("PESO_BRUTO"));
     DBEdit20 = addFieldEdit(PanelIdentificacao, "DBEdit20", QStringLiteral("Peso Líquido"),
                             QStringLiteral("PESO_LIQUIDO"));
-    DBEdit18 = addFieldEdit(PanelIdentificacao, "DBEdit18", QStringLiteral("Layout Exportação"),
-                            QStringLiteral("ID_LAYOUT_EXP"));
+    // Its height is the kind's (178 or 128 pixels): rows packed closely, the class in one line.
+    formOf(PanelIdentificacao)->setContentsMargins(0, 0, 0, 0);
+    formOf(PanelIdentificacao)->setVerticalSpacing(3);
     auto* xyz = new mavren::ui::DataRadioGroup(QStringLiteral("Classificação"), PanelIdentificacao);
     xyz->setObjectName(QStringLiteral("DBRadioGroupXYZ"));
     xyz->setItems({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
     xyz->setColumns(3);
+    xyz->setMaximumWidth(220);
     DBCheckBoxAplicacaoDireta = new mavren::ui::DataCheckBox(QStringLiteral("Aplicação Direta"), PanelIdentificacao);
     DBCheckBoxAplicacaoDireta->setObjectName(QStringLiteral("DBCheckBoxAplicacaoDireta"));
     formOf(PanelIdentificacao)->addRow(xyz, DBCheckBoxAplicacaoDireta);
@@ -267,6 +289,7 @@ void TF_SuprimentosDetalhe::buildGeral()
     auto* ncm = addFieldEdit(fiscal, "DBEditNCM", QStringLiteral("Código NCM"), QStringLiteral("CODIGO_NCM"));
     ncm->setReadOnly(true);
     ncm->setFocusPolicy(Qt::NoFocus);
+    DBEdit18 = addFieldEdit(fiscal, "DBEdit18", QStringLiteral("Layout Exportação"), QStringLiteral("ID_LAYOUT_EXP"));
     DBCheckBoxDestacaIpi = new mavren::ui::DataCheckBox(QStringLiteral("Destaca IPI Base de Cálculo Imposto"), fiscal);
     DBCheckBoxDestacaIpi->setObjectName(QStringLiteral("DBCheckBoxDestacaIpi"));
     formOf(fiscal)->addRow(DBCheckBoxDestacaIpi);
@@ -457,7 +480,18 @@ void TF_SuprimentosDetalhe::buildOtherPages()
                            QStringLiteral("DESC_CLASSIFICACAO"));
     addFieldEdit(efd, "DBEditCodigoEx", QStringLiteral("Código EX"), QStringLiteral("CODIGO_EX_IPI"));
     addFieldEdit(efd, "DBEditCodigoLst", QStringLiteral("Código do Serviço"), QStringLiteral("CODIGO_LST"));
-    addFieldEdit(efd, "DBEditAliquotaIcms", QStringLiteral("Alíquota ICMS (%)"), QStringLiteral("ALIQUOTA_ICMS_INTERNO"));
+    auto* aliquota =
+        addFieldEdit(efd, "DBEditAliquotaIcms", QStringLiteral("Alíquota ICMS"), QStringLiteral("ALIQUOTA_ICMS_INTERNO"));
+    aliquota->setMaximumWidth(110);
+    auto* percent = formOf(efd)->itemAt(formOf(efd)->rowCount() - 1, QFormLayout::FieldRole)->widget();
+    formOf(efd)->removeWidget(percent);
+    auto* aliquotaRow = new QWidget(efd);
+    auto* aliquotaBox = new QHBoxLayout(aliquotaRow);
+    aliquotaBox->setContentsMargins(0, 0, 0, 0);
+    aliquotaBox->addWidget(aliquota);
+    aliquotaBox->addWidget(new QLabel(QStringLiteral("%"), aliquotaRow));
+    aliquotaBox->addStretch(1);
+    formOf(efd)->setWidget(formOf(efd)->rowCount() - 1, QFormLayout::FieldRole, aliquotaRow);
     auto* paper = addPanel(TabSheet9, "PanelRecopi");
     edtNumeroRecopi = addFieldEdit(paper, "edtNumeroRecopi", QStringLiteral("Número RECOPI"),
                                    QStringLiteral("NUMERO_RECOPI"));
@@ -484,7 +518,8 @@ void TF_SuprimentosDetalhe::buildOtherPages()
     datesBox->addWidget(new QLabel(QStringLiteral("Data Final"), dates));
     dedtDataFinal = dateEdit("dedtDataFinal");
     datesBox->addWidget(dedtDataFinal);
-    b_executa = toolButton(dates, "b_executa", QStringLiteral("🔍"));
+    b_executa = toolButton(dates, "b_executa", QString());
+    b_executa->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     b_executa->setToolTip(QStringLiteral("Pesquisar"));
     datesBox->addWidget(b_executa);
     datesBox->addStretch(1);
@@ -939,8 +974,12 @@ void TF_SuprimentosDetalhe::FormShow()
     const QDate today = DataServidor().date();
     dedtDataInicial->setText(today.addDays(-30).toString(QStringLiteral("dd/MM/yyyy")));
     dedtDataFinal->setText(today.toString(QStringLiteral("dd/MM/yyyy")));
-    aplicaRegraAnp();
+    // The immune-paper rule first: it enables the ANP editors for a paper that is not immune,
+    // and the ANP rule then leaves the description and percentage off while there is no code.
     cbkPapelImuneClick();
+    if (!(MainTable && MainTable->findField(QStringLiteral("PAPEL_IMUNE"))
+          && MainTable->fieldByName(QStringLiteral("PAPEL_IMUNE")).asString() == QLatin1String("1")))
+        aplicaRegraAnp();
 }
 
 void TF_SuprimentosDetalhe::rgTipoMaterialClick()

@@ -8,6 +8,11 @@
   \set mavren_login mavren_app
 \endif
 
+UPDATE mavren_mat.material
+   SET observacao = 'Caixa parda, onda B, para embalagem secundária de cortes resfriados.' || chr(10)
+                    || 'Empilhamento máximo: 8 caixas.'
+ WHERE codigo_material = 1000;
+
 -- Loading the demo changed materials: that is no user's change.
 TRUNCATE mavren.parametro_log;
 
