@@ -1,6 +1,6 @@
 #include "host/host_session.h"
 
-#include "framework/installation_settings.h"
+#include "platform/settings/installation_settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -40,13 +40,18 @@ HostSession::Options HostSession::defaults()
 {
     Options options;
     const QString pgdata = QStringLiteral(MAVREN_DEFAULT_PGDATA);
-    options.host = qEnvironmentVariable("MAVREN_PGHOST", pgdata + QStringLiteral("/run"));
+    // An empty variable counts as not set, as for the installation's settings.
+    options.host = qEnvironmentVariable("MAVREN_PGHOST");
+    if (options.host.isEmpty())
+        options.host = pgdata + QStringLiteral("/run");
     options.port = qEnvironmentVariable("MAVREN_PGPORT");
     if (options.port.isEmpty())
         options.port = firstLine(pgdata + QStringLiteral("/port"));
     if (options.port.isEmpty())
         options.port = QStringLiteral("54320");
-    options.database = qEnvironmentVariable("MAVREN_PGDATABASE", QStringLiteral("mavren"));
+    options.database = qEnvironmentVariable("MAVREN_PGDATABASE");
+    if (options.database.isEmpty())
+        options.database = QStringLiteral("mavren");
     return options;
 }
 

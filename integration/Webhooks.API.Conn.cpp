@@ -3,7 +3,7 @@
 #include "integration/webhook_request.h"
 
 #include "framework/U_Datamodule_Library.h"
-#include "framework/installation_settings.h"
+#include "platform/settings/installation_settings.h"
 
 #include "platform/db/abort.h"
 #include "platform/db/database.h"

@@ -1,5 +1,7 @@
 #include "tests/support/test_database.h"
 
+#include "platform/settings/installation_settings.h"
+
 #include <libpq-fe.h>
 
 #include <algorithm>
@@ -159,18 +161,9 @@ std::string TestDatabase::loginConninfo()
 
 std::string TestDatabase::setting(const std::string& key)
 {
-    if (auto value = environment(key.c_str()); !value.empty())
-        return value;
-    std::ifstream in(sourceDir() + "/db/settings.conf");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const auto eq = line.find('=');
-        if (eq != std::string::npos && line.substr(0, eq) == key)
-            return line.substr(eq + 1);
-    }
-    return {};
+    return settings::installationSetting(QString::fromStdString(key),
+                                         QString::fromStdString(sourceDir() + "/db/settings.conf"))
+        .toStdString();
 }
 
 } // namespace mavren::test

@@ -1,4 +1,4 @@
-#include "framework/installation_settings.h"
+#include "platform/settings/installation_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,9 +18,15 @@ QString settingsFilePath()
 
 QString installationSetting(const QString& name)
 {
-    if (qEnvironmentVariableIsSet(name.toLocal8Bit().constData()))
-        return qEnvironmentVariable(name.toLocal8Bit().constData());
-    QFile file(settingsFilePath());
+    return installationSetting(name, settingsFilePath());
+}
+
+QString installationSetting(const QString& name, const QString& settingsFile)
+{
+    const QString fromEnvironment = qEnvironmentVariable(name.toLocal8Bit().constData());
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    QFile file(settingsFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     QTextStream in(&file);
