@@ -1,5 +1,5 @@
 // mavren.set_role_identified: the server side of "SET ROLE MAVREN_USER IDENTIFIED BY ...".
-#include "tests/server_routines/pg_session.h"
+#include "tests/support/pg_session.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
