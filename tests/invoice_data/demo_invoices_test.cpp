@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(in) << "db/demo/40_invoices.sql not found";
         std::stringstream sql;
         sql << in.rdbuf();
-        db().exec(sql.str());
+        db().script(sql.str());
     }
 };
 
@@ -194,7 +194,7 @@ TEST_F(DemoInvoicesTest, OtherLayoutsStatementsFindTheirTablesColumnsAndDemoRows
     EXPECT_EQ(db().query(selfNumbered, {"4604", "203", Value{}}).text(0, "CEP_CLIENTE"), "");
 
     // The numbering: counter, invoice with the chosen property, stock ledger of its items.
-    db().exec("LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
+    db().script("LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
     r = db().query("Select /*PRG# 1688*/ Max(sequencia_nota) + 1 proxima_nota from mavren_mat.nota_saida_sequencia "
                    "where codigo_empresa = $1", {"6"});
     EXPECT_EQ(r.number(0, "proxima_nota"), 1000000);
