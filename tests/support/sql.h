@@ -13,7 +13,9 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <initializer_list>
 #include <memory>
+#include <utility>
 
 namespace mavren::db {
 class Database;
@@ -29,6 +31,11 @@ public:
     SqlValues(std::initializer_list<QVariant> byPosition) : m_byPosition(byPosition) {}
     SqlValues(const QVariantList& byPosition) : m_byPosition(byPosition) {}
     SqlValues(const QVariantMap& byName) : m_byName(byName) {}
+    SqlValues(std::initializer_list<std::pair<QString, QVariant>> byName)
+    {
+        for (const auto& [name, value] : byName)
+            m_byName.insert(name, value);
+    }
 
     void bindTo(db::Query& query) const;
 
