@@ -2,7 +2,7 @@
 // the data module's database bound to a prepared session of the installation's login.
 #include "framework/U_Datamodule_Library.h"
 #include "framework/U_Global_Routines.h"
-#include "tests/boundary/db_client.h"
+#include "tests/support/db_session.h"
 
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-using mavren::test::DbClient;
+using mavren::test::DbSession;
 
 namespace {
 
@@ -25,8 +25,8 @@ protected:
         if (done)
             return;
         done = true;
-        auto admin = DbClient::superuser();
-        admin->exec(QStringLiteral(
+        auto admin = DbSession::superuser();
+        admin->run(QStringLiteral(
             "BEGIN "
             "INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (1, 'Frigorífico Teste Ltda', NULL); "
             "INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (2, 'Filial sem Logo', NULL); "
@@ -41,15 +41,15 @@ protected:
             "INSERT INTO mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso) VALUES (2, 2, 'Familia'); "
             "END;"));
         const QByteArray png = QByteArray::fromBase64(QByteArrayLiteral("iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAIAAACQkWg2AAAAJElEQVR42mOQt5oMRx+2CMARLnGGQaiBGEXI4oNRw2g8DAoNANcuUBDVV0KdAAAAAElFTkSuQmCC"));
-        admin->exec(QStringLiteral("UPDATE mavren_fis.empresa SET logotipo = :png WHERE codigo_empresa = 1"),
+        admin->run(QStringLiteral("UPDATE mavren_fis.empresa SET logotipo = :png WHERE codigo_empresa = 1"),
                     {{QStringLiteral("png"), QString::fromLatin1("\\x" + png.toHex())}});
         // The join of the family and line tables that a caller passes, on tables of this test.
-        admin->exec(QStringLiteral("CREATE TABLE mavren_mat.t_familia (codigo_familia numeric PRIMARY KEY, "
+        admin->run(QStringLiteral("CREATE TABLE mavren_mat.t_familia (codigo_familia numeric PRIMARY KEY, "
                                    "sequencial_linha numeric, tipo_produto varchar(10), descricao varchar(50))"));
-        admin->exec(QStringLiteral("CREATE TABLE mavren_ven.t_linha (sequencial_linha numeric PRIMARY KEY, codigo_linha numeric, descricao varchar(50))"));
-        admin->exec(QStringLiteral("CREATE TABLE mavren_mat.t_motivo (id_motivo numeric PRIMARY KEY, descricao varchar(50), ativo numeric, tipo varchar(1))"));
-        admin->exec(QStringLiteral("CREATE SEQUENCE mavren_mat.t_sq_teste START WITH 41"));
-        admin->exec(QStringLiteral(
+        admin->run(QStringLiteral("CREATE TABLE mavren_ven.t_linha (sequencial_linha numeric PRIMARY KEY, codigo_linha numeric, descricao varchar(50))"));
+        admin->run(QStringLiteral("CREATE TABLE mavren_mat.t_motivo (id_motivo numeric PRIMARY KEY, descricao varchar(50), ativo numeric, tipo varchar(1))"));
+        admin->run(QStringLiteral("CREATE SEQUENCE mavren_mat.t_sq_teste START WITH 41"));
+        admin->run(QStringLiteral(
             "BEGIN "
             "INSERT INTO mavren_ven.t_linha VALUES (10, 500, 'Linha Bovina'); "
             "INSERT INTO mavren_mat.t_familia VALUES (7, 10, 'MP', 'Embalagens'); "
@@ -57,16 +57,16 @@ protected:
             "INSERT INTO mavren_mat.t_motivo VALUES (1, 'Avaria', 1, 'B'); "
             "INSERT INTO mavren_mat.t_motivo VALUES (2, 'Retorno', 1, 'D'); "
             "END;"));
-        admin->exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON mavren_mat.t_familia, mavren_ven.t_linha, "
+        admin->run(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON mavren_mat.t_familia, mavren_ven.t_linha, "
                                    "mavren_mat.t_motivo TO mavren_user"));
-        admin->exec(QStringLiteral("GRANT USAGE ON SEQUENCE mavren_mat.t_sq_teste TO mavren_user"));
+        admin->run(QStringLiteral("GRANT USAGE ON SEQUENCE mavren_mat.t_sq_teste TO mavren_user"));
         admin->commit();
     }
 
     void SetUp() override
     {
         module = std::make_unique<TDataModule_Library>();
-        host = DbClient::host();
+        host = DbSession::host();
         module->Database1->adoptConnection(host->connection());
     }
 
@@ -77,7 +77,7 @@ protected:
     }
 
     std::unique_ptr<TDataModule_Library> module;
-    std::unique_ptr<DbClient> host;
+    std::unique_ptr<DbSession> host;
 };
 
 TEST_F(GlobalRoutines, GetNomeEmpresa)
@@ -103,11 +103,11 @@ TEST_F(GlobalRoutines, GetLogotipoEmpresaOfTheSessionsCompany)
 
 TEST_F(GlobalRoutines, GetLogotipoEmpresaGivesNoneForNullUnreadableOrFailure)
 {
-    host->exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(2); END;"));
+    host->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(2); END;"));
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr) << "Null logo";
-    host->exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(3); END;"));
+    host->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(3); END;"));
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr) << "bytes that are no picture";
-    host->exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(99); END;"));
+    host->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(99); END;"));
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr) << "no row";
     module->Database1->close();
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr) << "a database error";
@@ -218,7 +218,7 @@ TEST_F(GlobalRoutines, GetParametroConfig)
     EXPECT_TRUE(GetParametroConfig("FAIXA_NUMERICA_ATIVAR").isNull());
     EXPECT_THROW(GetParametroConfig("ATIVA_CAD_PRODUTO_SUPRIMENTO FROM mavren.senha_role --"), mavren::db::UsageError);
     EXPECT_THROW(GetParametroConfig("COLUNA_QUE_NAO_HA"), mavren::db::DatabaseError);
-    host->exec(QStringLiteral("delete from mavren.config_mavren"));
+    host->run(QStringLiteral("delete from mavren.config_mavren"));
     EXPECT_TRUE(GetParametroConfig("ATIVA_CAD_PRODUTO_SUPRIMENTO").isNull()) << "no row";
     host->rollback();
 }
@@ -226,9 +226,9 @@ TEST_F(GlobalRoutines, GetParametroConfig)
 TEST_F(GlobalRoutines, GetEmpresaAtual)
 {
     EXPECT_EQ(GetEmpresaAtual(), QVariant(1));
-    host->exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(2); END;"));
+    host->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(2); END;"));
     EXPECT_EQ(GetEmpresaAtual(), QVariant(2));
-    host->exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(NULL); END;"));
+    host->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(NULL); END;"));
     EXPECT_EQ(GetEmpresaAtual(), QVariant(0));
 }
 
@@ -252,7 +252,7 @@ TEST_F(GlobalRoutines, ProximoSequencialReportsAnyFailureAsAMissingSequence)
 TEST_F(GlobalRoutines, DataServidorIsTheServersClock)
 {
     // SYSDATE is the server's wall clock in the session's time zone: make it the local one.
-    host->exec(QStringLiteral("SET TIME ZONE INTERVAL '%1 seconds'").arg(QDateTime::currentDateTime().offsetFromUtc()));
+    host->run(QStringLiteral("SET TIME ZONE INTERVAL '%1 seconds'").arg(QDateTime::currentDateTime().offsetFromUtc()));
     const QDateTime server = DataServidor();
     ASSERT_TRUE(server.isValid());
     EXPECT_LE(std::abs(server.secsTo(QDateTime::currentDateTime())), 5);
