@@ -203,7 +203,7 @@ TEST_F(RecordEditorTest, SaveRunsItsStepsInOneTransactionAndKeepsTheSavedRow)
 
 TEST_F(RecordEditorTest, SaveAlsoCommitsTheHostsPendingWork)
 {
-    exec(host.db(), "INSERT INTO MAVREN_MAT.T_BASE_HOST (TEXTO) VALUES ('pendente do host')");
+    run(host.db(), "INSERT INTO MAVREN_MAT.T_BASE_HOST (TEXTO) VALUES ('pendente do host')");
     ASSERT_TRUE(host.connection().pendingWork());
     ASSERT_TRUE(observer.rows("SELECT texto FROM mavren_mat.t_base_host").isEmpty());
     ModalHelper modals;
