@@ -4,6 +4,13 @@
 
 namespace mavren::test {
 
+std::unique_ptr<db::Connection> openConnection(const QString& sessionName)
+{
+    auto connection = std::make_unique<db::Connection>(sessionName);
+    connection->open(QString::fromStdString(TestDatabase::conninfo()));
+    return connection;
+}
+
 DbSession::DbSession(const std::string& conninfo, const QString& sessionName, const QString& alias)
     : m_connection(std::make_unique<db::Connection>(sessionName)),
       m_database(alias.isEmpty() ? std::make_unique<db::Database>() : std::make_unique<db::Database>(alias))

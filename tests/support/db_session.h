@@ -15,6 +15,9 @@
 
 namespace mavren::test {
 
+// A connection of its own on the test program's database, as the cluster's superuser.
+std::unique_ptr<db::Connection> openConnection(const QString& sessionName = QStringLiteral("Default"));
+
 class DbSession {
 public:
     // `alias` names the bound database (the library looks "Data_Base" up by it); empty
