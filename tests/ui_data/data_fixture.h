@@ -21,18 +21,18 @@ protected:
     {
         WidgetTest::SetUp();
         session = DbSession::dataBase();
-        exec("DROP TABLE IF EXISTS ui_item");
-        exec("DROP TABLE IF EXISTS ui_unit");
-        exec("CREATE TABLE ui_item (id numeric PRIMARY KEY, name varchar(40), price numeric(12,2), "
+        session->run("DROP TABLE IF EXISTS ui_item");
+        session->run("DROP TABLE IF EXISTS ui_unit");
+        session->run("CREATE TABLE ui_item (id numeric PRIMARY KEY, name varchar(40), price numeric(12,2), "
              "created timestamp(0), active varchar(1), kind varchar(2), notes varchar(400), "
              "unit_code varchar(3), situacao varchar(1))");
-        exec("INSERT INTO ui_item VALUES "
+        session->run("INSERT INTO ui_item VALUES "
              "(1, 'Parafuso', 1234.5, '2024-03-05 00:00:00', '1', '8', 'linha 1', 'KG', 'D'), "
              "(2, 'Porca', 0.25, '2024-03-06 14:30:15', '0', '12', NULL, 'UN', 'B'), "
              "(3, 'Arruela', NULL, NULL, NULL, 'XX', NULL, 'ZZ', 'D'), "
              "(4, 'Rebite', 7, '2023-12-31 00:00:00', '1', 'UI', NULL, 'CX', 'B')");
-        exec("CREATE TABLE ui_unit (code varchar(3) PRIMARY KEY, descr varchar(30))");
-        exec("INSERT INTO ui_unit VALUES ('CX', 'Caixa'), ('KG', 'Quilograma'), ('UN', 'Unidade')");
+        session->run("CREATE TABLE ui_unit (code varchar(3) PRIMARY KEY, descr varchar(30))");
+        session->run("INSERT INTO ui_unit VALUES ('CX', 'Caixa'), ('KG', 'Quilograma'), ('UN', 'Unidade')");
         session->commit();
 
         items.setObjectName(QStringLiteral("Q_Item"));
@@ -59,8 +59,6 @@ protected:
         items.close();
         units.close();
     }
-
-    void exec(const char* sql) { session->run(QString::fromUtf8(sql)); }
 
     // What the table holds now, read by a query of its own.
     QVariant stored(const QString& column, int id)
