@@ -1,12 +1,10 @@
 // The grid listing report: the column layout rules as a table, and a listing of a real grid
 // printed to PDF whose text is read back with pdftotext.
-#include "tests/support/test_database.h"
+#include "tests/support/db_session.h"
 #include "tests/support/ui/modal_helper.h"
 
 #include "framework/U_Listagem5.h"
-#include "platform/db/connection.h"
 #include "platform/db/data_source.h"
-#include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/data/data_grid.h"
 
@@ -67,19 +65,15 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        connection = std::make_unique<mavren::db::Connection>();
-        connection->open(QString::fromStdString(TestDatabase::conninfo()));
-        database = std::make_unique<mavren::db::Database>(QStringLiteral("Data_Base"));
-        database->adoptConnection(connection.get());
-        query.setDatabase(database.get());
+        session = DbSession::dataBase();
+        query.setDatabase(&session->database());
         source.setDataSet(&query);
         grid.setDataSource(&source);
     }
     void TearDown() override
     {
         query.close();
-        database.reset();
-        connection.reset();
+        session.reset();
         WidgetTest::TearDown();
     }
 
@@ -91,8 +85,7 @@ protected:
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 
-    std::unique_ptr<mavren::db::Connection> connection;
-    std::unique_ptr<mavren::db::Database> database;
+    std::unique_ptr<DbSession> session;
     mavren::db::Query query;
     mavren::db::DataSource source;
     mavren::ui::DataGrid grid;
