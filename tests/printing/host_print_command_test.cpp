@@ -2,6 +2,7 @@
 // invoices.
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/print_session.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/host_process.h"
 #include "tests/support/test_database.h"
 
@@ -37,7 +38,7 @@ TEST_F(HostPrintCommandTest, PrintsTheInvoiceIntoTheFileAndMarksIt)
                                   QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4001 impressa em nota.txt"))) << run.out.toStdString();
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.txt"), mavren::test::readBytes(dir.filePath(QStringLiteral("nota.txt"))));
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), mavren::test::readFile(dir.filePath(QStringLiteral("nota.txt"))));
     EXPECT_EQ(PrintSession::usoInterno(4001), "I");
 }
 
@@ -47,7 +48,7 @@ TEST_F(HostPrintCommandTest, WritesTheRawStreamToThePort)
     const HostRun run = imprimir({QStringLiteral("ex_ImpressaoNotaEntradaLintavo"), QStringLiteral("4001"),
                                   QStringLiteral("--porta"), dir.filePath(QStringLiteral("lp0"))});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.escp"), mavren::test::readBytes(dir.filePath(QStringLiteral("lp0"))));
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.escp"), mavren::test::readFile(dir.filePath(QStringLiteral("lp0"))));
 }
 
 // The item limit's message reaches the user on standard error; nothing is written or marked.

@@ -4,9 +4,10 @@
 #include "platform/db/query.h"
 #include "platform/print/character_printer.h"
 #include "printing/print_entry_points.h"
-#include "tests/print/modal_answers.h"
+#include "tests/support/ui/modal_helper.h"
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/print_session.h"
+#include "tests/support/fixtures.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -20,7 +21,7 @@
 
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
 using mavren::test::PrintSession;
 
 namespace {
@@ -45,7 +46,7 @@ protected:
     }
     QString path(const QString& name) const { return dir.filePath(name); }
     void print(double sequencial) { ex_ImpressaoNotaEntradaLintavo(&owner, &printer, sequencial); }
-    QString page() const { return mavren::test::readText(path("nota.txt")); }
+    QString page() const { return QString::fromUtf8(mavren::test::readFile(path("nota.txt"))); }
     bool printed() const { return QFile::exists(path("nota.txt")); }
 
     QTemporaryDir dir;
@@ -54,9 +55,9 @@ protected:
     std::vector<std::pair<int, QString>> errors;
 };
 
-void answerItemLimit(ModalAnswers& answers)
+void answerItemLimit(ModalHelper& answers)
 {
-    answers.then([](QWidget* w) {
+    answers.next().call([](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr) << "expected the item-limit message, got " << w->metaObject()->className();
         EXPECT_EQ(box->text(), QStringLiteral("A nota possui mais itens que o permitido!"));
@@ -81,7 +82,7 @@ TEST_P(LintavoPageTest, PrintsThePageAndMarksTheInvoice)
     const PageCase& c = GetParam();
     PrintSession::clearMark(c.nota);
     print(c.nota);
-    mavren::test::expectGolden(QString::fromLatin1(c.golden), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/") + QString::fromLatin1(c.golden), page().toUtf8());
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 }
 
@@ -111,7 +112,7 @@ TEST_P(LintavoItemLimitTest, RefusesShowsTheMessageAndLeavesTheEngineClosed)
     const LimitCase& c = GetParam();
     PrintSession::clearMark(c.nota);
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         answerItemLimit(answers);
         EXPECT_THROW(print(c.nota), mavren::Abort);
     }
@@ -120,7 +121,7 @@ TEST_P(LintavoItemLimitTest, RefusesShowsTheMessageAndLeavesTheEngineClosed)
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "<null>");
 
     print(4001);
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), page().toUtf8());
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoInvoices, LintavoItemLimitTest,
@@ -147,8 +148,8 @@ TEST_F(LintavoTest, ShowsTheSetUpDialogOnTheFirstRunOnly)
 {
     printer.setTag(0);
     {
-        ModalAnswers answers;
-        answers.then([](QWidget* w) {
+        ModalHelper answers;
+        answers.next().call([](QWidget* w) {
             EXPECT_STREQ(w->metaObject()->className(), "mavren::print::PrintSetupDialog");
             w->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         });
@@ -156,16 +157,16 @@ TEST_F(LintavoTest, ShowsTheSetUpDialogOnTheFirstRunOnly)
         EXPECT_EQ(answers.answered(), 1);
     }
     EXPECT_EQ(printer.tag(), 1);
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), page().toUtf8());
 
     QFile::remove(path("nota.txt"));
     {
-        ModalAnswers answers(1000);
+        ModalHelper answers;
         print(4001);
         EXPECT_EQ(answers.answered(), 0) << "the set-up dialog showed again";
     }
     EXPECT_EQ(printer.tag(), 1);
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), page().toUtf8());
 }
 
 // Cancel in the set-up dialog prints nothing; the invoice is marked all the same.
@@ -174,8 +175,8 @@ TEST_F(LintavoTest, CancelInTheSetUpDialogPrintsNothingAndStillMarks)
     PrintSession::clearMark(4001);
     printer.setTag(0);
     {
-        ModalAnswers answers;
-        answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
+        ModalHelper answers;
+        answers.next().call([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
         print(4001);
     }
     EXPECT_EQ(printer.tag(), 1);
@@ -204,7 +205,7 @@ TEST_F(LintavoTest, ADatabaseErrorLeavesTheEngineClosedAndTheInvoiceUnmarked)
     EXPECT_EQ(PrintSession::usoInterno(4001), "<null>");
 
     print(4001);
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), page().toUtf8());
 }
 
 // The same page as a PDF: its text, read back, is the text page's.
@@ -225,7 +226,7 @@ TEST_F(LintavoTest, PdfPageHoldsTheTextOfTheTextPage)
         }
         return lines;
     };
-    const QString expected = mavren::test::readText(QStringLiteral(MAVREN_FIXTURES_DIR "/printing/lintavo_4001.txt"));
+    const QString expected = mavren::test::readFixtureText(QStringLiteral("printing/lintavo_4001.txt"));
     EXPECT_EQ(folded(QString::fromUtf8(pdftotext.readAllStandardOutput())).join(u'\n'),
               folded(expected).join(u'\n'));
 }
@@ -235,7 +236,7 @@ TEST_F(LintavoTest, RawStreamMatchesTheGoldenBytes)
 {
     printer.setOutput({PrintOutput::RawFile, path("nota.prn")});
     print(4001);
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.escp"), mavren::test::readBytes(path("nota.prn")));
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.escp"), mavren::test::readFile(path("nota.prn")));
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/print/character_printer.h"
 #include "printing/print_run.h"
-#include "tests/print/modal_answers.h"
+#include "tests/support/ui/modal_helper.h"
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/print_session.h"
 
@@ -18,7 +18,7 @@
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
 using mavren::printing::SetupDialog;
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
 namespace printing = mavren::printing;
 
 namespace {
@@ -54,8 +54,8 @@ TEST_F(PrintRunTest, CompanyDispatchReadsTheInvoicesCompany)
 TEST_F(PrintRunTest, TheItemLimitCountsLinesBeyondIt)
 {
     printing::checkItemLimit(13, 13); // as many as the form holds: no message
-    ModalAnswers answers;
-    answers.then([](QWidget* w) {
+    ModalHelper answers;
+    answers.next().call([](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), QStringLiteral("A nota possui mais itens que o permitido!"));
@@ -82,9 +82,9 @@ TEST_F(PrintRunTest, TheSetUpDialogShowsAsTheLayoutSays)
         QFile::remove(dir.filePath(QStringLiteral("out.txt")));
         printer.setTag(c.tagBefore);
         openAndPlace();
-        ModalAnswers answers(c.shows ? 10000 : 500);
+        ModalHelper answers;
         if (c.shows)
-            answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("okButton"))->click(); });
+            answers.next().call([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("okButton"))->click(); });
         printing::closeReport(printer, c.when);
         EXPECT_EQ(answers.answered(), c.shows ? 1 : 0);
         EXPECT_EQ(printer.tag(), c.shows ? 1 : c.tagBefore);
