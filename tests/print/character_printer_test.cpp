@@ -1,7 +1,8 @@
 #include "platform/print/character_printer.h"
 #include "platform/print/text_capture.h"
-#include "tests/print/modal_answers.h"
+#include "tests/support/ui/modal_helper.h"
 #include "tests/print/qstring_printer.h"
+#include "tests/support/fixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,22 +25,10 @@ using mavren::print::CharacterPrinter;
 using mavren::print::PrintError;
 using mavren::print::PrintOutput;
 using mavren::print::PrinterModel;
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
+using mavren::test::readFile;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-QString fixture(const QString& name)
-{
-    return QStringLiteral(MAVREN_FIXTURES_DIR "/print/") + name;
-}
 
 // Engine errors as the tests see them: code and text, in order.
 struct ErrorLog {
@@ -106,7 +95,7 @@ protected:
 TEST_F(CharacterPrinterTest, TextCaptureOfSampleMatchesGoldenPage)
 {
     printSample(printer);
-    EXPECT_EQ(output(), QString::fromUtf8(readFile(fixture("sample_report.txt"))));
+    mavren::test::expectGolden(QStringLiteral("print/sample_report.txt"), readFile(path("out.txt")));
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
 }
 
@@ -114,9 +103,7 @@ TEST_F(CharacterPrinterTest, RawStreamOfSampleMatchesGoldenBytes)
 {
     printer.setOutput({PrintOutput::RawFile, path("out.prn")});
     printSample(printer);
-    const QByteArray golden = readFile(fixture("sample_report.escp"));
-    ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(readFile(path("out.prn")).toHex(' ').toStdString(), golden.toHex(' ').toStdString());
+    mavren::test::expectGolden(QStringLiteral("print/sample_report.escp"), readFile(path("out.prn")));
 }
 
 TEST_F(CharacterPrinterTest, StoredControlCharactersNeverReachTheRawStreamAsCommands)
@@ -223,7 +210,7 @@ TEST_F(CharacterPrinterTest, OnlyTheStartPositionOfATextIsChecked)
 TEST_F(CharacterPrinterTest, BadPositionsAreDroppedSilentlyWithoutAHandler)
 {
     printer.setErrorHandler({});
-    ModalAnswers none(2000); // no message box may show
+    ModalHelper none; // no message box may show
     printer.open();
     printer.print(1, 500, QStringLiteral("x"));
     printer.print(1, 1, QStringLiteral("y"));
@@ -286,8 +273,8 @@ TEST_F(CharacterPrinterTest, EngineMessagesShowInAMessageBoxWithoutAHandler)
 {
     printer.setErrorHandler({});
     QString shown;
-    ModalAnswers answers;
-    answers.then([&shown](QWidget* w) {
+    ModalHelper answers;
+    answers.next().call([&shown](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         shown = box->text();
@@ -306,8 +293,8 @@ TEST_F(CharacterPrinterTest, SetupDialogOkKeepsTheChosenCopiesAndPages)
     printer.setColumns(10);
     printer.setLinesPerPage(1);
     printer.setPreview(true);
-    ModalAnswers answers;
-    answers.then([](QWidget* w) {
+    ModalHelper answers;
+    answers.next().call([](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Configurar impressão"));
         auto* printerBox = w->findChild<QComboBox*>(QStringLiteral("impressora"));
         ASSERT_NE(printerBox, nullptr);
@@ -335,8 +322,8 @@ TEST_F(CharacterPrinterTest, SetupDialogOkKeepsTheChosenCopiesAndPages)
 
 TEST_F(CharacterPrinterTest, SetupDialogCancelDiscardsTheOpenReport)
 {
-    ModalAnswers answers;
-    answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
+    ModalHelper answers;
+    answers.next().call([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
     printer.open();
     printer.print(1, 1, QStringLiteral("descartado"));
     EXPECT_FALSE(printer.setup());
@@ -362,8 +349,8 @@ TEST_F(CharacterPrinterTest, PreviewShowsThePagesAndPrintsFromItsButton)
     printer.setColumns(10);
     printer.setLinesPerPage(2);
     bool fileBeforePrint = true;
-    ModalAnswers answers;
-    answers.then([this, &fileBeforePrint](QWidget* w) {
+    ModalHelper answers;
+    answers.next().call([this, &fileBeforePrint](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Visualização da impressão"));
         auto* label = w->findChild<QLabel*>(QStringLiteral("paginaLabel"));
         EXPECT_EQ(label->text(), QStringLiteral("Página 1 de 2"));
@@ -388,8 +375,8 @@ TEST_F(CharacterPrinterTest, PreviewShowsThePagesAndPrintsFromItsButton)
 TEST_F(CharacterPrinterTest, ClosingThePreviewWithoutPrintingOutputsNothing)
 {
     printer.setPreview(true);
-    ModalAnswers answers;
-    answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("fecharButton"))->click(); });
+    ModalHelper answers;
+    answers.next().call([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("fecharButton"))->click(); });
     printer.open();
     printer.print(1, 1, QStringLiteral("x"));
     printer.close();
@@ -404,15 +391,15 @@ TEST_F(CharacterPrinterTest, APrintFailureInThePreviewIsToldAndThePreviewStaysOp
     printer.setOutput({PrintOutput::RawFile, path("missing/lp0")});
     QString told;
     bool stillOpen = false;
-    ModalAnswers answers;
-    answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("imprimirButton"))->click(); });
-    answers.then([&](QWidget* w) {
+    ModalHelper answers;
+    answers.next().call([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("imprimirButton"))->click(); });
+    answers.next().call([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         told = box->text();
         box->button(QMessageBox::Ok)->click();
     });
-    answers.then([&](QWidget* w) {
+    answers.next().again().call([&](QWidget* w) {
         stillOpen = w->windowTitle() == QStringLiteral("Visualização da impressão");
         w->findChild<QPushButton*>(QStringLiteral("fecharButton"))->click();
     });
@@ -431,8 +418,8 @@ TEST_F(CharacterPrinterTest, SetupDialogShowsTheChoicesOfThePreviousRun)
     printer.setPrinterModel(PrinterModel::PlainText);
     int copies = 0;
     QString model;
-    ModalAnswers answers;
-    answers.then([&](QWidget* w) {
+    ModalHelper answers;
+    answers.next().call([&](QWidget* w) {
         copies = w->findChild<QSpinBox*>(QStringLiteral("copias"))->value();
         model = w->findChild<QComboBox*>(QStringLiteral("modelo"))->currentText();
         EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("todasPaginas"))->isChecked());
