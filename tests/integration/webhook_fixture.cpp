@@ -1,6 +1,7 @@
 #include "tests/integration/webhook_fixture.h"
 
 #include "tests/support/http/http_test_server.h"
+#include "tests/support/sql.h"
 #include "tests/support/test_database.h"
 
 #include "platform/db/database.h"
@@ -54,20 +55,13 @@ void WebhookDatabase::TearDown()
 
 void WebhookDatabase::run(const QString& sql)
 {
-    Query x;
-    x.setDatabase(m_admin.get());
-    x.setSql(sql);
-    x.exec();
+    mavren::test::run(*m_admin, sql);
     m_admin->commit();
 }
 
 QVariant WebhookDatabase::value(const QString& sql)
 {
-    Query x;
-    x.setDatabase(m_admin.get());
-    x.setSql(sql);
-    x.open();
-    const QVariant v = x.isEmpty() ? QVariant() : x.field(0).value();
+    const QVariant v = mavren::test::value(*m_admin, sql);
     m_admin->commit();
     return v;
 }
