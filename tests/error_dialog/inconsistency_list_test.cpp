@@ -6,6 +6,7 @@
 #include "platform/ui/data/data_grid.h"
 #include "tests/error_dialog/error_dialog_support.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/pdf_text.h"
 
 #include <QAbstractItemModel>
 #include <QDate>
@@ -15,7 +16,6 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -177,11 +177,7 @@ QStringList reportPages(TF_ProcessarContabilizacaoInconsistencia& list, int* pag
         if (pageCount)
             *pageCount = pages;
     }
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(30000));
-    EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
-    QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QString text = mavren::test::pdfText(pdf);
     text.replace(mavren::format::dateToStr(QDate::currentDate()), QStringLiteral("<hoje>"));
     QStringList pages = text.split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
