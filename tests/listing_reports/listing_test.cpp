@@ -1,6 +1,7 @@
 // The grid listing report: the column layout rules as a table, and a listing of a real grid
 // printed to PDF whose text is read back with pdftotext.
 #include "tests/support/db_session.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/ui/modal_helper.h"
 
 #include "framework/U_Listagem5.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/data/data_grid.h"
 
 #include <QDate>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -75,14 +75,6 @@ protected:
         query.close();
         session.reset();
         WidgetTest::TearDown();
-    }
-
-    static QString pdfText(const QString& file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
     }
 
     std::unique_ptr<DbSession> session;
