@@ -8,10 +8,10 @@
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/print_session.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/pdf_text.h"
 
 #include <QMessageBox>
 #include <QPushButton>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -213,10 +213,6 @@ TEST_F(LintavoTest, PdfPageHoldsTheTextOfTheTextPage)
 {
     printer.setOutput({PrintOutput::PdfFile, path("nota.pdf")});
     print(4001);
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path("nota.pdf"), QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(30000));
-    ASSERT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
     const auto folded = [](const QString& text) {
         QStringList lines;
         for (const QString& line : text.split(u'\n')) {
@@ -227,7 +223,7 @@ TEST_F(LintavoTest, PdfPageHoldsTheTextOfTheTextPage)
         return lines;
     };
     const QString expected = mavren::test::readFixtureText(QStringLiteral("printing/lintavo_4001.txt"));
-    EXPECT_EQ(folded(QString::fromUtf8(pdftotext.readAllStandardOutput())).join(u'\n'),
+    EXPECT_EQ(folded(mavren::test::pdfText(path("nota.pdf"))).join(u'\n'),
               folded(expected).join(u'\n'));
 }
 
