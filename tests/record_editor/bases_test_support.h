@@ -1,17 +1,19 @@
 #pragma once
 
-// What the record editor and browse list tests share: the host's session as the installation's
-// login (rights are per login), a superuser session that sets rows up and sees only committed
-// work, and a small fixture table with its update object.
+// What the record editor, browse list and filter-through-list tests share: the host's session
+// as the installation's login (rights are per login), a superuser session that sets rows up and
+// sees only committed work, a small fixture table with its update object, and their fixture.
 #include "framework/U_Datamodule_Library.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
+#include "platform/ui/library_application.h"
 #include "tests/support/db_session.h"
 #include "tests/support/sql.h"
 #include "tests/support/test_database.h"
+#include "tests/support/ui/modal_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,25 @@ private:
     db::Connection m_connection;
     std::unique_ptr<TDataModule_Library> m_module = std::make_unique<TDataModule_Library>();
     db::Database& m_db = *m_module->Database1;
+};
+
+// The fixture of the base-form tests: the tables once per program, the four items again
+// before each test, the host's session, and the application object whose exception handler
+// collects what the forms' handlers raised.
+class BasesTest : public WidgetTest {
+protected:
+    static void SetUpTestSuite() { Observer().createFixture(); }
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        observer.resetItems();
+        app.setExceptionHandler([this](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    }
+
+    Observer observer;
+    HostSession host;
+    ui::LibraryApplication app;
+    QStringList errors;
 };
 
 // The items as a query with cached updates on "Data_Base", like a list's dataset.
