@@ -73,15 +73,11 @@ public:
     int opens = 0, novo = 0, altera = 0, exclui = 0;
 };
 
-class BrowseListTest : public WidgetTest {
+class BrowseListTest : public BasesTest {
 protected:
-    static void SetUpTestSuite() { Observer().createFixture(); }
-
     void SetUp() override
     {
-        WidgetTest::SetUp();
-        observer.resetItems();
-        app.setExceptionHandler([this](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        BasesTest::SetUp();
         setFiltroGlobalRunner([this](QWidget* owner, const FiltroGlobalRequest& request) {
             filterOwners << owner;
             requests.push_back(request);
@@ -98,7 +94,7 @@ protected:
     {
         setFiltroGlobalRunner(nullptr);
         setListagemRunner(nullptr);
-        WidgetTest::TearDown();
+        BasesTest::TearDown();
     }
 
     std::unique_ptr<ListaTeste> showList()
@@ -108,10 +104,6 @@ protected:
         return list;
     }
 
-    Observer observer;
-    HostSession host;
-    mavren::ui::LibraryApplication app;
-    QStringList errors;
     std::vector<FiltroGlobalRequest> requests;
     QList<QWidget*> filterOwners;
     std::vector<FiltroGlobalResult> filterAnswers;
