@@ -5,9 +5,9 @@
 #include "platform/db/query.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/key_conventions.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
@@ -37,15 +37,6 @@ ListagemRunner& listagemRunner()
     static ListagemRunner runner;
     return runner;
 }
-
-// The hourglass while a statement reopens; the cursor comes back also on error.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -212,7 +203,7 @@ void TF_EntryGrid2::B_FiltroClick()
         return;
     ULTIMO_CRITERIO_Filtro = result.criterio;
     ULTIMO_ORDER_BY_Filtro = result.orderBy;
-    WaitCursor wait;
+    mavren::ui::WaitCursor wait;
     MainTableFiltro->setSql(result.sql);
     for (const mavren::db::Param& saved : std::as_const(result.params)) {
         mavren::db::Param& param = MainTableFiltro->paramByName(saved.name());

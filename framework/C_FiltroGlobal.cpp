@@ -181,6 +181,14 @@ using namespace mavren::framework::filtro;
 
 namespace {
 
+QStringList itemTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
+
 QLabel* caption(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -316,10 +324,7 @@ TF_FiltroGlobal::~TF_FiltroGlobal() = default;
 
 QString TF_FiltroGlobal::sortList() const
 {
-    QStringList entries;
-    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
-        entries << ListFieldOrderSelect->item(i)->text();
-    return commaText(entries);
+    return commaText(itemTexts(ListFieldOrderSelect));
 }
 
 void TF_FiltroGlobal::setSortList(const QString& text)
@@ -340,9 +345,7 @@ QString TF_FiltroGlobal::Filtro(mavren::db::Query* MainTable)
     ListFieldWhere->clear();
     ListFieldWhere->addItems(names);
     ListFieldOrder->clear();
-    QStringList chosen;
-    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
-        chosen << ListFieldOrderSelect->item(i)->text();
+    const QStringList chosen = itemTexts(ListFieldOrderSelect);
     for (const QString& name : names)
         if (!chosen.contains(name) && !chosen.contains(name + QStringLiteral(" desc")))
             ListFieldOrder->addItem(name);
@@ -456,9 +459,7 @@ void TF_FiltroGlobal::B_RemoveClick()
 
 void TF_FiltroGlobal::B_OKClick()
 {
-    QStringList sort;
-    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
-        sort << ListFieldOrderSelect->item(i)->text();
+    const QStringList sort = itemTexts(ListFieldOrderSelect);
     const QString condition = condicao(MemoWhere->toPlainText(), CONDICAO_EXTRA);
     const QString check = checkStatement(SQL_MAINTABLE, condition, sort);
     ResultCommand = resultCommand(SQL_MAINTABLE, condition, sort);
@@ -471,12 +472,7 @@ void TF_FiltroGlobal::B_OKClick()
             throw std::runtime_error("O critério de seleção deve formar uma única instrução.");
         Query1->close();
         Query1->setSql(check);
-        for (const mavren::db::Param& saved : std::as_const(ParametersValues)) {
-            if (mavren::db::Param* p = Query1->findParam(saved.name())) {
-                p->setType(saved.type());
-                p->setValue(saved.value());
-            }
-        }
+        Query1->restoreParams(ParametersValues);
         Query1->open();
         Query1->close();
     } catch (const mavren::Abort&) {

@@ -6,10 +6,10 @@
 #include "platform/ui/event_guard.h"
 #include "platform/ui/key_conventions.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,28 +21,6 @@ using mavren::ui::guarded;
 namespace pesquisa = mavren::framework::pesquisa;
 
 QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
-
-namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-void restoreParams(mavren::db::Query& query, const QList<mavren::db::Param>& kept)
-{
-    for (const mavren::db::Param& saved : kept) {
-        if (mavren::db::Param* p = query.findParam(saved.name())) {
-            p->setType(saved.type());
-            p->setValue(saved.value());
-        }
-    }
-}
-
-} // namespace
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner)
     : TPesquisaDialogo(QStringLiteral("F_PesquisaGlobal"), owner)
@@ -141,7 +119,7 @@ void OrdenaGridPorTitulo(mavren::ui::DataGrid* grid, int column)
     mavren::db::Query* query = grid ? grid->dataSet() : nullptr;
     if (!query)
         return;
-    WaitCursor wait;
+    mavren::ui::WaitCursor wait;
     QString s;
     for (const QString& line : query->sql())
         s += line + u'\n';
@@ -149,7 +127,7 @@ void OrdenaGridPorTitulo(mavren::ui::DataGrid* grid, int column)
     const QStringList former = query->sql();
 
     query->setSql(pesquisa::ordenaPorTitulo(s, grid->column(column).fieldName));
-    restoreParams(*query, kept);
+    query->restoreParams(kept);
     try {
         query->close();
         query->open();
@@ -158,7 +136,7 @@ void OrdenaGridPorTitulo(mavren::ui::DataGrid* grid, int column)
     } catch (const std::exception&) {
         mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), QStringLiteral("Erro no filtro!"));
         query->setSql(former);
-        restoreParams(*query, kept);
+        query->restoreParams(kept);
         query->open();
         throw mavren::Abort();
     }

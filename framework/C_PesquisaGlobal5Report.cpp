@@ -11,12 +11,12 @@
 #include "platform/ui/event_guard.h"
 #include "platform/ui/key_conventions.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -39,14 +39,6 @@ namespace {
 
 constexpr int GridColumns = 11;  // the check column, nine data columns, the active flag
 constexpr int ActiveColumn = 10;
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QToolButton* panelButton(QWidget* parent, const QString& name, const QString& hint)
 {
@@ -305,7 +297,7 @@ void TF_PesquisaGlobal5Report::search()
                                QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         throw mavren::Abort();
     }
-    WaitCursor wait;
+    mavren::ui::WaitCursor wait;
     pesquisa::LetterCase letterCase = pesquisa::LetterCase::Identico;
     if (RadioMaiuscula->isChecked())
         letterCase = pesquisa::LetterCase::Maiusculas;

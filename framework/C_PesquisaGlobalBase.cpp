@@ -6,10 +6,10 @@
 #include "platform/ui/data/data_grid.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/key_conventions.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QComboBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -25,15 +25,6 @@ using mavren::ui::guarded;
 namespace pesquisa = mavren::framework::pesquisa;
 
 namespace {
-
-// The hourglass for one command, restored also on error.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 struct CloseOnExit {
     mavren::db::Query* query;
@@ -189,7 +180,7 @@ void TPesquisaPorCampo::prepare(const QString& sql, int DefaultField, int Defaul
 
 void TPesquisaPorCampo::search()
 {
-    WaitCursor wait;
+    mavren::ui::WaitCursor wait;
     pesquisa::LetterCase letterCase = pesquisa::LetterCase::Identico;
     if (RadioMaiuscula->isChecked())
         letterCase = pesquisa::LetterCase::Maiusculas;
@@ -205,7 +196,7 @@ void TPesquisaPorCampo::search()
 
 void TPesquisaPorCampo::titleClick(const QString& fieldName)
 {
-    WaitCursor wait;
+    mavren::ui::WaitCursor wait;
     // The bound search value stays: the condition line keeps its parameter.
     Query->setSql(pesquisa::withTitleOrder(Query->sql(), fieldName));
     openQuery();
