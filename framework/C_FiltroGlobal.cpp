@@ -5,6 +5,7 @@
 #include "framework/C_PesquisaGlobalSql.h"
 #include "platform/db/abort.h"
 #include "platform/db/field.h"
+#include "platform/db/oracle_sql/criterion_guard.h"
 #include "platform/db/oracle_sql/translator.h"
 #include "platform/db/query.h"
 #include "platform/format/date_format.h"
@@ -467,7 +468,8 @@ void TF_FiltroGlobal::B_OKClick()
     QString failure;
     try {
         // The criterion is the user's own SQL: it may read, but it runs as one read-only
-        // statement, here and in the list.
+        // statement, here and in the list, and calls nothing but the guard's functions.
+        mavren::sql::checkCriterion(MemoWhere->toPlainText().toStdString());
         if (!isSingleStatement(check))
             throw std::runtime_error("O critério de seleção deve formar uma única instrução.");
         Query1->close();

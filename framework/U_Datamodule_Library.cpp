@@ -18,7 +18,12 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     Database1->setObjectName(QStringLiteral("Database1"));
     Database1->setSession(mavren::db::Session::defaultSession());
     Database1->setDatabaseName(QStringLiteral("Data_Base"));
-    Database1->setParams(loadTimeParams());
+    // A settings file that others may read is refused here too, through the application's
+    // error handling: loading the library must not end the host.
+    mavren::ui::runGuarded(this, [this] {
+        Database1->setParams(loadTimeParams());
+        mavren::db::Query::setReadOnlyTimeout(mavren::settings::criterionTimeoutMilliseconds());
+    });
     Database1->setAfterConnect([this](mavren::db::Database& database) { Database1AfterConnect(database); });
 
     siLangDispatcher_Main = new mavren::ui::LanguageDispatcher(this);
@@ -62,14 +67,10 @@ QStringList TDataModule_Library::loadTimeParams()
 
 void TDataModule_Library::Database1AfterConnect(mavren::db::Database& database)
 {
+    mavren::settings::enableInstallationRole(database);
+
     mavren::db::Query query; // freed also when a statement fails
     query.setDatabase(&database);
-
-    // The password travels as a bound value: it never becomes part of a statement's text.
-    query.setSql(QStringLiteral("SET ROLE MAVREN_USER IDENTIFIED BY :senha"));
-    query.paramByName(QStringLiteral("senha")).setAsString(installationSetting(QStringLiteral("MAVREN_USER_PASSWORD")));
-    query.exec();
-
     query.setSql(QStringLiteral("BEGIN MAVREN.SET_NLS_PARAMETERS; END;"));
     query.exec();
 

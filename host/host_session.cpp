@@ -40,18 +40,13 @@ HostSession::Options HostSession::defaults()
 {
     Options options;
     const QString pgdata = QStringLiteral(MAVREN_DEFAULT_PGDATA);
-    // An empty variable counts as not set, as for the installation's settings.
-    options.host = qEnvironmentVariable("MAVREN_PGHOST");
-    if (options.host.isEmpty())
-        options.host = pgdata + QStringLiteral("/run");
+    options.host = qEnvironmentVariable("MAVREN_PGHOST", pgdata + QStringLiteral("/run"));
     options.port = qEnvironmentVariable("MAVREN_PGPORT");
     if (options.port.isEmpty())
         options.port = firstLine(pgdata + QStringLiteral("/port"));
     if (options.port.isEmpty())
         options.port = QStringLiteral("54320");
-    options.database = qEnvironmentVariable("MAVREN_PGDATABASE");
-    if (options.database.isEmpty())
-        options.database = QStringLiteral("mavren");
+    options.database = qEnvironmentVariable("MAVREN_PGDATABASE", QStringLiteral("mavren"));
     return options;
 }
 
@@ -93,8 +88,7 @@ void HostSession::open(const Options& options)
     m_database = std::make_unique<mavren::db::Database>(QStringLiteral("Host_Base"));
     m_database->adoptConnection(m_connection.get());
 
-    exec(QStringLiteral("SET ROLE MAVREN_USER IDENTIFIED BY :senha"), QStringLiteral("senha"),
-         installationSetting(QStringLiteral("MAVREN_USER_PASSWORD")));
+    mavren::settings::enableInstallationRole(*m_database);
     exec(QStringLiteral("BEGIN MAVREN.SET_NLS_PARAMETERS; END;"));
     exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(:empresa); END;"), QStringLiteral("empresa"),
          options.empresa);

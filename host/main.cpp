@@ -1,9 +1,12 @@
 // mavren-host: a stand-in for the host program. It opens its database session, prepares it,
 // writes the hand-over rows, loads libmavrenlib.so, calls DBSync, runs its command and calls
 // LibExit.
+#include "host/demo_print_command.h"
 #include "host/host_session.h"
 #include "host/library_loader.h"
 #include "host/print_command.h"
+
+#include "platform/settings/installation_settings.h"
 
 #include "platform/db/abort.h"
 #include "platform/format/conversion_error.h"
@@ -43,8 +46,10 @@ const QList<Command>& commands()
              std::printf("mavren-host: sessão entregue à biblioteca\n");
              return 0;
          }},
-        {"imprimir", "prints an incoming invoice: <entry point> <sequence> [--saida F] [--porta D] [--preview]",
+        {"imprimir", "prints an incoming invoice: <entry point> <sequence> [--saida F] [--porta D] [--fila Q] [--preview] [--setup ok|cancelar]",
          false, [](HostContext& context) { return runPrintCommand(context.library, context.arguments); }},
+        {"imprimir-demo", "prints every invoice in every layout the library carries into a folder: [FOLDER]", false,
+         [](HostContext& context) { return runDemoPrintCommand(context.library, context.session, context.arguments); }},
     };
     return list;
 }
@@ -61,7 +66,7 @@ QString usage()
 {
     QString text = QStringLiteral("usage: mavren-host [options] <command>\ncommands:\n");
     for (const Command& command : commands())
-        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(command.name), -10).arg(QLatin1String(command.description));
+        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(command.name), -13).arg(QLatin1String(command.description));
     return text;
 }
 
@@ -101,6 +106,8 @@ int run(QApplication& app)
     const QStringList positional = parser.positionalArguments();
     const Command* command = positional.isEmpty() ? nullptr : findCommand(positional.first());
     if (!command) {
+        if (!positional.isEmpty())
+            std::fprintf(stderr, "mavren-host: unknown command: %s\n", positional.first().toLocal8Bit().constData());
         std::fprintf(stderr, "%s", usage().toLocal8Bit().constData());
         return 2;
     }
@@ -125,6 +132,7 @@ int run(QApplication& app)
     LibraryLoader library;
     HostSession session;
     try {
+        mavren::settings::checkSettingsFile(); // it holds passwords: refused when others may read it
         library.load(LibraryLoader::defaultPath());
         session.open(options);
         session.writeHandOver();
@@ -155,6 +163,18 @@ int run(QApplication& app)
     return status;
 }
 
+// The offscreen platform warns each time a window shows; without a display that is every
+// set-up dialog and message box, which says nothing to the person running the host.
+QtMessageHandler previousHandler = nullptr;
+
+void dropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.contains(QLatin1String("does not support propagateSizeHints")))
+        return;
+    if (previousHandler)
+        previousHandler(type, context, message);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -163,6 +183,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    previousHandler = qInstallMessageHandler(dropOffscreenNoise);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("mavren-host"));
     QApplication::setApplicationVersion(QStringLiteral("0.1.0"));

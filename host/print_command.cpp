@@ -1,18 +1,15 @@
 #include "host/print_command.h"
 
+#include "host/invoice_printing.h"
 #include "host/library_loader.h"
 #include "platform/format/number_format.h"
 #include "host/TF_Nota_Entrada.h"
 #include "platform/print/character_printer.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCommandLineParser>
-#include <QMessageBox>
-#include <QPointer>
-#include <QPushButton>
-#include <QTimer>
+#include <QRegularExpression>
 
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -21,60 +18,51 @@ using mavren::print::PrintOutput;
 
 namespace {
 
-using PrintEntryPoint = void (*)(QObject* owner, CharacterPrinter* printer, double sequencial);
+const char* Usage = "usage: mavren-host imprimir <entry point> <SEQUENCIAL_NOTA_ENTRADA>"
+                    " [--saida FILE.txt|FILE.pdf] [--porta DEVICE] [--fila QUEUE] [--preview]"
+                    " [--setup ok|cancelar]\n";
 
 int usageError(const QString& text)
 {
-    std::fprintf(stderr, "mavren-host imprimir: %s\n"
-                         "usage: mavren-host imprimir <entry point> <SEQUENCIAL_NOTA_ENTRADA>"
-                         " [--saida FILE.txt|FILE.pdf] [--porta DEVICE] [--preview]\n",
-                 text.toLocal8Bit().constData());
+    std::fprintf(stderr, "mavren-host imprimir: %s\n%s", text.toLocal8Bit().constData(), Usage);
     return 2;
 }
 
-// Offscreen (no display): nothing can be shown, so no dialog may open.
-bool hasDisplay()
+void say(const QString& text)
 {
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+    std::printf("mavren-host: %s\n", text.toLocal8Bit().constData());
 }
 
-// Without a display nobody can answer a message box (the item limit's, the engine's errors):
-// its text goes to standard error and its default button is pressed.
-class UnattendedMessages {
-public:
-    UnattendedMessages()
-    {
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
-        m_timer.start(50);
-    }
+void complain(const QString& text)
+{
+    std::fprintf(stderr, "mavren-host: %s\n", text.toLocal8Bit().constData());
+}
 
-private:
-    void answer()
-    {
-        QPointer<QMessageBox> box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || box == m_answered)
-            return;
-        m_answered = box;
-        std::fprintf(stderr, "mavren-host: %s\n", box->text().toLocal8Bit().constData());
-        // Queued: clicking inside the timer's own slot would start the box's follow-up (a
-        // nested modal loop) before the timer could fire again.
-        QMetaObject::invokeMethod(
-            box, [box] {
-                if (!box)
-                    return;
-                QAbstractButton* button = box->defaultButton() ? box->defaultButton() : box->escapeButton();
-                if (button)
-                    button->click();
-                else
-                    box->reject();
-            },
-            Qt::QueuedConnection);
+// A sequence number as the host's invoice form takes it: a finite, non-negative number in the
+// host's number format (decimal comma); anything else is refused before the library is called.
+std::optional<double> sequenceNumber(const QString& text, QString& error)
+{
+    const std::optional<double> value = mavren::format::tryStrToFloat(text);
+    if (!value || !std::isfinite(*value)) {
+        error = QStringLiteral("not a sequence number: %1").arg(text);
+        return std::nullopt;
     }
+    if (*value < 0) {
+        error = QStringLiteral("a sequence number is not negative: %1").arg(text);
+        return std::nullopt;
+    }
+    return value;
+}
 
-    QTimer m_timer;
-    QPointer<QMessageBox> m_answered;
-};
+// QCommandLineParser takes "-5" for an option: a negative number is the sequence, refused as such.
+QStringList withNumbersAsPositional(const QStringList& arguments)
+{
+    static const QRegularExpression negativeNumber(QStringLiteral("^-[0-9.,]"));
+    QStringList options, positional;
+    for (const QString& argument : arguments)
+        (negativeNumber.match(argument).hasMatch() ? positional : options) << argument;
+    return positional.isEmpty() ? arguments : options + QStringList{QStringLiteral("--")} + positional;
+}
 
 } // namespace
 
@@ -85,50 +73,60 @@ int runPrintCommand(LibraryLoader& library, const QStringList& arguments)
                                    QStringLiteral("file"));
     const QCommandLineOption porta(QStringLiteral("porta"), QStringLiteral("the printer's byte stream to a device or file"),
                                    QStringLiteral("device"));
+    const QCommandLineOption fila(QStringLiteral("fila"), QStringLiteral("a queue of the system's print service"),
+                                  QStringLiteral("queue"));
     const QCommandLineOption preview(QStringLiteral("preview"), QStringLiteral("the pages in the preview window"));
-    parser.addOptions({saida, porta, preview});
-    if (!parser.parse(QStringList{QStringLiteral("imprimir")} + arguments))
+    const QCommandLineOption setup(QStringLiteral("setup"), QStringLiteral("answer to the printer set-up dialog"),
+                                   QStringLiteral("ok|cancelar"));
+    parser.addOptions({saida, porta, fila, preview, setup});
+    if (!parser.parse(QStringList{QStringLiteral("imprimir")} + withNumbersAsPositional(arguments)))
         return usageError(parser.errorText());
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2)
         return usageError(QStringLiteral("an entry point and an invoice sequence number are needed"));
-    if (parser.isSet(saida) && parser.isSet(porta))
-        return usageError(QStringLiteral("--saida and --porta exclude each other"));
-    if (parser.isSet(preview) && !hasDisplay())
-        return usageError(QStringLiteral("--preview needs a display"));
+    if (int(parser.isSet(saida)) + int(parser.isSet(porta)) + int(parser.isSet(fila)) > 1)
+        return usageError(QStringLiteral("--saida, --porta and --fila exclude each other"));
+    std::optional<bool> setupOk;
+    if (parser.isSet(setup)) {
+        const QString answer = parser.value(setup);
+        if (answer != QLatin1String("ok") && answer != QLatin1String("cancelar"))
+            return usageError(QStringLiteral("--setup takes ok or cancelar, not %1").arg(answer));
+        setupOk = answer == QLatin1String("ok");
+    } else if (!hasDisplay()) {
+        setupOk = true;
+    }
 
-    const std::optional<double> sequencial = mavren::format::tryStrToFloat(positional[1]);
+    const QString typed = positional[1];
+    QString error;
+    const std::optional<double> sequencial = sequenceNumber(typed, error);
     if (!sequencial)
-        return usageError(QStringLiteral("not a sequence number: %1").arg(positional[1]));
+        return usageError(error);
     const QByteArray name = positional[0].toLatin1();
     if (!name.startsWith("ex_"))
         return usageError(QStringLiteral("not a print entry point: %1").arg(positional[0]));
     const auto entryPoint = reinterpret_cast<PrintEntryPoint>(library.resolve(name.constData()));
 
     CharacterPrinter printer;
-    QString destination;
     if (parser.isSet(saida)) {
-        destination = parser.value(saida);
-        const bool pdf = destination.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
-        printer.setOutput({pdf ? PrintOutput::PdfFile : PrintOutput::TextFile, destination});
+        const QString file = parser.value(saida);
+        const bool pdf = file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive);
+        printer.setOutput({pdf ? PrintOutput::PdfFile : PrintOutput::TextFile, file});
     } else if (parser.isSet(porta)) {
-        destination = parser.value(porta);
-        printer.setOutput({PrintOutput::RawFile, destination});
-        printer.setPort(destination); // for the layouts that write to the port themselves
+        printer.setOutput({PrintOutput::RawFile, parser.value(porta)});
+        printer.setPort(parser.value(porta)); // for the layouts that write to the port themselves
+    } else if (parser.isSet(fila)) {
+        printer.setOutput({PrintOutput::SystemPrinter, parser.value(fila)});
     }
     printer.setPreview(parser.isSet(preview));
-    std::optional<UnattendedMessages> unattended;
-    if (!hasDisplay()) {
-        printer.setTag(1); // as if the set-up dialog had been shown: it cannot be
-        unattended.emplace();
-    }
+    printer.setUnattended(!hasDisplay());
+    UnattendedAnswers answers(!hasDisplay(), setupOk, true);
 
     TF_Nota_Entrada form;
-    form.openInvoice(*sequencial);
-    entryPoint(&form, &printer, *sequencial);
-
-    if (!destination.isEmpty())
-        std::printf("mavren-host: nota %s impressa em %s\n", positional[1].toLocal8Bit().constData(),
-                    destination.toLocal8Bit().constData());
-    return 0;
+    const PrintAttempt attempt = printInvoice(entryPoint, form, printer, *sequencial, answers);
+    if (attempt.outcome == PrintAttempt::Printed) {
+        say(describe(attempt, typed));
+        return 0;
+    }
+    complain(describe(attempt, typed));
+    return 1;
 }

@@ -91,6 +91,11 @@ QString PadLeft(const QString& text, int width)
     return RepeatChar(blank, width - int(text.size())) + AllTrim(text);
 }
 
+QString AlinhaDireita(const QString& text, int width)
+{
+    return RepeatChar(blank, width - int(text.size())) + text;
+}
+
 QString StripAccents(const QString& text)
 {
     QString out;

@@ -12,6 +12,9 @@ namespace mavren::printing {
 // returned trimmed, never cut.
 QString PadLeft(const QString& text, int width);
 QString AllTrim(const QString& text);
+// The text after (width - length) blanks, untrimmed; a text at least as long as the width is
+// returned unchanged. The item columns of the Quenrol and client-counterpart forms use it.
+QString AlinhaDireita(const QString& text, int width);
 QString TrimLeftBlanks(const QString& text);
 QString TrimRightBlanks(const QString& text);
 // Empty for a count of 0 or less.

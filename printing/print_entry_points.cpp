@@ -1,6 +1,10 @@
 #include "printing/print_entry_points.h"
 
+#include "printing/full_page/U_ImpressaoNotaEntradaKelmo.h"
+#include "printing/full_page/U_Impressao_Nota_Entrada_Merlune.h"
+#include "printing/full_page/U_Impressao_Nota_Entrada_Nadrumel.h"
 #include "printing/full_page/lintavo_layout.h"
+#include "printing/full_page/vesparo_layouts.h"
 #include "printing/layout_unavailable.h"
 
 using mavren::printing::LayoutUnavailable;
@@ -24,16 +28,46 @@ MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_quenrol, "Quenrol")
 MAVREN_UNAVAILABLE_LAYOUT(ex_ImpressaoNotaEntradaTelvunaPirsoke, "Telvuna Pirsoke")
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_holdrave, "Holdrave")
 MAVREN_UNAVAILABLE_LAYOUT(ex_ImprimeNotaEntradaHoldraveNovo, "HoldraveNovo")
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo, "Vesparo")
+
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_vesparo)
+{
+    mavren::printing::imprime_nota_entrada_vesparo(owner, printer, sequencial);
+}
+
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_continuo, "Vesparo contínuo")
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_plemba, "Vesparo Plemba")
+
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_vesparo_plemba)
+{
+    mavren::printing::imprime_nota_entrada_vesparo_plemba(owner, printer, sequencial);
+}
+
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_yendral, "Vesparo Yendral")
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_fossel, "Vesparo Fossel")
+
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_vesparo_fossel)
+{
+    mavren::printing::imprime_nota_entrada_vesparo_fossel(owner, printer, sequencial);
+}
+
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_vesparo_ulmeth, "Vesparo Ulmeth")
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_osquineCP, "OsquineCP")
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_nadrumel, "Nadrumel")
+
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_nadrumel)
+{
+    mavren::printing::imprime_nota_entrada_nadrumel(owner, printer, sequencial);
+}
+
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_brunsel, "Brunsel")
-MAVREN_UNAVAILABLE_LAYOUT(ex_ImprimeNotaEntradaKelmo, "Kelmo")
+
+MAVREN_PRINT_ENTRY_POINT(ex_ImprimeNotaEntradaKelmo)
+{
+    mavren::printing::ImprimeNotaEntradaKelmo(owner, printer, sequencial);
+}
+
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_tavrick, "Tavrick")
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_merlune, "Merlune")
+
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_merlune)
+{
+    mavren::printing::imprime_nota_entrada_merlune(owner, printer, sequencial);
+}
+
 MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_sapdorin, "Sapdorin")

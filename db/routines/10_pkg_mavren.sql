@@ -92,27 +92,3 @@ BEGIN
     PERFORM pg_catalog.set_config('DateStyle', 'ISO, DMY', false);
 END
 $$;
-
--- Whether the password enables the role: compared with the stored crypt() hash.
--- Definer rights: the hashes are readable by nobody else.
-CREATE FUNCTION mavren.confere_senha_role(p_role text, p_senha text) RETURNS boolean
-    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
-AS $$
-    SELECT coalesce((SELECT s.senha_hash = public.crypt(p_senha, s.senha_hash)
-                       FROM mavren.senha_role s
-                      WHERE s.role_name = lower(p_role)), false)
-$$;
-
--- The server side of "SET ROLE <role> IDENTIFIED BY <password>": checks the password, then
--- makes the role the session's current role. The error never carries the password.
-CREATE FUNCTION mavren.set_role_identified(p_role text, p_senha text) RETURNS void
-    LANGUAGE plpgsql
-AS $$
-BEGIN
-    IF p_role IS NULL OR p_senha IS NULL OR NOT mavren.confere_senha_role(p_role, p_senha) THEN
-        RAISE EXCEPTION 'senha ausente ou inválida para o papel %', upper(coalesce(p_role, ''))
-            USING ERRCODE = 'invalid_password';
-    END IF;
-    EXECUTE pg_catalog.format('SET ROLE %I', lower(p_role));
-END
-$$;

@@ -3,101 +3,111 @@
 -- Pending inconsistencies: while the accounting posting of a document checks it, it notes each
 -- problem it finds with pkg_inconsistencia_contabil__adiciona, and then fails with an error
 -- whose text holds "CTB_ONLINE". That failure rolls back the posting's statement, and with it
--- anything the posting wrote to tables or settings; so the notes are kept in the session's own
--- orafce pipe (shared memory, outside any transaction), named after the session. They are the
--- session's pending inconsistencies until grava_inconsistencia records them as rows of
--- mavren_fis.inconsistencia_contabilizacao, which the error dialog lists.
--- Rows and notes belong to the session that made them: no session records, sees or clears
--- those of another.
--- orafce keeps few pipes for the whole cluster (30), so a session's pipe exists only while it
--- holds notes: recording and clearing remove it, and the pipes and rows of sessions that ended
--- without doing so are removed too.
+-- anything the posting wrote in its session; so adiciona writes each note over a connection of
+-- the package's own (dblink, as the package's owner), which commits it at once, as a row of
+-- mavren_fis.inconsistencia_pendente stamped with the noting session's server-computed
+-- identity (mavren.id_sessao()). They are the session's pending inconsistencies until
+-- grava_inconsistencia records them as rows of mavren_fis.inconsistencia_contabilizacao,
+-- which the error dialog lists.
+-- Rows and notes belong to the session that made them: no session records, sees, takes,
+-- clears or adds those of another. The routines have definer rights and take the session's
+-- identity from the server, never from an argument; no application role may touch the
+-- pending table or the package's connection. Rows of sessions that have ended are removed
+-- when a session records its own.
+--
+-- The package's connection goes to this database over the server's own Unix socket, as the
+-- package's owner: the installation must let that account log on there without a password
+-- (peer or trust for the local socket, as a packaged server has it for postgres).
 
-CREATE FUNCTION mavren_fis.pkg_inconsistencia_contabil__pipe() RETURNS text
-    LANGUAGE sql STABLE
-AS $$ SELECT 'mavren_ctb$' || mavren.id_sessao() $$;
+-- Where the package's own connection goes: this database, through the server's first Unix
+-- socket folder and port, as the owner of the package.
+CREATE FUNCTION mavren_fis.pkg_inconsistencia_contabil__conexao() RETURNS text
+    LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+AS $$
+    SELECT concat_ws(' ',
+                     'dbname=' || quote_literal(current_database()),
+                     'user=' || quote_literal(current_user),
+                     'port=' || current_setting('port'),
+                     'host=' || quote_literal(nullif(btrim(split_part(current_setting('unix_socket_directories'), ',', 1)), '')),
+                     'application_name=mavren_inconsistencia')
+$$;
+REVOKE ALL ON FUNCTION mavren_fis.pkg_inconsistencia_contabil__conexao() FROM PUBLIC;
 
--- Removes the pipes and recorded rows of sessions that have ended. Runs as the owner, which
--- the row policy does not bind.
+-- Removes the pending and recorded rows of sessions that have ended. Runs as the owner, which
+-- the row policy does not bind. Rows that another session is removing already are left to it:
+-- its transaction may stay open while its user reads the list.
 CREATE FUNCTION mavren_fis.pkg_inconsistencia_contabil__limpa_encerradas() RETURNS void
     LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $$
-DECLARE
-    v_pipe record;
 BEGIN
-    FOR v_pipe IN SELECT p.name FROM dbms_pipe.db_pipes p
-                   WHERE p.name LIKE 'mavren\_ctb$%'
-                     AND substr(p.name, length('mavren_ctb$') + 1) NOT IN (SELECT mavren.sessoes_ativas()) LOOP
-        PERFORM dbms_pipe.remove_pipe(v_pipe.name);
-    END LOOP;
+    DELETE FROM mavren_fis.inconsistencia_pendente p
+     WHERE p.id_inconsistencia_pendente IN (
+               SELECT q.id_inconsistencia_pendente
+                 FROM mavren_fis.inconsistencia_pendente q
+                WHERE q.id_sessao NOT IN (SELECT mavren.sessoes_ativas())
+                  FOR UPDATE SKIP LOCKED);
     DELETE FROM mavren_fis.inconsistencia_contabilizacao i
-     WHERE i.id_sessao NOT IN (SELECT mavren.sessoes_ativas());
+     WHERE i.id_inconsistencia_contabilizacao IN (
+               SELECT c.id_inconsistencia_contabilizacao
+                 FROM mavren_fis.inconsistencia_contabilizacao c
+                WHERE c.id_sessao NOT IN (SELECT mavren.sessoes_ativas())
+                  FOR UPDATE SKIP LOCKED);
 END
 $$;
 REVOKE ALL ON FUNCTION mavren_fis.pkg_inconsistencia_contabil__limpa_encerradas() FROM PUBLIC;
-GRANT EXECUTE ON FUNCTION mavren_fis.pkg_inconsistencia_contabil__limpa_encerradas() TO mavren_user;
 
--- Notes one pending inconsistency of the session.
+-- Notes one pending inconsistency of the calling session. A read-only statement may not note
+-- one: its write would otherwise pass by the read-only rule over the other connection.
 CREATE FUNCTION mavren_fis.pkg_inconsistencia_contabil__adiciona(
     p_codigo_empresa numeric, p_data timestamp, p_chave numeric,
     p_especie varchar, p_documento varchar, p_descricao_erro varchar) RETURNS void
-    LANGUAGE plpgsql
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $$
-DECLARE
-    v_pipe text := mavren_fis.pkg_inconsistencia_contabil__pipe();
-    v_nota text := pg_catalog.jsonb_build_object(
-        'codigo_empresa', p_codigo_empresa, 'data', p_data, 'chave', p_chave,
-        'especie', p_especie, 'documento', p_documento, 'descricao_erro', p_descricao_erro)::text;
 BEGIN
-    PERFORM dbms_pipe.pack_message(v_nota);
-    -- Timeout 0: a full pipe memory must not stall the posting. Pipes left by ended sessions
-    -- are freed and the note sent again; a loss that remains is reported, not hidden.
-    IF dbms_pipe.send_message(v_pipe, 0) <> 0 THEN
-        PERFORM mavren_fis.pkg_inconsistencia_contabil__limpa_encerradas();
-        PERFORM dbms_pipe.pack_message(v_nota);
-        IF dbms_pipe.send_message(v_pipe, 0) <> 0 THEN
-            RAISE WARNING 'inconsistência contábil não registrada (fila cheia): %', p_descricao_erro;
-        END IF;
+    IF current_setting('transaction_read_only') = 'on' THEN
+        RAISE EXCEPTION 'cannot note an accounting inconsistency in a read-only transaction'
+            USING ERRCODE = 'read_only_sql_transaction';
     END IF;
+    PERFORM mavren_dblink.dblink_exec(
+        mavren_fis.pkg_inconsistencia_contabil__conexao(),
+        format('INSERT INTO mavren_fis.inconsistencia_pendente'
+               ' (id_sessao, codigo_empresa, data, chave, especie, documento, descricao_erro)'
+               ' VALUES (%L, %L, %L, %L, %L, %L, %L)',
+               mavren.id_sessao(), p_codigo_empresa, to_char(p_data, 'YYYY-MM-DD HH24:MI:SS.US'), p_chave,
+               p_especie, p_documento, p_descricao_erro));
 END
 $$;
 
--- Records the session's pending inconsistencies as rows, and forgets them as pending.
+-- Records the session's pending inconsistencies as rows, and forgets them as pending. Both
+-- happen in the session's transaction: undone together if it rolls back.
 CREATE FUNCTION mavren_fis.pkg_inconsistencia_contabil__grava_inconsistencia() RETURNS void
-    LANGUAGE plpgsql
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
-    v_pipe text := mavren_fis.pkg_inconsistencia_contabil__pipe();
-    v_nota jsonb;
+    v_sessao text := mavren.id_sessao();
 BEGIN
     PERFORM mavren_fis.pkg_inconsistencia_contabil__limpa_encerradas();
-    WHILE dbms_pipe.receive_message(v_pipe, 0) = 0 LOOP
-        v_nota := dbms_pipe.unpack_message_text()::jsonb;
-        INSERT INTO mavren_fis.inconsistencia_contabilizacao
-               (codigo_empresa, data, chave, especie, documento, descricao_erro)
-        VALUES ((v_nota ->> 'codigo_empresa')::numeric,
-                (v_nota ->> 'data')::timestamp(0),
-                (v_nota ->> 'chave')::numeric,
-                v_nota ->> 'especie',
-                v_nota ->> 'documento',
-                v_nota ->> 'descricao_erro');
-    END LOOP;
-    PERFORM dbms_pipe.remove_pipe(v_pipe);
+    WITH tomadas AS (
+        DELETE FROM mavren_fis.inconsistencia_pendente p
+         WHERE p.id_sessao = v_sessao
+        RETURNING p.*
+    )
+    INSERT INTO mavren_fis.inconsistencia_contabilizacao
+           (id_sessao, codigo_empresa, data, chave, especie, documento, descricao_erro)
+    SELECT v_sessao, t.codigo_empresa, t.data, t.chave, t.especie, t.documento, t.descricao_erro
+      FROM tomadas t
+     ORDER BY t.id_inconsistencia_pendente;
 END
 $$;
 
 -- Clears the session's recorded inconsistencies and any still pending.
 CREATE FUNCTION mavren_fis.pkg_inconsistencia_contabil__zera_inconsistencia() RETURNS void
-    LANGUAGE plpgsql
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
-    v_pipe text := mavren_fis.pkg_inconsistencia_contabil__pipe();
+    v_sessao text := mavren.id_sessao();
 BEGIN
-    PERFORM dbms_pipe.purge(v_pipe);
-    PERFORM dbms_pipe.remove_pipe(v_pipe);
-    -- The policy already limits this to the session's rows; the condition keeps it so for a
-    -- session that the policy does not bind (a superuser).
-    DELETE FROM mavren_fis.inconsistencia_contabilizacao i
-     WHERE i.id_sessao = mavren.id_sessao();
+    DELETE FROM mavren_fis.inconsistencia_pendente p WHERE p.id_sessao = v_sessao;
+    DELETE FROM mavren_fis.inconsistencia_contabilizacao i WHERE i.id_sessao = v_sessao;
 END
 $$;

@@ -11,8 +11,38 @@
 #include "platform/db/oracle_sql/translator.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace mavren::db {
+
+namespace {
+
+std::atomic<int> g_readOnlyTimeout{30000};
+
+// The translation to run for a query: a read-only one first sets its time-out, for the scope of
+// the statement alone (the read-only frame rolls it back with everything else).
+const sql::Translation& translationToRun(const sql::Translation& translation, bool readOnly,
+                                         sql::Translation& bounded)
+{
+    const int timeout = g_readOnlyTimeout.load();
+    if (!readOnly || timeout <= 0)
+        return translation;
+    sql::TranslatedStatement limit;
+    limit.text = "SELECT pg_catalog.set_config('statement_timeout', '" + std::to_string(timeout) + "', true)";
+    limit.redacted = limit.text;
+    bounded.statements.clear();
+    bounded.statements.reserve(translation.statements.size() + 1);
+    bounded.statements.push_back(std::move(limit));
+    bounded.statements.insert(bounded.statements.end(), translation.statements.begin(),
+                              translation.statements.end());
+    return bounded;
+}
+
+} // namespace
+
+void Query::setReadOnlyTimeout(int milliseconds) { g_readOnlyTimeout.store(std::max(milliseconds, 0)); }
+
+int Query::readOnlyTimeout() { return g_readOnlyTimeout.load(); }
 
 namespace {
 
@@ -319,7 +349,8 @@ void Query::open()
                 p.setValue(f->value());
         }
     }
-    const sql::Translation& translation = sql::translate(sqlText().toStdString());
+    sql::Translation bounded;
+    const sql::Translation& translation = translationToRun(sql::translate(sqlText().toStdString()), m_readOnly, bounded);
     auto result = connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();
@@ -417,7 +448,8 @@ void Query::exec()
     Database& db = requireDatabase();
     Connection& connection = db.activeConnection();
     ensureParams();
-    const sql::Translation& translation = sql::translate(sqlText().toStdString());
+    sql::Translation bounded;
+    const sql::Translation& translation = translationToRun(sql::translate(sqlText().toStdString()), m_readOnly, bounded);
     auto result = connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();

@@ -110,6 +110,11 @@ public:
     // object as usual.
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
+    // A read-only statement is also bounded in time: the server cancels one that runs longer
+    // (SQLSTATE 57014), and the bound ends with the statement. One value for the process,
+    // 30 000 ms unless set; 0 switches the bound off.
+    static void setReadOnlyTimeout(int milliseconds);
+    static int readOnlyTimeout();
 
     State state() const { return m_state; }
     // In edit or insert state: a record is being changed.

@@ -1,14 +1,14 @@
 #include "platform/print/character_printer.h"
 
+#include "platform/print/cups_queue.h"
+#include "platform/print/output_file.h"
 #include "platform/print/page_painter.h"
 #include "platform/print/preview_window.h"
 #include "platform/print/setup_dialog.h"
 #include "platform/print/text_capture.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QMessageBox>
-#include <QPrinterInfo>
 
 #include <algorithm>
 
@@ -31,22 +31,6 @@ SharedReport& sharedReport()
 }
 
 constexpr int maxLine = 999;
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    // Unbuffered, so that a device (a printer port) gets the stream as written and a short
-    // write shows at once.
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)
-        || file.write(bytes) != bytes.size() || !file.flush()) {
-        throw PrintError(
-            QStringLiteral("Não foi possível gravar em %1: %2").arg(path, file.errorString()));
-    }
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        throw PrintError(
-            QStringLiteral("Não foi possível gravar em %1: %2").arg(path, file.errorString()));
-}
 
 QList<Page> selectedCopies(const QList<Page>& pages, int first, int last, int copies)
 {
@@ -95,7 +79,7 @@ QList<PrintOutput> CharacterPrinter::availableOutputs() const
     QList<PrintOutput> out;
     if (m_output.kind != PrintOutput::None)
         out.append(m_output);
-    for (const QString& name : QPrinterInfo::availablePrinterNames()) {
+    for (const QString& name : printQueues()) {
         const PrintOutput printer{PrintOutput::SystemPrinter, name};
         if (!out.contains(printer))
             out.append(printer);
@@ -182,6 +166,11 @@ void CharacterPrinter::discard()
     report.discarded = true;
 }
 
+void CharacterPrinter::resetReport()
+{
+    sharedReport() = SharedReport();
+}
+
 void CharacterPrinter::close()
 {
     SharedReport& report = sharedReport();
@@ -212,37 +201,56 @@ void CharacterPrinter::deliver(const QList<Page>& all, const PageFormat& format)
     if (pages.isEmpty())
         return;
     if (!m_rawOutput && !m_port.isEmpty()) {
-        writeFile(m_port, rawStream(pages, format, m_model));
+        deliverTo({PrintOutput::RawFile, m_port}, pages, format);
         return;
     }
-    switch (m_output.kind) {
+    if (m_output.kind != PrintOutput::None) {
+        deliverTo(m_output, pages, format);
+        return;
+    }
+    const QString queue = defaultPrintQueue();
+    if (queue.isEmpty())
+        throw PrintError(QStringLiteral("Nenhuma impressora foi selecionada."));
+    deliverTo({PrintOutput::SystemPrinter, queue}, pages, format);
+}
+
+void CharacterPrinter::deliverTo(const PrintOutput& output, const QList<Page>& pages, const PageFormat& format)
+{
+    switch (output.kind) {
     case PrintOutput::TextFile:
-        writeFile(m_output.target, textCapture(pages, format).toUtf8());
-        return;
+        writeOutputFile(output.target, textCapture(pages, format).toUtf8());
+        break;
     case PrintOutput::PdfFile:
-        writePdf(m_output.target, pages, format);
-        return;
+        writePdf(output.target, pages, format);
+        break;
     case PrintOutput::RawFile:
-        writeFile(m_output.target, rawStream(pages, format, m_model));
-        return;
+        writeOutputFile(output.target, rawStream(pages, format, m_model));
+        break;
     case PrintOutput::SystemPrinter:
-        printOnSystemPrinter(m_output.target, pages, format);
-        return;
-    case PrintOutput::None: {
-        const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-        if (printer.isNull())
-            throw PrintError(QStringLiteral("Nenhuma impressora foi selecionada."));
-        printOnSystemPrinter(printer.printerName(), pages, format);
-        return;
+        if (m_rawOutput)
+            sendRawJob(output.target, rawStream(pages, format, m_model), QStringLiteral("mavren"));
+        else
+            printOnSystemPrinter(output.target, pages, format);
+        break;
+    case PrintOutput::None:
+        throw PrintError(QStringLiteral("Nenhuma impressora foi selecionada."));
     }
-    }
+    emit outputWritten(output, int(pages.size()));
 }
 
 void CharacterPrinter::showPreview(const QList<Page>& pages, const PageFormat& format)
 {
+    if (m_unattended) {
+        deliver(pages, format);
+        return;
+    }
     PrintPreviewWindow window(pages, format, [this, pages, format] { deliver(pages, format); },
                               QApplication::activeWindow());
     window.exec();
+    // Closed after a print that failed: the pages did not go out, which the run must hear so
+    // that it does not mark the invoice as printed.
+    if (window.failure())
+        throw PrintError(*window.failure());
 }
 
 bool CharacterPrinter::isReportOpen()

@@ -20,7 +20,8 @@ struct MAVREN_PLATFORM_EXPORT PrintOutput {
         TextFile,      // the text capture, UTF-8
         PdfFile,       // a PDF in a monospaced font
         RawFile,       // the printer's byte stream, to a file or a device (/dev/usb/lp0)
-        SystemPrinter, // a printer of the system's print service, by name
+        SystemPrinter, // a queue of the system's print service (CUPS), by name: the byte stream
+                       // as a raw job with raw output on, a drawn page with it off
     };
     Kind kind = None;
     QString target; // the file, device or printer name
@@ -37,7 +38,8 @@ struct MAVREN_PLATFORM_EXPORT PrintOutput {
 // Every engine object of the process shares one report: it is open or closed whatever object
 // opened it. Misuse is reported as the engine's numbered errors ("Erro #01 - (ABRIR) ..."),
 // shown in a message box unless an error handler is set; the operation is then ignored and the
-// run goes on. Only a failure to output the pages raises (PrintError, from close()).
+// run goes on. Only a failure to output the pages raises (PrintError, from close()): every
+// write of every output is checked, and a file is replaced only once it was written whole.
 class MAVREN_PLATFORM_EXPORT CharacterPrinter : public QObject {
     Q_OBJECT
 public:
@@ -74,6 +76,10 @@ public:
     // is closed.
     bool preview() const { return m_preview; }
     void setPreview(bool on) { m_preview = on; }
+    // Nobody is at the screen (a host without a display): a preview outputs the pages at once,
+    // as its print button would, instead of waiting for a window that nobody can close.
+    bool isUnattended() const { return m_unattended; }
+    void setUnattended(bool on) { m_unattended = on; }
 
     // Free for the caller; the print runs set it to 1 once they have shown the set-up dialog.
     int tag() const { return m_tag; }
@@ -91,7 +97,7 @@ public:
     int lastPage() const { return m_lastPage; }
     void setPageRange(int first, int last);
 
-    // The set-up dialog's printer list: the selected output, then the system's printers.
+    // The set-up dialog's printer list: the selected output, then the system's print queues.
     QList<PrintOutput> availableOutputs() const;
 
     void setErrorHandler(ErrorHandler handler) { m_errorHandler = std::move(handler); }
@@ -115,21 +121,30 @@ public:
     // Ends the open report without output, as Cancel in the set-up dialog does: for a run
     // stopped half-way, whose partial page must not reach the form.
     void discard();
+    // Ends any open report without output and forgets a cancelled one, so that the next run
+    // finds the engine as a new one: a close without an open is "Erro #02" again.
+    static void resetReport();
 
     // State of the process-wide report.
     static bool isReportOpen();
     // Pages of the open report so far (empty when closed).
     static QList<Page> openPages();
 
+signals:
+    // The pages went out whole to `output` (not emitted for a preview that printed nothing).
+    void outputWritten(const mavren::print::PrintOutput& output, int pages);
+
 private:
     void reportError(int error, const QString& text);
     void deliver(const QList<Page>& pages, const PageFormat& format);
+    void deliverTo(const PrintOutput& output, const QList<Page>& pages, const PageFormat& format);
     void showPreview(const QList<Page>& pages, const PageFormat& format);
 
     PageFormat m_format;
     bool m_rawOutput = true;
     QString m_port;
     bool m_preview = false;
+    bool m_unattended = false;
     int m_tag = 0;
     PrintOutput m_output;
     PrinterModel m_model = PrinterModel::EscP;

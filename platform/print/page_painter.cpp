@@ -1,8 +1,10 @@
 #include "platform/print/page_painter.h"
 
+#include "platform/print/output_file.h"
 #include "platform/print/print_error.h"
 
-#include <QFile>
+#include <QBuffer>
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPageLayout>
@@ -85,32 +87,37 @@ void paintPage(QPainter& painter, const Page& page, const PageFormat& format, do
     painter.restore();
 }
 
+QByteArray pdfDocument(const QList<Page>& pages, const PageFormat& format)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(pdfResolution);
+        writer.setCreator(QStringLiteral("mavren"));
+        if (!pages.isEmpty())
+            writer.setPageLayout(layoutOf(pages.first(), format));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw PrintError(QStringLiteral("Não foi possível montar o PDF."));
+        for (qsizetype i = 0; i < pages.size(); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(layoutOf(pages.at(i), format));
+                writer.newPage();
+            }
+            paintPage(painter, pages.at(i), format, writer.resolution());
+        }
+        if (!painter.end())
+            throw PrintError(QStringLiteral("Não foi possível montar o PDF."));
+    }
+    return buffer.data();
+}
+
 void writePdf(const QString& path, const QList<Page>& pages, const PageFormat& format)
 {
-    // QPdfWriter reports no failure of its own: check the file can be written first.
-    {
-        QFile probe(path);
-        if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1: %2")
-                                 .arg(path, probe.errorString()));
-    }
-    QPdfWriter writer(path);
-    writer.setResolution(pdfResolution);
-    writer.setCreator(QStringLiteral("mavren"));
-    if (!pages.isEmpty())
-        writer.setPageLayout(layoutOf(pages.first(), format));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(layoutOf(pages.at(i), format));
-            writer.newPage();
-        }
-        paintPage(painter, pages.at(i), format, writer.resolution());
-    }
-    if (!painter.end())
-        throw PrintError(QStringLiteral("Não foi possível gravar o arquivo %1").arg(path));
+    // Built in memory first: QPdfWriter reports no write error of its own, so the file is
+    // written by writeOutputFile(), which checks every byte.
+    writeOutputFile(path, pdfDocument(pages, format));
 }
 
 void printOnSystemPrinter(const QString& printerName, const QList<Page>& pages,

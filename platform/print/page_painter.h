@@ -3,6 +3,7 @@
 #include "platform/platform_export.h"
 #include "platform/print/page.h"
 
+#include <QByteArray>
 #include <QSizeF>
 #include <QString>
 
@@ -23,7 +24,9 @@ MAVREN_PLATFORM_EXPORT QSizeF pageSizeInches(const Page& page, const PageFormat&
 MAVREN_PLATFORM_EXPORT void paintPage(QPainter& painter, const Page& page,
                                       const PageFormat& format, double dotsPerInch);
 
-// Writes the pages as a PDF; throws PrintError when the file cannot be written.
+// The pages as a PDF document.
+MAVREN_PLATFORM_EXPORT QByteArray pdfDocument(const QList<Page>& pages, const PageFormat& format);
+// Writes the pages as a PDF file (writeOutputFile()); throws PrintError when it cannot be written.
 MAVREN_PLATFORM_EXPORT void writePdf(const QString& path, const QList<Page>& pages,
                                      const PageFormat& format);
 

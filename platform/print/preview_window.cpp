@@ -102,10 +102,13 @@ void PrintPreviewWindow::printPages()
     // The window runs in its own event loop: a failure is told here and the user may retry.
     try {
         m_print();
+        m_failure.reset();
     } catch (const PrintError& error) {
+        m_failure = error.message();
         QMessageBox::warning(this, QStringLiteral("Impressão"), error.message());
     } catch (const std::exception& error) {
-        QMessageBox::warning(this, QStringLiteral("Impressão"), QString::fromUtf8(error.what()));
+        m_failure = QString::fromUtf8(error.what());
+        QMessageBox::warning(this, QStringLiteral("Impressão"), *m_failure);
     }
 }
 

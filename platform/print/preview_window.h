@@ -5,6 +5,7 @@
 #include <QDialog>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QPushButton;
@@ -22,6 +23,8 @@ public:
                        QWidget* parent = nullptr);
 
     int currentPage() const { return m_current; }
+    // The error of the last print from the window, when it failed and no later print succeeded.
+    const std::optional<QString>& failure() const { return m_failure; }
 
 private:
     void showPage(int index);
@@ -31,6 +34,7 @@ private:
     PageFormat m_format;
     std::function<void()> m_print;
     int m_current = 0;
+    std::optional<QString> m_failure;
     QLabel* m_image;
     QLabel* m_pageLabel;
     QPushButton* m_previous;

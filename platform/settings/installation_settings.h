@@ -4,15 +4,29 @@
 
 #include <QString>
 
+#include <stdexcept>
+
+namespace mavren::db {
+class Database;
+}
+
 // Settings of the installation that must not be written into the code: the database login and
 // its password, the role password, the server's name. Host, library, tests and scripts/db read
 // them alike:
-//   1. the environment variable of the same name, when it is set and not empty (an empty
-//      variable counts as not set);
+//   1. the environment variable of the same name, when set (set and empty reads as empty);
 //   2. otherwise the line "NAME=value" of the settings file: the file that MAVREN_SETTINGS_FILE
 //      names, or "mavren.conf" beside the program's executable.
 // Lines starting with '#' are comments. A missing setting reads as an empty text.
+//
+// The settings file holds passwords. As ssh does with a private key and libpq with its password
+// file, a settings file that its group or others may read, write or run is refused: reading a
+// setting from it, or checkSettingsFile(), throws UnsafeSettingsFile, which names the file.
 namespace mavren::settings {
+
+class MAVREN_PLATFORM_EXPORT UnsafeSettingsFile : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 MAVREN_PLATFORM_EXPORT QString installationSetting(const QString& name);
 // The same rule with another settings file (the tests read db/settings.conf).
@@ -20,5 +34,19 @@ MAVREN_PLATFORM_EXPORT QString installationSetting(const QString& name, const QS
 
 // The settings file in use (it need not exist).
 MAVREN_PLATFORM_EXPORT QString settingsFilePath();
+
+// Throws UnsafeSettingsFile when the settings file exists and others may reach it; the host
+// calls it before it starts anything.
+MAVREN_PLATFORM_EXPORT void checkSettingsFile();
+
+// The time-out of a filter criterion (MAVREN_CRITERION_TIMEOUT, in seconds, 30 when not set or
+// not a whole number above 0), in milliseconds.
+MAVREN_PLATFORM_EXPORT int criterionTimeoutMilliseconds();
+
+// Enables the installation's role MAVREN_USER in the session of `database` with its password,
+// the setting MAVREN_USER_PASSWORD: "SET ROLE MAVREN_USER IDENTIFIED BY ..." with the password
+// bound, never written into the text. Every connection of its own (the host's, the data
+// module's, the webhook client's) enables the role here, once after its log-on.
+MAVREN_PLATFORM_EXPORT void enableInstallationRole(mavren::db::Database& database);
 
 } // namespace mavren::settings

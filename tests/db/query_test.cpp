@@ -365,3 +365,42 @@ TEST_F(QueryTest, DetailFollowsItsMaster)
 }
 
 } // namespace
+
+namespace {
+
+// A read-only query's statement runs under the read-only time-out; the bound ends with it and
+// never reaches the session's other statements.
+TEST_F(QueryTest, ReadOnlyStatementsRunUnderTheTimeOutAndOnlyThey)
+{
+    const int saved = Query::readOnlyTimeout();
+    EXPECT_EQ(saved, 30000); // the default
+    Query::setReadOnlyTimeout(300);
+    q.setReadOnly(true);
+    q.setSql("SELECT current_setting('statement_timeout') T FROM dual");
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), "300ms");
+    q.close();
+
+    q.setSql("SELECT pg_sleep(5) S FROM dual");
+    try {
+        q.open();
+        ADD_FAILURE() << "the statement was not cancelled";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), "57014") << e.what();
+    }
+    EXPECT_FALSE(q.isActive());
+    EXPECT_EQ(value(*db, "SELECT current_setting('statement_timeout') FROM dual").toString(), "0");
+
+    // Off, and for statements that are not read-only, nothing bounds them.
+    Query::setReadOnlyTimeout(0);
+    q.setSql("SELECT current_setting('statement_timeout') T FROM dual");
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), "0");
+    Query::setReadOnlyTimeout(saved);
+    q.close();
+    q.setReadOnly(false);
+    q.open();
+    EXPECT_EQ(q.field(0).asString(), "0");
+}
+
+} // namespace

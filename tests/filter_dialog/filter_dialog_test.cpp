@@ -295,17 +295,13 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"LockingRowsPastTheCheck", "1 = 1) FOR UPDATE --"}),
     [](const ::testing::TestParamInfo<WriteCase>& param) { return std::string(param.param.name); });
 
-// A write that the check's "1 = 0" keeps from running is refused when the filtered statement
-// opens read-only, as the list opens it.
+// Beneath the criterion's guard, which refuses flt_write() before anything is sent: a write
+// that the check's "1 = 0" would keep from running is refused when the filtered statement opens
+// read-only, as the list opens it.
 TEST_F(FilterDialogTest, FilteredStatementRunsReadOnly)
 {
-    TF_FiltroGlobal dialog;
-    dialog.SQL_MAINTABLE = Base;
-    dialog.MemoWhere->setPlainText("flt_write() = 1");
-    ModalHelper modals;
-    modals.next().click("B_OK");
-    const QString sql = dialog.Filtro(&list);
-    ASSERT_TRUE(modals.waitUntilDone());
+    using namespace mavren::framework::filtro;
+    const QString sql = resultCommand(Base, condicao(QStringLiteral("flt_write() = 1"), QString()), {});
     list.close();
     list.setSql(sql);
     list.setReadOnly(true);

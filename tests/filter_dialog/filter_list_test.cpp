@@ -131,14 +131,27 @@ TEST_F(FilterThroughListTest, CriterionAndSortRoundTripCancelAndTheSameFilterTwi
     EXPECT_EQ(list->opens, opened + 2);
 }
 
-TEST_F(FilterThroughListTest, CriterionThatWritesPastTheCheckIsRefusedWhenTheListOpens)
+TEST_F(FilterThroughListTest, CriterionThatWritesPastTheCheckIsRefusedBeforeAnythingIsSent)
 {
     const QVariant before = observer.rows("SELECT last_value FROM mavren_mat.sq_integracao_log").value(0);
-    // "1 = 0" keeps the check from calling the sequence; the list's open would.
-    filter([](TF_FiltroGlobal& d) { d.MemoWhere->setPlainText("MAVREN_MAT.SQ_INTEGRACAO_LOG.NEXTVAL > 0"); });
-    ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().contains("read-only transaction")) << errors.first().toStdString();
-    EXPECT_FALSE(list->Q_Item->isActive());
+    // "1 = 0" would keep the check from calling the sequence, and the list's open would call
+    // it: the guard refuses it at OK, and the dialog stays open until Cancel.
+    ModalHelper modals;
+    modals.next().is<TF_FiltroGlobal>().call([](QWidget* w) {
+        auto& dialog = *qobject_cast<TF_FiltroGlobal*>(w);
+        dialog.MemoWhere->setPlainText("MAVREN_MAT.SQ_INTEGRACAO_LOG.NEXTVAL > 0");
+        dialog.B_OK->click();
+    });
+    modals.next()
+        .textMatches(QRegularExpression("^Erro no filtro!.*NEXTVAL", QRegularExpression::DotMatchesEverythingOption))
+        .click("OK");
+    modals.next().is<TF_FiltroGlobal>().again().click("B_Cancela");
+    const int opened = list->opens;
+    list->B_Filtro->click();
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    EXPECT_EQ(list->opens, opened);
+    EXPECT_EQ(list->names(), (QStringList{"Beta", "Bravo", "Gama"}));
     EXPECT_EQ(observer.rows("SELECT last_value FROM mavren_mat.sq_integracao_log").value(0), before);
 }
 

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
+
 using mavren::test::HostRun;
 using mavren::test::hostDatabaseArguments;
 using mavren::test::runHost;
@@ -25,10 +28,11 @@ TEST(Host, VersionNeedsNoDatabase)
     EXPECT_TRUE(run.out.contains(QStringLiteral("mavren-host 0.1.0")));
 }
 
-TEST(Host, UnknownCommandShowsTheUsage)
+TEST(Host, UnknownCommandIsNamedAndShowsTheUsage)
 {
     const HostRun run = runHost({QStringLiteral("nada")});
     EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("mavren-host: unknown command: nada\n"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("sessao")));
 }
 
@@ -50,6 +54,31 @@ TEST(Host, WrongRolePasswordFailsWithoutShowingIt)
     EXPECT_FALSE(run.err.isEmpty());
     EXPECT_FALSE(run.err.contains(QStringLiteral("segredo-errado-123"))) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("segredo-errado-123")));
+}
+
+// The settings file holds the role password: the host refuses to start while others may read
+// it, and says which file it is.
+TEST(Host, RefusesASettingsFileOthersMayRead)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString path = folder.filePath(QStringLiteral("mavren.conf"));
+    QFile::remove(path);
+    ASSERT_TRUE(QFile::copy(QStringLiteral(MAVREN_SOURCE_DIR "/db/settings.conf"), path));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MAVREN_SETTINGS_FILE"), path);
+    const QStringList arguments = hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao");
+
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    const HostRun refused = runHost(arguments, environment);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.err.contains(path)) << refused.err.toStdString();
+    EXPECT_FALSE(refused.out.contains(QStringLiteral("sessão entregue"))) << refused.out.toStdString();
+
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    const HostRun started = runHost(arguments, environment);
+    EXPECT_EQ(started.status, 0) << started.err.toStdString();
+    EXPECT_TRUE(started.out.contains(QStringLiteral("sessão entregue à biblioteca"))) << started.out.toStdString();
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/print/character_printer.h"
+#include "platform/print/cups_queue.h"
 #include "platform/print/text_capture.h"
 #include "tests/support/ui/modal_helper.h"
 #include "tests/print/qstring_printer.h"
@@ -10,7 +11,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QMessageBox>
-#include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -104,6 +105,44 @@ TEST_F(CharacterPrinterTest, RawStreamOfSampleMatchesGoldenBytes)
     printer.setOutput({PrintOutput::RawFile, path("out.prn")});
     printSample(printer);
     mavren::test::expectGolden(QStringLiteral("print/sample_report.escp"), readFile(path("out.prn")));
+}
+
+struct StreamHeaderCase {
+    int pitch;
+    int spacing;
+    int lines;
+    QByteArray header; // reset, line spacing, form length, default pitch
+};
+
+// The printer is set for the form before the first line: 6 or 8 lines per inch (ESC 2 / ESC 0),
+// the form length in lines (ESC C), and 10, 12, 17 or 20 characters per inch.
+TEST_F(CharacterPrinterTest, TheRawStreamSetsTheFormsSpacingLengthAndPitch)
+{
+    const std::vector<StreamHeaderCase> cases{
+        {CharacterPrinter::Pitch10, CharacterPrinter::SixLinesPerInch, 72, QByteArray("\x1b@\x1b" "2\x1b" "C\x48\x1bP\x12", 10)},
+        {CharacterPrinter::Pitch17, CharacterPrinter::EightLinesPerInch, 68, QByteArray("\x1b@\x1b" "0\x1b" "C\x44\x1bP\x0f", 10)},
+        {CharacterPrinter::Pitch12, CharacterPrinter::SixLinesPerInch, 66, QByteArray("\x1b@\x1b" "2\x1b" "C\x42\x1bM\x12", 10)},
+        {CharacterPrinter::Pitch20, CharacterPrinter::EightLinesPerInch, 88, QByteArray("\x1b@\x1b" "0\x1b" "C\x58\x1bM\x0f", 10)},
+    };
+    for (const StreamHeaderCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " spacing " << c.spacing);
+        QFile::remove(path("out.prn"));
+        printer.setOutput({PrintOutput::RawFile, path("out.prn")});
+        printer.setPitch(c.pitch);
+        printer.setLineSpacing(c.spacing);
+        printer.setLinesPerPage(c.lines);
+        printer.setColumns(80);
+        printer.open();
+        printer.print(2, 11, QStringLiteral("x"));
+        printer.close();
+        const QByteArray raw = readFile(path("out.prn"));
+        EXPECT_EQ(raw.left(c.header.size()).toHex(' ').toStdString(), c.header.toHex(' ').toStdString());
+        // Column 11 is one inch from the left edge at 10 characters per inch, 10/c inches at others:
+        // ESC $ in 1/60 inch.
+        const int position = int(std::lround(10 * 60.0 / mavren::print::charactersPerInchOfPitch(c.pitch)));
+        EXPECT_TRUE(raw.contains(QByteArray("\r\n\x1b$", 4) + char(position) + char(0) + 'x'))
+            << raw.toHex(' ').toStdString();
+    }
 }
 
 TEST_F(CharacterPrinterTest, StoredControlCharactersNeverReachTheRawStreamAsCommands)
@@ -385,6 +424,8 @@ TEST_F(CharacterPrinterTest, ClosingThePreviewWithoutPrintingOutputsNothing)
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
 }
 
+// The preview stays open after a failed print so that the user may retry; closed without a
+// print that succeeded, the close raises: the pages did not go out, and the run must not mark.
 TEST_F(CharacterPrinterTest, APrintFailureInThePreviewIsToldAndThePreviewStaysOpen)
 {
     printer.setPreview(true);
@@ -405,7 +446,12 @@ TEST_F(CharacterPrinterTest, APrintFailureInThePreviewIsToldAndThePreviewStaysOp
     });
     printer.open();
     printer.print(1, 1, QStringLiteral("x"));
-    printer.close();
+    try {
+        printer.close();
+        ADD_FAILURE() << "the close did not raise";
+    } catch (const PrintError& e) {
+        EXPECT_EQ(e.message(), told);
+    }
     EXPECT_TRUE(told.startsWith(QStringLiteral("Não foi possível gravar em ") + path("missing/lp0")))
         << told.toStdString();
     EXPECT_TRUE(stillOpen);
@@ -434,7 +480,7 @@ TEST_F(CharacterPrinterTest, SetupDialogShowsTheChoicesOfThePreviousRun)
 
 TEST_F(CharacterPrinterTest, WithoutAnyPrinterTheCloseRaises)
 {
-    if (!QPrinterInfo::defaultPrinter().isNull())
+    if (!mavren::print::defaultPrintQueue().isEmpty())
         GTEST_SKIP() << "this machine has a default printer";
     printer.setOutput({});
     printer.open();

@@ -53,6 +53,22 @@ TEST(FixedWidthText, PadLeftRightAlignsWithoutCutting)
         EXPECT_EQ(PadLeft(text, width), expected) << text.toStdString() << " to " << width;
 }
 
+TEST(FixedWidthText, AlinhaDireitaRightAlignsWithoutTrimming)
+{
+    const std::vector<std::tuple<QString, int, QString>> cases{
+        {QStringLiteral("123"), 5, QStringLiteral("  123")},
+        {QStringLiteral("1.234,56"), 7, QStringLiteral("1.234,56")}, // longer: unchanged, not cut
+        {QStringLiteral("12,50"), 10, QStringLiteral("     12,50")},
+        // Unlike PadLeft, blanks of the text are kept and count for its length.
+        {QStringLiteral(" 5 "), 5, QStringLiteral("   5 ")},
+        {QStringLiteral("ab"), 2, QStringLiteral("ab")},
+        {QString(), 2, QStringLiteral("  ")},
+        {QStringLiteral("x"), -1, QStringLiteral("x")},
+    };
+    for (const auto& [text, width, expected] : cases)
+        EXPECT_EQ(AlinhaDireita(text, width), expected) << text.toStdString() << " to " << width;
+}
+
 TEST(FixedWidthText, StripAccentsReplacesListedCharactersOneForOne)
 {
     const std::vector<TextCase> cases{

@@ -131,4 +131,66 @@ TEST_F(PrintPdfTest, EveryPageOfTheReportIsAPageOfThePdf)
     EXPECT_TRUE(info.contains(QStringLiteral("612 x 828 pts"))) << info.toStdString();
 }
 
+struct GeometryCase {
+    int pitch;
+    int spacing;
+    int columns, lines;
+    double cpi, lpi;
+};
+
+// The geometries of the other forms: 10 and 17 characters per inch, 8 lines per inch. Each text
+// starts where its column lies at the pitch and stands within its line; the page is as large as
+// its columns and lines at that pitch and spacing.
+TEST(PrintPdfGeometry, PitchAndLineSpacingPlaceTheTextsAndSizeThePage)
+{
+    const std::vector<GeometryCase> cases{
+        {CharacterPrinter::Pitch10, CharacterPrinter::SixLinesPerInch, 83, 72, 10, 6},
+        {CharacterPrinter::Pitch17, CharacterPrinter::EightLinesPerInch, 137, 68, 17, 8},
+        {CharacterPrinter::Pitch20, CharacterPrinter::EightLinesPerInch, 165, 88, 20, 8},
+        {CharacterPrinter::Pitch12, CharacterPrinter::EightLinesPerInch, 166, 88, 12, 8},
+    };
+    for (const GeometryCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cpi << " cpi, " << c.lpi << " lpi");
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("g.pdf"));
+        CharacterPrinter printer;
+        printer.setOutput({PrintOutput::PdfFile, pdf});
+        printer.setPitch(c.pitch);
+        printer.setLineSpacing(c.spacing);
+        printer.setColumns(c.columns);
+        printer.setLinesPerPage(c.lines);
+        printer.open();
+        printer.print(1, 1, QStringLiteral("INICIO"));
+        printer.print(30, 41, QStringLiteral("MEIO"));
+        printer.print(c.lines, c.columns - 4, QStringLiteral("FIM"));
+        printer.close();
+
+        const double margin = mavren::print::pageMarginInches * 72;
+        const double charWidth = 72.0 / c.cpi, lineHeight = 72.0 / c.lpi;
+        struct Placed {
+            QString word;
+            int line, column;
+        };
+        const auto words = wordsOf(pdf);
+        for (const Placed& p : {Placed{QStringLiteral("INICIO"), 1, 1}, Placed{QStringLiteral("MEIO"), 30, 41},
+                                Placed{QStringLiteral("FIM"), c.lines, c.columns - 4}}) {
+            SCOPED_TRACE(p.word.toStdString());
+            const auto it = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == p.word; });
+            ASSERT_NE(it, words.end());
+            EXPECT_NEAR(it->xMin, margin + (p.column - 1) * charWidth, 0.5);
+            EXPECT_NEAR(it->xMax - it->xMin, p.word.size() * charWidth, 0.5);
+            EXPECT_GE(it->yMin, margin + (p.line - 1) * lineHeight - 3);
+            EXPECT_LE(it->yMax, margin + p.line * lineHeight + 3);
+        }
+        QProcess info;
+        info.start(QStringLiteral("pdfinfo"), {pdf});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        static const QRegularExpression size(QStringLiteral("Page size:\\s+([\\d.]+) x ([\\d.]+) pts"));
+        const auto m = size.match(QString::fromUtf8(info.readAllStandardOutput()));
+        ASSERT_TRUE(m.hasMatch());
+        EXPECT_NEAR(m.captured(1).toDouble(), c.columns * charWidth + 2 * margin, 0.5);
+        EXPECT_NEAR(m.captured(2).toDouble(), c.lines * lineHeight + 2 * margin, 0.5);
+    }
+}
+
 } // namespace

@@ -1,14 +1,22 @@
 // mavren-host imprimir, run as a person runs it, against the program's database with the demo
-// invoices.
+// invoices, without a display.
 #include "tests/print/qstring_printer.h"
+#include "tests/printing/host_print_test.h"
+#include "tests/printing/layout_test.h"
 #include "tests/printing/print_session.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/host_process.h"
+#include "tests/support/print_service.h"
 #include "tests/support/test_database.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using mavren::test::HostRun;
 using mavren::test::PrintSession;
@@ -16,51 +24,165 @@ using mavren::test::TestDatabase;
 
 namespace {
 
-class HostPrintCommandTest : public mavren::test::PrintTest {
-protected:
-    HostRun imprimir(const QStringList& arguments)
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        // No display: the host sets Tag 1 and answers the message boxes itself.
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return mavren::test::runHost(mavren::test::hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
-                                         << QStringLiteral("imprimir") << arguments,
-                                     environment, dir.path());
-    }
-    QTemporaryDir dir;
-};
+const QString Lintavo = QStringLiteral("ex_ImpressaoNotaEntradaLintavo");
 
-// The README's print run: the page in the file, the invoice marked.
+using HostPrintCommandTest = mavren::test::HostPrintTest;
+
+// The README's print run: the set-up dialog of the component's first use is answered OK, the
+// page is in the file and the invoice is marked.
 TEST_F(HostPrintCommandTest, PrintsTheInvoiceIntoTheFileAndMarksIt)
 {
     PrintSession::clearMark(4001);
-    const HostRun run = imprimir({QStringLiteral("ex_ImpressaoNotaEntradaLintavo"), QStringLiteral("4001"),
-                                  QStringLiteral("--saida"), QStringLiteral("nota.txt")});
+    const HostRun run = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4001 impressa em nota.txt"))) << run.out.toStdString();
-    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), mavren::test::readFile(dir.filePath(QStringLiteral("nota.txt"))));
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), mavren::test::readFile(path("nota.txt")));
     EXPECT_EQ(PrintSession::usoInterno(4001), "I");
+}
+
+// --saida FILE.pdf writes the same page as a PDF; a forced preview without a display writes
+// its output instead of waiting for a window.
+TEST_F(HostPrintCommandTest, WritesAPdfAndAForcedPreviewWritesItsOutput)
+{
+    for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--preview")}}) {
+        SCOPED_TRACE(extra.join(u' ').toStdString());
+        QFile::remove(path("nota.pdf"));
+        const HostRun run = imprimir(QStringList{Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"),
+                                                 QStringLiteral("nota.pdf")} + extra);
+        ASSERT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4001 impressa em nota.pdf"))) << run.out.toStdString();
+        EXPECT_EQ(mavren::test::foldedText(mavren::test::pdfText(path("nota.pdf"))).toStdString(),
+                  mavren::test::foldedText(mavren::test::readFixtureText(QStringLiteral("printing/lintavo_4001.txt"))).toStdString());
+    }
 }
 
 // --porta writes the printer's byte stream.
 TEST_F(HostPrintCommandTest, WritesTheRawStreamToThePort)
 {
-    const HostRun run = imprimir({QStringLiteral("ex_ImpressaoNotaEntradaLintavo"), QStringLiteral("4001"),
-                                  QStringLiteral("--porta"), dir.filePath(QStringLiteral("lp0"))});
+    const HostRun run = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--porta"), path("lp0")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.escp"), mavren::test::readFile(dir.filePath(QStringLiteral("lp0"))));
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.escp"), mavren::test::readFile(path("lp0")));
+}
+
+// --fila sends the byte stream as a raw job to a queue of a real (private) cupsd.
+TEST_F(HostPrintCommandTest, SendsTheRawStreamToAPrintQueue)
+{
+    mavren::test::PrintService service;
+    ASSERT_TRUE(service.start()) << service.error().toStdString();
+    const QString device = service.addRawQueue(QStringLiteral("lintavo"));
+    ASSERT_FALSE(device.isEmpty()) << service.error().toStdString();
+    environment.insert(QStringLiteral("CUPS_SERVER"), service.serverName());
+    const HostRun run = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--fila"), QStringLiteral("lintavo")});
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4001 impressa na fila lintavo"))) << run.out.toStdString();
+    const QByteArray golden = mavren::test::readFixture(QStringLiteral("printing/lintavo_4001.escp"));
+    ASSERT_TRUE(mavren::test::PrintService::waitForFile(device, golden.size()));
+    EXPECT_EQ(mavren::test::readFile(device), golden);
+
+    const HostRun missing = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--fila"), QStringLiteral("nenhuma")});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("A fila de impressão nenhuma não foi encontrada."))) << missing.err.toStdString();
+}
+
+// Cancel in the set-up dialog, asked for on the command line: nothing printed (exit 1, and
+// said), the invoice marked all the same as the layout does.
+TEST_F(HostPrintCommandTest, CancelInTheSetUpDialogPrintsNothing)
+{
+    PrintSession::clearMark(4001);
+    const HostRun run = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("nota.txt"),
+                                  QStringLiteral("--setup"), QStringLiteral("cancelar")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("nota 4001: impressão cancelada na configuração da impressora, nada impresso")))
+        << run.err.toStdString();
+    EXPECT_FALSE(run.out.contains(QStringLiteral("impressa"))) << run.out.toStdString();
+    EXPECT_FALSE(QFile::exists(path("nota.txt")));
+    EXPECT_EQ(PrintSession::usoInterno(4001), "I");
 }
 
 // The item limit's message reaches the user on standard error; nothing is written or marked.
 TEST_F(HostPrintCommandTest, TheItemLimitStopsWithItsMessage)
 {
     PrintSession::clearMark(4003);
-    const HostRun run = imprimir({QStringLiteral("ex_ImpressaoNotaEntradaLintavo"), QStringLiteral("4003"),
-                                  QStringLiteral("--saida"), QStringLiteral("nota.txt")});
+    const HostRun run = imprimir({Lintavo, QStringLiteral("4003"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("A nota possui mais itens que o permitido!"))) << run.err.toStdString();
-    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("nota.txt"))));
+    EXPECT_TRUE(run.err.contains(QStringLiteral("nota 4003: nada impresso"))) << run.err.toStdString();
+    EXPECT_FALSE(QFile::exists(path("nota.txt")));
     EXPECT_EQ(PrintSession::usoInterno(4003), "<null>");
+}
+
+struct NothingCase {
+    QString sequence;
+    QString message;
+};
+
+// No such invoice, or one the layout finds nothing to print for: said, exit 1, no file.
+TEST_F(HostPrintCommandTest, SaysWhyNothingWasPrinted)
+{
+    const std::vector<NothingCase> cases{
+        {QStringLiteral("0"), QStringLiteral("nota 0 não encontrada, nada impresso")},
+        {QStringLiteral("4999"), QStringLiteral("nota 4999 não encontrada, nada impresso")},
+        {QStringLiteral("1e300"), QStringLiteral("nota 1e300 não encontrada, nada impresso")},
+        {QStringLiteral("4001,5"), QStringLiteral("nota 4001,5 não encontrada, nada impresso")},
+        {QStringLiteral("4010"), QStringLiteral("nota 4010 não impressa: o layout não encontrou o que imprimir, nada impresso")},
+        {QStringLiteral("4012"), QStringLiteral("nota 4012 não impressa: o layout não encontrou o que imprimir, nada impresso")},
+    };
+    for (const NothingCase& c : cases) {
+        SCOPED_TRACE(c.sequence.toStdString());
+        const HostRun run = imprimir({Lintavo, c.sequence, QStringLiteral("--saida"), QStringLiteral("nota.txt")});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("impressa em"))) << run.out.toStdString();
+        EXPECT_FALSE(QFile::exists(path("nota.txt")));
+    }
+}
+
+// An output that cannot be written whole: the error, exit 1, and the invoice left unmarked.
+TEST_F(HostPrintCommandTest, AFailedOutputIsReportedAndLeavesTheInvoiceUnmarked)
+{
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), path("cheio.pdf")));
+    for (const QStringList& output : {QStringList{QStringLiteral("--saida"), QStringLiteral("cheio.pdf")},
+                                      QStringList{QStringLiteral("--porta"), QStringLiteral("cheio.pdf")}}) {
+        SCOPED_TRACE(output.join(u' ').toStdString());
+        PrintSession::clearMark(4001);
+        const HostRun run = imprimir(QStringList{Lintavo, QStringLiteral("4001")} + output);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar em cheio.pdf"))) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("impressa"))) << run.out.toStdString();
+        EXPECT_EQ(PrintSession::usoInterno(4001), "<null>");
+    }
+}
+
+// A small disk that fills up: the old file stays as it was, the invoice unmarked.
+TEST_F(HostPrintCommandTest, AFullDiskKeepsTheOldFileAndTheInvoiceUnmarked)
+{
+    const QString disk = path("disco");
+    QDir().mkpath(disk);
+    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                                                    QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk}) != 0)
+        GTEST_SKIP() << "cannot mount a tmpfs here (not root)";
+    struct Unmount {
+        QString where;
+        ~Unmount() { QProcess::execute(QStringLiteral("umount"), {where}); }
+    } unmount{disk};
+    {
+        QFile old(disk + QStringLiteral("/nota.txt"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("anterior\n");
+        ASSERT_TRUE(old.flush());
+        // The rest of the disk taken by another file.
+        QFile filler(disk + QStringLiteral("/recheio"));
+        ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        while (filler.write(QByteArray(1024, 'r')) == 1024) { }
+    }
+    PrintSession::clearMark(4002);
+    const HostRun run = imprimir({Lintavo, QStringLiteral("4002"), QStringLiteral("--saida"), QStringLiteral("disco/nota.txt")});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar em disco/nota.txt"))) << run.err.toStdString();
+    EXPECT_EQ(mavren::test::readFile(disk + QStringLiteral("/nota.txt")), QByteArray("anterior\n"));
+    EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              (QStringList{QStringLiteral("nota.txt"), QStringLiteral("recheio")}));
+    EXPECT_EQ(PrintSession::usoInterno(4002), "<null>");
 }
 
 struct ErrorCase {
@@ -76,18 +198,53 @@ TEST_F(HostPrintCommandTest, ReportsWrongArgumentsAndUnavailableLayouts)
          QStringLiteral("O layout de impressão Quenrol não está disponível nesta versão da biblioteca.")},
         {{QStringLiteral("ex_nada"), QStringLiteral("4001")}, 1, QStringLiteral("no entry point ex_nada")},
         {{QStringLiteral("DBSync"), QStringLiteral("4001")}, 2, QStringLiteral("not a print entry point")},
-        {{QStringLiteral("ex_ImpressaoNotaEntradaLintavo"), QStringLiteral("quatro")}, 2,
-         QStringLiteral("not a sequence number")},
-        {{QStringLiteral("ex_ImpressaoNotaEntradaLintavo")}, 2, QStringLiteral("usage: mavren-host imprimir")},
-        {{QStringLiteral("ex_ImpressaoNotaEntradaLintavo"), QStringLiteral("4001"), QStringLiteral("--preview")}, 2,
-         QStringLiteral("--preview needs a display")},
+        {{Lintavo, QStringLiteral("quatro")}, 2, QStringLiteral("not a sequence number: quatro")},
+        {{Lintavo, QStringLiteral("12abc")}, 2, QStringLiteral("not a sequence number: 12abc")},
+        {{Lintavo, QStringLiteral("-5")}, 2, QStringLiteral("a sequence number is not negative: -5")},
+        {{Lintavo, QStringLiteral("-4001,5"), QStringLiteral("--saida"), QStringLiteral("x.txt")}, 2,
+         QStringLiteral("a sequence number is not negative: -4001,5")},
+        {{Lintavo}, 2, QStringLiteral("usage: mavren-host imprimir")},
+        {{Lintavo, QStringLiteral("4001"), QStringLiteral("--setup"), QStringLiteral("talvez")}, 2,
+         QStringLiteral("--setup takes ok or cancelar, not talvez")},
+        {{Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("a.txt"), QStringLiteral("--fila"),
+          QStringLiteral("q")}, 2, QStringLiteral("--saida, --porta and --fila exclude each other")},
+        {{Lintavo, QStringLiteral("4001"), QStringLiteral("--cor")}, 2, QStringLiteral("Unknown option 'cor'")},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
         const HostRun run = imprimir(c.arguments);
         EXPECT_EQ(run.status, c.status) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
+        EXPECT_FALSE(run.out.contains(QStringLiteral("impressa"))) << run.out.toStdString();
     }
+}
+
+// Every invoice in every layout the library carries, into a folder, as scripts/demo does
+// without a display; what it wrote and what it did not print are listed.
+TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
+{
+    for (double nota : {4001.0, 4002.0, 4003.0})
+        PrintSession::clearMark(nota);
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const HostRun run = mavren::test::runHost(
+        mavren::test::hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
+            << QStringLiteral("imprimir-demo") << QStringLiteral("saida"),
+        environment, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString lintavo = path("saida/ex_ImpressaoNotaEntradaLintavo");
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), mavren::test::readFile(lintavo + QStringLiteral("/4001.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4002.txt"), mavren::test::readFile(lintavo + QStringLiteral("/4002.txt")));
+    EXPECT_EQ(mavren::test::foldedText(mavren::test::pdfText(lintavo + QStringLiteral("/4001.pdf"))).toStdString(),
+              mavren::test::foldedText(mavren::test::readFixtureText(QStringLiteral("printing/lintavo_4001.txt"))).toStdString());
+    EXPECT_FALSE(QFile::exists(lintavo + QStringLiteral("/4003.txt")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_ImpressaoNotaEntradaLintavo, em saida/ex_ImpressaoNotaEntradaLintavo:\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("  4001.txt  4001.pdf\n")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4003: nada impresso (A nota possui mais itens que o permitido!)\n")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4010 não impressa: o layout não encontrou o que imprimir, nada impresso\n")));
+    // A layout this build does not carry is named once, and gets no folder.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_quenrol: layout não disponível nesta versão\n")));
+    EXPECT_FALSE(QFileInfo::exists(path("saida/ex_imprime_nota_entrada_quenrol")));
 }
 
 } // namespace

@@ -1,4 +1,3 @@
-#include "platform/db/abort.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
@@ -6,18 +5,12 @@
 #include "printing/print_entry_points.h"
 #include "tests/support/ui/modal_helper.h"
 #include "tests/print/qstring_printer.h"
+#include "tests/printing/layout_test.h"
 #include "tests/printing/print_session.h"
-#include "tests/support/fixtures.h"
-#include "tests/support/pdf_text.h"
 
-#include <QMessageBox>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <utility>
-#include <vector>
 
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
@@ -26,47 +19,10 @@ using mavren::test::PrintSession;
 
 namespace {
 
-class LintavoTest : public mavren::test::PrintTest {
+class LintavoTest : public mavren::test::LayoutTest {
 protected:
-    void SetUp() override
-    {
-        PrintTest::SetUp();
-        ASSERT_TRUE(dir.isValid());
-        // A component that has shown its set-up dialog before: the runs print at once.
-        printer.setTag(1);
-        printer.setOutput({PrintOutput::TextFile, path("nota.txt")});
-        printer.setErrorHandler([this](int code, const QString& text) { errors.emplace_back(code, text); });
-    }
-    void TearDown() override
-    {
-        // The run's queries belong to the owner and are gone once it returns or raises.
-        EXPECT_TRUE(owner.findChildren<mavren::db::Query*>().isEmpty()) << "a query of the run was not freed";
-        EXPECT_TRUE(errors.empty()) << "engine error: " << errors.front().second.toStdString();
-        PrintTest::TearDown();
-    }
-    QString path(const QString& name) const { return dir.filePath(name); }
-    void print(double sequencial) { ex_ImpressaoNotaEntradaLintavo(&owner, &printer, sequencial); }
-    QString page() const { return QString::fromUtf8(mavren::test::readFile(path("nota.txt"))); }
-    bool printed() const { return QFile::exists(path("nota.txt")); }
-
-    QTemporaryDir dir;
-    QObject owner;
-    CharacterPrinter printer;
-    std::vector<std::pair<int, QString>> errors;
+    void print(double sequencial) { LayoutTest::print(ex_ImpressaoNotaEntradaLintavo, sequencial); }
 };
-
-void answerItemLimit(ModalHelper& answers)
-{
-    answers.next().call([](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        ASSERT_NE(box, nullptr) << "expected the item-limit message, got " << w->metaObject()->className();
-        EXPECT_EQ(box->text(), QStringLiteral("A nota possui mais itens que o permitido!"));
-        EXPECT_EQ(box->icon(), QMessageBox::Information);
-        ASSERT_EQ(box->buttons().size(), 1);
-        EXPECT_EQ(box->buttons().first()->text(), QStringLiteral("OK"));
-        box->buttons().first()->click();
-    });
-}
 
 struct PageCase {
     double nota;
@@ -110,15 +66,7 @@ class LintavoItemLimitTest : public LintavoTest, public ::testing::WithParamInte
 TEST_P(LintavoItemLimitTest, RefusesShowsTheMessageAndLeavesTheEngineClosed)
 {
     const LimitCase& c = GetParam();
-    PrintSession::clearMark(c.nota);
-    {
-        ModalHelper answers;
-        answerItemLimit(answers);
-        EXPECT_THROW(print(c.nota), mavren::Abort);
-    }
-    EXPECT_FALSE(CharacterPrinter::isReportOpen());
-    EXPECT_FALSE(printed());
-    EXPECT_EQ(PrintSession::usoInterno(c.nota), "<null>");
+    expectRefusedByItemLimit(ex_ImpressaoNotaEntradaLintavo, c.nota);
 
     print(4001);
     mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), page().toUtf8());
@@ -213,18 +161,8 @@ TEST_F(LintavoTest, PdfPageHoldsTheTextOfTheTextPage)
 {
     printer.setOutput({PrintOutput::PdfFile, path("nota.pdf")});
     print(4001);
-    const auto folded = [](const QString& text) {
-        QStringList lines;
-        for (const QString& line : text.split(u'\n')) {
-            const QString words = line.simplified();
-            if (!words.isEmpty() && words != QStringLiteral("\f"))
-                lines << words;
-        }
-        return lines;
-    };
     const QString expected = mavren::test::readFixtureText(QStringLiteral("printing/lintavo_4001.txt"));
-    EXPECT_EQ(folded(mavren::test::pdfText(path("nota.pdf"))).join(u'\n'),
-              folded(expected).join(u'\n'));
+    EXPECT_EQ(mavren::test::foldedText(mavren::test::pdfText(path("nota.pdf"))), mavren::test::foldedText(expected));
 }
 
 // The same page as the printer's byte stream.
@@ -233,6 +171,89 @@ TEST_F(LintavoTest, RawStreamMatchesTheGoldenBytes)
     printer.setOutput({PrintOutput::RawFile, path("nota.prn")});
     print(4001);
     mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.escp"), mavren::test::readFile(path("nota.prn")));
+}
+
+// The characters of a page's line from `column` (counted from 1), `count` of them, blanks
+// past the line's end.
+QString cells(const QString& page, int line, int column, int count)
+{
+    return page.split(u'\n').value(line - 1).leftJustified(column - 1 + count, u' ').mid(column - 1, count);
+}
+
+// An invoice printed before prints again with its own number and stays marked: the run does
+// not read the mark.
+TEST_F(LintavoTest, AnAlreadyMarkedInvoicePrintsAgainAndStaysMarked)
+{
+    ASSERT_EQ(PrintSession::usoInterno(4015), "I");
+    print(4015);
+    EXPECT_EQ(cells(page(), 4, 128, 6), QStringLiteral("001215"));
+    EXPECT_EQ(PrintSession::usoInterno(4015), "I");
+
+    // A second print of the same invoice gives the same page.
+    const QString first = page();
+    QFile::remove(path("nota.txt"));
+    print(4015);
+    EXPECT_EQ(page(), first);
+    EXPECT_EQ(PrintSession::usoInterno(4015), "I");
+}
+
+// A copy of invoice 4001, items included, under a sequence number of its own, unmarked and
+// without instalments, for a test to shape.
+void copyInvoice4001(int nota)
+{
+    const std::string n = std::to_string(nota);
+    PrintSession::exec(
+        "CREATE TEMP TABLE n AS SELECT * FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4001;"
+        "UPDATE n SET sequencial_nota_entrada = " + n + ", uso_interno = NULL;"
+        "INSERT INTO mavren_mat.nota_entrada SELECT * FROM n;"
+        "CREATE TEMP TABLE i AS SELECT * FROM mavren_mat.item_entrada WHERE sequencial_nota_entrada = 4001;"
+        "UPDATE i SET sequencial_nota_entrada = " + n + ", sequencial_item_entrada = nextval('mavren_mat.sq_item_entrada');"
+        "INSERT INTO mavren_mat.item_entrada SELECT * FROM i;");
+}
+
+// A description longer than its field prints its first 40 characters, and the columns between
+// it and the unit (column 93) stay blank.
+TEST_F(LintavoTest, ADescriptionLongerThanItsFieldIsCutAtItsWidth)
+{
+    copyInvoice4001(4903);
+    const QString description = QStringLiteral("VEDACAO DE BORRACHA NITRILICA PARA VALVULA ESFERA DE 1 POLEGADA");
+    PrintSession::exec("UPDATE mavren_mat.item_entrada SET detalhes = '" + description.toStdString()
+                       + "' WHERE sequencial_nota_entrada = 4903 AND codigo_material = 1");
+    print(4903);
+    // The washer's material name sorts first: its line is 22.
+    EXPECT_EQ(cells(page(), 22, 9, 40), description.left(40));
+    EXPECT_EQ(cells(page(), 22, 49, 93 - 49), QString(93 - 49, u' '));
+    EXPECT_EQ(cells(page(), 22, 93, 2), QStringLiteral("UN"));
+}
+
+// The instalment rule: an entry whose column plus length exceeds 146 starts the next line. Four
+// entries of 30, 30, 29 and 29 characters stand at columns 1, 40, 79 and 117 (117 + 29 = 146:
+// they stay on line 18); with a last entry of 30 (117 + 30 = 147) it goes to line 19.
+TEST_F(LintavoTest, AnInstalmentAtTheLastColumnStaysOnItsLine)
+{
+    const auto copyWithInstalments = [](int nota, const char* lastNumber) {
+        copyInvoice4001(nota);
+        PrintSession::exec(
+            "INSERT INTO mavren_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada,"
+            " sequencial_especie_titulo, codigo_empresa, codigo_fornecedor, numero_titulo, data_vencimento, valor)"
+            " SELECT nextval('mavren_fin.sq_titulo_pagar'), " + std::to_string(nota) + ", 1, 1, 101, t.numero,"
+            " DATE '2026-02-10', 1234.56 FROM (VALUES (1, '12345678'), (2, '23456789'), (3, '3456789'),"
+            " (4, '" + lastNumber + "')) AS t(k, numero) ORDER BY t.k;");
+    };
+    copyWithInstalments(4901, "4567890");
+    copyWithInstalments(4902, "45678901");
+
+    print(4901);
+    EXPECT_EQ(cells(page(), 18, 1, 30), QStringLiteral("12345678  10/02/2026  1.234,56"));
+    EXPECT_EQ(cells(page(), 18, 79, 29), QStringLiteral("3456789  10/02/2026  1.234,56"));
+    EXPECT_EQ(cells(page(), 18, 117, 29), QStringLiteral("4567890  10/02/2026  1.234,56"));
+    EXPECT_EQ(page().split(u'\n').value(17).size(), 145);
+    EXPECT_TRUE(page().split(u'\n').value(18).isEmpty()) << "line 19 should stay empty";
+
+    QFile::remove(path("nota.txt"));
+    print(4902);
+    EXPECT_EQ(page().split(u'\n').value(17).size(), 79 + 29 - 1);
+    EXPECT_EQ(cells(page(), 19, 1, 30), QStringLiteral("45678901  10/02/2026  1.234,56"));
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "tests/support/fixtures.h"
 #include "tests/support/pg_session.h"
 
+#include <QDir>
+
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -39,10 +41,13 @@ class PrintEnvironment : public ::testing::Environment {
 public:
     void SetUp() override
     {
-        const QByteArray invoices = readFile(QStringLiteral(MAVREN_SOURCE_DIR "/db/demo/40_invoices.sql"));
-        if (invoices.isEmpty())
+        // 40_invoices.sql and the files that add invoices after it, in their load order.
+        const QDir demo(QStringLiteral(MAVREN_SOURCE_DIR "/db/demo"));
+        const QStringList files = demo.entryList({QStringLiteral("4*_invoices*.sql")}, QDir::Files, QDir::Name);
+        if (!files.contains(QStringLiteral("40_invoices.sql")))
             throw std::runtime_error("db/demo/40_invoices.sql not found");
-        runAdmin(invoices.toStdString(), false);
+        for (const QString& file : files)
+            runAdmin(readFile(demo.filePath(file)).toStdString(), false);
         session = DbSession::dataBase();
     }
     void TearDown() override { session.reset(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/print/character_printer.h"
+#include "tests/support/fixtures.h"
 
 #include <QString>
 

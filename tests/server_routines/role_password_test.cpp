@@ -1,4 +1,5 @@
-// mavren.set_role_identified: the server side of "SET ROLE MAVREN_USER IDENTIFIED BY ...".
+// mavren.set_role_identified: the server side of "SET ROLE MAVREN_USER IDENTIFIED BY ...", and
+// the user logins that are not members of the role.
 #include "tests/support/pg_session.h"
 #include "tests/support/test_database.h"
 
@@ -45,6 +46,80 @@ TEST(RolePassword, ANullPasswordOrAnUnknownRoleIsRefused)
                   .sqlState,
               "28P01");
     EXPECT_EQ(s.value("SELECT current_user"), Value(TestDatabase::setting("MAVREN_LOGIN_USER")));
+}
+
+// Each ERP user has a login of its own, and none is a member of the role: without the password
+// a plain SET ROLE gets nothing.
+TEST(RolePassword, NoUserLoginIsAMemberOrCanSetTheRoleWithoutThePassword)
+{
+    const std::vector<std::string> logins = TestDatabase::userLogins();
+    ASSERT_GE(logins.size(), 2u);
+    PgSession admin = PgSession::superuser();
+    for (const std::string& login : logins) {
+        EXPECT_EQ(admin.value("SELECT count(*) FROM pg_auth_members m JOIN pg_roles r ON r.oid = m.member "
+                              "WHERE m.roleid = 'mavren_user'::regrole AND r.rolname = $1",
+                              {login}),
+                  Value("0"))
+            << login;
+        PgSession s(TestDatabase::loginConninfo(login));
+        EXPECT_EQ(s.value("SELECT session_user"), Value(login));
+        EXPECT_EQ(s.error("SET ROLE mavren_user").sqlState, "42501") << login;
+        EXPECT_EQ(s.error("SELECT set_config('role', 'mavren_user', false)").sqlState, "42501") << login;
+        EXPECT_EQ(s.value("SELECT current_user"), Value(login));
+    }
+}
+
+// The membership the password gives exists only inside the enabling statement's own
+// transaction: another session of the same login never sees it, and nothing of it is left.
+TEST(RolePassword, TheMembershipNeverReachesAnotherSessionOrOutlivesTheStatement)
+{
+    const std::string password = TestDatabase::setting("MAVREN_USER_PASSWORD");
+    PgSession a = PgSession::login();
+    PgSession b = PgSession::login();
+    // A wait on a's uncommitted catalog rows would show as a cancelled statement, not a hang.
+    b.rows("SET statement_timeout = 10000");
+    a.rows("BEGIN");
+    a.rows("SELECT mavren.set_role_identified('MAVREN_USER', $1)", {password});
+    EXPECT_EQ(a.value("SELECT current_user"), Value("mavren_user"));
+    EXPECT_EQ(b.error("SET ROLE mavren_user").sqlState, "42501");
+    // Enabling in b while a's transaction is still open does not wait for it.
+    b.rows("SELECT mavren.set_role_identified('MAVREN_USER', $1)", {password});
+    EXPECT_EQ(b.value("SELECT current_user"), Value("mavren_user"));
+    a.rows("COMMIT");
+
+    EXPECT_EQ(a.value("SELECT current_user"), Value("mavren_user"));
+    EXPECT_EQ(PgSession::superuser().value("SELECT count(*) FROM pg_roles WHERE rolname LIKE 'mavren\_sessao\_%'"),
+              Value("0"));
+    // Once dropped, the role does not come back without the password.
+    a.rows("RESET ROLE");
+    EXPECT_EQ(a.error("SET ROLE mavren_user").sqlState, "42501");
+}
+
+// A client that has the password and calls the granting routine on its own, leaving out the
+// end, still leaves no membership once its transaction ends.
+TEST(RolePassword, ACallerThatSkipsTheEndIsLeftWithoutMembershipAtCommit)
+{
+    PgSession s = PgSession::login();
+    s.rows("SELECT mavren.concede_papel('MAVREN_USER', $1)", {TestDatabase::setting("MAVREN_USER_PASSWORD")});
+    EXPECT_EQ(s.error("SET ROLE mavren_user").sqlState, "42501");
+    EXPECT_EQ(PgSession::superuser().value("SELECT count(*) FROM pg_roles WHERE rolname LIKE 'mavren\_sessao\_%'"),
+              Value("0"));
+    EXPECT_EQ(s.error("SELECT mavren.concede_papel('MAVREN_USER', 'errada')").sqlState, "28P01");
+}
+
+// The enabled role is the session's: a statement that drops back to the login inside its own
+// savepoint gets the role back when the savepoint is undone, as the read-only frame does.
+TEST(RolePassword, TheRoleComesBackWhenASavepointThatDroppedItIsUndone)
+{
+    PgSession s = PgSession::application();
+    s.rows("BEGIN");
+    s.rows("SAVEPOINT x");
+    s.rows("SELECT set_config('role', 'none', true)");
+    EXPECT_EQ(s.value("SELECT current_user"), Value(TestDatabase::setting("MAVREN_LOGIN_USER")));
+    s.rows("ROLLBACK TO SAVEPOINT x");
+    EXPECT_EQ(s.value("SELECT current_user"), Value("mavren_user"));
+    s.rows("COMMIT");
+    EXPECT_EQ(s.value("SELECT count(*) FROM mavren.mavren_session"), Value("0"));
 }
 
 TEST(RolePassword, TheStoredHashesAreNotReadable)

@@ -1,80 +1,151 @@
-// The installation's settings: the environment first, an empty variable counting as not set,
-// then the settings file; the tests read db/settings.conf by the same rule.
+// The installation's settings: the environment first (set and empty reads as empty), then the
+// settings file, which holds passwords: it is read only when no one but its owner may reach it,
+// and the file is named when it is refused. The tests read db/settings.conf by the same rule.
+#include "framework/U_Datamodule_Library.h"
 #include "platform/settings/installation_settings.h"
 #include "tests/support/test_database.h"
 
-#include <QTemporaryDir>
+#include "platform/db/query.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <QFile>
+#include <QTemporaryDir>
 
+#include <functional>
+
+using mavren::settings::checkSettingsFile;
+using mavren::settings::criterionTimeoutMilliseconds;
 using mavren::settings::installationSetting;
+using mavren::settings::UnsafeSettingsFile;
 
 namespace {
 
-class InstallationSettingsTest : public ::testing::Test {
+class SettingsFile : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        file = dir.filePath(QStringLiteral("mavren.conf"));
-        std::ofstream out(file.toStdString());
-        out << "# a comment line\n"
-               "MAVREN_TEST_SETTING=from the file\n"
-               "#MAVREN_TEST_COMMENTED=hidden\n"
-               "MAVREN_TEST_EMPTY=\n"
-               "MAVREN_TEST_EQUALS=a=b\n"
-               "MAVREN_TEST_SETTING=second line\n";
+        ASSERT_TRUE(folder.isValid());
+        path = folder.filePath(QStringLiteral("mavren.conf"));
+        qputenv("MAVREN_SETTINGS_FILE", path.toLocal8Bit());
+        qunsetenv("MAVREN_T_LOGIN");
+        qunsetenv("MAVREN_CRITERION_TIMEOUT");
     }
-    void TearDown() override { ::unsetenv("MAVREN_TEST_SETTING"); }
+    void TearDown() override
+    {
+        qunsetenv("MAVREN_SETTINGS_FILE");
+        qunsetenv("MAVREN_T_LOGIN");
+        qunsetenv("MAVREN_CRITERION_TIMEOUT");
+    }
+    void write(const QByteArray& text, QFile::Permissions permissions)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text);
+        file.close();
+        ASSERT_TRUE(QFile::setPermissions(path, permissions));
+    }
 
-    QTemporaryDir dir;
-    QString file;
+    QTemporaryDir folder;
+    QString path;
 };
 
-TEST_F(InstallationSettingsTest, FileValueWhenTheVariableIsNotSet)
+const QFile::Permissions OwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+
+TEST_F(SettingsFile, AFileOnlyItsOwnerMayReadIsRead)
 {
-    ::unsetenv("MAVREN_TEST_SETTING");
-    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_TEST_SETTING"), file), QStringLiteral("from the file"));
+    write("# comment\nMAVREN_T_LOGIN=ana\n", OwnerOnly);
+    EXPECT_NO_THROW(checkSettingsFile());
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QStringLiteral("ana"));
 }
 
-TEST_F(InstallationSettingsTest, VariableWinsOverTheFile)
+TEST_F(SettingsFile, AFileOthersMayReachIsRefusedNamingIt)
 {
-    ::setenv("MAVREN_TEST_SETTING", "from the environment", 1);
-    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_TEST_SETTING"), file), QStringLiteral("from the environment"));
+    const QFile::Permissions open[] = {
+        OwnerOnly | QFile::ReadGroup,
+        OwnerOnly | QFile::ReadOther,
+        OwnerOnly | QFile::WriteGroup,
+        OwnerOnly | QFile::ReadGroup | QFile::ReadOther,
+    };
+    for (const QFile::Permissions permissions : open) {
+        write("MAVREN_T_LOGIN=ana\n", permissions);
+        for (const auto& read : {std::function<void()>([] { checkSettingsFile(); }),
+                                 std::function<void()>([] { installationSetting(QStringLiteral("MAVREN_T_LOGIN")); })}) {
+            try {
+                read();
+                ADD_FAILURE() << "not refused: " << std::hex << int(permissions);
+            } catch (const UnsafeSettingsFile& e) {
+                const QString message = QString::fromUtf8(e.what());
+                EXPECT_TRUE(message.contains(path)) << e.what();
+                EXPECT_TRUE(message.contains(QStringLiteral("chmod 600"))) << e.what();
+                EXPECT_FALSE(message.contains(QStringLiteral("ana"))) << e.what();
+            }
+        }
+    }
 }
 
-TEST_F(InstallationSettingsTest, EmptyVariableCountsAsNotSet)
+TEST_F(SettingsFile, NoFileIsNoSettingAndTheEnvironmentStillWins)
 {
-    ::setenv("MAVREN_TEST_SETTING", "", 1);
-    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_TEST_SETTING"), file), QStringLiteral("from the file"));
+    EXPECT_NO_THROW(checkSettingsFile());
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QString());
+    qputenv("MAVREN_T_LOGIN", "bia");
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QStringLiteral("bia"));
 }
 
-TEST_F(InstallationSettingsTest, LinesOfTheFile)
+TEST_F(SettingsFile, ASetVariableWinsOverTheFileEvenWhenEmpty)
 {
-    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_TEST_COMMENTED"), file), QString());
-    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_TEST_EMPTY"), file), QString());
-    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_TEST_EQUALS"), file), QStringLiteral("a=b"));
-    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_TEST_MISSING"), file), QString());
-    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_TEST_SETTING"), dir.filePath(QStringLiteral("none.conf"))),
-              QString());
+    write("MAVREN_T_LOGIN=ana\n", OwnerOnly);
+    qputenv("MAVREN_T_LOGIN", "bia");
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QStringLiteral("bia"));
+    qputenv("MAVREN_T_LOGIN", "");
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QString());
+    qunsetenv("MAVREN_T_LOGIN");
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QStringLiteral("ana"));
 }
 
-TEST_F(InstallationSettingsTest, TestsReadTheDevelopmentSettingsByTheSameRule)
+TEST_F(SettingsFile, LinesOfTheFile)
 {
-    const QString settings = QStringLiteral(MAVREN_SOURCE_DIR "/db/settings.conf");
-    const char* previous = std::getenv("MAVREN_LOGIN_USER");
-    const std::string saved = previous ? previous : "";
-    ::setenv("MAVREN_LOGIN_USER", "", 1);
-    EXPECT_EQ(mavren::test::TestDatabase::setting("MAVREN_LOGIN_USER"),
-              installationSetting(QStringLiteral("MAVREN_LOGIN_USER"), settings).toStdString());
-    EXPECT_FALSE(mavren::test::TestDatabase::setting("MAVREN_LOGIN_USER").empty());
-    if (previous)
-        ::setenv("MAVREN_LOGIN_USER", saved.c_str(), 1);
-    else
-        ::unsetenv("MAVREN_LOGIN_USER");
+    write("# a comment line\n"
+          "MAVREN_T_LOGIN=ana\n"
+          "#MAVREN_T_COMMENTED=hidden\n"
+          "MAVREN_T_EMPTY=\n"
+          "MAVREN_T_EQUALS=a=b\n"
+          "MAVREN_T_LOGIN=second line\n",
+          OwnerOnly);
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QStringLiteral("ana")) << "the first line wins";
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_COMMENTED")), QString());
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_EMPTY")), QString());
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_EQUALS")), QStringLiteral("a=b"));
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_MISSING")), QString());
+}
+
+TEST_F(SettingsFile, TestsReadTheDevelopmentSettingsByTheSameRule)
+{
+    write("MAVREN_T_LOGIN=ana\n", OwnerOnly);
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN"), path), QStringLiteral("ana"));
+    qputenv("MAVREN_T_LOGIN", "");
+    EXPECT_EQ(mavren::test::TestDatabase::setting("MAVREN_T_LOGIN"), "");
+    qputenv("MAVREN_T_LOGIN", "bia");
+    EXPECT_EQ(mavren::test::TestDatabase::setting("MAVREN_T_LOGIN"), "bia");
+    EXPECT_FALSE(mavren::test::TestDatabase::setting("MAVREN_LOGIN_USER").empty()) << "from db/settings.conf";
+}
+
+TEST_F(SettingsFile, TheCriterionTimeOutIsASettingOfThirtySecondsByDefault)
+{
+    EXPECT_EQ(criterionTimeoutMilliseconds(), 30000);
+    write("MAVREN_CRITERION_TIMEOUT=5\n", OwnerOnly);
+    EXPECT_EQ(criterionTimeoutMilliseconds(), 5000);
+    for (const char* invalid : {"0", "-3", "dez", ""}) {
+        qputenv("MAVREN_CRITERION_TIMEOUT", invalid);
+        EXPECT_EQ(criterionTimeoutMilliseconds(), 30000) << invalid;
+    }
+    // The data module applies it to every read-only statement, the filter's among them.
+    qputenv("MAVREN_CRITERION_TIMEOUT", "7");
+    {
+        TDataModule_Library module;
+        EXPECT_EQ(mavren::db::Query::readOnlyTimeout(), 7000);
+    }
+    mavren::db::Query::setReadOnlyTimeout(30000);
 }
 
 } // namespace

@@ -64,29 +64,22 @@ SqlError::SqlError(std::string sqlState, std::string message, std::string statem
 {
 }
 
-void PgSession::Closer::operator()(pg_conn* conn) const
-{
-    PQfinish(conn);
-}
-
-PgSession::PgSession(const std::string& conninfo) : m_conn(PQconnectdb(conninfo.c_str()))
+PgSession::PgSession(const std::string& conninfo) : m_conn(PQconnectdb(conninfo.c_str()), &PQfinish)
 {
     if (PQstatus(m_conn.get()) != CONNECTION_OK)
         // Only libpq's text: the connection string is not repeated.
         throw SqlError({}, PQerrorMessage(m_conn.get()), "(connecting)");
 }
 
-PgSession::~PgSession() = default;
-PgSession::PgSession(PgSession&&) noexcept = default;
-PgSession& PgSession::operator=(PgSession&&) noexcept = default;
-
 PgSession PgSession::superuser() { return PgSession(TestDatabase::conninfo()); }
 
 PgSession PgSession::login() { return PgSession(TestDatabase::loginConninfo()); }
 
-PgSession PgSession::application()
+PgSession PgSession::application() { return application(TestDatabase::setting("MAVREN_LOGIN_USER")); }
+
+PgSession PgSession::application(const std::string& user)
 {
-    PgSession s = login();
+    PgSession s(user.empty() ? TestDatabase::loginConninfo() : TestDatabase::loginConninfo(user));
     s.rows("SELECT mavren.set_role_identified('MAVREN_USER', $1)", {TestDatabase::setting("MAVREN_USER_PASSWORD")});
     return s;
 }

@@ -52,10 +52,8 @@ public:
         std::string message; // the server's whole error text
     };
 
+    // Copies share the one connection.
     explicit PgSession(const std::string& conninfo);
-    ~PgSession();
-    PgSession(PgSession&&) noexcept;
-    PgSession& operator=(PgSession&&) noexcept;
 
     // The cluster's superuser on the program's database, for setting up rows.
     static PgSession superuser();
@@ -63,6 +61,8 @@ public:
     static PgSession login();
     // The application's session: the login with mavren_user enabled.
     static PgSession application();
+    // Another ERP user's session: that user's own login with mavren_user enabled.
+    static PgSession application(const std::string& login);
 
     // Any number of statements without parameters (a script, function bodies).
     void script(const std::string& sql);
@@ -77,10 +77,7 @@ public:
     Error error(const std::string& sql, const Params& params = {});
 
 private:
-    struct Closer {
-        void operator()(pg_conn* conn) const;
-    };
-    std::unique_ptr<pg_conn, Closer> m_conn;
+    std::shared_ptr<pg_conn> m_conn;
 };
 
 } // namespace mavren::test

@@ -162,6 +162,33 @@ std::string TestDatabase::loginConninfo()
     return connectionString(ensureDatabase(), user.empty() ? "mavren_app" : user);
 }
 
+std::string TestDatabase::loginConninfo(const std::string& user) { return connectionString(ensureDatabase(), user); }
+
+std::vector<std::string> TestDatabase::userLogins()
+{
+    std::string first = setting("MAVREN_LOGIN_USER");
+    std::vector<std::string> logins{first.empty() ? "mavren_app" : first};
+    std::string word;
+    for (char c : setting("MAVREN_USER_LOGINS") + " ") {
+        if (std::isspace(static_cast<unsigned char>(c)) || c == ',') {
+            if (!word.empty() && std::find(logins.begin(), logins.end(), word) == logins.end())
+                logins.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    return logins;
+}
+
+std::string TestDatabase::otherLogin()
+{
+    const std::vector<std::string> logins = userLogins();
+    if (logins.size() < 2)
+        throw std::runtime_error("test database: MAVREN_USER_LOGINS names no second user login");
+    return logins[1];
+}
+
 std::string TestDatabase::setting(const std::string& key)
 {
     return settings::installationSetting(QString::fromStdString(key),

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace mavren::test {
 
@@ -21,6 +22,12 @@ public:
     // The same database reached as the installation's login (MAVREN_LOGIN_USER), which has no
     // rights until it enables mavren_user, as the host's session does.
     static std::string loginConninfo();
+    // The same as the login of another ERP user (one of MAVREN_USER_LOGINS).
+    static std::string loginConninfo(const std::string& user);
+    // Every user login the cluster has (MAVREN_LOGIN_USER first, then MAVREN_USER_LOGINS).
+    static std::vector<std::string> userLogins();
+    // A user login other than MAVREN_LOGIN_USER.
+    static std::string otherLogin();
 
     // The program's database name (creates it when it does not exist yet).
     static std::string name();

@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes through the tokenizer and every rewrite. The translator must either
-// give statements or raise TranslationError; anything else (a crash, a sanitizer report, another
-// exception) is a fault.
+// give statements or raise TranslationError, and the criterion guard pass the text or raise
+// CriterionRefused; anything else (a crash, a sanitizer report, another exception) is a fault.
 
+#include "platform/db/oracle_sql/criterion_guard.h"
 #include "platform/db/oracle_sql/translator.h"
 
 #include <cstdint>
@@ -26,6 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::abort();
         }
     } catch (const mavren::sql::TranslationError&) {
+    }
+    try {
+        mavren::sql::checkCriterion(text);
+    } catch (const mavren::sql::CriterionRefused&) {
     }
     return 0;
 }

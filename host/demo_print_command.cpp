@@ -1,0 +1,120 @@
+#include "host/demo_print_command.h"
+
+#include "host/host_session.h"
+#include "host/invoice_printing.h"
+#include "host/library_loader.h"
+#include "platform/db/query.h"
+#include "platform/format/number_format.h"
+#include "host/TF_Nota_Entrada.h"
+#include "platform/print/character_printer.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cstdio>
+
+using mavren::print::CharacterPrinter;
+using mavren::print::PrintOutput;
+
+namespace {
+
+// The library's print entry points, as the host's invoice form offers them.
+const char* const EntryPoints[] = {
+    "ex_ImpressaoNotaEntradaLintavo",          "ex_imprime_nota_entrada_quenrol",
+    "ex_ImpressaoNotaEntradaTelvunaPirsoke",   "ex_imprime_nota_entrada_holdrave",
+    "ex_ImprimeNotaEntradaHoldraveNovo",       "ex_imprime_nota_entrada_vesparo",
+    "ex_imprime_nota_entrada_vesparo_continuo", "ex_imprime_nota_entrada_vesparo_plemba",
+    "ex_imprime_nota_entrada_vesparo_yendral", "ex_imprime_nota_entrada_vesparo_fossel",
+    "ex_imprime_nota_entrada_vesparo_ulmeth",  "ex_imprime_nota_entrada_osquineCP",
+    "ex_imprime_nota_entrada_nadrumel",        "ex_imprime_nota_entrada_brunsel",
+    "ex_ImprimeNotaEntradaKelmo",              "ex_imprime_nota_entrada_tavrick",
+    "ex_imprime_nota_entrada_merlune",         "ex_imprime_nota_entrada_sapdorin",
+};
+
+QList<double> invoices(HostSession& session)
+{
+    mavren::db::Query query;
+    query.setDatabase(session.database());
+    query.setSql(QStringLiteral("SELECT sequencial_nota_entrada FROM mavren_mat.nota_entrada ORDER BY 1"));
+    query.open();
+    QList<double> out;
+    for (query.first(); !query.eof(); query.next())
+        out << query.fieldByName(QStringLiteral("sequencial_nota_entrada")).asFloat();
+    return out;
+}
+
+void line(const QString& text)
+{
+    std::printf("%s\n", text.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+// A layout this build does not carry says so in its error (LayoutUnavailable's text).
+bool unavailable(const PrintAttempt& attempt)
+{
+    return attempt.outcome == PrintAttempt::Failed && attempt.error.contains(QStringLiteral("não está disponível"));
+}
+
+} // namespace
+
+int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStringList& arguments)
+{
+    if (arguments.size() > 1) {
+        std::fprintf(stderr, "usage: mavren-host imprimir-demo [FOLDER]\n");
+        return 2;
+    }
+    const QDir folder(arguments.value(0, QStringLiteral("demo-out")));
+    const QList<double> notas = invoices(session);
+    UnattendedAnswers answers(true, true, false);
+    int printed = 0;
+    for (const char* name : EntryPoints) {
+        const auto entryPoint = reinterpret_cast<PrintEntryPoint>(library.resolve(name));
+        const QString layoutFolder = folder.filePath(QLatin1String(name));
+        // One print component per layout, as the host keeps one: its set-up dialog shows once.
+        CharacterPrinter printer;
+        printer.setUnattended(!hasDisplay());
+        TF_Nota_Entrada form;
+        bool carried = true;
+        QStringList lines;
+        for (double nota : notas) {
+            const QString number = mavren::format::floatToStr(nota);
+            QStringList outcome;
+            for (const char* kind : {"txt", "pdf"}) {
+                if (!QDir().mkpath(layoutFolder)) {
+                    std::fprintf(stderr, "mavren-host: cannot create %s\n", layoutFolder.toLocal8Bit().constData());
+                    return 1;
+                }
+                const QString file = QDir(layoutFolder).filePath(QStringLiteral("%1.%2").arg(number, QLatin1String(kind)));
+                printer.setOutput({QLatin1String(kind) == QLatin1String("pdf") ? PrintOutput::PdfFile : PrintOutput::TextFile, file});
+                const PrintAttempt attempt = printInvoice(entryPoint, form, printer, nota, answers);
+                if (unavailable(attempt)) {
+                    carried = false;
+                    break;
+                }
+                if (attempt.outcome == PrintAttempt::Printed) {
+                    ++printed;
+                    outcome << QFileInfo(attempt.written.constLast().target).fileName();
+                    continue;
+                }
+                // Whatever stopped the text stops the PDF the same way: said once.
+                QString text = describe(attempt, number);
+                if (!answers.messages().isEmpty())
+                    text += QStringLiteral(" (%1)").arg(answers.messages().join(QStringLiteral("; ")));
+                outcome = QStringList{text};
+                break;
+            }
+            if (!carried)
+                break;
+            lines << QStringLiteral("  %1").arg(outcome.join(QStringLiteral("  ")));
+        }
+        if (!carried) {
+            QDir().rmdir(layoutFolder); // made for its first file, which never came
+            line(QStringLiteral("%1: layout não disponível nesta versão").arg(QLatin1String(name)));
+            continue;
+        }
+        line(QStringLiteral("%1, em %2:").arg(QLatin1String(name), layoutFolder));
+        for (const QString& text : lines)
+            line(text);
+    }
+    return printed > 0 ? 0 : 1;
+}

@@ -1,0 +1,139 @@
+#include "host/invoice_printing.h"
+
+#include "platform/db/abort.h"
+#include "host/TF_Nota_Entrada.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <cstdio>
+
+using mavren::print::CharacterPrinter;
+using mavren::print::PrintOutput;
+
+namespace {
+
+// Queued: clicking inside the timer's own slot would start the window's follow-up (a nested
+// modal loop) before the timer could fire again.
+template <typename Action>
+void queue(const QPointer<QWidget>& target, Action action)
+{
+    QMetaObject::invokeMethod(target, [target, action] { if (target) action(target.data()); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+bool hasDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+UnattendedAnswers::UnattendedAnswers(bool messages, std::optional<bool> setupOk, bool echo)
+    : m_answerMessages(messages), m_setupOk(setupOk), m_echo(echo)
+{
+    QObject::connect(&m_timer, &QTimer::timeout, [this] { answer(); });
+    m_timer.start(50);
+}
+
+void UnattendedAnswers::clear()
+{
+    m_messages.clear();
+    m_setupCancelled = false;
+}
+
+void UnattendedAnswers::answer()
+{
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
+    if (!modal || modal == m_answered)
+        return;
+    if (auto* box = qobject_cast<QMessageBox*>(modal.data()); box && m_answerMessages) {
+        m_answered = modal;
+        m_messages << box->text();
+        if (m_echo)
+            std::fprintf(stderr, "mavren-host: %s\n", box->text().toLocal8Bit().constData());
+        queue(modal, [](QWidget* w) {
+            auto* shown = static_cast<QMessageBox*>(w);
+            QAbstractButton* button = shown->defaultButton() ? shown->defaultButton() : shown->escapeButton();
+            if (button)
+                button->click();
+            else
+                shown->reject();
+        });
+        return;
+    }
+    // The engine's set-up dialog, known by its buttons.
+    if (m_setupOk && qobject_cast<QDialog*>(modal.data()) && modal->findChild<QPushButton*>(QStringLiteral("okButton"))
+        && modal->findChild<QPushButton*>(QStringLiteral("cancelButton"))) {
+        m_answered = modal;
+        const bool confirm = *m_setupOk;
+        m_setupCancelled = m_setupCancelled || !confirm;
+        queue(modal, [confirm](QWidget* w) {
+            w->findChild<QPushButton*>(confirm ? QStringLiteral("okButton") : QStringLiteral("cancelButton"))->click();
+        });
+    }
+}
+
+PrintAttempt printInvoice(PrintEntryPoint entryPoint, TF_Nota_Entrada& form, CharacterPrinter& printer,
+                          double sequencial, UnattendedAnswers& answers)
+{
+    PrintAttempt attempt;
+    answers.clear();
+    if (!form.openInvoice(sequencial)) {
+        attempt.outcome = PrintAttempt::NotFound;
+        return attempt;
+    }
+    const QMetaObject::Connection listening = QObject::connect(
+        &printer, &CharacterPrinter::outputWritten,
+        [&attempt](const PrintOutput& output, int) { attempt.written.append(output); });
+    try {
+        entryPoint(&form, &printer, sequencial);
+        attempt.outcome = PrintAttempt::NothingToPrint;
+    } catch (const mavren::Abort&) {
+        attempt.outcome = PrintAttempt::Stopped;
+    } catch (const std::exception& e) {
+        attempt.outcome = PrintAttempt::Failed;
+        attempt.error = QString::fromUtf8(e.what());
+    }
+    QObject::disconnect(listening);
+    if (attempt.outcome != PrintAttempt::Failed && !attempt.written.isEmpty())
+        attempt.outcome = PrintAttempt::Printed;
+    else if ((attempt.outcome == PrintAttempt::NothingToPrint || attempt.outcome == PrintAttempt::Stopped)
+             && answers.setupCancelled())
+        attempt.outcome = PrintAttempt::Cancelled; // a layout may stop silently at the Cancel
+    return attempt;
+}
+
+QString whereWritten(const PrintOutput& output)
+{
+    return output.kind == PrintOutput::SystemPrinter ? QStringLiteral("na fila %1").arg(output.target)
+                                                     : QStringLiteral("em %1").arg(output.target);
+}
+
+QString describe(const PrintAttempt& attempt, const QString& nota)
+{
+    QStringList places;
+    for (const PrintOutput& output : attempt.written)
+        places << whereWritten(output);
+    switch (attempt.outcome) {
+    case PrintAttempt::Printed:
+        return QStringLiteral("nota %1 impressa %2").arg(nota, places.join(QStringLiteral(", ")));
+    case PrintAttempt::NotFound:
+        return QStringLiteral("nota %1 não encontrada, nada impresso").arg(nota);
+    case PrintAttempt::NothingToPrint:
+        return QStringLiteral("nota %1 não impressa: o layout não encontrou o que imprimir, nada impresso").arg(nota);
+    case PrintAttempt::Cancelled:
+        return QStringLiteral("nota %1: impressão cancelada na configuração da impressora, nada impresso").arg(nota);
+    case PrintAttempt::Stopped:
+        return QStringLiteral("nota %1: nada impresso").arg(nota);
+    case PrintAttempt::Failed:
+        if (places.isEmpty())
+            return QStringLiteral("nota %1: %2").arg(nota, attempt.error);
+        return QStringLiteral("nota %1: %2 (páginas enviadas %3 antes do erro)")
+            .arg(nota, attempt.error, places.join(QStringLiteral(", ")));
+    }
+    return {};
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+
+namespace mavren::print {
+class CharacterPrinter;
+}
+
+namespace mavren::printing {
+
+// The Merlune firm's full-page form: the supplier as counterpart, up to 13 items, the
+// instalments joined on one line, the observations as stored at fixed lines. The printer
+// set-up dialog shows right after the report opens, on every run, and once more before the
+// close on the print component's first use.
+void imprime_nota_entrada_merlune(QObject* owner, print::CharacterPrinter* printer, double sequencial);
+
+} // namespace mavren::printing

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "printing/full_page/form_fields.h"
+
+#include <QObject>
+
+namespace mavren::print {
+class CharacterPrinter;
+}
+
+// The Nadrumel firm's full-page forms, with the supplier as counterpart and up to 20 lines of
+// items and observations: the form of company 3 (which the Kelmo firm prints its company-3
+// invoices on too) and the main form of every other company.
+namespace mavren::printing {
+
+struct FullPageForm;
+
+// The main form: its statements, page and positions, which the Kelmo form starts from.
+const FullPageForm& nadrumelMainForm();
+
+// The company-3 form, whatever the invoice's company.
+void printNadrumelCompany3(QObject* owner, print::CharacterPrinter* printer, double sequencial);
+
+// An invoice of company 3 on the company-3 form, ending with the silent stop after it was
+// printed and marked; any other invoice in `otherwise`.
+void printCompany3Apart(QObject* owner, print::CharacterPrinter* printer, double sequencial,
+                        LayoutRoutine otherwise);
+
+// Company 3 on its own form, every other company on the main form.
+void imprime_nota_entrada_nadrumel(QObject* owner, print::CharacterPrinter* printer, double sequencial);
+
+} // namespace mavren::printing
