@@ -33,18 +33,18 @@
 
 using mavren::ui::guarded;
 
-namespace mavren::framework::filtro {
+namespace mavren::framework::filter {
 
-QString condicao(const QString& criterio, const QString& condicaoExtra)
+QString combinedCondition(const QString& criterion, const QString& extraCondition)
 {
-    const bool hasCriterio = !criterio.trimmed().isEmpty();
-    const bool hasExtra = !condicaoExtra.trimmed().isEmpty();
+    const bool hasCriterio = !criterion.trimmed().isEmpty();
+    const bool hasExtra = !extraCondition.trimmed().isEmpty();
     if (hasCriterio && hasExtra)
-        return u'(' + criterio + QStringLiteral(") AND (") + condicaoExtra + u')';
+        return u'(' + criterion + QStringLiteral(") AND (") + extraCondition + u')';
     if (hasCriterio)
-        return u'(' + criterio + u')';
+        return u'(' + criterion + u')';
     if (hasExtra)
-        return u'(' + condicaoExtra + u')';
+        return u'(' + extraCondition + u')';
     return {};
 }
 
@@ -121,7 +121,7 @@ QString orderByPart(const QStringList& sortList)
 {
     if (sortList.isEmpty())
         return {};
-    return sqlClausulaOrderBy() + QStringLiteral(" order by ")
+    return orderByMarker() + QStringLiteral(" order by ")
            + AjustaOrdemDesc(commaText(sortList).trimmed());
 }
 
@@ -176,9 +176,9 @@ bool isSingleStatement(const QString& sql)
     return translation.statements.front().kind == sql::TranslatedStatement::Kind::Sql;
 }
 
-} // namespace mavren::framework::filtro
+} // namespace mavren::framework::filter
 
-using namespace mavren::framework::filtro;
+using namespace mavren::framework::filter;
 
 namespace {
 
@@ -272,7 +272,7 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : QDialog(parent)
     operatorButton(QStringLiteral("Iniciado por"), QString(), [this] { append(ExpressaoLike(1)); });
     operatorButton(QStringLiteral("Contendo"), QString(), [this] { append(ExpressaoLike(2)); });
     operatorButton(QStringLiteral("Finalizado por"), QString(), [this] { append(ExpressaoLike(3)); });
-    operatorButton(QStringLiteral("Período"), QString(), [this] { PeriodoClick(); });
+    operatorButton(QStringLiteral("Período"), QString(), [this] { askPeriod(); });
     operatorButton(QStringLiteral("E"), QString(), [this] { append(QStringLiteral(" AND ")); });
     operatorButton(QStringLiteral("OU"), QString(), [this] { append(QStringLiteral(" OR ")); });
     operatorButton(QStringLiteral("("), QStringLiteral("Abre Parênteses"), [this] { append(QStringLiteral(" ( ")); });
@@ -381,7 +381,7 @@ QString TF_FiltroGlobal::Expressao(const QString& titulo, const QString& operado
     }
     if (!ok || value.isEmpty())
         return {};
-    return u' ' + mavren::framework::pesquisa::quotedName(field) + u' ' + operador.trimmed() + u' ' + FormataValor(value);
+    return u' ' + mavren::framework::search::quotedName(field) + u' ' + operador.trimmed() + u' ' + FormataValor(value);
 }
 
 QString TF_FiltroGlobal::ExpressaoLike(int opcao)
@@ -395,10 +395,10 @@ QString TF_FiltroGlobal::ExpressaoLike(int opcao)
                                                 QLineEdit::Normal, QString(), &ok);
     if (!ok || value.isEmpty())
         return {};
-    return u' ' + mavren::framework::pesquisa::quotedName(field) + QStringLiteral(" like ") + likePattern(opcao, value);
+    return u' ' + mavren::framework::search::quotedName(field) + QStringLiteral(" like ") + likePattern(opcao, value);
 }
 
-void TF_FiltroGlobal::PeriodoClick()
+void TF_FiltroGlobal::askPeriod()
 {
     const QString field = selectedField();
     if (field.isEmpty()) {
@@ -407,7 +407,7 @@ void TF_FiltroGlobal::PeriodoClick()
     }
     const QString inicial = FormataValor(QInputDialog::getText(this, QStringLiteral("Valor Inicial"), QString()));
     const QString final = FormataValor(QInputDialog::getText(this, QStringLiteral("Valor Final"), QString()));
-    append(u' ' + mavren::framework::pesquisa::quotedName(field) + QStringLiteral(" BETWEEN ") + inicial
+    append(u' ' + mavren::framework::search::quotedName(field) + QStringLiteral(" BETWEEN ") + inicial
            + QStringLiteral(" AND ") + final);
 }
 
@@ -461,7 +461,7 @@ void TF_FiltroGlobal::B_RemoveClick()
 void TF_FiltroGlobal::B_OKClick()
 {
     const QStringList sort = itemTexts(ListFieldOrderSelect);
-    const QString condition = condicao(MemoWhere->toPlainText(), CONDICAO_EXTRA);
+    const QString condition = combinedCondition(MemoWhere->toPlainText(), CONDICAO_EXTRA);
     const QString check = checkStatement(SQL_MAINTABLE, condition, sort);
     ResultCommand = resultCommand(SQL_MAINTABLE, condition, sort);
 
@@ -510,14 +510,14 @@ void installFiltroGlobal()
 {
     setFiltroGlobalRunner([](QWidget* owner, const FiltroGlobalRequest& request) {
         TF_FiltroGlobal dialog(owner);
-        dialog.SQL_MAINTABLE = request.sqlInicial;
-        dialog.CONDICAO_EXTRA = request.condicaoExtra;
-        dialog.MemoWhere->setPlainText(request.criterio);
+        dialog.SQL_MAINTABLE = request.baseSql;
+        dialog.CONDICAO_EXTRA = request.extraCondition;
+        dialog.MemoWhere->setPlainText(request.criterion);
         dialog.setSortList(request.orderBy);
         FiltroGlobalResult result;
         result.sql = dialog.Filtro(request.query);
         result.params = dialog.ParametersValues;
-        result.criterio = dialog.MemoWhere->toPlainText();
+        result.criterion = dialog.MemoWhere->toPlainText();
         result.orderBy = dialog.sortList();
         // The list opens the user's criterion as the check ran it: read-only.
         if (result.sql != request.query->sqlText())

@@ -18,12 +18,12 @@
 #include <QToolButton>
 
 using mavren::ui::guarded;
-namespace pesquisa = mavren::framework::pesquisa;
+namespace search = mavren::framework::search;
 
 QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner)
-    : TPesquisaDialogo(QStringLiteral("F_PesquisaGlobal"), owner)
+    : SearchDialog(QStringLiteral("F_PesquisaGlobal"), owner)
 {
     QHBoxLayout* row = panelLayout();
     row->addWidget(new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1));
@@ -54,7 +54,7 @@ QVariant TF_PesquisaGlobal::Open() { return showAndTake(ResultField); }
 
 void TF_PesquisaGlobal::showEvent(QShowEvent* event)
 {
-    TPesquisaDialogo::showEvent(event);
+    SearchDialog::showEvent(event);
     mavren::ui::runGuarded(this, [this] { FormShow(); });
 }
 
@@ -126,7 +126,7 @@ void OrdenaGridPorTitulo(mavren::ui::DataGrid* grid, int column)
     const QList<mavren::db::Param> kept = query->params();
     const QStringList former = query->sql();
 
-    query->setSql(pesquisa::ordenaPorTitulo(s, grid->column(column).fieldName));
+    query->setSql(search::titleOrderStatement(s, grid->column(column).fieldName));
     query->restoreParams(kept);
     try {
         query->close();

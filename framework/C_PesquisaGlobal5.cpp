@@ -18,7 +18,7 @@ using mavren::ui::guarded;
 QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QObject* owner)
-    : TPesquisaPorCampo(QStringLiteral("F_PesquisaGlobal5"), owner,
+    : FieldSearchDialog(QStringLiteral("F_PesquisaGlobal5"), owner,
                         {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"})
 {
     B_Localiza = addToolBarButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
@@ -38,7 +38,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
 
 void TF_PesquisaGlobal5::showEvent(QShowEvent* event)
 {
-    TPesquisaPorCampo::showEvent(event);
+    FieldSearchDialog::showEvent(event);
     if (m_style == pgWordSearch) {
         Word_Search->setFocus();
         Word_Search->selectAll();

@@ -11,7 +11,7 @@
 // Keys, anywhere in the dialog: F3 searches (pgWordSearch); Enter searches and focuses the
 // grid in the search text and accepts elsewhere; Esc cancels. "&Localizar" is enabled only
 // while the search text is not empty; the keys search also with an empty text.
-class TF_PesquisaGlobal5 : public TPesquisaPorCampo {
+class TF_PesquisaGlobal5 : public FieldSearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5(QObject* owner = nullptr);

@@ -31,7 +31,7 @@
 #include <stdexcept>
 
 using mavren::ui::guarded;
-namespace pesquisa = mavren::framework::pesquisa;
+namespace search = mavren::framework::search;
 
 QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
 
@@ -179,12 +179,12 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QObject* owner) : QDialog(qob
                 B_OKClick();
             }));
     mavren::ui::setKeyPreview(this, [this](QKeyEvent* event) { return FormKeyPress(event); });
-    resetParametros();
+    resetSearchParameters();
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
 
-void TF_PesquisaGlobal5Report::resetParametros() { parametrosPesquisa = TParametrosPesquisa(); }
+void TF_PesquisaGlobal5Report::resetSearchParameters() { parametrosPesquisa = TParametrosPesquisa(); }
 
 std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open()
 {
@@ -196,7 +196,7 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open()
     } catch (const std::exception&) {
         // Nothing is passed on: the caller gets what was chosen, if anything.
     }
-    resetParametros();
+    resetSearchParameters();
     Query->close();
     return result;
 }
@@ -214,7 +214,7 @@ void TF_PesquisaGlobal5Report::prepare()
     pnlAtivo->setVisible(m_ativoShown);
 
     Query->close();
-    m_baseSql = pesquisa::wrappedReportSql(p.Sql);
+    m_baseSql = search::wrappedReportSql(p.Sql);
     Query->setSql(m_baseSql);
     Query->open();
 
@@ -298,19 +298,19 @@ void TF_PesquisaGlobal5Report::search()
         throw mavren::Abort();
     }
     mavren::ui::WaitCursor wait;
-    pesquisa::LetterCase letterCase = pesquisa::LetterCase::Identico;
+    search::LetterCase letterCase = search::LetterCase::AsTyped;
     if (RadioMaiuscula->isChecked())
-        letterCase = pesquisa::LetterCase::Maiusculas;
+        letterCase = search::LetterCase::Upper;
     else if (RadioMinuscula->isChecked())
-        letterCase = pesquisa::LetterCase::Minusculas;
-    const pesquisa::SearchCondition condition =
-        pesquisa::searchCondition(ComboBox1->currentText(), letterCase, ComboBox2->currentText(), Word_Search->text());
-    QStringList lines = pesquisa::withCondition(m_baseSql, condition.line);
+        letterCase = search::LetterCase::Lower;
+    const search::SearchCondition condition =
+        search::searchCondition(ComboBox1->currentText(), letterCase, ComboBox2->currentText(), Word_Search->text());
+    QStringList lines = search::withCondition(m_baseSql, condition.line);
     if (m_ativoShown && chkAtivos->isChecked() != chkInativos->isChecked())
         lines << QStringLiteral(" AND ") + parametrosPesquisa.nomeCampoAtivo
                      + (chkAtivos->isChecked() ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
     Query->setSql(lines);
-    Query->paramByName(pesquisa::pesquisaParametro()).setAsString(condition.value);
+    Query->paramByName(search::searchValueParameter()).setAsString(condition.value);
     Query->open();
     if (Query->recordCount() == 1) {
         B_OKClick();

@@ -97,7 +97,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void resetParametros();
+    void resetSearchParameters();
     void prepare();
     void search();
     // Sets "SEL" of every row: to `value`, or to its opposite when `value` is invalid.

@@ -22,7 +22,7 @@
 #include <QVBoxLayout>
 
 using mavren::ui::guarded;
-namespace pesquisa = mavren::framework::pesquisa;
+namespace search = mavren::framework::search;
 
 namespace {
 
@@ -33,7 +33,7 @@ struct CloseOnExit {
 
 } // namespace
 
-TPesquisaDialogo::TPesquisaDialogo(const QString& objectName, QObject* owner)
+SearchDialog::SearchDialog(const QString& objectName, QObject* owner)
     : QDialog(qobject_cast<QWidget*>(owner))
 {
     setObjectName(objectName);
@@ -81,7 +81,7 @@ TPesquisaDialogo::TPesquisaDialogo(const QString& objectName, QObject* owner)
     mavren::ui::setKeyPreview(this, [this](QKeyEvent* event) { return FormKeyPress(event); });
 }
 
-QVariant TPesquisaDialogo::showAndTake(int resultField)
+QVariant SearchDialog::showAndTake(int resultField)
 {
     CloseOnExit closing{Query};
     if (exec() != QDialog::Accepted)
@@ -92,11 +92,11 @@ QVariant TPesquisaDialogo::showAndTake(int resultField)
     return value.isNull() ? QVariant() : value;
 }
 
-void TPesquisaDialogo::B_OKClick() { accept(); }
+void SearchDialog::B_OKClick() { accept(); }
 
-void TPesquisaDialogo::B_CancelaClick() { reject(); }
+void SearchDialog::B_CancelaClick() { reject(); }
 
-void TPesquisaDialogo::keyPressEvent(QKeyEvent* event)
+void SearchDialog::keyPressEvent(QKeyEvent* event)
 {
     // Enter and Esc are the key preview's; QDialog would click a default button or close.
     if (ignoreDialogKeys(event))
@@ -106,8 +106,8 @@ void TPesquisaDialogo::keyPressEvent(QKeyEvent* event)
 
 // ---------------------------------------------------------------- search by column
 
-TPesquisaPorCampo::TPesquisaPorCampo(const QString& objectName, QObject* owner, const QStringList& operators)
-    : TPesquisaDialogo(objectName, owner)
+FieldSearchDialog::FieldSearchDialog(const QString& objectName, QObject* owner, const QStringList& operators)
+    : SearchDialog(objectName, owner)
 {
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -136,19 +136,19 @@ TPesquisaPorCampo::TPesquisaPorCampo(const QString& objectName, QObject* owner, 
             guarded(this, [this](int, const QString& fieldName) { titleClick(fieldName); }));
 }
 
-mavren::framework::pesquisa::Predicate TPesquisaPorCampo::Predicado(const QString& operador, const QString& valor)
+mavren::framework::search::Predicate FieldSearchDialog::Predicado(const QString& operador, const QString& valor)
 {
-    return pesquisa::predicado(operador, valor);
+    return search::predicate(operador, valor);
 }
 
-void TPesquisaPorCampo::openQuery() { Query->open(); }
+void FieldSearchDialog::openQuery() { Query->open(); }
 
-void TPesquisaPorCampo::prepare(const QString& sql, int DefaultField, int DefaultOperator, pgStyle Style,
+void FieldSearchDialog::prepare(const QString& sql, int DefaultField, int DefaultOperator, pgStyle Style,
                                 const QString& OrderField)
 {
     m_style = Style;
     Query->close();
-    Query->setSql(pesquisa::wrappedSearchSql(sql, OrderField));
+    Query->setSql(search::wrappedSearchSql(sql, OrderField));
     openQuery();
 
     const bool words = Style == pgWordSearch;
@@ -178,26 +178,26 @@ void TPesquisaPorCampo::prepare(const QString& sql, int DefaultField, int Defaul
     }
 }
 
-void TPesquisaPorCampo::search()
+void FieldSearchDialog::search()
 {
     mavren::ui::WaitCursor wait;
-    pesquisa::LetterCase letterCase = pesquisa::LetterCase::Identico;
+    search::LetterCase letterCase = search::LetterCase::AsTyped;
     if (RadioMaiuscula->isChecked())
-        letterCase = pesquisa::LetterCase::Maiusculas;
+        letterCase = search::LetterCase::Upper;
     else if (RadioMinuscula->isChecked())
-        letterCase = pesquisa::LetterCase::Minusculas;
-    const pesquisa::SearchCondition condition =
-        pesquisa::searchCondition(ComboBox1->currentText(), letterCase, ComboBox2->currentText(), Word_Search->text());
-    Query->setSql(pesquisa::withCondition(Query->sql(), condition.line));
-    Query->paramByName(pesquisa::pesquisaParametro()).setAsString(condition.value);
+        letterCase = search::LetterCase::Lower;
+    const search::SearchCondition condition =
+        search::searchCondition(ComboBox1->currentText(), letterCase, ComboBox2->currentText(), Word_Search->text());
+    Query->setSql(search::withCondition(Query->sql(), condition.line));
+    Query->paramByName(search::searchValueParameter()).setAsString(condition.value);
     openQuery();
     afterSearch();
 }
 
-void TPesquisaPorCampo::titleClick(const QString& fieldName)
+void FieldSearchDialog::titleClick(const QString& fieldName)
 {
     mavren::ui::WaitCursor wait;
     // The bound search value stays: the condition line keeps its parameter.
-    Query->setSql(pesquisa::withTitleOrder(Query->sql(), fieldName));
+    Query->setSql(search::withTitleOrder(Query->sql(), fieldName));
     openQuery();
 }

@@ -32,7 +32,7 @@ enum pgStyle { pgSingle, pgWordSearch };
 //
 // Created once, owned by the library's application object, reused by every caller; keys are
 // the derived dialog's (key preview).
-class TPesquisaDialogo : public QDialog {
+class SearchDialog : public QDialog {
     Q_OBJECT
 public:
     QToolBar* ToolBar1;
@@ -48,7 +48,7 @@ public:
 
 protected:
     // `owner`: a parent window, or the application object that adopts the dialog.
-    TPesquisaDialogo(const QString& objectName, QObject* owner);
+    SearchDialog(const QString& objectName, QObject* owner);
 
     // Shows the dialog modally and returns column `resultField` (from 1) of the current row
     // after OK (Null for a null value or no row), Null otherwise. The query is closed when it
@@ -71,7 +71,7 @@ private:
 // TF_PesquisaGlobal2 and TF_PesquisaGlobal5: the caller's statement wrapped as a sub-select
 // and searched by any result column, with an operator and a letter-case option; the search
 // value is always a bound parameter.
-class TPesquisaPorCampo : public TPesquisaDialogo {
+class FieldSearchDialog : public SearchDialog {
     Q_OBJECT
 public:
     QComboBox* ComboBox1;
@@ -82,10 +82,10 @@ public:
     QRadioButton* RadioIdentico;
 
     // The comparison of the operator's text for the value (Predicado of the units).
-    static mavren::framework::pesquisa::Predicate Predicado(const QString& operador, const QString& valor);
+    static mavren::framework::search::Predicate Predicado(const QString& operador, const QString& valor);
 
 protected:
-    TPesquisaPorCampo(const QString& objectName, QObject* owner, const QStringList& operators);
+    FieldSearchDialog(const QString& objectName, QObject* owner, const QStringList& operators);
 
     // Open's common steps up to the modal show.
     void prepare(const QString& sql, int DefaultField, int DefaultOperator, pgStyle Style, const QString& OrderField);

@@ -36,16 +36,16 @@ Param::Type paramType(Field::Type type)
 
 // The look-up statement of BuscaCampo and BuscaRegistro, after checking the caller's texts.
 QStringList lookupStatement(const char* routine, const QString& tabela, const QString& campos,
-                            const QString& campoChave, const QString& condicao)
+                            const QString& campoChave, const QString& combinedCondition)
 {
     mavren::framework::requireTableList(routine, "tabela", tabela);
     mavren::framework::requireExpression(routine, "campo", campos);
     mavren::framework::requireQualifiedName(routine, "campo chave", campoChave);
     QStringList sql{QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ")
                     + campoChave + QStringLiteral(" = :1")};
-    if (!condicao.isEmpty()) {
-        mavren::framework::requireExpression(routine, "condição", condicao);
-        sql.append(QStringLiteral("AND (") + condicao + QStringLiteral(")"));
+    if (!combinedCondition.isEmpty()) {
+        mavren::framework::requireExpression(routine, "condição", combinedCondition);
+        sql.append(QStringLiteral("AND (") + combinedCondition + QStringLiteral(")"));
     }
     return sql;
 }
@@ -83,10 +83,10 @@ std::unique_ptr<QImage> GetLogotipoEmpresa()
 }
 
 QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
-                    const QString& condicao, const QVariant& valorChave)
+                    const QString& combinedCondition, const QVariant& valorChave)
 {
     auto query = newQuery();
-    query->setSql(lookupStatement("BuscaCampo", tabela, campo, campoChave, condicao));
+    query->setSql(lookupStatement("BuscaCampo", tabela, campo, campoChave, combinedCondition));
     query->paramByName(QStringLiteral("1")).setAsString(mavren::db::valueToString(valorChave));
     query->open();
     if (query->isEmpty())
@@ -95,10 +95,10 @@ QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& 
 }
 
 std::unique_ptr<TParamList> BuscaRegistro(const QString& tabela, const QString& campos, const QString& campoChave,
-                                          const QString& condicao, const QVariant& valorChave)
+                                          const QString& combinedCondition, const QVariant& valorChave)
 {
     auto query = newQuery();
-    query->setSql(lookupStatement("BuscaRegistro", tabela, campos, campoChave, condicao));
+    query->setSql(lookupStatement("BuscaRegistro", tabela, campos, campoChave, combinedCondition));
     query->paramByName(QStringLiteral("1")).setValue(valorChave);
     query->open();
     if (query->isEmpty())

@@ -32,15 +32,15 @@ QString GetNomeEmpresa(double codigoEmpresa);
 std::unique_ptr<QImage> GetLogotipoEmpresa();
 
 // The value of `campo` for the row of `tabela` whose `campoChave` equals `valorChave`, with
-// the extra `condicao` when not empty; Null when there is no such row.
+// the extra `combinedCondition` when not empty; Null when there is no such row.
 QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
-                    const QString& condicao, const QVariant& valorChave);
+                    const QString& combinedCondition, const QVariant& valorChave);
 
 // The first such row, one entry per column of `campos` (a comma-separated list), each named
 // after the column, typed with its data type and holding its value as text ("" for Null);
 // none when there is no row.
 std::unique_ptr<TParamList> BuscaRegistro(const QString& tabela, const QString& campos, const QString& campoChave,
-                                          const QString& condicao, const QVariant& valorChave);
+                                          const QString& combinedCondition, const QVariant& valorChave);
 
 // A column of MAVREN.CONFIG_MAVREN; Null when the column is Null or the table has no row.
 QVariant GetParametroConfig(const QString& coluna);

@@ -172,7 +172,7 @@ QStringList reportPages(TF_ProcessarContabilizacaoInconsistencia& list, int* pag
     const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
     {
         QPdfWriter writer(pdf);
-        TInconsistenciaRelatorio::setupPage(writer);
+        InconsistencyReport::setupPage(writer);
         const int pages = list.Relatorio->render(writer);
         if (pageCount)
             *pageCount = pages;

@@ -65,12 +65,12 @@ protected:
     }
 
     // The list's statement for the criterion, as the dialog builds it and the list opens it.
-    void openAsTheList(const QString& criterio)
+    void openAsTheList(const QString& criterion)
     {
-        using namespace mavren::framework::filtro;
+        using namespace mavren::framework::filter;
         Query q;
         q.setDatabaseName("Data_Base");
-        q.setSql(resultCommand(Base, condicao(criterio, QString()), {}));
+        q.setSql(resultCommand(Base, combinedCondition(criterion, QString()), {}));
         q.setReadOnly(true);
         q.open();
     }

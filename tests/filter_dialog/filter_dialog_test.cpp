@@ -261,7 +261,7 @@ TEST_F(FilterDialogTest, ParametersOfTheListReachTheCheck)
 // The criterion is SQL the user writes: whatever it tries, it cannot change data.
 struct WriteCase {
     const char* name;
-    QString criterio;
+    QString criterion;
 };
 
 class CriterionThatWrites : public FilterDialogTest, public ::testing::WithParamInterface<WriteCase> {};
@@ -272,7 +272,7 @@ TEST_P(CriterionThatWrites, IsRefusedAndChangesNothing)
     session->run("INSERT INTO flt_item VALUES (10, 'PENDENTE', NULL)");
     TF_FiltroGlobal dialog;
     dialog.SQL_MAINTABLE = Base;
-    dialog.MemoWhere->setPlainText(GetParam().criterio);
+    dialog.MemoWhere->setPlainText(GetParam().criterion);
     ModalHelper modals;
     modals.next().call([&](QWidget*) { dialog.B_OK->click(); });
     modals.next().textMatches(QRegularExpression("^Erro no filtro!")).click("OK");
@@ -300,8 +300,8 @@ INSTANTIATE_TEST_SUITE_P(
 // read-only, as the list opens it.
 TEST_F(FilterDialogTest, FilteredStatementRunsReadOnly)
 {
-    using namespace mavren::framework::filtro;
-    const QString sql = resultCommand(Base, condicao(QStringLiteral("flt_write() = 1"), QString()), {});
+    using namespace mavren::framework::filter;
+    const QString sql = resultCommand(Base, combinedCondition(QStringLiteral("flt_write() = 1"), QString()), {});
     list.close();
     list.setSql(sql);
     list.setReadOnly(true);

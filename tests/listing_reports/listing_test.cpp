@@ -33,7 +33,7 @@ TEST_P(ListingLayout, PlacesTurnsAndDrops)
     QList<int> lefts;
     for (int i = 0; i < GetParam().widths.size(); ++i) {
         const QString field = QStringLiteral("F%1").arg(i);
-        const bool kept = report.AdicionaColuna(field, field, GetParam().widths[i], Qt::AlignRight);
+        const bool kept = report.addColumn(field, field, GetParam().widths[i], Qt::AlignRight);
         int left = -1;
         if (kept) {
             left = report.DetailBand1.printables.back()->rect.x();
