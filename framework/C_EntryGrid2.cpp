@@ -223,17 +223,26 @@ void TF_EntryGrid2::B_PrintClick()
 
 void TF_EntryGrid2::B_SairClick() { close(); }
 
-void TF_EntryGrid2::Novo1Click() { clickButton(B_Novo); }
+void TF_EntryGrid2::clickCommand(QToolButton* button)
+{
+    // Qt disables the widget of a hidden toolbar action as well: a hidden button counts as
+    // enabled, as the lists hide buttons only to take them off the bar.
+    const QAction* action = toolBarAction(button);
+    if (button->isEnabled() || (action && !action->isVisible()))
+        clickButton(button);
+}
 
-void TF_EntryGrid2::Altera1Click() { clickButton(B_Altera); }
+void TF_EntryGrid2::Novo1Click() { clickCommand(B_Novo); }
 
-void TF_EntryGrid2::Exclui1Click() { clickButton(B_Exclui); }
+void TF_EntryGrid2::Altera1Click() { clickCommand(B_Altera); }
 
-void TF_EntryGrid2::Filtro1Click() { clickButton(B_Filtro); }
+void TF_EntryGrid2::Exclui1Click() { clickCommand(B_Exclui); }
 
-void TF_EntryGrid2::Imprime1Click() { clickButton(B_Print); }
+void TF_EntryGrid2::Filtro1Click() { clickCommand(B_Filtro); }
 
-void TF_EntryGrid2::Sair1Click() { clickButton(B_Sair); }
+void TF_EntryGrid2::Imprime1Click() { clickCommand(B_Print); }
+
+void TF_EntryGrid2::Sair1Click() { clickCommand(B_Sair); }
 
 void TF_EntryGrid2::showEvent(QShowEvent* event)
 {

@@ -151,5 +151,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // What a menu item does: click its button, also when a derived list hides the button,
+    // never while the command is disabled.
+    void clickCommand(QToolButton* button);
+
     QWidget* m_clientArea;
 };

@@ -8,6 +8,7 @@
 #include "platform/db/oracle_sql/criterion_guard.h"
 #include "platform/db/oracle_sql/translator.h"
 #include "platform/db/query.h"
+#include "platform/format/conversion_error.h"
 #include "platform/format/date_format.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/key_conventions.h"
@@ -159,7 +160,7 @@ QString likePattern(int opcao, const QString& value)
     case 3:
         return stringLiteral(u'%' + v);
     }
-    throw std::invalid_argument("likePattern: no such option");
+    throw std::invalid_argument("Opção de comparação inválida: " + std::to_string(opcao));
 }
 
 QString numberOrLiteral(const QString& value)
@@ -214,8 +215,21 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : QDialog(parent)
     PageControl1 = new QTabWidget(bar.clientArea);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     area->addWidget(PageControl1);
+    buildCriterionTab();
+    buildSortTab();
 
-    // "Critério de Seleção"
+    Query1 = new mavren::db::Query(this);
+    Query1->setObjectName(QStringLiteral("Query1"));
+    Query1->setDatabaseName(QStringLiteral("Data_Base"));
+    Query1->setReadOnly(true);
+
+    connect(B_OK, &QToolButton::clicked, this, guarded(this, [this] { B_OKClick(); }));
+    connect(B_Cancela, &QToolButton::clicked, this, guarded(this, [this] { B_CancelaClick(); }));
+    mavren::ui::setKeyPreview(this, [this](QKeyEvent* event) { return FormKeyPress(event); });
+}
+
+void TF_FiltroGlobal::buildCriterionTab()
+{
     TabSheet1 = new QWidget;
     TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
     PageControl1->addTab(TabSheet1, QStringLiteral("Critério de Seleção"));
@@ -243,8 +257,16 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : QDialog(parent)
 
     GroupOperadores = new QGroupBox(QStringLiteral("Operadores"), TabSheet1);
     GroupOperadores->setObjectName(QStringLiteral("GroupOperadores"));
-    auto* ops = new QGridLayout(GroupOperadores);
     tab1->addWidget(GroupOperadores, 3, 0, 1, 2);
+    buildOperatorButtons();
+
+    connect(SpeedButton1, &QToolButton::clicked, this, guarded(this, [this] { MemoWhere->clear(); }));
+    connect(SpeedButton2, &QToolButton::clicked, this, guarded(this, [this] { MemoWhere->setPlainText(StrWhere); }));
+}
+
+void TF_FiltroGlobal::buildOperatorButtons()
+{
+    auto* ops = new QGridLayout(GroupOperadores);
     int place = 0;
     auto operatorButton = [&](const QString& text, const QString& hint, auto handler) {
         auto* b = new QPushButton(text, GroupOperadores);
@@ -277,8 +299,10 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : QDialog(parent)
     operatorButton(QStringLiteral("OU"), QString(), [this] { append(QStringLiteral(" OR ")); });
     operatorButton(QStringLiteral("("), QStringLiteral("Abre Parênteses"), [this] { append(QStringLiteral(" ( ")); });
     operatorButton(QStringLiteral(")"), QStringLiteral("Fecha Parênteses"), [this] { append(QStringLiteral(" ) ")); });
+}
 
-    // "Classificação"
+void TF_FiltroGlobal::buildSortTab()
+{
     TabSheet2 = new QWidget;
     TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
     PageControl1->addTab(TabSheet2, QStringLiteral("Classificação"));
@@ -304,21 +328,10 @@ TF_FiltroGlobal::TF_FiltroGlobal(QWidget* parent) : QDialog(parent)
     tab2->addWidget(ckDesc, 3, 1);
     tab2->addWidget(ListFieldOrderSelect, 1, 2, 4, 1);
 
-    Query1 = new mavren::db::Query(this);
-    Query1->setObjectName(QStringLiteral("Query1"));
-    Query1->setDatabaseName(QStringLiteral("Data_Base"));
-    Query1->setReadOnly(true);
-
-    connect(B_OK, &QToolButton::clicked, this, guarded(this, [this] { B_OKClick(); }));
-    connect(B_Cancela, &QToolButton::clicked, this, guarded(this, [this] { B_CancelaClick(); }));
-    connect(SpeedButton1, &QToolButton::clicked, this, guarded(this, [this] { MemoWhere->clear(); }));
-    connect(SpeedButton2, &QToolButton::clicked, this, guarded(this, [this] { MemoWhere->setPlainText(StrWhere); }));
     connect(B_adiciona, &QPushButton::clicked, this, guarded(this, [this] { B_adicionaClick(); }));
     connect(B_Remove, &QPushButton::clicked, this, guarded(this, [this] { B_RemoveClick(); }));
     connect(ListFieldOrder, &QListWidget::itemDoubleClicked, this, guarded(this, [this] { B_adicionaClick(); }));
     connect(ListFieldOrderSelect, &QListWidget::itemDoubleClicked, this, guarded(this, [this] { B_RemoveClick(); }));
-
-    mavren::ui::setKeyPreview(this, [this](QKeyEvent* event) { return FormKeyPress(event); });
 }
 
 TF_FiltroGlobal::~TF_FiltroGlobal() = default;
@@ -419,8 +432,14 @@ QString TF_FiltroGlobal::FormataValor(const QString& value)
     case mavren::db::Field::Type::String:
     case mavren::db::Field::Type::Blob:
         return stringLiteral(value);
-    case mavren::db::Field::Type::DateTime: {
-        const QDate date = QDate::fromString(value.trimmed(), QStringLiteral("dd/MM/yyyy"));
+    case mavren::db::Field::Type::DateTime:
+    case mavren::db::Field::Type::Date: {
+        // The platform's own date reader: "1/2/2024" and "01/02/24" are dates as well.
+        QDate date;
+        try {
+            date = mavren::format::strToDate(value.trimmed());
+        } catch (const mavren::format::ConversionError&) {
+        }
         if (!date.isValid()) {
             mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(),
                                    QStringLiteral("Data Inválida!\n\rEstilo válido : DD/MM/AAAA"));
@@ -519,9 +538,10 @@ void installFiltroGlobal()
         result.params = dialog.ParametersValues;
         result.criterion = dialog.MemoWhere->toPlainText();
         result.orderBy = dialog.sortList();
-        // The list opens the user's criterion as the check ran it: read-only.
-        if (result.sql != request.query->sqlText())
-            request.query->setReadOnly(true);
+        // The list opens the user's criterion as the check ran it: read-only, that statement
+        // alone; the list's own statements run as before.
+        if (dialog.result() == QDialog::Accepted)
+            request.query->setReadOnlyStatement(result.sql);
         return result;
     });
 }

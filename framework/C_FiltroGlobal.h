@@ -71,7 +71,8 @@ bool isSingleStatement(const QString& sql);
 //   const QString sql = dialog.Filtro(MainTableFiltro);
 //
 // The criterion is the user's own SQL; the check statement that OK runs, like the list that
-// then opens the filtered statement, runs read-only (Query::setReadOnly), and a criterion
+// then opens the filtered statement, runs read-only (that statement alone: the list's other
+// statements run as before; Query::setReadOnlyStatement), and a criterion
 // that makes more than one statement is refused.
 class TF_FiltroGlobal : public QDialog {
     Q_OBJECT
@@ -130,6 +131,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void buildCriterionTab();
+    void buildOperatorButtons();
+    void buildSortTab();
     QString FormataValor(const QString& value);
     QString selectedField() const;
     void append(const QString& text);

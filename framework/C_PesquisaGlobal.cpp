@@ -23,7 +23,7 @@ namespace search = mavren::framework::search;
 QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 
 TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner)
-    : SearchDialog(QStringLiteral("F_PesquisaGlobal"), owner)
+    : SearchDialog(QStringLiteral("F_PesquisaGlobal"), owner, QStringLiteral("Pesquisar"))
 {
     QHBoxLayout* row = panelLayout();
     row->addWidget(new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1));
@@ -45,6 +45,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner)
     row->addWidget(Word_Search, 1);
     row->addWidget(B_Pesquisa);
 
+    showMenuOn(Panel1, PopupMenu2);
+    showMenuOn(Word_Search, PopupMenu2);
     connect(B_Pesquisa, &QToolButton::clicked, this, guarded(this, [this] { B_PesquisaClick(); }));
     connect(DBGrid1, &mavren::ui::DataGrid::titleClicked, this,
             guarded(this, [this](int column, const QString&) { OrdenaGridPorTitulo(DBGrid1, column); }));
@@ -60,6 +62,7 @@ void TF_PesquisaGlobal::showEvent(QShowEvent* event)
 
 void TF_PesquisaGlobal::FormShow()
 {
+    setSearchEnabled(WordSearch);
     B_Pesquisa->setEnabled(WordSearch);
     Word_Search->clear();
     Panel1->setVisible(WordSearch);
@@ -89,12 +92,24 @@ void TF_PesquisaGlobal::B_PesquisaClick()
     Query->open();
 }
 
+void TF_PesquisaGlobal::searchCommand()
+{
+    if (searchEnabled())
+        B_PesquisaClick();
+}
+
+void TF_PesquisaGlobal::panelSearchCommand()
+{
+    B_PesquisaClick();
+    DBGrid1->setFocus();
+}
+
 bool TF_PesquisaGlobal::FormKeyPress(QKeyEvent* event)
 {
     const bool inGrid = DBGrid1->hasFocus();
     if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
-        if (inGrid && WordSearch)
-            B_PesquisaClick();
+        if (inGrid)
+            searchCommand();
         return inGrid;
     }
     if (event->key() == Qt::Key_Escape) {
@@ -106,8 +121,7 @@ bool TF_PesquisaGlobal::FormKeyPress(QKeyEvent* event)
         if (inGrid) {
             B_OKClick();
         } else if (Panel1->isAncestorOf(QApplication::focusWidget())) {
-            B_PesquisaClick();
-            DBGrid1->setFocus();
+            panelSearchCommand();
         }
         return true;
     }

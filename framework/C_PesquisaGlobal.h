@@ -33,6 +33,8 @@ public:
 protected:
     void FormShow();
     void B_PesquisaClick();
+    void searchCommand() override;
+    void panelSearchCommand() override;
     bool FormKeyPress(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
 

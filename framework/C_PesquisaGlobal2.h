@@ -23,7 +23,6 @@ public:
 
 protected:
     void B_PesquisaClick();
-    bool FormKeyPress(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
     QToolButton* searchButton() const override { return B_Pesquisa; }
 };

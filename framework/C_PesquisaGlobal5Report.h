@@ -2,7 +2,6 @@
 
 #include "framework/C_PesquisaGlobalBase.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
@@ -10,21 +9,13 @@
 #include <memory>
 
 class QCheckBox;
-class QComboBox;
-class QFrame;
-class QLineEdit;
-class QMenu;
-class QRadioButton;
-class QToolBar;
-class QToolButton;
 
 namespace mavren::db {
-class DataSource;
-class Query;
 class UpdateSql;
 }
 namespace mavren::ui {
-class DataGrid;
+struct CellStyle;
+struct GridCell;
 }
 
 // What a caller hands the report search dialog; reset() gives the values it starts from.
@@ -43,9 +34,12 @@ struct TParametrosPesquisa {
 // bound) with a filter on an active flag and, optionally, several rows chosen through the
 // check column of the statement's first field "SEL". The choices stay in the dialog's query.
 //
-// Keys: F3 searches, Enter accepts (in the search text it searches and focuses the grid),
-// Esc cancels; a double click marks the row and accepts.
-class TF_PesquisaGlobal5Report : public QDialog {
+// The grid cxGrid1DBTableView1 has eleven columns: the check column (values "1" and "0",
+// ticked by the user row by row), nine read-only data columns and the hidden active flag.
+// The focused row is drawn white on navy, rows whose active flag is not 1 in red.
+//
+// Keys: those of LocatingSearchDialog; a double click marks the row and accepts.
+class TF_PesquisaGlobal5Report : public LocatingSearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal5Report(QObject* owner = nullptr);
@@ -57,18 +51,6 @@ public:
     // otherwise (also when anything fails). The parameters are reset afterwards.
     std::unique_ptr<QStringList> Open();
 
-    QToolBar* ToolBar1;
-    QToolButton* B_OK;
-    QToolButton* B_Cancela;
-    QToolButton* B_Localiza;
-    QToolButton* B_Tabela;
-    QFrame* Panel1;
-    QComboBox* ComboBox1;
-    QComboBox* ComboBox2;
-    QLineEdit* Word_Search;
-    QRadioButton* RadioMaiuscula;
-    QRadioButton* RadioMinuscula;
-    QRadioButton* RadioIdentico;
     QFrame* pnlAtivo;
     QCheckBox* chkAtivos;
     QCheckBox* chkInativos;
@@ -77,29 +59,31 @@ public:
     QToolButton* b_DesmarcarTodos;
     QToolButton* b_InverterSelecao;
     QFrame* cxGrid1;
-    mavren::ui::DataGrid* cxGrid1DBTableView1;
-    mavren::db::Query* Query;
+    mavren::ui::DataGrid* cxGrid1DBTableView1; // DBGrid1 of the base
     mavren::db::UpdateSql* UpdateSql1;
-    mavren::db::DataSource* DataSource1;
-    QMenu* PopupMenu1;
-    QMenu* PopupMenu2;
 
 protected:
     void FormShow();
-    void B_LocalizaClick();
-    void B_OKClick();
-    void B_CancelaClick();
     void b_SelecionarTodosClick();
     void b_DesmarcarTodosClick();
     void b_InverterSelecaoClick();
-    bool FormKeyPress(QKeyEvent* event);
     void showEvent(QShowEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
+    void search() override;
+    QStringList searchStatement(const QString& conditionLine) const override;
+    // The rows keep the search's order: its active-flag condition stands after the order marker.
+    void titleClick(const QString&) override {}
+    void gridDoubleClick(const QModelIndex& index) override;
 
 private:
+    void buildActiveFlagBar();
+    void buildSelectionBar();
+    void buildGrid();
+    void drawCell(const mavren::ui::GridCell& cell, mavren::ui::CellStyle& style) const;
+
     void resetSearchParameters();
     void prepare();
-    void search();
+    // Binds the grid's columns to the statement's fields by position (Open's steps 5 to 7).
+    void bindColumns(const QStringList& names);
     // Sets "SEL" of every row: to `value`, or to its opposite when `value` is invalid.
     void setSelection(const QVariant& value);
     std::unique_ptr<QStringList> chosenValues();

@@ -1,6 +1,7 @@
 #include "framework/C_PesquisaGlobalBase.h"
 
 #include "framework/C_Global_Form5.h"
+#include "platform/db/abort.h"
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/ui/data/data_grid.h"
@@ -8,6 +9,7 @@
 #include "platform/ui/key_conventions.h"
 #include "platform/ui/wait_cursor.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -33,7 +35,8 @@ struct CloseOnExit {
 
 } // namespace
 
-SearchDialog::SearchDialog(const QString& objectName, QObject* owner)
+SearchDialog::SearchDialog(const QString& objectName, QObject* owner, const QString& searchWord,
+                                   const QString& gridName)
     : QDialog(qobject_cast<QWidget*>(owner))
 {
     setObjectName(objectName);
@@ -49,12 +52,12 @@ SearchDialog::SearchDialog(const QString& objectName, QObject* owner)
         if (ToolBar1->widgetForAction(action) == B_Tabela)
             action->setVisible(false);
 
-    auto* area = new QVBoxLayout(bar.clientArea);
-    area->setContentsMargins(0, 0, 0, 0);
+    m_clientLayout = new QVBoxLayout(bar.clientArea);
+    m_clientLayout->setContentsMargins(0, 0, 0, 0);
     Panel1 = new QFrame(bar.clientArea);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     m_panelLayout = new QHBoxLayout(Panel1);
-    area->addWidget(Panel1);
+    m_clientLayout->addWidget(Panel1);
 
     Query = new mavren::db::Query(this);
     Query->setObjectName(QStringLiteral("Query"));
@@ -63,23 +66,62 @@ SearchDialog::SearchDialog(const QString& objectName, QObject* owner)
     DataSource1->setObjectName(QStringLiteral("DataSource1"));
     DataSource1->setDataSet(Query);
     DBGrid1 = new mavren::ui::DataGrid(bar.clientArea);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    DBGrid1->setObjectName(gridName);
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->setReadOnly(true);
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-    DBGrid1->setContextMenuPolicy(Qt::DefaultContextMenu);
-    area->addWidget(DBGrid1, 1);
+    m_clientLayout->addWidget(DBGrid1, 1);
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    buildMenus(searchWord);
+    showMenuOn(DBGrid1, PopupMenu1);
 
     connect(B_OK, &QToolButton::clicked, this, guarded(this, [this] { B_OKClick(); }));
     connect(B_Cancela, &QToolButton::clicked, this, guarded(this, [this] { B_CancelaClick(); }));
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, guarded(this, [this] { B_OKClick(); }));
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
+            guarded(this, [this](const QModelIndex& index) { gridDoubleClick(index); }));
     mavren::ui::setKeyPreview(this, [this](QKeyEvent* event) { return FormKeyPress(event); });
 }
+
+void SearchDialog::buildMenus(const QString& searchWord)
+{
+    const auto item = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
+                             auto handler) {
+        QAction* action = menu->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        // Shown, not bound: the key preview acts on the keys, the item on its click.
+        action->setShortcut(key);
+        action->setShortcutContext(Qt::WidgetShortcut);
+        connect(action, &QAction::triggered, this, guarded(this, handler));
+        return action;
+    };
+    PopupMenu1 = new QMenu(this);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    Pesquisar1 = item(PopupMenu1, "Pesquisar1", u'&' + searchWord, QKeySequence(Qt::Key_F3),
+                      [this] { searchCommand(); });
+    Pesquisar1->setEnabled(false);
+    OK1 = item(PopupMenu1, "OK1", QStringLiteral("OK"), QKeySequence(Qt::Key_Enter), [this] { B_OKClick(); });
+    Cancela1 = item(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), QKeySequence(Qt::Key_Escape),
+                    [this] { B_CancelaClick(); });
+    PopupMenu2 = new QMenu(this);
+    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
+    Localizar1 = item(PopupMenu2, "Localizar1", searchWord, QKeySequence(Qt::Key_Enter),
+                      [this] { panelSearchCommand(); });
+}
+
+void SearchDialog::showMenuOn(QWidget* widget, QMenu* menu)
+{
+    widget->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(widget, &QWidget::customContextMenuRequested, menu,
+            [widget, menu](const QPoint& position) { menu->popup(widget->mapToGlobal(position)); });
+}
+
+void SearchDialog::setSearchEnabled(bool enabled)
+{
+    m_searchEnabled = enabled;
+    Pesquisar1->setEnabled(enabled);
+}
+
+void SearchDialog::gridDoubleClick(const QModelIndex&) { B_OKClick(); }
 
 QVariant SearchDialog::showAndTake(int resultField)
 {
@@ -106,8 +148,9 @@ void SearchDialog::keyPressEvent(QKeyEvent* event)
 
 // ---------------------------------------------------------------- search by column
 
-FieldSearchDialog::FieldSearchDialog(const QString& objectName, QObject* owner, const QStringList& operators)
-    : SearchDialog(objectName, owner)
+FieldSearchDialog::FieldSearchDialog(const QString& objectName, QObject* owner, const QStringList& operators,
+                                     const QString& searchWord, const QString& gridName)
+    : SearchDialog(objectName, owner, searchWord, gridName)
 {
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -116,7 +159,6 @@ FieldSearchDialog::FieldSearchDialog(const QString& objectName, QObject* owner, 
     ComboBox2->addItems(operators);
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setContextMenuPolicy(Qt::DefaultContextMenu);
     RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), Panel1);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
     RadioMaiuscula->setChecked(true);
@@ -143,6 +185,11 @@ mavren::framework::search::Predicate FieldSearchDialog::Predicado(const QString&
 
 void FieldSearchDialog::openQuery() { Query->open(); }
 
+void FieldSearchDialog::selectItem(QComboBox* list, int number)
+{
+    list->setCurrentIndex(number >= 1 && number <= list->count() ? number - 1 : -1);
+}
+
 void FieldSearchDialog::prepare(const QString& sql, int DefaultField, int DefaultOperator, pgStyle Style,
                                 const QString& OrderField)
 {
@@ -157,14 +204,13 @@ void FieldSearchDialog::prepare(const QString& sql, int DefaultField, int Defaul
     for (QAction* action : ToolBar1->actions())
         if (ToolBar1->widgetForAction(action) == searchButton())
             action->setVisible(words);
-    m_searchEnabled = words;
+    setSearchEnabled(words);
     if (!words)
         return;
     ComboBox1->clear();
     ComboBox1->addItems(Query->fieldNames());
-    ComboBox1->setCurrentIndex(DefaultField >= 1 && DefaultField <= ComboBox1->count() ? DefaultField - 1 : -1);
-    ComboBox2->setCurrentIndex(DefaultOperator >= 1 && DefaultOperator <= ComboBox2->count() ? DefaultOperator - 1
-                                                                                             : -1);
+    selectItem(ComboBox1, DefaultField);
+    selectItem(ComboBox2, DefaultOperator);
     if (removesRowId()) {
         for (int i = ComboBox1->count() - 1; i >= 0; --i) {
             if (ComboBox1->itemText(i).toUpper() == QLatin1String("ROWID")) {
@@ -188,10 +234,49 @@ void FieldSearchDialog::search()
         letterCase = search::LetterCase::Lower;
     const search::SearchCondition condition =
         search::searchCondition(ComboBox1->currentText(), letterCase, ComboBox2->currentText(), Word_Search->text());
-    Query->setSql(search::withCondition(Query->sql(), condition.line));
+    Query->setSql(searchStatement(condition.line));
     Query->paramByName(search::searchValueParameter()).setAsString(condition.value);
     openQuery();
     afterSearch();
+}
+
+QStringList FieldSearchDialog::searchStatement(const QString& conditionLine) const
+{
+    return search::withCondition(Query->sql(), conditionLine);
+}
+
+void FieldSearchDialog::searchCommand()
+{
+    if (searchEnabled())
+        search();
+}
+
+void FieldSearchDialog::panelSearchCommand()
+{
+    search();
+    DBGrid1->setFocus();
+}
+
+bool FieldSearchDialog::searchesOnEnter(const QWidget* focus) const { return Panel1->isAncestorOf(focus); }
+
+bool FieldSearchDialog::FormKeyPress(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
+        searchCommand();
+        return true;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        B_CancelaClick();
+        return true;
+    }
+    if (mavren::ui::isEnterKey(event)) {
+        if (searchesOnEnter(QApplication::focusWidget()))
+            panelSearchCommand();
+        else
+            B_OKClick();
+        return true;
+    }
+    return false;
 }
 
 void FieldSearchDialog::titleClick(const QString& fieldName)
@@ -201,3 +286,33 @@ void FieldSearchDialog::titleClick(const QString& fieldName)
     Query->setSql(search::withTitleOrder(Query->sql(), fieldName));
     openQuery();
 }
+
+// ---------------------------------------------------------------- locating dialogs
+
+LocatingSearchDialog::LocatingSearchDialog(const QString& objectName, QObject* owner, const QString& gridName)
+    : FieldSearchDialog(objectName, owner, {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
+                        QStringLiteral("Localizar"), gridName)
+{
+    B_Localiza = addToolBarButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
+                                  QStringLiteral("Localiza um registro"));
+    B_Localiza->setEnabled(false);
+    showMenuOn(this, PopupMenu1);
+    showMenuOn(Word_Search, PopupMenu2);
+    connect(B_Localiza, &QToolButton::clicked, this, guarded(this, [this] { B_LocalizaClick(); }));
+    connect(Word_Search, &QLineEdit::textChanged, this,
+            [this](const QString& text) { B_Localiza->setEnabled(!text.isEmpty()); });
+}
+
+void LocatingSearchDialog::B_LocalizaClick() { search(); }
+
+void LocatingSearchDialog::afterSearch()
+{
+    if (Query->recordCount() == 1) {
+        B_OKClick();
+    } else if (Query->recordCount() >= 2) {
+        Query->first();
+        throw mavren::Abort();
+    }
+}
+
+bool LocatingSearchDialog::searchesOnEnter(const QWidget* focus) const { return focus == Word_Search; }

@@ -47,7 +47,7 @@ Predicate predicate(const QString& operatorText, const QString& value)
     static const QStringList comparisons{"=", "<", "<=", ">", ">=", "<>"};
     if (comparisons.contains(operatorText))
         return {u' ' + operatorText + u' ' + bind, v};
-    throw std::invalid_argument("predicate: no such operator");
+    throw std::invalid_argument(("Operador de pesquisa inválido: " + operatorText).toStdString());
 }
 
 SearchCondition searchCondition(const QString& fieldName, LetterCase letterCase, const QString& operatorText,

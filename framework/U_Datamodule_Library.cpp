@@ -30,6 +30,8 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     siLangDispatcher_Main->setActiveLanguage(mavren::ui::LanguageDispatcher::Portuguese);
 
     cxLocalizer = new mavren::ui::GridLocalizer(this);
+    // The grids' own texts come from this module's translations while it lives.
+    mavren::ui::GridLocalizer::setCurrent(cxLocalizer);
 
     // An error here is the create handler's: shown by the application object's handling, and
     // the module is still created.

@@ -43,7 +43,7 @@ QString messageOf(std::exception_ptr error)
     } catch (const std::exception& e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("unknown exception");
+        return QString::fromUtf8(mavren::ui::LibraryApplication::unknownError().what());
     }
 }
 

@@ -27,7 +27,8 @@ Param::Type paramType(Field::Type type)
     switch (type) {
     case Field::Type::String: return Param::Type::String;
     case Field::Type::Float: return Param::Type::Float;
-    case Field::Type::DateTime: return Param::Type::DateTime;
+    case Field::Type::DateTime:
+    case Field::Type::Date: return Param::Type::DateTime;
     case Field::Type::Boolean: return Param::Type::Boolean;
     case Field::Type::Blob: return Param::Type::Blob;
     }
@@ -136,8 +137,9 @@ QVariant GetEmpresaAtual()
 double ProximoSequencial(const QString& sequencia)
 {
     const QString name = mavren::format::trim(sequencia);
-    mavren::framework::requireQualifiedName("ProximoSequencial", "sequência", name);
     try {
+        // A name its check refuses reads as any missing sequence does.
+        mavren::framework::requireQualifiedName("ProximoSequencial", "sequência", name);
         auto query = newQuery();
         query->setSql(QStringLiteral("SELECT ") + name + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
         query->open();

@@ -66,6 +66,7 @@ void TF_Listagem5::CriaRelatorio(QTableView* cxGridTV)
             case mavren::db::Field::Type::DateTime:
                 alignment = Qt::AlignRight;
                 break;
+            case mavren::db::Field::Type::Date:
             case mavren::db::Field::Type::Boolean:
             case mavren::db::Field::Type::Blob:
                 break;

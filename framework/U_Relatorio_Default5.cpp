@@ -2,8 +2,13 @@
 
 #include "framework/U_Global_Routines.h"
 #include "platform/db/query.h"
+#include "platform/ui/event_guard.h"
 
+#include <QAction>
 #include <QDateTime>
+#include <QFileDialog>
+#include <QFile>
+#include <QHash>
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
@@ -12,8 +17,11 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QScreen>
+#include <QToolBar>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace {
 
@@ -228,11 +236,74 @@ int TF_Relatorio_Default5::print(QPagedPaintDevice* device)
 
 int TF_Relatorio_Default5::printToPdf(const QString& fileName)
 {
-    QPdfWriter writer(fileName);
-    writer.setResolution(300);
-    writer.setTitle(ReportTitle);
-    return print(&writer);
+    // QPdfWriter says nothing when it cannot write its file: the file is opened here.
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(fileName).toStdString());
+    int pages = 0;
+    {
+        QPdfWriter writer(&file);
+        writer.setResolution(300);
+        writer.setTitle(ReportTitle);
+        pages = print(&writer);
+    }
+    if (!file.flush() || file.error() != QFileDevice::NoError)
+        throw std::runtime_error(
+            QStringLiteral("Não foi possível gravar o arquivo PDF %1.").arg(fileName).toStdString());
+    return pages;
 }
+
+void TF_Relatorio_Default5::savePdfFrom(QWidget* preview)
+{
+    QFileDialog dialog(preview, QStringLiteral("Salvar em PDF"), QString(), QStringLiteral("PDF (*.pdf)"));
+    dialog.setObjectName(QStringLiteral("SalvarPdfDialog"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Salvar em:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Nome do arquivo:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Tipo:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Salvar"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Cancelar"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    printToPdf(dialog.selectedFiles().constFirst());
+}
+
+namespace {
+
+// The preview's own commands, in the system's language.
+void translatePreviewActions(QPrintPreviewDialog& preview)
+{
+    static const QHash<QString, QString> portuguese{
+        {QStringLiteral("Next page"), QStringLiteral("Próxima página")},
+        {QStringLiteral("Previous page"), QStringLiteral("Página anterior")},
+        {QStringLiteral("First page"), QStringLiteral("Primeira página")},
+        {QStringLiteral("Last page"), QStringLiteral("Última página")},
+        {QStringLiteral("Fit width"), QStringLiteral("Ajustar à largura")},
+        {QStringLiteral("Fit page"), QStringLiteral("Ajustar à página")},
+        {QStringLiteral("Zoom in"), QStringLiteral("Aumentar")},
+        {QStringLiteral("Zoom out"), QStringLiteral("Diminuir")},
+        {QStringLiteral("Portrait"), QStringLiteral("Retrato")},
+        {QStringLiteral("Landscape"), QStringLiteral("Paisagem")},
+        {QStringLiteral("Show single page"), QStringLiteral("Uma página")},
+        {QStringLiteral("Show facing pages"), QStringLiteral("Páginas lado a lado")},
+        {QStringLiteral("Show overview of all pages"), QStringLiteral("Todas as páginas")},
+        {QStringLiteral("Print"), QStringLiteral("Imprimir")},
+        {QStringLiteral("Page setup"), QStringLiteral("Configurar página")},
+        {QStringLiteral("Close"), QStringLiteral("Fechar")},
+    };
+    for (QAction* action : preview.findChildren<QAction*>()) {
+        const auto it = portuguese.constFind(action->text());
+        if (it != portuguese.constEnd()) {
+            action->setText(it.value());
+            action->setToolTip(it.value());
+        }
+    }
+}
+
+} // namespace
 
 void TF_Relatorio_Default5::Preview()
 {
@@ -241,9 +312,21 @@ void TF_Relatorio_Default5::Preview()
     QPrintPreviewDialog preview(&printer);
     preview.setObjectName(QStringLiteral("PreviewDialog"));
     preview.setWindowTitle(ReportTitle);
+    translatePreviewActions(preview);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* target) { print(target); });
+    // Saving goes to PDF, the preview's one file format.
+    if (auto* toolBar = preview.findChild<QToolBar*>()) {
+        QAction* save = toolBar->addAction(QStringLiteral("Salvar em PDF"));
+        save->setObjectName(QStringLiteral("SalvarPdf"));
+        save->setToolTip(QStringLiteral("Salvar a listagem em um arquivo PDF"));
+        connect(save, &QAction::triggered, &preview,
+                mavren::ui::guarded(&preview, [this, &preview] { savePdfFrom(&preview); }));
+    }
     if (auto* view = preview.findChild<QPrintPreviewWidget*>())
         view->fitInView();
+    // Maximized also where no window manager maximizes it.
+    if (const QScreen* screen = preview.screen())
+        preview.setGeometry(screen->availableGeometry());
     preview.setWindowState(Qt::WindowMaximized);
     preview.exec();
 }

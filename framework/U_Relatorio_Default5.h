@@ -12,6 +12,7 @@
 
 class QPagedPaintDevice;
 class QPainter;
+class QWidget;
 
 namespace mavren::db {
 class Query;
@@ -90,12 +91,14 @@ public:
 
     // Prints every page onto the device (a QPrinter or a QPdfWriter); the number of pages.
     int print(QPagedPaintDevice* device);
-    // Writes the pages to a PDF file.
+    // Writes the pages to a PDF file; raises when the file could not be written.
     int printToPdf(const QString& fileName);
-    // The print preview, maximized and zoomed to fit, until the user closes it.
+    // The print preview, maximized and zoomed to fit, until the user closes it. Its
+    // "Salvar em PDF" asks for a file name and writes the pages there.
     void Preview();
 
 private:
+    void savePdfFrom(QWidget* preview);
     void CarregaLogotipo();
     void drawBand(QPainter& painter, const QRBand& band, int top, int row, int page) const;
 

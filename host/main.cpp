@@ -3,8 +3,10 @@
 // LibExit.
 #include "host/demo_print_command.h"
 #include "host/host_session.h"
+#include "host/invoice_printing.h"
 #include "host/library_loader.h"
 #include "host/print_command.h"
+#include "host/supplies_command.h"
 
 #include "platform/settings/installation_settings.h"
 
@@ -15,11 +17,14 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <stdexcept>
+
+#include <stdlib.h>
 
 namespace {
 
@@ -46,6 +51,8 @@ const QList<Command>& commands()
              std::printf("mavren-host: sessão entregue à biblioteca\n");
              return 0;
          }},
+        {"suprimentos", "opens the supplies register (needs a display): [--modal]", true,
+         [](HostContext& context) { return runSuppliesCommand(context.library, context.arguments); }},
         {"imprimir", "prints an incoming invoice: <entry point> <sequence> [--saida F] [--porta D] [--fila Q] [--preview] [--setup ok|cancelar]",
          false, [](HostContext& context) { return runPrintCommand(context.library, context.arguments); }},
         {"imprimir-demo", "prints every invoice in every layout the library carries into a folder: [FOLDER]", false,
@@ -70,10 +77,11 @@ QString usage()
     return text;
 }
 
-// An error from an entry point, as a host reports it: in a box when it has a window.
+// An error from an entry point, as a host reports it: in a box when it has a window (and a
+// display to show it on).
 void report(const Command* command, const QString& text)
 {
-    if (command && command->hasWindow)
+    if (command && command->hasWindow && hasDisplay())
         mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), text);
     else
         std::fprintf(stderr, "mavren-host: %s\n", text.toLocal8Bit().constData());
@@ -163,6 +171,33 @@ int run(QApplication& app)
     return status;
 }
 
+// Qt wants a runtime folder of the user's (XDG_RUNTIME_DIR) and warns on every run without
+// one, as when run as root from a console: a private one is made for the run, mode 0700, and
+// removed at the end.
+class PrivateRuntimeDir {
+public:
+    PrivateRuntimeDir()
+    {
+        if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+            return;
+        QByteArray pattern = QDir::tempPath().toLocal8Bit() + "/mavren-host-runtime-XXXXXX";
+        if (!mkdtemp(pattern.data()))
+            return;
+        m_path = QString::fromLocal8Bit(pattern);
+        qputenv("XDG_RUNTIME_DIR", pattern);
+    }
+    ~PrivateRuntimeDir()
+    {
+        if (!m_path.isEmpty())
+            QDir(m_path).removeRecursively();
+    }
+    PrivateRuntimeDir(const PrivateRuntimeDir&) = delete;
+    PrivateRuntimeDir& operator=(const PrivateRuntimeDir&) = delete;
+
+private:
+    QString m_path;
+};
+
 // The offscreen platform warns each time a window shows; without a display that is every
 // set-up dialog and message box, which says nothing to the person running the host.
 QtMessageHandler previousHandler = nullptr;
@@ -179,6 +214,7 @@ void dropOffscreenNoise(QtMsgType type, const QMessageLogContext& context, const
 
 int main(int argc, char** argv)
 {
+    const PrivateRuntimeDir runtimeDir;
     // Without a display the host still runs its command-line commands.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))

@@ -51,7 +51,7 @@ TConexao::TConexao(QObject* parent)
     // unconnected: the exchange that follows fails with the database error.
     try {
         if (!DataModule_Library)
-            throw db::UsageError(QStringLiteral("Conexao: the data module does not exist"));
+            throw db::UsageError(QStringLiteral("Conexao: o módulo de dados da biblioteca não existe."));
         const db::Database* shared = DataModule_Library->Database1;
         for (const char* name : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"})
             m_conexao->setParam(QString::fromLatin1(name), shared->param(QString::fromLatin1(name)));

@@ -133,6 +133,45 @@ DesfechoTroca desfechoFalha(const std::string& mensagem)
     return desfecho;
 }
 
+std::string mensagemFalhaTransporte(const http::HttpResult& troca)
+{
+    using Failure = http::HttpResult::Failure;
+    std::string texto;
+    switch (troca.failure) {
+    case Failure::BadAddress:
+        texto = "O endereço da API de integração não é válido.";
+        break;
+    case Failure::HostNotFound:
+        texto = "O servidor da API de integração não foi encontrado.";
+        break;
+    case Failure::ConnectionRefused:
+        texto = "O servidor da API de integração recusou a conexão (servidor não está online).";
+        break;
+    case Failure::Unreachable:
+        texto = "Não foi possível conectar ao servidor da API de integração.";
+        break;
+    case Failure::SecureChannelFailed:
+        texto = "Não foi possível estabelecer a conexão segura com o servidor da API de integração.";
+        break;
+    case Failure::CertificateRejected:
+        texto = "O certificado do servidor da API de integração não é válido.";
+        break;
+    case Failure::ConnectionLost:
+        texto = "A conexão com o servidor da API de integração foi interrompida antes da resposta.";
+        break;
+    case Failure::TimedOut:
+        texto = "O servidor da API de integração deixou de responder.";
+        break;
+    case Failure::None:
+    case Failure::Other:
+        texto = "Falha na comunicação com a API de integração.";
+        break;
+    }
+    if (!troca.errorText.empty())
+        texto += " Detalhe técnico: " + troca.errorText;
+    return texto;
+}
+
 DesfechoTroca avaliaTroca(const http::HttpResult& troca)
 {
     using Outcome = http::HttpResult::Outcome;
@@ -140,9 +179,10 @@ DesfechoTroca avaliaTroca(const http::HttpResult& troca)
 
     if (troca.outcome != Outcome::Replied) {
         const long codigo = troca.outcome == Outcome::ConnectionRefused ? kCodigoConexaoRecusada : kCodigoFalha;
-        desfecho.resultado = RetornaJsonErro(troca.errorText);
+        const std::string mensagem = mensagemFalhaTransporte(troca);
+        desfecho.resultado = RetornaJsonErro(mensagem);
         desfecho.registros.push_back({codigo, desfecho.resultado, {}});
-        desfecho.falha = troca.errorText;
+        desfecho.falha = mensagem;
         return desfecho;
     }
 

@@ -26,6 +26,10 @@ struct StatusIntegracao {
 };
 StatusIntegracao statusPorCodigo(long code);
 
+// The message of a transport failure: what happened in the system's words, then libcurl's
+// own text as technical detail.
+std::string mensagemFalhaTransporte(const http::HttpResult& troca);
+
 // {"errorCode":"404","status":"Erro","message":<message>}, compact.
 std::string RetornaJsonErro(const std::string& message);
 

@@ -17,7 +17,9 @@ class Query;
 // dates as QDateTime. The texts are the system's: decimal comma, "dd/mm/yyyy".
 class MAVREN_PLATFORM_EXPORT Field {
 public:
-    enum class Type { String, Float, DateTime, Boolean, Blob };
+    // Date: a date without a time of day (a PostgreSQL date); it reads as a date-time at
+    // midnight, as DateTime does.
+    enum class Type { String, Float, DateTime, Date, Boolean, Blob };
 
     Field(Query* query, int index, const QString& name, Type type);
 

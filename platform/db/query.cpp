@@ -82,6 +82,7 @@ bool sameValue(Field::Type type, const QVariant& stored, const QVariant& wanted,
     case Field::Type::Float:
         return stored.toDouble() == want.toDouble();
     case Field::Type::DateTime:
+    case Field::Type::Date:
         return stored.toDateTime() == want.toDateTime();
     case Field::Type::Boolean:
         return stored.toBool() == want.toBool();
@@ -350,11 +351,11 @@ void Query::open()
         }
     }
     sql::Translation bounded;
-    const sql::Translation& translation = translationToRun(sql::translate(sqlText().toStdString()), m_readOnly, bounded);
+    const sql::Translation& translation = translationToRun(sql::translate(sqlText().toStdString()), runsReadOnly(), bounded);
     auto result = connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();
-    }, m_readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    }, runsReadOnly() ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
     if (!result || !result->hasRows())
         throw UsageError(QStringLiteral("%1: the statement returns no rows; use exec()")
                              .arg(objectName()));
@@ -449,11 +450,11 @@ void Query::exec()
     Connection& connection = db.activeConnection();
     ensureParams();
     sql::Translation bounded;
-    const sql::Translation& translation = translationToRun(sql::translate(sqlText().toStdString()), m_readOnly, bounded);
+    const sql::Translation& translation = translationToRun(sql::translate(sqlText().toStdString()), runsReadOnly(), bounded);
     auto result = connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();
-    }, m_readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    }, runsReadOnly() ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
     m_rowsAffected = result ? result->rowsAffected() : 0;
 }
 

@@ -110,6 +110,14 @@ public:
     // object as usual.
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
     bool isReadOnly() const { return m_readOnly; }
+    // Read-only for one statement alone: while the query's text is `text` it runs as a
+    // read-only query does; any other text runs as usual. A null text ends it.
+    void setReadOnlyStatement(const QString& text) { m_readOnlyStatement = text; }
+    // Whether the current text runs read-only.
+    bool runsReadOnly() const
+    {
+        return m_readOnly || (!m_readOnlyStatement.isNull() && sqlText() == m_readOnlyStatement);
+    }
     // A read-only statement is also bounded in time: the server cancels one that runs longer
     // (SQLSTATE 57014), and the bound ends with the statement. One value for the process,
     // 30 000 ms unless set; 0 switches the bound off.
@@ -288,6 +296,7 @@ private:
     bool m_bof = true;
     qint64 m_rowsAffected = 0;
     bool m_readOnly = false;
+    QString m_readOnlyStatement;
 
     // the record being edited or inserted
     QVariantList m_buffer;

@@ -92,7 +92,9 @@ Field::Type fieldTypeForOid(unsigned oid)
     case Int8Oid: case Int2Oid: case Int4Oid: case OidOid: case Float4Oid: case Float8Oid:
     case NumericOid:
         return Field::Type::Float;
-    case DateOid: case TimestampOid: case TimestamptzOid:
+    case DateOid:
+        return Field::Type::Date;
+    case TimestampOid: case TimestamptzOid:
         return Field::Type::DateTime;
     case BoolOid:
         return Field::Type::Boolean;
@@ -124,6 +126,7 @@ QVariant decodeValue(Field::Type type, const char* text, int length)
         return QVariant(v);
     }
     case Field::Type::DateTime:
+    case Field::Type::Date:
         return QVariant(parseTimestamp(text, length));
     case Field::Type::Boolean:
         return QVariant(length > 0 && text[0] == 't');
@@ -228,6 +231,7 @@ QVariant coerceValue(Field::Type type, const QVariant& value)
             return v;
         }
     case Field::Type::DateTime:
+    case Field::Type::Date:
         if (isText)
             return wallClock(format::strToDateTime(value.toString()));
         if (value.typeId() == QMetaType::QDate)

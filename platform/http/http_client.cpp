@@ -68,15 +68,41 @@ bool sameHeaderName(const std::string& a, const std::string& b)
            });
 }
 
-HttpResult::Outcome classify(CURLcode code, long osErrno)
+HttpResult::Failure classify(CURLcode code, long osErrno)
 {
+    using Failure = HttpResult::Failure;
     switch (code) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+        return Failure::BadAddress;
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return Failure::HostNotFound;
     case CURLE_COULDNT_CONNECT:
-        return osErrno == ECONNREFUSED ? HttpResult::Outcome::ConnectionRefused
-                                       : HttpResult::Outcome::NetworkError;
+        return osErrno == ECONNREFUSED ? Failure::ConnectionRefused : Failure::Unreachable;
+    case CURLE_SSL_CONNECT_ERROR:
+        return Failure::SecureChannelFailed;
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
+        return Failure::CertificateRejected;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+        return Failure::ConnectionLost;
+    case CURLE_OPERATION_TIMEDOUT:
+        return Failure::TimedOut;
+    default:
+        return Failure::Other;
+    }
+}
+
+HttpResult::Outcome outcomeOf(HttpResult::Failure failure)
+{
+    switch (failure) {
+    case HttpResult::Failure::ConnectionRefused:
+        return HttpResult::Outcome::ConnectionRefused;
+    case HttpResult::Failure::CertificateRejected:
         return HttpResult::Outcome::CertificateRejected;
     default:
         return HttpResult::Outcome::NetworkError;
@@ -127,7 +153,7 @@ HttpResult HttpClient::post(const std::string& url, const std::string& body)
     HttpResult result;
     EasyHandle easy(curl_easy_init());
     if (!easy) {
-        result.errorText = "HTTP client could not be initialised";
+        result.errorText = "curl_easy_init failed";
         return result;
     }
     CURL* h = easy.get();
@@ -173,13 +199,15 @@ HttpResult HttpClient::post(const std::string& url, const std::string& body)
     const CURLcode code = curl_easy_perform(h);
     if (code == CURLE_OK) {
         result.outcome = HttpResult::Outcome::Replied;
+        result.failure = HttpResult::Failure::None;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.statusCode);
         return result;
     }
 
     long osErrno = 0;
     curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &osErrno);
-    result.outcome = classify(code, osErrno);
+    result.failure = classify(code, osErrno);
+    result.outcome = outcomeOf(result.failure);
     result.body.clear();
     result.errorText = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
     // libcurl does not echo credentials, but a password that happens to be part of a host

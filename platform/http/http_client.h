@@ -17,10 +17,26 @@ public:
         NetworkError,         // any other transport failure (name, route, reset, dead peer, ...)
     };
 
+    // What went wrong in a transport failure, finer than the outcome.
+    enum class Failure {
+        None,                 // Replied
+        BadAddress,           // not an http or https address, or malformed
+        HostNotFound,         // the host name does not resolve
+        ConnectionRefused,
+        Unreachable,          // no route, or no answer to the connection attempt
+        SecureChannelFailed,  // the TLS handshake failed
+        CertificateRejected,
+        ConnectionLost,       // the connection broke or closed before the whole answer came
+        TimedOut,             // the kernel gave the peer up
+        Other,
+    };
+
     Outcome outcome = Outcome::NetworkError;
+    Failure failure = Failure::Other;
     long statusCode = 0;      // HTTP status when outcome is Replied, else 0
     std::string body;         // the answer's body as received
-    std::string errorText;    // transport failure, free of credentials; empty when Replied
+    std::string errorText;    // transport failure as libcurl tells it (technical, English), free
+                              // of credentials; empty when Replied
 
     bool isReply() const { return outcome == Outcome::Replied; }
     bool isSuccessStatus() const { return isReply() && statusCode >= 200 && statusCode <= 299; }

@@ -20,7 +20,7 @@ void handleEventException(QObject* sender, std::exception_ptr error) noexcept
         } catch (const std::exception& e) {
             LibraryApplication::showException(e);
         } catch (...) {
-            LibraryApplication::showException(std::runtime_error("unknown exception"));
+            LibraryApplication::showException(LibraryApplication::unknownError());
         }
     } catch (...) {
     }

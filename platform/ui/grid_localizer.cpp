@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QSettings>
 
 #include <algorithm>
@@ -11,6 +12,12 @@
 namespace mavren::ui {
 
 namespace {
+QPointer<GridLocalizer>& currentLocalizer()
+{
+    static QPointer<GridLocalizer> localizer;
+    return localizer;
+}
+
 // QSettings lists sections sorted; the languages keep the order of the file, read from its
 // section lines.
 QStringList sectionOrder(const QByteArray& data)
@@ -56,13 +63,13 @@ void GridLocalizer::loadFromFile(const QString& path)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError("cannot read " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw FileError(QStringLiteral("Não foi possível ler o arquivo de tradução %1: %2").arg(path, file.errorString()).toStdString());
     const QByteArray data = file.readAll();
     file.close();
 
     QSettings settings(path, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
-        throw FileError("invalid translation file " + path.toStdString());
+        throw FileError(QStringLiteral("Arquivo de tradução inválido: %1").arg(path).toStdString());
 
     QStringList groups = settings.childGroups();
     QStringList ordered;
@@ -73,7 +80,7 @@ void GridLocalizer::loadFromFile(const QString& path)
         if (!ordered.contains(name))
             ordered.append(name);
     if (ordered.isEmpty())
-        throw FileError("translation file without a language: " + path.toStdString());
+        throw FileError(QStringLiteral("Arquivo de tradução sem nenhum idioma: %1").arg(path).toStdString());
 
     for (const QString& name : ordered) {
         QHash<QString, QString> texts;
@@ -116,6 +123,16 @@ QString GridLocalizer::text(const QString& id, const QString& builtIn) const
     const auto& texts = m_texts.at(m_languageIndex);
     const auto it = texts.constFind(id);
     return it == texts.constEnd() ? builtIn : it.value();
+}
+
+void GridLocalizer::setCurrent(GridLocalizer* localizer) { currentLocalizer() = localizer; }
+
+GridLocalizer* GridLocalizer::current() { return currentLocalizer().data(); }
+
+QString GridLocalizer::gridText(const QString& id, const QString& builtIn)
+{
+    const GridLocalizer* localizer = current();
+    return localizer ? localizer->text(id, builtIn) : builtIn;
 }
 
 } // namespace mavren::ui

@@ -23,6 +23,13 @@ namespace mavren::ui {
 //
 // While the localizer is inactive, or a text has no entry in the active language, the grids
 // show their built-in texts.
+//
+// The data grids ask the current localizer (setCurrent()) for these ids, built-in text after
+// the equals sign:
+//   GridNoDataInfoText=<Nenhum dado para exibir>   shown in a grid without rows
+//   EditMenuUndo=&Desfazer  EditMenuRedo=&Refazer  EditMenuCut=Recor&tar  EditMenuCopy=&Copiar
+//   EditMenuPaste=C&olar  EditMenuDelete=&Excluir  EditMenuSelectAll=Selecionar &tudo
+//                                                  the pop-up menu of a cell being edited
 class MAVREN_PLATFORM_EXPORT GridLocalizer : public QObject {
     Q_OBJECT
 public:
@@ -56,6 +63,12 @@ public:
 
     // The text of `id` in the active language, or `builtIn` when there is none.
     QString text(const QString& id, const QString& builtIn) const;
+
+    // The localizer the grids ask (the data module's); none: the built-in texts.
+    static void setCurrent(GridLocalizer* localizer);
+    static GridLocalizer* current();
+    // The current localizer's text of `id`, or `builtIn`.
+    static QString gridText(const QString& id, const QString& builtIn);
 
 signals:
     void changed();

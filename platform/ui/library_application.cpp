@@ -21,7 +21,7 @@ void withException(std::exception_ptr error, F&& use)
     } catch (const std::exception& e) {
         use(e);
     } catch (...) {
-        use(std::runtime_error("unknown exception"));
+        use(LibraryApplication::unknownError());
     }
 }
 
@@ -36,6 +36,8 @@ bool isAbort(std::exception_ptr error)
     }
 }
 } // namespace
+
+std::runtime_error LibraryApplication::unknownError() { return std::runtime_error("Erro desconhecido."); }
 
 LibraryApplication::LibraryApplication(QObject* parent) : QObject(parent)
 {

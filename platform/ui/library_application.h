@@ -8,6 +8,7 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
 class QWidget;
 
@@ -60,6 +61,8 @@ public:
 
     // The default handling: an error box with the exception's message.
     static void showException(const std::exception& error);
+    // What a handler that threw something other than a std::exception is reported as.
+    static std::runtime_error unknownError();
 
 private:
     QList<QPointer<QWidget>> m_forms;

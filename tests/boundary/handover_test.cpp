@@ -4,9 +4,12 @@
 
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
+#include "platform/db/query.h"
 #include "platform/ui/language_dispatcher.h"
 #include "platform/ui/library_application.h"
 #include "tests/support/test_database.h"
+
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +237,64 @@ TEST_F(HandOver, UnreadableSessionTableLeavesTheDatabaseBoundWithItsPreviousPara
     EXPECT_EQ(database->connection(), withoutRole.connection());
     EXPECT_EQ(params(), before);
     EXPECT_EQ(LibraryHost::language(), 3);
+}
+
+// The hand-over rows are read, then their delete fails: the error reaches the host and the
+// rows read are not applied.
+TEST_F(HandOver, AFailingDeleteOfTheRowsReachesTheHostAndAppliesNothing)
+{
+    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("3"), 1);
+    library->DBSync(host->connection());
+    host->commit(); // the trigger waits for no open transaction on the table
+    const QStringList before = params();
+    auto observer = DbSession::superuser();
+    observer->run(QStringLiteral("CREATE FUNCTION teste_recusa_exclusao() RETURNS trigger LANGUAGE plpgsql AS "
+                                  "'BEGIN RAISE EXCEPTION ''exclusão recusada''; END'"));
+    observer->run(QStringLiteral("CREATE TRIGGER teste_recusa_exclusao BEFORE DELETE ON mavren.mavren_session "
+                                  "FOR EACH ROW WHEN (OLD.name = '*BDE*RECUSA') EXECUTE FUNCTION teste_recusa_exclusao()"));
+    observer->commit();
+    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("2"), 1);
+    writeHandOverRow(*host, QStringLiteral("RECUSA"), QStringLiteral("x"), 2);
+
+    try {
+        library->DBSync(host->connection());
+        ADD_FAILURE() << "DBSync hid the failed delete";
+    } catch (const mavren::db::DatabaseError& e) {
+        EXPECT_TRUE(QString::fromUtf8(e.what()).contains(QStringLiteral("exclusão recusada"))) << e.what();
+    }
+
+    auto* database = LibraryHost::libraryDatabase();
+    EXPECT_TRUE(database->isOpen());
+    EXPECT_EQ(database->connection(), host->connection());
+    EXPECT_EQ(params(), before);
+    EXPECT_EQ(LibraryHost::language(), 3);
+    EXPECT_EQ(handOverRowsSeenBy(*host), 2) << "the failed delete took nothing away";
+
+    host->rollback();
+    observer->run(QStringLiteral("DROP TRIGGER teste_recusa_exclusao ON mavren.mavren_session"));
+    observer->run(QStringLiteral("DROP FUNCTION teste_recusa_exclusao()"));
+    observer->commit();
+}
+
+// Every DBSync closes the datasets that library forms hold open on "Data_Base", then rebinds.
+TEST_F(HandOver, ALaterDBSyncClosesTheDatasetsOfOpenForms)
+{
+    library->DBSync(host->connection());
+    QWidget form;
+    auto* query = new mavren::db::Query(&form);
+    query->setDatabaseName(QStringLiteral("Data_Base"));
+    query->setSql(QStringLiteral("SELECT MAVREN.PKG_MAVREN.Get_Empresa EMPRESA FROM DUAL"));
+    query->open();
+    ASSERT_TRUE(query->isActive());
+    form.show();
+
+    auto other = DbSession::host(2);
+    library->DBSync(other->connection());
+
+    EXPECT_FALSE(query->isActive());
+    query->open();
+    EXPECT_EQ(query->fieldByName(QStringLiteral("EMPRESA")).asInteger(), 2) << "reopened in the new session";
+    query->close();
 }
 
 TEST_F(HandOver, NullHandleFails)

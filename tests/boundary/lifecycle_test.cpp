@@ -11,6 +11,7 @@
 #include "tests/support/test_database.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,32 @@ TEST(Lifecycle, LibExitFreesTheDataModuleAndASecondCallFreesNothing)
     QPointer<QObject> module = dataModule();
     ASSERT_TRUE(module);
 
+    // The module-wide instances by name, and the order in which they go.
+    auto* app = LibraryHost::application();
+    const QStringList freed{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro",
+                            "DataModule_Library"};
+    QStringList order;
+    for (const QString& name : freed) {
+        QObject* object = app->findChild<QObject*>(name);
+        if (!object) {
+            for (QWidget* form : app->forms())
+                if (form->objectName() == name)
+                    object = form;
+        }
+        ASSERT_TRUE(object) << name.toStdString();
+        QObject::connect(object, &QObject::destroyed, [&order, name] { order << name; });
+    }
+    QPointer<QWidget> report;
+    for (QWidget* form : app->forms())
+        if (form->objectName() == QLatin1String("F_PesquisaGlobal5Report"))
+            report = form;
+    ASSERT_TRUE(report);
+
     LibraryHost::instance().LibExit();
 
+    EXPECT_EQ(order, freed);
+    EXPECT_TRUE(report) << "the report search dialog stays with the application object";
+    EXPECT_TRUE(app->forms().contains(report.data()));
     EXPECT_FALSE(module);
     EXPECT_EQ(LibraryHost::libraryDatabase(), nullptr);
     EXPECT_NE(LibraryHost::application(), nullptr) << "the application object stays until the unload";

@@ -182,8 +182,13 @@ TEST_F(BrowseListTest, KeysClickTheirCommands)
     EXPECT_EQ(list->exclui, 1);
     QTest::keyClick(list->grid, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(requests.size(), 1u);
+    // A grid view to print, so that only the disabled command can keep Ctrl+P from printing.
+    list->cxGridTV = list->grid;
     QTest::keyClick(list->grid, Qt::Key_P, Qt::ControlModifier);
     EXPECT_TRUE(listings.empty()) << "the base's print command is disabled";
+    list->B_Print->setEnabled(true);
+    QTest::keyClick(list->grid, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(listings.size(), 1u) << "enabled, Ctrl+P prints";
     EXPECT_TRUE(list->isVisible());
     QTest::keyClick(list->grid, Qt::Key_F4, Qt::AltModifier);
     EXPECT_FALSE(list->isVisible());

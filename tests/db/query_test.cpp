@@ -108,6 +108,19 @@ TEST_F(QueryTest, EmptyResultIsAtEofAndFieldsReadNull)
     EXPECT_EQ(q.fieldByName("ID").asFloat(), 0);
 }
 
+// A date column without a time of day is a field of its own kind that reads as a date-time.
+TEST_F(QueryTest, DateColumnIsADateField)
+{
+    // PostgreSQL's date: orafce's "date" is Oracle's, a date-time.
+    q.setSql("SELECT CAST(created AS pg_catalog.date) dia FROM q_item ORDER BY id");
+    q.open();
+    EXPECT_EQ(q.fieldByName("DIA").type(), Field::Type::Date);
+    EXPECT_EQ(q.fieldByName("DIA").asDateTime(), QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC));
+    EXPECT_EQ(q.fieldByName("DIA").asString(), "05/03/2024");
+    q.next();
+    EXPECT_EQ(q.fieldByName("DIA").asString(), "06/03/2024") << "the time of day is cut";
+}
+
 TEST_F(QueryTest, FieldTextsUseTheSystemsFormats)
 {
     q.setSql("SELECT id, name, price, created FROM q_item ORDER BY id");

@@ -12,6 +12,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -154,6 +155,73 @@ TEST_F(FilterDialogTest, NumberAndDateValuesAndThePeriod)
     filtered.setSql(sql);
     filtered.open();
     EXPECT_EQ(filtered.recordCount(), 1);
+}
+
+struct DateCase {
+    const char* name;
+    QString typed;
+    QString written; // the date in the TO_DATE literal
+};
+
+class DateValues : public FilterDialogTest, public ::testing::WithParamInterface<DateCase> {};
+
+// A date is read as the platform reads dates everywhere, and written back as dd/mm/yyyy.
+TEST_P(DateValues, AreReadAsThePlatformReadsDates)
+{
+    TF_FiltroGlobal dialog;
+    dialog.SQL_MAINTABLE = Base;
+    ModalHelper modals;
+    modals.next().call([&](QWidget*) {
+        selectField(dialog.ListFieldWhere, "CRIADO");
+        operatorButton(dialog, "=")->click();
+    });
+    answer(modals, "Valor igual a", GetParam().typed);
+    modals.next().again().call([&](QWidget*) {
+        EXPECT_EQ(dialog.MemoWhere->toPlainText(),
+                  " \"CRIADO\" = TO_DATE('" + GetParam().written + "', 'DD-MM-YYYY')");
+        dialog.B_Cancela->click();
+    });
+    dialog.Filtro(&list);
+    EXPECT_TRUE(modals.waitUntilDone());
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, DateValues,
+                         ::testing::Values(DateCase{"Full", "10/01/2024", "10/01/2024"},
+                                           DateCase{"WithoutLeadingZeros", "1/2/2024", "01/02/2024"},
+                                           DateCase{"TwoDigitYear", "01/02/24", "01/02/2024"},
+                                           DateCase{"BlanksAround", " 20/02/2024 ", "20/02/2024"}),
+                         [](const ::testing::TestParamInfo<DateCase>& param) { return std::string(param.param.name); });
+
+TEST_F(FilterDialogTest, DoubleClicksMoveFieldsBetweenTheSortLists)
+{
+    TF_FiltroGlobal dialog;
+    dialog.SQL_MAINTABLE = Base;
+    const auto doubleClick = [](QListWidget* list, const QString& name) {
+        const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << name.toStdString();
+        list->scrollToItem(items.first());
+        const QPoint at = list->visualItemRect(items.first()).center();
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    };
+    ModalHelper modals;
+    modals.next().call([&](QWidget*) {
+        dialog.PageControl1->setCurrentWidget(dialog.TabSheet2);
+        dialog.ckDesc->setChecked(true);
+        doubleClick(dialog.ListFieldOrder, "NOME");
+        dialog.ckDesc->setChecked(false);
+        doubleClick(dialog.ListFieldOrder, "CODIGO");
+        EXPECT_EQ(dialog.sortList(), "\"NOME desc\",CODIGO");
+        EXPECT_EQ(dialog.ListFieldOrder->count(), 1);
+        // Back without " desc".
+        doubleClick(dialog.ListFieldOrderSelect, "NOME desc");
+        EXPECT_EQ(dialog.sortList(), "CODIGO");
+        EXPECT_EQ(dialog.ListFieldOrder->findItems("NOME", Qt::MatchExactly).size(), 1);
+        dialog.B_OK->click();
+    });
+    const QString sql = dialog.Filtro(&list);
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(sql, "SELECT * FROM ( " + Base + ") X/* Clausula ORDER BY */ order by CODIGO");
 }
 
 TEST_F(FilterDialogTest, FieldMessagesComeBeforeOrAfterTheInputBox)

@@ -107,7 +107,7 @@ TEST_F(FilterThroughListTest, CriterionAndSortRoundTripCancelAndTheSameFilterTwi
     EXPECT_EQ(list->opens, opened + 1);
     EXPECT_EQ(list->ULTIMO_CRITERIO_Filtro, "NOME LIKE 'B%'");
     EXPECT_EQ(list->ULTIMO_ORDER_BY_Filtro, "\"NOME desc\"");
-    EXPECT_TRUE(list->Q_Item->isReadOnly());
+    EXPECT_TRUE(list->Q_Item->runsReadOnly());
 
     // Cancel leaves the query alone; the dialog came preset with the last filter.
     filter([](TF_FiltroGlobal& d) {
@@ -153,6 +153,34 @@ TEST_F(FilterThroughListTest, CriterionThatWritesPastTheCheckIsRefusedBeforeAnyt
     EXPECT_EQ(list->opens, opened);
     EXPECT_EQ(list->names(), (QStringList{"Beta", "Bravo", "Gama"}));
     EXPECT_EQ(observer.rows("SELECT last_value FROM mavren_mat.sq_integracao_log").value(0), before);
+}
+
+// Read-only is the criterion's statement's alone: the list's own statements through the same
+// query still write, and the filtered statement is read-only again when it comes back.
+TEST_F(FilterThroughListTest, ReadOnlyCoversTheFilteredStatementAlone)
+{
+    filter([](TF_FiltroGlobal& d) { d.MemoWhere->setPlainText("NOME LIKE 'B%'"); });
+    ASSERT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+    const QString filtered = list->Q_Item->sqlText();
+    EXPECT_TRUE(list->Q_Item->runsReadOnly());
+
+    list->Q_Item->setSql("UPDATE MAVREN_MAT.T_BASE_ITEM SET PESO = PESO + 1 WHERE NOME = 'Gama'");
+    EXPECT_FALSE(list->Q_Item->runsReadOnly());
+    try {
+        list->Q_Item->exec();
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "the list's own statement ran read-only: " << e.what();
+    }
+    EXPECT_EQ(list->Q_Item->rowsAffected(), 1);
+
+    list->Q_Item->setSql(list->SQL_INICIAL_Filtro);
+    list->Q_Item->paramByName("PESO_MINIMO").setAsFloat(2);
+    list->Q_Item->open();
+    EXPECT_FALSE(list->Q_Item->runsReadOnly());
+    EXPECT_EQ(list->names(), (QStringList{"Beta", "Bravo", "Gama"}));
+
+    list->Q_Item->setSql(filtered);
+    EXPECT_TRUE(list->Q_Item->runsReadOnly());
 }
 
 TEST_F(FilterThroughListTest, PrintCommandPreviewsTheListingAndFreesIt)

@@ -5,6 +5,7 @@
 #include "tests/support/db_session.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/field.h"
 #include "platform/db/query.h"
 
 #include <QImage>
@@ -246,7 +247,15 @@ TEST_F(GlobalRoutines, ProximoSequencialReportsAnyFailureAsAMissingSequence)
     } catch (const std::exception& e) {
         EXPECT_STREQ(e.what(), "Sequence MAVREN_MAT.SQ_NAO_HA não existe!");
     }
-    EXPECT_THROW(ProximoSequencial("mavren_mat.t_sq_teste.nextval, (select 1) x --"), mavren::db::UsageError);
+    // A name its check refuses is a missing sequence too, and nothing reaches the server.
+    const double before = ProximoSequencial("mavren_mat.t_sq_teste");
+    try {
+        ProximoSequencial(" mavren_mat.t_sq_teste.nextval, (select 1) x -- ");
+        FAIL();
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Sequence mavren_mat.t_sq_teste.nextval, (select 1) x -- não existe!");
+    }
+    EXPECT_EQ(ProximoSequencial("mavren_mat.t_sq_teste"), before + 1);
 }
 
 TEST_F(GlobalRoutines, DataServidorIsTheServersClock)
@@ -290,6 +299,33 @@ TEST_F(GlobalRoutines, AbreQueryBindsEveryValueAndTheCallerOwnsTheQuery)
     EXPECT_THROW(AbreQuery(failed, "select * from tabela_que_nao_ha"), mavren::db::DatabaseError);
     EXPECT_NE(failed, nullptr) << "the variable already holds the new query";
     EXPECT_FALSE(failed->isActive());
+}
+
+// A blob or memo field counts as changed once written, in any state, whatever it then holds.
+TEST_F(GlobalRoutines, RegistroAlteradoTakesAWrittenBlobAsChanged)
+{
+    mavren::db::Query query;
+    query.setDatabaseName("Data_Base");
+    query.setSql("select codigo_familia, descricao, CAST('\\x0102' AS bytea) imagem from mavren_mat.t_familia "
+                 "where codigo_familia = 7");
+    query.open();
+    ASSERT_EQ(query.fieldByName("IMAGEM").type(), mavren::db::Field::Type::Blob);
+    query.edit();
+    EXPECT_FALSE(RegistroAlterado(&query)) << "edit, nothing written";
+    query.fieldByName("IMAGEM").setValue(query.fieldByName("IMAGEM").value());
+    EXPECT_TRUE(RegistroAlterado(&query)) << "edit, the same bytes written back";
+    query.cancel();
+
+    query.append();
+    query.fieldByName("IMAGEM").setValue(QByteArray("\x01", 1));
+    query.fieldByName("IMAGEM").clear();
+    EXPECT_TRUE(RegistroAlterado(&query)) << "insert, the blob written and then emptied";
+    query.cancel();
+    query.append();
+    query.fieldByName("DESCRICAO").setAsString("x");
+    query.fieldByName("DESCRICAO").clear();
+    EXPECT_FALSE(RegistroAlterado(&query)) << "insert, any other field emptied again";
+    query.cancel();
 }
 
 TEST_F(GlobalRoutines, RegistroAlterado)

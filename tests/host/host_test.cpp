@@ -2,6 +2,10 @@
 #include "tests/support/host_process.h"
 #include "tests/support/test_database.h"
 
+#include <QDir>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -19,6 +23,23 @@ TEST(Host, HandsTheSessionOverAndExitsCleanly)
     const HostRun run = runHost(hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao"));
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("sessão entregue à biblioteca"))) << run.out.toStdString();
+}
+
+// Run as root from a console there is no runtime folder: the host makes a private one, so that
+// Qt does not warn, and takes it away at the end.
+TEST(Host, WithoutARuntimeFolderTheHostMakesAPrivateOneForTheRun)
+{
+    QTemporaryDir temp;
+    ASSERT_TRUE(temp.isValid());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    environment.insert(QStringLiteral("TMPDIR"), temp.path());
+    const HostRun run = runHost(hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao"),
+                                environment);
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_FALSE(run.err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << run.err.toStdString();
+    EXPECT_TRUE(QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
+        << "the runtime folder is removed";
 }
 
 TEST(Host, VersionNeedsNoDatabase)
@@ -41,6 +62,20 @@ TEST(Host, MissingDatabaseIsReportedOnStandardError)
     const HostRun run = runHost(hostDatabaseArguments(QStringLiteral("banco_que_nao_ha")) << QStringLiteral("sessao"));
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("banco_que_nao_ha"))) << run.err.toStdString();
+}
+
+// The register is a window: without a display the host says so (after finding the entry point).
+TEST(Host, SuppliesRegisterSaysItNeedsADisplay)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const QStringList database = hostDatabaseArguments(QString::fromStdString(TestDatabase::name()));
+    HostRun run = runHost(QStringList(database) << QStringLiteral("suprimentos") << QStringLiteral("--modal"), environment);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("precisa de uma tela"))) << run.err.toStdString();
+    run = runHost(QStringList(database) << QStringLiteral("suprimentos") << QStringLiteral("--depressa"), environment);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(QStringLiteral("usage: mavren-host suprimentos [--modal]"))) << run.err.toStdString();
 }
 
 // A wrong role password fails the preparation; the error never repeats the password.

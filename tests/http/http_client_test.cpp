@@ -129,6 +129,7 @@ TEST(HttpClient, RefusedConnectionIsToldApart)
     client.setBasicAuth("u", "senha-secreta");
     const HttpResult result = client.post("http://127.0.0.1:" + std::to_string(closedLocalPort()) + "/x", "{}");
     EXPECT_EQ(result.outcome, HttpResult::Outcome::ConnectionRefused);
+    EXPECT_EQ(result.failure, HttpResult::Failure::ConnectionRefused);
     EXPECT_EQ(result.statusCode, 0);
     EXPECT_FALSE(result.errorText.empty());
     EXPECT_EQ(result.errorText.find("senha-secreta"), std::string::npos);
@@ -141,6 +142,7 @@ TEST(HttpClient, UnresolvableHostIsANetworkErrorWithoutThePassword)
     client.setBasicAuth("u", "segredo-do-host");
     const HttpResult result = client.post("http://segredo-do-host.invalid/x", "{}");
     EXPECT_EQ(result.outcome, HttpResult::Outcome::NetworkError);
+    EXPECT_EQ(result.failure, HttpResult::Failure::HostNotFound) << result.errorText;
     EXPECT_FALSE(result.errorText.empty());
     EXPECT_EQ(result.errorText.find("segredo-do-host"), std::string::npos) << result.errorText;
 }
@@ -150,6 +152,7 @@ TEST(HttpClient, OnlyHttpAndHttpsAreSpoken)
     HttpClient client;
     const HttpResult result = client.post("file:///etc/hostname", "{}");
     EXPECT_EQ(result.outcome, HttpResult::Outcome::NetworkError);
+    EXPECT_EQ(result.failure, HttpResult::Failure::BadAddress) << result.errorText;
     EXPECT_TRUE(result.body.empty());
 }
 
@@ -190,6 +193,7 @@ TEST_P(HttpClientCertificate, IsRejectedBeforeAnythingIsSent)
     client.setBasicAuth("integrador", "nao-pode-vazar");
     const HttpResult result = client.post(server.baseUrl() + "/produtos", R"({"a":1})");
     EXPECT_EQ(result.outcome, HttpResult::Outcome::CertificateRejected) << result.errorText;
+    EXPECT_EQ(result.failure, HttpResult::Failure::CertificateRejected);
     EXPECT_FALSE(result.errorText.empty());
     EXPECT_EQ(result.errorText.find("nao-pode-vazar"), std::string::npos);
     EXPECT_EQ(server.requestCount(), 0u);

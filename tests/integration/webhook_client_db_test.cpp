@@ -88,6 +88,7 @@ struct ExchangeCase {
     int resolve;
     const char* ultimaMensagem;
     const char* logado = nullptr;  // the reply text logged, when it is not the result
+    const char* falhaPt = nullptr; // how the failure's message opens: the system's words
 };
 
 class WebhookExchange : public WebhookClient, public testing::WithParamInterface<ExchangeCase> {};
@@ -138,6 +139,10 @@ TEST_P(WebhookExchange, IsLoggedByItsStatusAndOutlivesTheHostsRollback)
     if (p.falha) {
         EXPECT_FALSE(p.falha->isEmpty());
         EXPECT_FALSE(p.falha->contains(kSenhaApi));
+        if (c.falhaPt) {
+            EXPECT_TRUE(p.falha->startsWith(QString::fromUtf8(c.falhaPt))) << p.falha->toStdString();
+            EXPECT_TRUE(p.falha->contains(QStringLiteral(" Detalhe técnico: "))) << p.falha->toStdString();
+        }
     } else {
         EXPECT_EQ(p.resultado, resultado);
         EXPECT_EQ(p.statusCode, c.status);
@@ -189,12 +194,15 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeCase{"NetworkAuthentication", Peer::Http, 511, "rede", false, "rede", kServidor, 1, kPendencias},
         ExchangeCase{"BeyondTheServerRange", Peer::Http, 599, "estranho", false, "estranho", kDesconhecido, 1,
                      kPendencias},
-        ExchangeCase{"RefusedConnection", Peer::Refused, 0, "", true, nullptr, kRecusada, 1, kNaoHouve},
+        ExchangeCase{"RefusedConnection", Peer::Refused, 0, "", true, nullptr, kRecusada, 1, kNaoHouve, nullptr,
+                     "O servidor da API de integração recusou a conexão (servidor não está online)."},
         // A peer that takes the connection and hangs up is a network error, not a refusal.
-        ExchangeCase{"PeerHangsUp", Peer::HangsUp, 0, "", true, nullptr, kCliente, 1, kPendencias},
-        ExchangeCase{"CertificateForAnotherHost", Peer::WrongHost, 0, "", true, nullptr, kCliente, 1, kPendencias},
+        ExchangeCase{"PeerHangsUp", Peer::HangsUp, 0, "", true, nullptr, kCliente, 1, kPendencias, nullptr,
+                     "A conexão com o servidor da API de integração foi interrompida antes da resposta."},
+        ExchangeCase{"CertificateForAnotherHost", Peer::WrongHost, 0, "", true, nullptr, kCliente, 1, kPendencias,
+                     nullptr, "O certificado do servidor da API de integração não é válido."},
         ExchangeCase{"CertificateFromAnUnknownAuthority", Peer::UnknownCa, 0, "", true, nullptr, kCliente, 1,
-                     kPendencias}),
+                     kPendencias, nullptr, "O certificado do servidor da API de integração não é válido."}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WebhookClient, SendsTheDocumentToTheAddressWithoutItsTrailingSlash)

@@ -141,13 +141,25 @@ HttpResult replied(long status, std::string body)
     return r;
 }
 
-HttpResult failed(HttpResult::Outcome outcome, std::string text)
+HttpResult failed(HttpResult::Outcome outcome, HttpResult::Failure failure, std::string text)
 {
     HttpResult r;
     r.outcome = outcome;
+    r.failure = failure;
     r.errorText = std::move(text);
     return r;
 }
+
+// The failure's message: the Portuguese text, then libcurl's as the technical detail.
+std::string transporte(const std::string& texto, const std::string& curl)
+{
+    return texto + " Detalhe técnico: " + curl;
+}
+
+const std::string kRecusou = "O servidor da API de integração recusou a conexão (servidor não está online).";
+const std::string kCertificado = "O certificado do servidor da API de integração não é válido.";
+const std::string kInterrompida =
+    "A conexão com o servidor da API de integração foi interrompida antes da resposta.";
 
 struct ExchangeCase {
     const char* name;
@@ -205,12 +217,24 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeCase{"ServerError", replied(500, "falhou"), {{500, "falhou", ""}}, "falhou", std::nullopt},
         ExchangeCase{"UnprocessableKeepsMensagem", replied(422, R"({"mensagem":"x"})"),
                      {{422, R"({"mensagem":"x"})", ""}}, R"({"mensagem":"x"})", std::nullopt},
-        ExchangeCase{"ConnectionRefused", failed(HttpResult::Outcome::ConnectionRefused, "recusada"),
-                     {{10061, RetornaJsonErro("recusada"), ""}}, RetornaJsonErro("recusada"), "recusada"},
-        ExchangeCase{"CertificateRejected", failed(HttpResult::Outcome::CertificateRejected, "certificado"),
-                     {{404, RetornaJsonErro("certificado"), ""}}, RetornaJsonErro("certificado"), "certificado"},
-        ExchangeCase{"NetworkError", failed(HttpResult::Outcome::NetworkError, "rede"),
-                     {{404, RetornaJsonErro("rede"), ""}}, RetornaJsonErro("rede"), "rede"}),
+        ExchangeCase{"ConnectionRefused",
+                     failed(HttpResult::Outcome::ConnectionRefused, HttpResult::Failure::ConnectionRefused,
+                            "Connection refused"),
+                     {{10061, RetornaJsonErro(transporte(kRecusou, "Connection refused")), ""}},
+                     RetornaJsonErro(transporte(kRecusou, "Connection refused")),
+                     transporte(kRecusou, "Connection refused")},
+        ExchangeCase{"CertificateRejected",
+                     failed(HttpResult::Outcome::CertificateRejected, HttpResult::Failure::CertificateRejected,
+                            "SSL certificate problem"),
+                     {{404, RetornaJsonErro(transporte(kCertificado, "SSL certificate problem")), ""}},
+                     RetornaJsonErro(transporte(kCertificado, "SSL certificate problem")),
+                     transporte(kCertificado, "SSL certificate problem")},
+        ExchangeCase{"NetworkError",
+                     failed(HttpResult::Outcome::NetworkError, HttpResult::Failure::ConnectionLost,
+                            "Recv failure: Connection reset by peer"),
+                     {{404, RetornaJsonErro(transporte(kInterrompida, "Recv failure: Connection reset by peer")), ""}},
+                     RetornaJsonErro(transporte(kInterrompida, "Recv failure: Connection reset by peer")),
+                     transporte(kInterrompida, "Recv failure: Connection reset by peer")}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(WebhookProtocol, FailureOutsideTheExchangeIsLoggedWithTheErrorObject)

@@ -9,7 +9,14 @@
 #include "platform/db/query.h"
 #include "platform/ui/data/data_grid.h"
 
+#include <QAction>
+#include <QBuffer>
 #include <QDate>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPrintPreviewDialog>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -122,15 +129,17 @@ TEST_F(ListingPdfTest, PrintsTitleColumnsRowsAndPageNumbers)
 
 TEST_F(ListingPdfTest, AlignmentFollowsTheFieldType)
 {
+    // Text, numbers and date-times right; a date without a time (ftDate) and a Boolean left.
     query.setSql(QStringLiteral("SELECT CAST('a' AS varchar(5)) TEXTO, 1.5 NUMERO, "
-                                "CAST(CURRENT_TIMESTAMP AS timestamp(0)) DATA, CAST(1 AS boolean) FLAG FROM DUAL"));
+                                "CAST(CURRENT_TIMESTAMP AS timestamp(0)) DATA, CAST(1 AS boolean) FLAG, "
+                                "CURRENT_DATE DIA FROM DUAL"));
     query.open();
     TF_Listagem5 report;
     report.CriaRelatorio(&grid);
     QStringList alignments;
     for (const auto& p : report.DetailBand1.printables)
         alignments << (p->alignment & Qt::AlignRight ? "right" : "left");
-    EXPECT_EQ(alignments, (QStringList{"right", "right", "right", "left"}));
+    EXPECT_EQ(alignments, (QStringList{"right", "right", "right", "left", "left"}));
 }
 
 TEST_F(ListingPdfTest, EmptyDatasetAndNoDatasetStillPrintThePageLayout)
@@ -151,17 +160,96 @@ TEST_F(ListingPdfTest, EmptyDatasetAndNoDatasetStillPrintThePageLayout)
     EXPECT_TRUE(pdfText(dir.filePath("sem.pdf")).contains(QStringLiteral("Página:")));
 }
 
-TEST_F(ListingPdfTest, LogoIsLoadedOnceAndItsAbsenceLeavesAnEmptyArea)
+TEST_F(ListingPdfTest, LogoOfTheCurrentCompanyIsLoadedOnceAndItsAbsenceLeavesAnEmptyArea)
 {
+    // Company 77 has a 3 x 2 red logo, company 78 none.
+    QImage logo(3, 2, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(logo.save(&buffer, "PNG"));
+    session->run(QStringLiteral("DELETE FROM MAVREN_FIS.EMPRESA WHERE CODIGO_EMPRESA IN (77, 78)"));
+    session->run(QStringLiteral("INSERT INTO MAVREN_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) "
+                        "VALUES (77, 'COM LOGO', pg_catalog.decode('%1', 'hex')), (78, 'SEM LOGO', NULL)")
+             .arg(QString::fromLatin1(png.toHex())));
+    session->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(77); END;"));
+
     TF_Listagem5 report;
     EXPECT_EQ(report.QRImage1->tag, 0);
     report.QuickRepBeforePrint();
     EXPECT_EQ(report.QRImage1->tag, 1);
-    // The test session has no current company with a logo (or cannot read one): no picture.
-    EXPECT_TRUE(report.QRImage1->picture.isNull());
+    ASSERT_EQ(report.QRImage1->picture.size(), QSize(3, 2));
+    EXPECT_EQ(report.QRImage1->picture.pixelColor(0, 0), QColor(Qt::red));
+    // The page header's event finds it loaded and leaves the picture as it is.
     report.QRImage1->picture = QImage(4, 4, QImage::Format_RGB32);
     report.QRBand2BeforePrint();
-    EXPECT_FALSE(report.QRImage1->picture.isNull()) << "loaded a second time";
+    EXPECT_EQ(report.QRImage1->picture.size(), QSize(4, 4)) << "loaded a second time";
+
+    session->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(78); END;"));
+    TF_Listagem5 withoutLogo;
+    withoutLogo.QRBand2BeforePrint();
+    EXPECT_EQ(withoutLogo.QRImage1->tag, 1);
+    EXPECT_TRUE(withoutLogo.QRImage1->picture.isNull());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ListingPdfTest, ThePreviewSavesTheListingAsPdfAndSpeaksPortuguese)
+{
+    query.setSql(QStringLiteral("SELECT g CODIGO, 'ITEM ' || g NOME FROM generate_series(1, 3) g ORDER BY g"));
+    query.open();
+    TF_Listagem5 report;
+    report.CriaRelatorio(&grid);
+    report.QRLabel1->caption = QStringLiteral("Listagem Itens");
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("salva.pdf"));
+
+    ModalHelper modals;
+    QStringList english;
+    modals.next().is<QPrintPreviewDialog>().call([&](QWidget* preview) {
+        for (const QAction* action : preview->findChildren<QAction*>())
+            for (const char* text : {"Next page", "Previous page", "Zoom in", "Zoom out", "Print", "Page setup",
+                                     "Portrait", "Landscape", "Close"})
+                if (action->text() == QLatin1String(text))
+                    english << action->text();
+        QAction* save = preview->findChild<QAction*>(QStringLiteral("SalvarPdf"));
+        ASSERT_TRUE(save);
+        EXPECT_EQ(save->text(), QStringLiteral("Salvar em PDF"));
+        save->trigger();
+    });
+    modals.next().is<QFileDialog>().title(QStringLiteral("Salvar em PDF")).call([&](QWidget* w) {
+        auto* dialog = qobject_cast<QFileDialog*>(w);
+        EXPECT_EQ(dialog->nameFilters(), QStringList{QStringLiteral("PDF (*.pdf)")});
+        // The user types the file's name and presses Save.
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(name);
+        name->setText(file);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>();
+        ASSERT_TRUE(buttons);
+        QPushButton* saveButton = nullptr;
+        for (QAbstractButton* b : buttons->buttons())
+            if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole)
+                saveButton = qobject_cast<QPushButton*>(b);
+        ASSERT_TRUE(saveButton);
+        EXPECT_EQ(saveButton->text(), QStringLiteral("&Salvar"));
+        saveButton->click();
+    });
+    modals.next().again().is<QPrintPreviewDialog>().call([](QWidget* w) { qobject_cast<QDialog*>(w)->reject(); });
+    report.Preview();
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_TRUE(english.isEmpty()) << english.join(", ").toStdString();
+    const QString text = pdfText(file);
+    EXPECT_TRUE(text.contains(QStringLiteral("Listagem Itens"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("ITEM 3")));
+}
+
+TEST_F(ListingPdfTest, APdfThatCannotBeWrittenIsAnError)
+{
+    TF_Listagem5 report;
+    EXPECT_THROW(report.printToPdf(QStringLiteral("/nao/existe/listagem.pdf")), std::runtime_error);
 }
 
 } // namespace

@@ -520,6 +520,25 @@ TEST_F(RecordEditorTest, ClosingWithoutInputAsksNothing)
     EXPECT_EQ(q.state(), Query::State::Browse);
 }
 
+// A main table that writes without a cache has nothing to save on close: the editor asks
+// nothing, whatever the record holds.
+TEST_F(RecordEditorTest, ClosingOverAMainTableWithoutCachedUpdatesAsksNothing)
+{
+    q.close();
+    q.setCachedUpdates(false);
+    q.open();
+    ModalHelper modals; // any box would be an unexpected modal widget
+    modals.next().is<TF_DetailGrid2>().call([&](QWidget*) {
+        setField("NOME", "Outro");
+        ASSERT_TRUE(q.fieldByName("NOME").isModified());
+        editor->B_Sair->click();
+    });
+    editor->AlteraRegistro(&q);
+    EXPECT_TRUE(modals.allDone());
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
+}
+
 // ---------------------------------------------------------------- keys
 
 TEST_F(RecordEditorTest, InsSavesAndStartsANewRecordAndCtrlSSavesAndCloses)

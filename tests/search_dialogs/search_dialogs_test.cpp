@@ -12,7 +12,10 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
+
+#include <functional>
 
 using namespace mavren::test;
 
@@ -412,6 +415,110 @@ TEST_F(PesquisaGlobalTest, AnErrorInTheShowHandlerIsShownAndTheDialogStillOpens)
     });
     EXPECT_FALSE(dialog.Open().isValid());
     EXPECT_TRUE(modals.waitUntilDone());
+}
+
+} // namespace
+
+namespace {
+
+struct MenuCase {
+    const char* name;
+    std::function<std::unique_ptr<SearchDialog>()> make;
+    QString search;         // the search command's name: "Pesquisar" or "Localizar"
+    bool panelMenu;         // the search panel pops PopupMenu2 up (else only the search text)
+    bool formMenu;          // the rest of the form pops PopupMenu1 up (else only the grid)
+};
+
+class SearchMenus : public SearchDatabaseTest, public ::testing::WithParamInterface<MenuCase> {};
+
+// Each menu pops up where the dialog has it and lists its keys.
+TEST_P(SearchMenus, PopUpWhereTheDialogHasThemWithTheirKeys)
+{
+    const MenuCase& c = GetParam();
+    const std::unique_ptr<SearchDialog> dialog = c.make();
+    dialog->show();
+    EXPECT_EQ(menuItems(dialog->PopupMenu1), (QStringList{u'&' + c.search + "|F3", "OK|Enter", "Cancela|Esc"}));
+    EXPECT_EQ(menuItems(dialog->PopupMenu2), QStringList{c.search + "|Enter"});
+    EXPECT_FALSE(dialog->Pesquisar1->isEnabled()) << "no search before Open";
+
+    const auto popsUp = [&](QWidget* widget, QMenu* menu) {
+        rightClick(widget);
+        const bool shown = menu->isVisible();
+        menu->hide();
+        return shown;
+    };
+    auto* search = dialog->findChild<QLineEdit*>("Word_Search");
+    EXPECT_TRUE(popsUp(dialog->DBGrid1->viewport(), dialog->PopupMenu1));
+    EXPECT_TRUE(popsUp(search, dialog->PopupMenu2));
+    EXPECT_EQ(popsUp(dialog->Panel1, dialog->PopupMenu2), c.panelMenu);
+    EXPECT_EQ(popsUp(dialog->ToolBar1, dialog->PopupMenu1), c.formMenu);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogs, SearchMenus,
+    ::testing::Values(
+        MenuCase{"PesquisaGlobal",
+                 [] {
+                     auto dialog = std::make_unique<TF_PesquisaGlobal>();
+                     dialog->Query->setSql(Items); // its show opens the caller's statement
+                     return dialog;
+                 },
+                 "Pesquisar", true, false},
+        MenuCase{"PesquisaGlobal2", [] { return std::make_unique<TF_PesquisaGlobal2>(); }, "Pesquisar", true, true},
+        MenuCase{"PesquisaGlobal5", [] { return std::make_unique<TF_PesquisaGlobal5>(); }, "Localizar", false, true}),
+    [](const ::testing::TestParamInfo<MenuCase>& param) { return std::string(param.param.name); });
+
+TEST_F(PesquisaGlobal5Test, MenuItemsRunTheCommandsOfTheirKeys)
+{
+    // The search text's item searches; a single hit accepts it.
+    {
+        ModalHelper modals; // gone before the next call: one helper answers each show
+        modals.next().call([this](QWidget*) {
+            EXPECT_TRUE(dialog->Pesquisar1->isEnabled());
+            dialog->Word_Search->setText(QStringLiteral("PORC"));
+            rightClick(dialog->Word_Search);
+            ASSERT_TRUE(dialog->PopupMenu2->isVisible());
+            clickMenuItem(dialog->PopupMenu2, dialog->Localizar1);
+        });
+        EXPECT_EQ(open().toDouble(), 2);
+        EXPECT_TRUE(modals.waitUntilDone());
+    }
+
+    // The grid's Cancela cancels.
+    ModalHelper cancel;
+    cancel.next().call([this](QWidget*) {
+        rightClick(dialog->DBGrid1->viewport());
+        ASSERT_TRUE(dialog->PopupMenu1->isVisible());
+        clickMenuItem(dialog->PopupMenu1, dialog->Cancela1);
+    });
+    EXPECT_FALSE(open().isValid());
+    EXPECT_TRUE(cancel.waitUntilDone());
+}
+
+TEST_F(PesquisaGlobal2Test, TheSearchItemIsDisabledWithTheSingleStyle)
+{
+    TF_PesquisaGlobal2 dialog;
+    {
+        ModalHelper modals; // gone before the next call: one helper answers each show
+        modals.next().call([&](QWidget*) {
+            EXPECT_FALSE(dialog.Pesquisar1->isEnabled());
+            dialog.B_Cancela->click();
+        });
+        dialog.Open(Items, 1, 1, 1, pgSingle);
+        EXPECT_TRUE(modals.waitUntilDone());
+    }
+    ModalHelper words;
+    words.next().call([&](QWidget*) {
+        EXPECT_TRUE(dialog.Pesquisar1->isEnabled());
+        dialog.Word_Search->setText(QStringLiteral("PORCA"));
+        rightClick(dialog.DBGrid1->viewport());
+        clickMenuItem(dialog.PopupMenu1, dialog.Pesquisar1);
+        EXPECT_EQ(dialog.Query->recordCount(), 1);
+        rightClick(dialog.DBGrid1->viewport());
+        clickMenuItem(dialog.PopupMenu1, dialog.OK1);
+    });
+    EXPECT_EQ(dialog.Open(Items, 1, 2, 1, pgWordSearch).toDouble(), 2);
+    EXPECT_TRUE(words.waitUntilDone());
 }
 
 } // namespace

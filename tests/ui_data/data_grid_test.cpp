@@ -5,12 +5,18 @@
 #include "platform/db/field.h"
 #include "platform/ui/data/data_edit.h"
 #include "platform/ui/data/data_grid.h"
+#include "platform/ui/grid_localizer.h"
 #include "platform/ui/key_conventions.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QFile>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -475,6 +481,107 @@ TEST_F(DataGridInsertTest, NewRowIsShownWhateverTheFilter)
     items.cancel();
     EXPECT_EQ(names(), (QStringList{"Parafuso", "Arruela"}));
     EXPECT_EQ(grid->currentIndex().row(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A check box column over ACTIVE ("1"/"0"): the user ticks row by row.
+TEST_F(DataGridTest, CheckBoxColumnIsTickedByClicksAndPostsAtOnce)
+{
+    makeGrid();
+    grid->addColumn("ID", "Código", 60);
+    GridColumn active;
+    active.fieldName = "ACTIVE";
+    active.checkedValue = "1";
+    active.uncheckedValue = "0";
+    grid->addColumn(active);
+    grid->setDataSource(&itemSource);
+    ASSERT_TRUE(showActive(window()));
+    const auto state = [this](int row) { return grid->model()->index(row, 1).data(Qt::CheckStateRole).toInt(); };
+    EXPECT_EQ(state(0), Qt::Checked);
+    EXPECT_EQ(state(1), Qt::Unchecked);
+    EXPECT_EQ(state(2), Qt::Unchecked) << "Null is not the checked value";
+    EXPECT_TRUE(grid->model()->index(0, 1).data(Qt::DisplayRole).toString().isEmpty()) << "a box, no text";
+
+    clickCell(1, 1);
+    EXPECT_EQ(state(1), Qt::Checked);
+    EXPECT_EQ(items.state(), State::Browse) << "a tick is a whole edit";
+    EXPECT_EQ(stored("active", 2).toString(), "1");
+    clickCell(0, 1);
+    EXPECT_EQ(stored("active", 1).toString(), "0");
+    // Space ticks the focused cell; a click on another column ticks nothing.
+    QTest::keyClick(grid, Qt::Key_Space);
+    EXPECT_EQ(stored("active", 1).toString(), "1");
+    clickCell(2, 0);
+    EXPECT_EQ(state(2), Qt::Unchecked);
+
+    grid->setReadOnly(true);
+    clickCell(3, 1);
+    EXPECT_EQ(stored("active", 4).toString(), "1") << "a read-only grid ticks nothing";
+    clickCell(3, 1);
+    EXPECT_EQ(stored("active", 4).toString(), "1");
+}
+
+class DataGridTextsTest : public DataGridTest {
+protected:
+    void TearDown() override
+    {
+        GridLocalizer::setCurrent(nullptr);
+        DataGridTest::TearDown();
+    }
+    // The current grid translations, from a file with one language.
+    void translate(const QByteArray& texts)
+    {
+        const QString path = dir.filePath(GridLocalizer::fileName());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("[Español]\n" + texts);
+        file.close();
+        ASSERT_TRUE(localizer.loadTranslationFile(path));
+        GridLocalizer::setCurrent(&localizer);
+    }
+    QTemporaryDir dir;
+    GridLocalizer localizer;
+};
+
+TEST_F(DataGridTextsTest, AnEmptyGridShowsItsTextFromTheTranslations)
+{
+    makeGrid();
+    EXPECT_EQ(grid->noDataText(), "<Nenhum dado para exibir>");
+    translate("GridNoDataInfoText=<No hay datos para mostrar>\n");
+    EXPECT_EQ(grid->noDataText(), "<No hay datos para mostrar>");
+    localizer.setActive(false);
+    EXPECT_EQ(grid->noDataText(), "<Nenhum dado para exibir>");
+}
+
+TEST_F(DataGridTextsTest, TheCellEditorsMenuSpeaksTheTranslationsWords)
+{
+    translate("EditMenuCopy=&Copiar texto\nEditMenuSelectAll=Seleccionar &todo\n");
+    makeGrid();
+    standardColumns();
+    ASSERT_TRUE(showActive(window()));
+    clickCell(0, 2);
+    QWidget* editor = typeInCell("77");
+    auto* line = qobject_cast<QLineEdit*>(editor);
+    ASSERT_TRUE(line) << (editor ? editor->metaObject()->className() : "none");
+    const QPoint at = line->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, line->mapToGlobal(at));
+    QApplication::sendEvent(line, &event);
+    auto* menu = line->findChild<QMenu*>("GridEditMenu");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(menu->isVisible());
+    QStringList texts;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            texts << action->text();
+    EXPECT_EQ(texts, (QStringList{"&Desfazer", "&Refazer", "Recor&tar", "&Copiar texto", "C&olar", "&Excluir",
+                                  "Seleccionar &todo"}));
+    QAction* selectAll = menu->findChild<QAction*>("EditMenuSelectAll");
+    ASSERT_TRUE(selectAll);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(selectAll).center());
+    EXPECT_EQ(line->selectedText(), "77");
 }
 
 } // namespace

@@ -2,8 +2,15 @@
 
 #include "platform/db/query.h"
 #include "platform/ui/event_guard.h"
+#include "platform/ui/grid_localizer.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
@@ -11,12 +18,109 @@
 
 namespace mavren::ui {
 
-// Draws each cell with the style the grid's draw hook gives it.
+namespace {
+
+// The pop-up menu of a cell's editor, in the grid translations' words.
+void showEditMenu(QLineEdit* editor, const QPoint& position)
+{
+    auto* menu = new QMenu(editor);
+    menu->setObjectName(QStringLiteral("GridEditMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const auto item = [&](const char* id, const QString& builtIn, const QKeySequence& key, bool enabled, auto slot) {
+        QAction* action = menu->addAction(GridLocalizer::gridText(QString::fromLatin1(id), builtIn));
+        action->setObjectName(QString::fromLatin1(id));
+        action->setShortcut(key);
+        action->setEnabled(enabled);
+        QObject::connect(action, &QAction::triggered, editor, slot);
+    };
+    const bool selection = editor->hasSelectedText();
+    const bool writable = !editor->isReadOnly();
+    item("EditMenuUndo", QStringLiteral("&Desfazer"), QKeySequence::Undo, writable && editor->isUndoAvailable(),
+         &QLineEdit::undo);
+    item("EditMenuRedo", QStringLiteral("&Refazer"), QKeySequence::Redo, writable && editor->isRedoAvailable(),
+         &QLineEdit::redo);
+    menu->addSeparator();
+    item("EditMenuCut", QStringLiteral("Recor&tar"), QKeySequence::Cut, writable && selection, &QLineEdit::cut);
+    item("EditMenuCopy", QStringLiteral("&Copiar"), QKeySequence::Copy, selection, &QLineEdit::copy);
+    item("EditMenuPaste", QStringLiteral("C&olar"), QKeySequence::Paste, writable, &QLineEdit::paste);
+    item("EditMenuDelete", QStringLiteral("&Excluir"), QKeySequence(), writable && selection, &QLineEdit::del);
+    menu->addSeparator();
+    item("EditMenuSelectAll", QStringLiteral("Selecionar &tudo"), QKeySequence::SelectAll, !editor->text().isEmpty(),
+         &QLineEdit::selectAll);
+    menu->popup(editor->mapToGlobal(position));
+}
+
+} // namespace
+
+// Draws each cell with the style the grid's draw hook gives it; check box columns get a box
+// in the middle of the cell, which a click anywhere in the cell (or Space) ticks.
 class DataGrid::Delegate : public QStyledItemDelegate {
 public:
     explicit Delegate(DataGrid* grid) : QStyledItemDelegate(grid), m_grid(grid) {}
 
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* line = qobject_cast<QLineEdit*>(editor)) {
+            line->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(line, &QWidget::customContextMenuRequested, line,
+                    [line](const QPoint& position) { showEditMenu(line, position); });
+        }
+        return editor;
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!m_grid->column(index.column()).isCheckBox()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem cell = option;
+        initStyleOption(&cell, index);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        QStyleOptionViewItem panel = cell;
+        panel.features &= ~QStyleOptionViewItem::HasCheckIndicator;
+        panel.text.clear();
+        style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, widget);
+        QStyleOptionViewItem box = cell;
+        box.rect = checkRect(cell);
+        box.state &= ~QStyle::State_HasFocus;
+        box.state |= cell.checkState == Qt::Checked ? QStyle::State_On : QStyle::State_Off;
+        style->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, painter, widget);
+    }
+
 protected:
+    bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
+                     const QModelIndex& index) override
+    {
+        if (!m_grid->column(index.column()).isCheckBox())
+            return QStyledItemDelegate::editorEvent(event, model, option, index);
+        if (!(model->flags(index) & Qt::ItemIsUserCheckable))
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonRelease: {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton || !option.rect.contains(mouse->position().toPoint()))
+                return false;
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            // The second click of a double click ticks nothing: the double click is the grid's.
+            return true;
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key != Qt::Key_Space && key != Qt::Key_Select)
+                return false;
+            break;
+        }
+        default:
+            return false;
+        }
+        const bool ticked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
+        return model->setData(index, ticked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+    }
+
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::initStyleOption(option, index);
@@ -36,6 +140,14 @@ protected:
     }
 
 private:
+    static QRect checkRect(const QStyleOptionViewItem& cell)
+    {
+        const QWidget* widget = cell.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const QSize size = style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &cell, widget).size();
+        return QStyle::alignedRect(cell.direction, Qt::AlignCenter, size, cell.rect);
+    }
+
     DataGrid* m_grid;
 };
 
@@ -160,6 +272,21 @@ CellStyle DataGrid::cellStyle(const QModelIndex& index, bool selected) const
                          selected ? p.color(QPalette::Highlight) : QColor(), font()};
     }
     return style;
+}
+
+QString DataGrid::noDataText() const
+{
+    return GridLocalizer::gridText(QStringLiteral("GridNoDataInfoText"), QStringLiteral("<Nenhum dado para exibir>"));
+}
+
+void DataGrid::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (m_model->rowCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    painter.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop, noDataText());
 }
 
 int DataGrid::topRow() const

@@ -33,7 +33,8 @@ struct CellStyle {
 using DrawCellHandler = std::function<void(const GridCell& cell, CellStyle& style)>;
 
 // A data grid: a table view of a DataSource's dataset.
-// - Columns by field (caption, width, hidden, read-only, display format, alignment), or one
+// - Columns by field (caption, width, hidden, read-only, display format, alignment, check
+//   box with its two values), or one
 //   per field titled with its name while none is set (rebuilt at each open: hide columns
 //   again after an open).
 // - The current row follows the dataset's, and moving in the grid moves the dataset (posting
@@ -45,6 +46,8 @@ using DrawCellHandler = std::function<void(const GridCell& cell, CellStyle& styl
 // - It is a standard data grid for the keyboard conventions: in a window whose key preview
 //   applies the Enter rule, Enter moves to the next visible column, wrapping to the first.
 // - titleClicked() for a click on a column title; double clicks are QAbstractItemView's.
+// - Its own texts (the empty grid's, the cell editor's pop-up menu) come from the current grid
+//   translations (GridLocalizer::current()).
 class MAVREN_PLATFORM_EXPORT DataGrid : public QTableView {
     Q_OBJECT
 public:
@@ -80,6 +83,9 @@ public:
     // The style a cell is drawn with (what the draw hook made of it).
     CellStyle cellStyle(const QModelIndex& index, bool selected) const;
 
+    // What a grid without rows shows in its empty area (the grid translations' text).
+    QString noDataText() const;
+
     // The model row shown at the top and how many rows fit in the view.
     int topRow() const;
     int visibleRowCount() const;
@@ -91,6 +97,7 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class Delegate;

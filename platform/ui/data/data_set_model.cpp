@@ -265,11 +265,17 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
     const GridColumn& c = currentColumns()[index.column()];
     switch (role) {
     case Qt::DisplayRole:
+        if (c.isCheckBox())
+            return {};
         if (!c.displayFormat.isEmpty())
             return db::valueToDisplayText(value(), c.displayFormat);
         return pending ? q->field(f).displayText() : q->displayTextAt(row, f);
     case Qt::EditRole:
         return db::valueToString(value());
+    case Qt::CheckStateRole:
+        if (!c.isCheckBox())
+            return {};
+        return db::valueToString(value()) == c.checkedValue ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole: {
         if (c.alignment)
             return QVariant::fromValue(c.alignment);
@@ -301,15 +307,28 @@ Qt::ItemFlags DataSetModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (!m_readOnly && !currentColumns()[index.column()].readOnly && fieldIndex(index.column()) >= 0)
-        f |= Qt::ItemIsEditable;
+    const GridColumn& c = currentColumns()[index.column()];
+    if (!m_readOnly && !c.readOnly && fieldIndex(index.column()) >= 0)
+        f |= c.isCheckBox() ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
 }
 
 bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int role)
 {
+    if (role == Qt::CheckStateRole) {
+        if (!(flags(index) & Qt::ItemIsUserCheckable))
+            return false;
+        const GridColumn& c = currentColumns()[index.column()];
+        const bool ticked = value.toInt() == Qt::Checked;
+        return writeCell(index, ticked ? c.checkedValue : c.uncheckedValue, true);
+    }
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
+    return writeCell(index, value, false);
+}
+
+bool DataSetModel::writeCell(const QModelIndex& index, const QVariant& value, bool post)
+{
     db::Query* q = dataSet();
     const int f = fieldIndex(index.column());
     if (q && f >= 0 && index.row() == m_newRow && q->state() == db::Query::State::Insert)
@@ -329,6 +348,8 @@ bool DataSetModel::setData(const QModelIndex& index, const QVariant& value, int 
             return;
         q->field(f).setValue(value);
         written = true;
+        if (post)
+            q->post();
     });
     return written;
 }

@@ -27,6 +27,12 @@ struct GridColumn {
     QString displayFormat;       // empty: the field's own display format
     Qt::Alignment alignment = {};  // empty: numbers right, everything else left
     Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    // A check box column when checkedValue is set: the cell shows a box, ticked while the
+    // field's text is checkedValue; ticking writes checkedValue, unticking uncheckedValue.
+    QString checkedValue;
+    QString uncheckedValue;
+
+    bool isCheckBox() const { return !checkedValue.isEmpty(); }
 };
 
 // One row of the dataset, as the grid's hooks see it (without moving the dataset).
@@ -53,7 +59,8 @@ using RowFilter = std::function<bool(const GridRow& row)>;
 // accepts, one column per GridColumn (per field, titled with its name, while none is set).
 // It follows the dataset's open, close, scrolling and record changes, and edits through the
 // dataset: setData() starts editing by the data source's autoEdit and writes the field; the
-// dataset posts when the row is left. Errors of an edit go to the event guard.
+// dataset posts when the row is left. A tick in a check box column is a whole edit: the row is
+// posted at once. Errors of an edit go to the event guard.
 // While the dataset is in insert state its pending new record is one more row, at the place it
 // will take (always shown, whatever the filter), its cells read from the record buffer.
 class MAVREN_PLATFORM_EXPORT DataSetModel : public QAbstractTableModel {
@@ -115,6 +122,7 @@ private:
     std::vector<int> filteredRows() const;
     int pendingNewRow() const;
     void onRecordChanged(int field);
+    bool writeCell(const QModelIndex& index, const QVariant& value, bool post);
     const QList<GridColumn>& currentColumns() const;
 
     QPointer<db::DataSource> m_source;

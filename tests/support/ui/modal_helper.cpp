@@ -302,9 +302,13 @@ static void failOnWarning(QtMsgType type, const QMessageLogContext& context, con
 {
     if (type == QtDebugMsg || type == QtInfoMsg)
         return;
-    // The offscreen platform says this for every fixed-size window (message boxes among them);
-    // it tells nothing about the code under test.
-    if (message == QLatin1String("This plugin does not support propagateSizeHints()"))
+    // The offscreen platform says these for every fixed-size window (message boxes among them)
+    // and every pop-up menu; they tell nothing about the code under test.
+    static const QStringList platformLimits{QStringLiteral("This plugin does not support propagateSizeHints()"),
+                                            QStringLiteral("This plugin does not support raise()"),
+                                            QStringLiteral("This plugin does not support grabbing the keyboard"),
+                                            QStringLiteral("This plugin does not support grabbing the mouse")};
+    if (platformLimits.contains(message))
         return;
     {
         std::lock_guard lock(g_mutex);

@@ -1,0 +1,1265 @@
+#include "supplies/U_Suprimentos.h"
+
+#include "boundary/U_ShowForm.h"
+#include "framework/C_Global_Form5.h"
+#include "framework/U_Global_Routines.h"
+#include "supplies/U_SuprimentosDetalhe.h"
+
+#include "platform/db/abort.h"
+#include "platform/db/data_source.h"
+#include "platform/db/errors.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/update_sql.h"
+#include "platform/ui/control_exit.h"
+#include "platform/ui/data/data_edit.h"
+#include "platform/ui/data/data_grid.h"
+#include "platform/ui/event_guard.h"
+#include "platform/ui/key_conventions.h"
+#include "platform/ui/library_application.h"
+#include "platform/ui/message_box.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QEvent>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QAbstractItemView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QShowEvent>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <span>
+
+using mavren::db::Field;
+using mavren::db::Query;
+using mavren::ui::guarded;
+using mavren::ui::MessageKind;
+using mavren::ui::runGuarded;
+
+QPointer<TF_Suprimentos> F_Suprimentos;
+
+namespace {
+
+const QString PageWrapperStart = QStringLiteral("SELECT TMP.* FROM (");
+const QString PageWrapperEnd = QStringLiteral(") TMP WHERE ROWNUM <= (:PAGINA_INDEX * 100)");
+constexpr int RowsPerPage = 100;
+
+// A configuration value that reads as the number 1.
+bool isOne(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull())
+        return false;
+    bool ok = false;
+    const double number = value.toDouble(&ok);
+    return ok && number == 1;
+}
+
+bool isEmptyValue(const Field& field)
+{
+    return field.isNull() || field.asString().isEmpty();
+}
+
+qint64 asInteger(const QVariant& value)
+{
+    return value.isValid() && !value.isNull() ? std::llround(value.toDouble()) : 0;
+}
+
+QString integerText(const QVariant& value)
+{
+    return QString::number(asInteger(value));
+}
+
+int pagesFor(int rows)
+{
+    return (rows + RowsPerPage - 1) / RowsPerPage;
+}
+
+// The first `count` characters of `text`, a character being a code point (never half of one).
+QString firstCharacters(const QString& text, int count)
+{
+    qsizetype end = 0;
+    for (int n = 0; n < count && end < text.size(); ++n)
+        end += (text.at(end).isHighSurrogate() && end + 1 < text.size()) ? 2 : 1;
+    return text.left(end);
+}
+
+// The hourglass while the list's query reopens; back also on error.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+void errorBox(const QString& text)
+{
+    mavren::ui::messageBox(MessageKind::Error, QString(), text);
+}
+
+void warningBox(const QString& text)
+{
+    mavren::ui::messageBox(MessageKind::Warning, mavren::ui::warningTitle(), text);
+}
+
+// A statement of one call on "Data_Base", freed at its end.
+std::unique_ptr<Query> statement(const QStringList& lines)
+{
+    auto q = std::make_unique<Query>();
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    q->setSql(lines);
+    return q;
+}
+
+// A drop-down list that reports when its list closes, as the search runs then.
+class CloseUpComboBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    std::function<void()> onCloseUp;
+
+protected:
+    // Also called when the window hides, with no list open: that is no close-up.
+    void hidePopup() override
+    {
+        const bool wasOpen = view() && view()->isVisible();
+        QComboBox::hidePopup();
+        if (wasOpen && onCloseUp)
+            runGuarded(this, onCloseUp);
+    }
+};
+
+// A click into the search text, or entering it, selects the whole text.
+class SelectAllOnEntry : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::MouseButtonRelease) {
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                QTimer::singleShot(0, edit, [edit] { edit->selectAll(); });
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------- creation
+
+TF_Suprimentos::TF_Suprimentos(QWidget* parent) : TF_EntryGrid2(parent)
+{
+    setObjectName(QStringLiteral("F_Suprimentos"));
+    setWindowTitle(QStringLiteral("Cadastro de Suprimentos"));
+    buildData();
+    auto* area = new QVBoxLayout(clientArea());
+    area->setContentsMargins(4, 4, 4, 4);
+    buildSearchBar(clientArea());
+    buildGrid(clientArea());
+    buildCommands();
+    resize(1100, 620);
+    runGuarded(this, [this] { FormCreate(); });
+}
+
+TF_Suprimentos::~TF_Suprimentos()
+{
+    if (!vAtivaCadProdutoSuprimento)
+        return;
+    // The grid's hooks read this list: none may run while it goes.
+    grdMaterial->setRowFilter(nullptr);
+    grdMaterial->setDrawCellHandler(nullptr);
+    disconnect(grdMaterial, nullptr, this, nullptr);
+    runGuarded(this, [this] { Q_Material->close(); });
+    delete F_SuprimentosDetalhe.data();
+}
+
+QStringList TF_Suprimentos::camposMaterial()
+{
+    return {QStringLiteral("Código Material"), QStringLiteral("Material"), QStringLiteral("Código Familia"),
+            QStringLiteral("Familia"), QStringLiteral("Código Grupo"), QStringLiteral("Grupo"),
+            QStringLiteral("NCM"), QStringLiteral("Almoxarifado"), QStringLiteral("Marca"),
+            QStringLiteral("Unidade Medida"), QStringLiteral("XYZ"), QStringLiteral("Classificacao Fiscal"),
+            QStringLiteral("Data Criação"), QStringLiteral("Usuário Criação"), QStringLiteral("Data Alteração"),
+            QStringLiteral("Usuário Alteração")};
+}
+
+QStringList TF_Suprimentos::camposServico()
+{
+    return {QStringLiteral("Código Serviço"), QStringLiteral("Serviço"), QStringLiteral("Código Familia"),
+            QStringLiteral("Familia"), QStringLiteral("Código Grupo"), QStringLiteral("Grupo"), QStringLiteral("NCM")};
+}
+
+void TF_Suprimentos::buildData()
+{
+    Q_Material = new Query(this);
+    Q_Material->setObjectName(QStringLiteral("Q_Material"));
+    Q_Material->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Material->setSql(QStringList{
+        "SELECT M.*",
+        "      ,L.DESCRICAO DESCRICAO_LAYOUT_EXP",
+        "      ,M.SITUACAO TIPO",
+        "      ,DECODE(M.SITUACAO, 'D', 'Desbloqueado', 'Bloqueado') DESCRICAO_SITUACAO",
+        "      ,T.CODIGO_TIPO_DEVOLUCAO",
+        "      ,T.DESCRICAO DESCRICAO_TIPO_DEVOLUCAO",
+        "      ,G.CODIGO_GRUPO_ICMS",
+        "      ,G.DESCRICAO",
+        "      ,TI.CODIGO_TIPO_EFD",
+        "      ,TI.DESCRICAO DESC_TIPO_EFD",
+        "      ,GI.CODIGO CODIGO_GENERO",
+        "      ,SUBSTR(GI.DESCRICAO, 1, 150) DESC_GENERO",
+        "      ,CI.CODIGO CODIGO_CLASSIFICACAO",
+        "      ,SUBSTR(CI.DESCRICAO, 1, 150) DESC_CLASSIFICACAO",
+        "  FROM MAVREN_MAT.V_MATERIAL    M",
+        "      ,MAVREN_MAT.GRUPO_USUARIO GU",
+        "      ,MAVREN_VEN.LAYOUT_EXP    L",
+        "      ,MAVREN_MAT.TIPO_DEVOLUCAO         T",
+        "      ,MAVREN_VEN.GRUPO_ICMS             G",
+        "      ,MAVREN_FIS.TIPO_ITEM_EFD          TI",
+        "      ,MAVREN_FIS.GENERO_ITEM            GI",
+        "      ,MAVREN_FIS.CLASSIFICACAO_ITEM_NFE CI",
+        " WHERE GU.CODIGO_FAMILIA           = M.CODIGO_FAMILIA",
+        "   AND GU.CODIGO_GRUPO             = M.CODIGO_GRUPO",
+        "   AND GU.USUARIO                  = TRIM(USER)",
+        "   AND GU.MANUTENCAO               = 1",
+        "   AND M.TIPO_MATERIAL             = :TIPO_MATERIAL",
+        "   AND M.ID_LAYOUT_EXP             = L.ID_LAYOUT_EXP(+)",
+        "   AND M.TIPO_DEVOLUCAO_DEFAULT    = T.ID_TIPO_DEVOLUCAO(+)",
+        "   AND M.SEQUENCIAL_GRUPO_ICMS     = G.SEQUENCIAL_GRUPO_ICMS(+)",
+        "   AND M.ID_TIPO_ITEM_EFD          = TI.ID_TIPO_ITEM_EFD(+)",
+        "   AND M.ID_GENERO_ITEM            = GI.ID_GENERO_ITEM(+)",
+        "   AND M.ID_CLASSIFICACAO_ITEM_NFE = CI.ID_CLASSIFICACAO_ITEM_NFE(+)",
+        "   AND M.SITUACAO                  = DECODE(:SITUACAO, 'T', M.SITUACAO, :SITUACAO)",
+    });
+
+    // The columns both statements write, in the insert's order; the modify statement leaves
+    // out the code (its key) and LOTE_ECONOMICO and adds ABC after NOME and three service
+    // columns at the end.
+    static const QStringList columns = {
+        "CODIGO_MATERIAL", "CODIGO_GRUPO", "CODIGO_FAMILIA", "CODIGO_MARCA", "CODIGO_IDENTIFICACAO",
+        "CODIGO_UNIDADE_MEDIDA", "NOME", "XYZ", "ENDERECAMENTO", "CODIGO_BARRA", "PADRAO_CODIGO_BARRA",
+        "ESTOQUE_MINIMO", "ESTOQUE_MAXIMO", "PERIODO_UTILIZACAO", "LEAD_TIME", "AGENDAMENTO_COMPRA",
+        "APLICACAO_DIRETA", "CONSUMO_ABC", "VALOR_RELATIVO", "VALOR_ACUMULADO", "QUANTIDADE_ACUMULADA",
+        "PERC_IND_QUANTIDADE", "PERC_IND_VALOR", "PER_ACU_QUANTIDADE", "PER_ACU_VALOR", "ULTIMA_CONFERENCIA",
+        "PRECO_REVENDA", "TIPO_PRODUTO", "CODIGO_ANTIGO", "REDUCAO_ICMS", "CLASSIFICACAO_FISCAL",
+        "SEQUENCIAL_PARAMETROS", "CODIGO_ALMOXARIFADO", "TIPO_MATERIAL", "FORMA_COMPRA", "MINIMO_PARTICIPANTE",
+        "PERMITIR_ALTERACAO_COMPRA", "OBSERVACAO", "PRECO_VISTA", "PRECO_PRAZO", "PRECO_ATACADO", "ID_LAYOUT_EXP",
+        "CUSTO_MERCADO", "PESO_LIQUIDO", "PESO_BRUTO", "RAZAO_SOCIAL_FABRICANTE", "CGC_FABRICANTE", "PAIS_ORIGEM",
+        "COMPOSICAO1", "COMPOSICAO2", "COMPOSICAO3", "ARQUIVO1", "ARQUIVO2", "ARQUIVO3", "ARQUIVO4", "ARQUIVO5",
+        "LARGURA", "UTILIZA_LOTE_VALIDADE", "ID_CLASSIF_PIS_COFINS", "ID_CLASSIFICACAO_COFINS",
+        "TIPO_DEVOLUCAO_DEFAULT", "DURABILIDADE_EPI", "TIPO_VALIDACAO_DURABILIDADE", "LOTE_ECONOMICO",
+        "ID_CLASSIFICACAO_FISCAL", "SEQUENCIAL_GRUPO_ICMS", "HABILITA_FATURAMENTO", "ID_TIPO_ITEM_EFD",
+        "ID_GENERO_ITEM", "CODIGO_EX_IPI", "CODIGO_LST", "ALIQUOTA_ICMS_INTERNO", "ID_CLASSIFICACAO_ITEM_NFE",
+        "DESTACA_IPI_BASE_CALCULO_ICMS", "CODIGO_PRODUTO_ANP", "ANP_PERCENTUAL_MIXGN", "PAPEL_IMUNE",
+        "NUMERO_RECOPI", "DESCRICAO_PRODUTO_ANP"};
+    // A missing value of these is written as 0, a missing kind as "M".
+    const auto value = [](const QString& column) {
+        static const QStringList zeroWhenMissing = {"LEAD_TIME", "REDUCAO_ICMS", "PRECO_VISTA", "PRECO_PRAZO",
+                                                    "PRECO_ATACADO", "CUSTO_MERCADO", "DURABILIDADE_EPI"};
+        if (zeroWhenMissing.contains(column))
+            return QStringLiteral("NVL(:%1,0)").arg(column);
+        if (column == QLatin1String("TIPO_MATERIAL"))
+            return QStringLiteral("DECODE(:TIPO_MATERIAL,NULL,'M',:TIPO_MATERIAL)");
+        return QStringLiteral(":") + column;
+    };
+
+    QStringList insert{QStringLiteral("insert into /*PRG# 1731*/ MAVREN_MAT.Material"), QStringLiteral("  (")};
+    QStringList values{QStringLiteral("values"), QStringLiteral("  (")};
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString separator = i + 1 < columns.size() ? QStringLiteral(",") : QStringLiteral(")");
+        insert << QStringLiteral("   ") + columns[i] + separator;
+        values << QStringLiteral("   ") + value(columns[i]) + separator;
+    }
+    QStringList modifyColumns;
+    for (const QString& column : columns) {
+        if (column == QLatin1String("CODIGO_MATERIAL") || column == QLatin1String("LOTE_ECONOMICO"))
+            continue;
+        modifyColumns << column;
+        if (column == QLatin1String("NOME"))
+            modifyColumns << QStringLiteral("ABC");
+    }
+    modifyColumns << QStringLiteral("QUANTIDADE_SERVICO") << QStringLiteral("TIPO_SERVICO")
+                  << QStringLiteral("ID_CODIGO_ATIVIDADE");
+    QStringList modify{QStringLiteral("update /*PRG# 1731*/ MAVREN_MAT.Material"), QStringLiteral("set")};
+    for (qsizetype i = 0; i < modifyColumns.size(); ++i)
+        modify << QStringLiteral("  %1 = %2%3").arg(modifyColumns[i], value(modifyColumns[i]),
+                                                  i + 1 < modifyColumns.size() ? QStringLiteral(",") : QString());
+    modify << QStringLiteral("where") << QStringLiteral("  CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL");
+
+    Upd_Material = new mavren::db::UpdateSql(this);
+    Upd_Material->setObjectName(QStringLiteral("Upd_Material"));
+    Upd_Material->setInsertSql(insert + values);
+    Upd_Material->setModifySql(modify);
+    Upd_Material->setDeleteSql(QStringList{"delete from /*PRG# 1731*/ MAVREN_MAT.Material", "where",
+                                           "  CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL"});
+    Q_Material->setCachedUpdates(true);
+    Q_Material->setUpdateObject(Upd_Material);
+
+    DS_Material = new mavren::db::DataSource(this);
+    DS_Material->setObjectName(QStringLiteral("DS_Material"));
+    DS_Material->setDataSet(Q_Material);
+
+    TB_Unidade_Medida = new Query(this);
+    TB_Unidade_Medida->setObjectName(QStringLiteral("TB_Unidade_Medida"));
+    TB_Unidade_Medida->setDatabaseName(QStringLiteral("Data_Base"));
+    TB_Unidade_Medida->setSql(QStringLiteral("SELECT * FROM MAVREN_MAT.UNIDADE_MEDIDA ORDER BY CODIGO_UNIDADE_MEDIDA"));
+    DS_Unidade_Medida = new mavren::db::DataSource(this);
+    DS_Unidade_Medida->setObjectName(QStringLiteral("DS_Unidade_Medida"));
+    DS_Unidade_Medida->setDataSet(TB_Unidade_Medida);
+
+    Q_Bloquear = new Query(this);
+    Q_Bloquear->setObjectName(QStringLiteral("Q_Bloquear"));
+    Q_Bloquear->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Bloquear->setSql(QStringList{
+        "INSERT",
+        "  INTO MAVREN_MAT.HISTORICO_BLOQUEIO_MATERIAL(ID_HISTORICO_BLOQUEIO_MATERIAL,",
+        "                                             CODIGO_MATERIAL,",
+        "                                             DATA,",
+        "                                             MOTIVO,",
+        "                                             TIPO,",
+        "                                             USUARIO,",
+        "                                             ID_MOTIVO_BLOQUEIO_MATERIAL)",
+        "  (SELECT MAVREN_MAT.SQ_HISTORICO_BLOQUEIO_MATERIAL.NEXTVAL",
+        "         ,:CODIGO_MATERIAL CODIGO_MATERIAL",
+        "         ,SYSDATE DATA",
+        "         ,M.DESCRICAO",
+        "         ,M.TIPO",
+        "         ,USER USUARIO",
+        "         ,M.ID_MOTIVO_BLOQUEIO_MATERIAL",
+        "     FROM MAVREN_MAT.MOTIVO_BLOQUEIO_MATERIAL M",
+        "    WHERE M.ID_MOTIVO_BLOQUEIO_MATERIAL = :ID_MOTIVO_BLOQUEIO_MATERIAL)",
+    });
+
+    Q_VerificaEstoqueAlmoxarifado = new Query(this);
+    Q_VerificaEstoqueAlmoxarifado->setObjectName(QStringLiteral("Q_VerificaEstoqueAlmoxarifado"));
+    Q_VerificaEstoqueAlmoxarifado->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_VerificaEstoqueAlmoxarifado->setSql(QStringList{
+        " Select /*PRG# 1731*/ *",
+        "   from mavren_mat.estoque",
+        "  where codigo_material     = :codigo_material",
+        "    and codigo_almoxarifado = :codigo_almoxarifado",
+    });
+
+    const auto on = [this](Query::Event event, void (TF_Suprimentos::*handler)()) {
+        Q_Material->setHandler(event, [this, handler](Query&) { (this->*handler)(); });
+    };
+    on(Query::Event::BeforeOpen, &TF_Suprimentos::Q_MaterialBeforeOpen);
+    on(Query::Event::AfterOpen, &TF_Suprimentos::applyDisplayFormats);
+    on(Query::Event::AfterScroll, &TF_Suprimentos::posicionaBotaoBloquear);
+    on(Query::Event::AfterInsert, &TF_Suprimentos::Q_MaterialAfterInsert);
+    on(Query::Event::BeforePost, &TF_Suprimentos::Q_MaterialBeforePost);
+    on(Query::Event::AfterPost, &TF_Suprimentos::Q_MaterialAfterPost);
+    on(Query::Event::BeforeDelete, &TF_Suprimentos::Q_MaterialBeforeDelete);
+}
+
+void TF_Suprimentos::buildSearchBar(QWidget* area)
+{
+    auto* bar = new QWidget(area);
+    bar->setObjectName(QStringLiteral("Panel_Pesquisa"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(0, 0, 0, 0);
+    area->layout()->addWidget(bar);
+
+    const auto group = [bar, row](const QString& caption) {
+        auto* box = new QGroupBox(caption, bar);
+        auto* layout = new QHBoxLayout(box);
+        layout->setContentsMargins(6, 2, 6, 4);
+        row->addWidget(box);
+        return box;
+    };
+
+    QGroupBox* kind = group(QStringLiteral("Tipo"));
+    RadioButton1 = new QRadioButton(QStringLiteral("Materiais"), kind);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton1->setChecked(true);
+    RadioButton3 = new QRadioButton(QStringLiteral("Serviços"), kind);
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    kind->layout()->addWidget(RadioButton1);
+    kind->layout()->addWidget(RadioButton3);
+
+    auto* campo = new CloseUpComboBox(group(QStringLiteral("Campo")));
+    campo->setObjectName(QStringLiteral("ComboBox1"));
+    campo->addItems(camposMaterial());
+    campo->setMinimumContentsLength(18);
+    campo->onCloseUp = [this] { btnLocalizarClick(); };
+    campo->parentWidget()->layout()->addWidget(campo);
+    ComboBox1 = campo;
+
+    auto* operador = new CloseUpComboBox(group(QStringLiteral("Operador")));
+    operador->setObjectName(QStringLiteral("ComboBox2"));
+    operador->addItems({QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+                        QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                        QStringLiteral(">="), QStringLiteral("<>")});
+    operador->onCloseUp = [this] { btnLocalizarClick(); };
+    operador->parentWidget()->layout()->addWidget(operador);
+    ComboBox2 = operador;
+
+    QGroupBox* conteudo = group(QStringLiteral("Conteúdo"));
+    Word_Search = new QLineEdit(conteudo);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    Word_Search->setMinimumWidth(260);
+    Word_Search->installEventFilter(new SelectAllOnEntry(Word_Search));
+    conteudo->layout()->addWidget(Word_Search);
+    row->setStretchFactor(conteudo, 1);
+
+    QGroupBox* situacao = group(QStringLiteral("Situação"));
+    cmbSituacao = new QComboBox(situacao);
+    cmbSituacao->setObjectName(QStringLiteral("cmbSituacao"));
+    cmbSituacao->addItems({QStringLiteral("Todas"), QStringLiteral("Bloqueados"), QStringLiteral("Desbloqueados")});
+    cmbSituacao->setCurrentIndex(0);
+    situacao->layout()->addWidget(cmbSituacao);
+
+    // Leaving the search text or the situation runs the search; so does choosing a situation.
+    mavren::ui::setExitHandler(Word_Search, [this](QWidget*) { btnLocalizarClick(); });
+    mavren::ui::setExitHandler(cmbSituacao, [this](QWidget*) { btnLocalizarClick(); });
+    connect(cmbSituacao, &QComboBox::activated, this, guarded(this, [this] { btnLocalizarClick(); }));
+    const auto kindChanged = [this](bool checked) {
+        if (checked)
+            mudaTipoMaterial();
+    };
+    connect(RadioButton1, &QRadioButton::toggled, this, guarded(this, kindChanged));
+    connect(RadioButton3, &QRadioButton::toggled, this, guarded(this, kindChanged));
+}
+
+void TF_Suprimentos::buildGrid(QWidget* area)
+{
+    grdMaterial = new mavren::ui::DataGrid(area);
+    grdMaterial->setObjectName(QStringLiteral("grdMaterialDBTableView1"));
+    grdMaterial->setDataSource(DS_Material);
+    grdMaterial->setReadOnly(true);
+    grdMaterial->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdMaterial->setAlternatingRowColors(true);
+    area->layout()->addWidget(grdMaterial);
+
+    // The list's style sheet "Windows Standard": white content, even rows RGB(241, 240, 237),
+    // header RGB(222, 222, 188), Verdana 8 pt.
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSize(8);
+    grdMaterial->setFont(font);
+    QPalette palette = grdMaterial->palette();
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(241, 240, 237));
+    palette.setColor(QPalette::Highlight, QColor(10, 36, 106));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    grdMaterial->setPalette(palette);
+    grdMaterial->horizontalHeader()->setFont(font);
+    grdMaterial->horizontalHeader()->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background-color: rgb(222, 222, 188); border: 0px; border-right: 1px solid "
+        "rgb(170, 170, 140); border-bottom: 1px solid rgb(170, 170, 140); padding: 2px; }"));
+    grdMaterial->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
+    grdMaterial->verticalHeader()->setMinimumSectionSize(QFontMetrics(font).height() + 6);
+
+    // Every column is read only: the list edits nothing in place (its first column, a text the
+    // query computes, included); the editor edits the row.
+    // The widths are those of the original screen and font, where "Data Criação" (122) just
+    // holds a date and time: they grow with this screen's resolution and font as a scaled form's
+    // do, so that the columns show what they showed there.
+    // A cell's text lies inside the delegate's margins and the grid line.
+    const int margins = 2 * (grdMaterial->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdMaterial) + 1) + 2;
+    const double scale =
+        std::max(grdMaterial->logicalDpiX() / 96.0,
+                 (QFontMetrics(font).horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + margins) / 122.0);
+    const auto column = [scale](const char* caption, const char* field, int width) {
+        mavren::ui::GridColumn c;
+        c.caption = QString::fromUtf8(caption);
+        c.fieldName = QString::fromLatin1(field);
+        c.width = width > 0 ? int(std::lround(width * scale)) : width;
+        c.readOnly = true;
+        c.titleAlignment = Qt::AlignCenter;
+        return c;
+    };
+    QList<mavren::ui::GridColumn> columns = {
+        column("Situação", "DESCRICAO_SITUACAO", -1),
+        column("Código", "CODIGO_MATERIAL", 90),
+        column("Descrição", "NOME", 320),
+        column("Und.", "CODIGO_UNIDADE_MEDIDA", 78),
+        column("Identificação", "DESCRICAO_IDENTIFICACAO", 121),
+        column("Família", "FAMILIA", 138),
+        column("Grupo", "GRUPO", 149),
+        column("NCM", "CODIGO_NCM", 73),
+        column("Depósito", "CODIGO_ALMOXARIFADO", 73),
+        column("Almoxarifado", "NOME_ALMOXARIFADO", 110),
+        column("Data Criação", "DATA_CRIACAO", 122),
+        column("Usuário Criação", "USUARIO_CRIACAO", 136),
+        column("Data Alteração", "DATA_ALTERACAO", 110),
+        column("Usuário Alteração", "USUARIO_ALTERACAO", 170),
+        column("TIPO", "TIPO", -1),
+    };
+    columns.last().visible = false;
+    grdMaterial->setColumns(columns);
+
+    grdMaterial->setRowFilter(
+        [this](const mavren::ui::GridRow& row) { return row.index() <= FPageIndex * RowsPerPage - 1; });
+    // Blocked rows in red; the selected row white on dark blue.
+    grdMaterial->setDrawCellHandler([](const mavren::ui::GridCell& cell, mavren::ui::CellStyle& style) {
+        if (cell.selected) {
+            style.text = Qt::white;
+            style.background = QColor(10, 36, 106);
+            return;
+        }
+        style.text = cell.row.value(QStringLiteral("TIPO")).toString() == QLatin1String("B") ? QColor(255, 0, 0)
+                                                                                              : QColor(Qt::black);
+    });
+    connect(grdMaterial, &mavren::ui::DataGrid::topRowChanged, this,
+            guarded(this, [this] { grdMaterialTopRecordIndexChanged(); }));
+    connect(grdMaterial, &QAbstractItemView::doubleClicked, this, guarded(this, [this] {
+                if (B_Altera->isEnabled())
+                    B_AlteraClick();
+            }));
+}
+
+void TF_Suprimentos::buildCommands()
+{
+    // The filter stays on the pop-up (Ctrl+F) only; printing is on.
+    toolBarAction(B_Filtro)->setVisible(false);
+    Divisor1->setVisible(false);
+    Divisor2->setVisible(false);
+    B_Print->setEnabled(true);
+    Permisses1->setVisible(false);
+
+    const auto button = [this](const char* name, const QString& caption) {
+        QToolButton* b = addToolBarButton(ToolBar1, QString::fromLatin1(name), caption);
+        b->setFixedSize(67, 26);
+        return b;
+    };
+    b_bloquear = button("b_bloquear", QStringLiteral("&Bloquear"));
+    // Wide enough for either caption.
+    b_bloquear->setFixedWidth(std::max(67, b_bloquear->fontMetrics().horizontalAdvance(QStringLiteral("Desbloquear")) + 16));
+    btnCopiar = button("btnCopiar", QStringLiteral("&Copiar"));
+    btnLocalizar = button("btnLocalizar", QStringLiteral("&Localizar"));
+    // "Sair" stays the last button.
+    QAction* sair = toolBarAction(B_Sair);
+    ToolBar1->removeAction(sair);
+    ToolBar1->addAction(sair);
+    B_Sair->show();
+
+    const auto item = [this](const char* name, const QString& caption, const QKeySequence& key) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+        return a;
+    };
+    Bloquear1 = item("Bloquear1", QStringLiteral("&Bloquear"), QKeySequence(Qt::CTRL | Qt::Key_B));
+    Copiar1 = item("Copiar1", QStringLiteral("&Copiar"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    PopupMenu1->insertActions(Sair1, {Bloquear1, Copiar1});
+    PopupMenu1->insertSeparator(Sair1);
+    // Not shown in the menu; its shortcut works from every control.
+    MudarFoco1 = item("MudarFoco1", QStringLiteral("Alterar Foco"), QKeySequence(Qt::CTRL | Qt::Key_Tab));
+
+    connect(B_Novo, &QToolButton::clicked, this, guarded(this, [this] { B_NovoClick(); }));
+    connect(b_bloquear, &QToolButton::clicked, this, guarded(this, [this] { b_bloquearClick(); }));
+    connect(btnCopiar, &QToolButton::clicked, this, guarded(this, [this] { btnCopiarClick(); }));
+    connect(btnLocalizar, &QToolButton::clicked, this, guarded(this, [this] { btnLocalizarClick(); }));
+    connect(Bloquear1, &QAction::triggered, this, guarded(this, [this] { clickButton(b_bloquear); }));
+    connect(Copiar1, &QAction::triggered, this, guarded(this, [this] { clickButton(btnCopiar); }));
+    connect(MudarFoco1, &QAction::triggered, this, guarded(this, [this] { mavren::ui::focusNextControl(this); }));
+}
+
+void TF_Suprimentos::FormCreate()
+{
+    vAtivaCadProdutoSuprimento = true;
+    if (!isOne(GetParametroConfig(QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO")))) {
+        encerraSemCadastro();
+        return;
+    }
+    TB_Unidade_Medida->open();
+    SQLMaterial = Q_Material->sqlText();
+    MainTable = Q_Material;
+    auto* editor = new TF_SuprimentosDetalhe(this);
+    if (mavren::ui::LibraryApplication* application = mavren::ui::LibraryApplication::instance())
+        application->adopt(editor);
+    F_SuprimentosDetalhe = editor;
+    FPageIndex = 1;
+    grdMaterial->setFilterEnabled(false);
+    grdMaterial->setFilterEnabled(true);
+}
+
+void TF_Suprimentos::encerraSemCadastro()
+{
+    errorBox(QStringLiteral("É necessário configurar o sistema para ativar a utilização deste cadastro! Ative o "
+                            "parâmetro \"Ativa Cadastro Produto/Suprimento\" nas Configurações do Sistema!\" "));
+    vAtivaCadProdutoSuprimento = false;
+    QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+// ---------------------------------------------------------------- show, page wrapper, paging
+
+void TF_Suprimentos::showEvent(QShowEvent* event)
+{
+    TF_EntryGrid2::showEvent(event);
+    // A list without its register closes as soon as it is shown.
+    if (!vAtivaCadProdutoSuprimento && !event->spontaneous())
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+void TF_Suprimentos::FormShow()
+{
+    if (!vAtivaCadProdutoSuprimento)
+        return;
+    RealizandoConsulta = false;
+    ComboBox1->setCurrentIndex(1);
+    ComboBox2->setCurrentIndex(0);
+    Q_Material->close();
+    Q_Material->open();
+    posicionaBotaoBloquear();
+    TF_EntryGrid2::FormShow();
+    Word_Search->clear();
+    btnLocalizarClick();
+}
+
+void TF_Suprimentos::Q_MaterialBeforeOpen()
+{
+    if (FPageIndex == 0)
+        FPageIndex = 1;
+    const QString text = Q_Material->sqlText();
+    if (!(text.startsWith(PageWrapperStart) && text.endsWith(PageWrapperEnd)))
+        Q_Material->setSql(PageWrapperStart + text + PageWrapperEnd);
+    if (mavren::db::Param* p = Q_Material->findParam(QStringLiteral("TIPO_MATERIAL")))
+        p->setAsString(tipoMaterial());
+    if (mavren::db::Param* p = Q_Material->findParam(QStringLiteral("SITUACAO"))) {
+        const int item = cmbSituacao->currentIndex();
+        p->setAsString(item == 0 ? QStringLiteral("T") : item == 1 ? QStringLiteral("B") : QStringLiteral("D"));
+    }
+    if (mavren::db::Param* p = Q_Material->findParam(QStringLiteral("PAGINA_INDEX")))
+        p->setAsInteger(FPageIndex);
+}
+
+void TF_Suprimentos::applyDisplayFormats()
+{
+    const auto format = [this](std::initializer_list<const char*> fields, const QString& pattern) {
+        for (const char* f : fields)
+            Q_Material->setDisplayFormat(QString::fromLatin1(f), pattern);
+    };
+    format({"estoque_minimo", "estoque_maximo"}, QStringLiteral("##,###,##0.00"));
+    format({"reducao_icms"}, QStringLiteral("##0.00 %"));
+    format({"preco_vista", "preco_prazo", "preco_atacado", "largura"}, QStringLiteral(",0.00"));
+    format({"custo_mercado"}, QStringLiteral(",0.00000"));
+    format({"peso_bruto", "peso_liquido"}, QStringLiteral("#0.000"));
+}
+
+void TF_Suprimentos::grdMaterialTopRecordIndexChanged()
+{
+    if (!vAtivaCadProdutoSuprimento || RealizandoConsulta || m_fetchingPage || !Q_Material->isActive())
+        return;
+    // Only when the last loaded row has scrolled into view, that is when the top row is the
+    // loaded rows less those the grid shows at once (a list that fits never scrolls).
+    const int loaded = grdMaterial->model()->rowCount();
+    if (loaded == 0 || grdMaterial->verticalScrollBar()->maximum() == 0)
+        return;
+    const int lastBottom = grdMaterial->rowViewportPosition(loaded - 1) + grdMaterial->rowHeight(loaded - 1);
+    if (grdMaterial->rowViewportPosition(loaded - 1) < 0 || lastBottom > grdMaterial->viewport()->height())
+        return;
+
+    m_fetchingPage = true;
+    const auto done = qScopeGuard([this] { m_fetchingPage = false; });
+    const int focused = Q_Material->at();
+    const int top = grdMaterial->verticalScrollBar()->value();
+    ++FPageIndex;
+    Q_Material->close();
+    Q_Material->open();
+    grdMaterial->setFilterEnabled(false);
+    grdMaterial->setFilterEnabled(true);
+    if (focused >= 0)
+        Q_Material->seek(focused);
+    grdMaterial->verticalScrollBar()->setValue(top);
+    if (!Q_Material->isEmpty())
+        FPageIndex = pagesFor(Q_Material->recordCount());
+}
+
+// ---------------------------------------------------------------- search
+
+QString TF_Suprimentos::NomeCampo(const QString& campo, const QString& tipomaterial)
+{
+    struct Entry {
+        const char* caption;
+        const char* column;
+    };
+    static const Entry materiais[] = {
+        {"Código Material", "m.codigo_material"}, {"Material", "m.nome"},
+        {"Código Familia", "m.codigo_familia"},   {"Familia", "m.familia"},
+        {"Código Grupo", "m.codigo_grupo"},       {"Grupo", "m.grupo"},
+        {"NCM", "m.codigo_ncm"},                  {"Almoxarifado", "m.nome_almoxarifado"},
+        {"Marca", "m.descricao_marca"},           {"Unidade Medida", "m.unidade_medida"},
+        {"XYZ", "m.XYZ"},                         {"Classificacao Fiscal", "m.codigo_classificacao_fiscal"},
+        {"Data Criação", "m.data_criacao"},       {"Usuário Criação", "m.usuario_criacao"},
+        {"Data Alteração", "m.data_alteracao"},
+    };
+    static const Entry servicos[] = {
+        {"Código Serviço", "m.codigo_material"}, {"Serviço", "m.nome"},
+        {"Código Familia", "m.codigo_familia"},  {"Familia", "m.familia"},
+        {"Código Grupo", "m.codigo_grupo"},      {"NCM", "m.codigo_ncm"},
+    };
+    const bool material = tipomaterial == QLatin1String("M");
+    for (const Entry& e : material ? std::span<const Entry>(materiais) : std::span<const Entry>(servicos))
+        if (campo == QString::fromUtf8(e.caption))
+            return QString::fromLatin1(e.column);
+    return material ? QStringLiteral("m.usuario_alteracao") : QStringLiteral("m.grupo");
+}
+
+TPredicado TF_Suprimentos::Predicado(const QString& operador, const QString& valor)
+{
+    const QString v = valor.trimmed();
+    const QString parametro = QStringLiteral(":WORD_SEARCH");
+    if (operador == QLatin1String("Contendo"))
+        return {QStringLiteral("LIKE ") + parametro, QStringLiteral("%") + v + QStringLiteral("%")};
+    if (operador == QLatin1String("Iniciado"))
+        return {QStringLiteral("LIKE ") + parametro, v + QStringLiteral("%")};
+    if (operador == QLatin1String("Finalizado"))
+        return {QStringLiteral("LIKE ") + parametro, QStringLiteral("%") + v};
+    // The operator goes into the statement: only those of the fixed list.
+    static const QStringList comparisons = {"=", "<", "<=", ">", ">=", "<>"};
+    if (!comparisons.contains(operador))
+        throw mavren::db::UsageError(QStringLiteral("Predicado: operador desconhecido '%1'").arg(operador));
+    return {operador + QStringLiteral(" ") + parametro, v};
+}
+
+QString TF_Suprimentos::maiusculasAZ(const QString& text)
+{
+    QString out = text;
+    for (QChar& c : out)
+        if (c >= u'a' && c <= u'z')
+            c = QChar(c.unicode() - (u'a' - u'A'));
+    return out;
+}
+
+QString TF_Suprimentos::tipoMaterial() const
+{
+    return RadioButton1->isChecked() ? QStringLiteral("M") : QStringLiteral("S");
+}
+
+void TF_Suprimentos::btnLocalizarClick()
+{
+    RealizandoConsulta = true;
+    WaitCursor wait;
+    // Whatever happens below, the list is back in its normal state, its page count that of
+    // the rows it holds (0 for none: the next open makes it 1).
+    const auto restore = qScopeGuard([this] {
+        RealizandoConsulta = false;
+        FPageIndex = pagesFor(grdMaterial->model()->rowCount());
+    });
+
+    const QString texto = Word_Search->text();
+    const QString campo = ComboBox1->currentText();
+    // Refused before the query is touched, so the list keeps its rows.
+    if (texto.trimmed().size() == 1
+        && (campo == QStringLiteral("Data Criação") || campo == QStringLiteral("Data Alteração"))) {
+        errorBox(QStringLiteral("Conteúdo muito pequeno para pesquisa por Data. Por favor, verifique!"));
+        Word_Search->setFocus(Qt::OtherFocusReason);
+        throw mavren::Abort();
+    }
+    Q_Material->setSql(SQLMaterial);
+    if (!texto.isEmpty()) {
+        const TPredicado predicate = Predicado(ComboBox2->currentText(), maiusculasAZ(texto));
+        Q_Material->appendSql(QStringLiteral(" AND ") + NomeCampo(campo, tipoMaterial()) + QStringLiteral(" ")
+                              + predicate.comparacao);
+        Q_Material->paramByName(QStringLiteral("WORD_SEARCH")).setAsString(predicate.valor);
+    }
+    Q_Material->close();
+    Q_Material->open();
+}
+
+void TF_Suprimentos::MudaQueries()
+{
+    WaitCursor wait;
+    Q_Material->close();
+    Q_Material->open();
+}
+
+void TF_Suprimentos::AtualizaLista()
+{
+    const Query::Bookmark bookmark = Q_Material->bookmark();
+    Q_Material->close();
+    Q_Material->open();
+    if (Q_Material->bookmarkValid(bookmark))
+        Q_Material->gotoBookmark(bookmark);
+}
+
+void TF_Suprimentos::mudaTipoMaterial()
+{
+    if (!vAtivaCadProdutoSuprimento)
+        return;
+    MudaQueries();
+    preencheCampos();
+}
+
+void TF_Suprimentos::preencheCampos()
+{
+    const QSignalBlocker block(ComboBox1);
+    ComboBox1->clear();
+    ComboBox1->addItems(RadioButton1->isChecked() ? camposMaterial() : camposServico());
+    ComboBox1->setCurrentIndex(1);
+    ComboBox2->setCurrentIndex(0);
+}
+
+void TF_Suprimentos::posicionaBotaoBloquear()
+{
+    const bool bloqueado = Q_Material->isActive() && !Q_Material->isEmpty()
+                           && Q_Material->fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B");
+    b_bloquear->setText(bloqueado ? QStringLiteral("Des&bloquear") : QStringLiteral("&Bloquear"));
+}
+
+// ---------------------------------------------------------------- commands
+
+void TF_Suprimentos::B_NovoClick()
+{
+    if (!F_SuprimentosDetalhe)
+        return;
+    F_SuprimentosDetalhe->Tipo_Operacao = QStringLiteral("I");
+    try {
+        F_SuprimentosDetalhe->NovoRegistro(Q_Material);
+    } catch (...) {
+        // A new row whose code or defaults could not be given does not stay behind in the list.
+        if (Q_Material->state() == Query::State::Insert)
+            Q_Material->cancel();
+        throw;
+    }
+}
+
+void TF_Suprimentos::B_AlteraClick()
+{
+    if (!F_SuprimentosDetalhe || !Q_Material->isActive() || Q_Material->isEmpty())
+        return;
+    F_SuprimentosDetalhe->Tipo_Operacao = QStringLiteral("U");
+    F_SuprimentosDetalhe->AlteraRegistro(Q_Material);
+}
+
+void TF_Suprimentos::B_ExcluiClick()
+{
+    if (!F_SuprimentosDetalhe || !Q_Material->isActive() || Q_Material->isEmpty())
+        return;
+    F_SuprimentosDetalhe->ExcluiRegistro(Q_Material);
+}
+
+void TF_Suprimentos::B_PrintClick()
+{
+    RealizandoConsulta = true;
+    const auto done = qScopeGuard([this] { RealizandoConsulta = false; });
+    cxGridTV = grdMaterial;
+    TF_EntryGrid2::B_PrintClick();
+}
+
+void TF_Suprimentos::b_bloquearClick() {}
+
+void TF_Suprimentos::btnCopiarClick() {}
+
+// ---------------------------------------------------------------- new item: code and defaults
+
+void TF_Suprimentos::Q_MaterialAfterInsert()
+{
+    const bool materiais = RadioButton1->isChecked();
+    QVariant codigo;
+    if (isOne(GetParametroConfig(QStringLiteral("FAIXA_NUMERICA_ATIVAR")))) {
+        const QString fim = materiais ? QStringLiteral("FAIXA_NUMERICA_SUPRIMENTO_FIM")
+                                      : QStringLiteral("FAIXA_NUMERICA_SERVICO_FIM");
+        const QString ini = materiais ? QStringLiteral("FAIXA_NUMERICA_SUPRIMENTO_INI")
+                                      : QStringLiteral("FAIXA_NUMERICA_SERVICO_INI");
+        auto q = statement({
+            QStringLiteral(" select max(p.CODIGO_MATERIAL)+1 as CODIGO_MATERIAL from MAVREN_MAT.V_MATERIAL p "),
+            QStringLiteral("  where p.CODIGO_MATERIAL <= (select a.%1 from mavren.config_mavren a) ").arg(fim),
+            QStringLiteral("    and p.CODIGO_MATERIAL >= (select a.%1 from mavren.config_mavren a) ").arg(ini),
+        });
+        q->open();
+        codigo = q->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value();
+        // A range that holds no item yet starts at its first code.
+        if (codigo.isNull() || !codigo.isValid())
+            codigo = GetParametroConfig(ini);
+        if (!codigo.isNull() && codigo.isValid())
+            codigo = double(asInteger(codigo));
+    } else {
+        codigo = ProximoSequencial(QStringLiteral("MAVREN_MAT.SQ_CODIGO_MATERIAL"));
+    }
+
+    const auto set = [this](const char* field, const QVariant& value) {
+        Q_Material->fieldByName(QString::fromLatin1(field)).setValue(value);
+    };
+    set("codigo_material", codigo);
+    set("periodo_utilizacao", QStringLiteral("C"));
+    set("xyz", QStringLiteral("X"));
+    set("tipo_material", materiais ? QStringLiteral("M") : QStringLiteral("S"));
+    set("aplicacao_direta", materiais ? 0.0 : 1.0);
+    set("permitir_alteracao_Compra", QStringLiteral("N"));
+    set("forma_compra", QStringLiteral("PC"));
+    set("minimo_participante", 3.0);
+    for (const char* field : {"estoque_minimo", "estoque_maximo", "preco_vista", "preco_prazo", "preco_atacado",
+                              "custo_mercado", "durabilidade_epi", "HABILITA_FATURAMENTO",
+                              "DESTACA_IPI_BASE_CALCULO_ICMS", "PAPEL_IMUNE"})
+        set(field, 0.0);
+    set("utiliza_lote_validade", QStringLiteral("N"));
+    set("tipo_validacao_durabilidade", QStringLiteral("M"));
+    set("lote_economico", 1.0);
+    if (materiais)
+        set("padrao_codigo_barra", QStringLiteral("UI"));
+    if (F_SuprimentosDetalhe)
+        F_SuprimentosDetalhe->EnviaWebHooks = QStringLiteral("N");
+}
+
+// ---------------------------------------------------------------- validation before post
+
+void TF_Suprimentos::Q_MaterialBeforePost()
+{
+    TF_SuprimentosDetalhe* editor = F_SuprimentosDetalhe.data();
+    const bool editorShowing = editor && editor->isVisible();
+    const auto field = [this](const char* name) -> Field& {
+        return Q_Material->fieldByName(QString::fromLatin1(name));
+    };
+    const QString tipo = field("TIPO_MATERIAL").asString();
+
+    // 1. Export layout.
+    const QString layout = editor ? editor->DBEdit18->text().trimmed() : field("ID_LAYOUT_EXP").asString();
+    if (!layout.isEmpty() && LayoutExportacaoAtivo(field("ID_LAYOUT_EXP").asFloat()) == 0) {
+        errorBox(QStringLiteral("O Layout (") + field("ID_LAYOUT_EXP").asString()
+                 + QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
+        if (editor)
+            TF_SuprimentosDetalhe::focusIfPossible(editor->DBEdit18);
+        throw mavren::Abort();
+    }
+
+    // 2. Code range.
+    if (isOne(GetParametroConfig(QStringLiteral("FAIXA_NUMERICA_ATIVAR")))) {
+        auto faixa = statement({
+            QStringLiteral("select c.FAIXA_NUMERICA_SUPRIMENTO_INI "),
+            QStringLiteral("     , c.FAIXA_NUMERICA_SUPRIMENTO_FIM "),
+            QStringLiteral("     , c.FAIXA_NUMERICA_SERVICO_INI "),
+            QStringLiteral("     , c.FAIXA_NUMERICA_SERVICO_FIM "),
+            QStringLiteral("  from MAVREN.CONFIG_MAVREN c "),
+        });
+        faixa->open();
+        const qint64 codigo = asInteger(field("CODIGO_MATERIAL").value());
+        const auto outside = [&](const char* ini, const char* fim, const QString& what) {
+            const QVariant first = faixa->fieldByName(QString::fromLatin1(ini)).value();
+            const QVariant last = faixa->fieldByName(QString::fromLatin1(fim)).value();
+            if (codigo >= asInteger(first) && codigo <= asInteger(last))
+                return;
+            errorBox(QStringLiteral("ATENÇÃO: Não é permitido gravar este ") + what + QStringLiteral("! O Código: ")
+                     + QString::number(codigo) + QStringLiteral(" está fora da faixa permitida ") + integerText(first)
+                     + QStringLiteral(" a ") + integerText(last)
+                     + QStringLiteral(". Verifique nos Parâmetros de Suprimentos."));
+            throw mavren::Abort();
+        };
+        if (tipo == QLatin1String("M"))
+            outside("FAIXA_NUMERICA_SUPRIMENTO_INI", "FAIXA_NUMERICA_SUPRIMENTO_FIM", QStringLiteral("Suprimento"));
+        else if (tipo == QLatin1String("S"))
+            outside("FAIXA_NUMERICA_SERVICO_INI", "FAIXA_NUMERICA_SERVICO_FIM", QStringLiteral("Serviço"));
+    }
+
+    // 3 and 4. PIS/COFINS and COFINS classifications: the keys of the codes the editor shows.
+    const auto firstValue = [](const QStringList& sql, const char* param, const QVariant& value, const char* column) {
+        auto q = statement(sql);
+        q->paramByName(QString::fromLatin1(param)).setValue(value);
+        q->open();
+        return q->isEmpty() ? QVariant() : q->fieldByName(QString::fromLatin1(column)).value();
+    };
+    field("id_classif_pis_cofins")
+        .setValue(firstValue({QStringLiteral("Select /*PRG# 1731*/ id_classificacao_pis_cofins "),
+                              QStringLiteral("  from mavren_fis.classificacao_pis_cofins"),
+                              QStringLiteral(" where codigo_pis_cofins = :cod_pis_cofins")},
+                             "cod_pis_cofins", field("codigo_pis_cofins").asFloat(), "id_classificacao_pis_cofins"));
+    field("id_classificacao_cofins")
+        .setValue(firstValue({QStringLiteral("Select /*PRG# 1731*/ id_classificacao_cofins "),
+                              QStringLiteral("  from mavren_fis.classificacao_cofins"),
+                              QStringLiteral(" where codigo = :cod_cofins")},
+                             "cod_cofins", field("codigo_cofins").value(), "id_classificacao_cofins"));
+
+    // 5. The group must be active (a group the family lacks passes).
+    {
+        auto grupo = statement({QStringLiteral("select /*PRG# 1731*/ ativo from mavren_mat.grupo g  "),
+                                QStringLiteral(" where codigo_familia = :familia "),
+                                QStringLiteral("   and codigo_grupo   = :grupo ")});
+        grupo->paramByName(QStringLiteral("familia")).setValue(field("codigo_familia").value());
+        grupo->paramByName(QStringLiteral("grupo")).setValue(field("codigo_grupo").value());
+        grupo->open();
+        if (!grupo->isEmpty() && grupo->fieldByName(QStringLiteral("ativo")).asFloat() == 0) {
+            errorBox(QStringLiteral("ATENÇÃO: O grupo informado não está ativo !"));
+            throw mavren::Abort();
+        }
+    }
+
+    // 6. Return type of the session's company.
+    if (isEmptyValue(field("codigo_tipo_devolucao"))) {
+        field("TIPO_DEVOLUCAO_DEFAULT").clear();
+    } else {
+        auto devolucao = statement({QStringLiteral("SELECT /*PRG# 1731*/ id_tipo_devolucao FROM mavren_mat.tipo_devolucao"),
+                                    QStringLiteral(" WHERE codigo_empresa        = :EMPRESA "),
+                                    QStringLiteral("   AND codigo_tipo_devolucao = :CODIGO ")});
+        devolucao->paramByName(QStringLiteral("EMPRESA")).setValue(GetEmpresaAtual());
+        devolucao->paramByName(QStringLiteral("CODIGO")).setValue(field("codigo_tipo_devolucao").value());
+        devolucao->open();
+        if (devolucao->isEmpty()) {
+            errorBox(QStringLiteral("ATENÇÃO: Tipo de Devolução inexistente ou a empresa não tem permissão !"));
+            throw mavren::Abort();
+        }
+        field("TIPO_DEVOLUCAO_DEFAULT").setValue(devolucao->fieldByName(QStringLiteral("id_tipo_devolucao")).value());
+    }
+
+    // 7. Fiscal classification.
+    field("id_classificacao_fiscal")
+        .setValue(firstValue({QStringLiteral("Select /*PRG# 1731*/ id_classificacao_fiscal "),
+                              QStringLiteral("  from mavren_fis.classificacao_fiscal"),
+                              QStringLiteral(" where codigo_classificacao = :cod_classificacao")},
+                             "cod_classificacao", field("codigo_classificacao_fiscal").value(),
+                             "id_classificacao_fiscal"));
+
+    // 8. ICMS group.
+    if (isEmptyValue(field("codigo_grupo_icms")))
+        field("SEQUENCIAL_GRUPO_ICMS").clear();
+    else
+        field("SEQUENCIAL_GRUPO_ICMS")
+            .setValue(BuscaCampo(QStringLiteral("MAVREN_VEN.Grupo_Icms"), QStringLiteral("sequencial_grupo_icms"),
+                                 QStringLiteral("Codigo_Grupo_Icms"), QString(), field("codigo_grupo_icms").asString()));
+
+    // 9. Default storeroom.
+    if (isEmptyValue(field("CODIGO_ALMOXARIFADO"))) {
+        warningBox(QStringLiteral("É obrigatório informar o Almoxarifado Padrão!"));
+        if (editorShowing) {
+            editor->showPage(editor->TabSheet3);
+            TF_SuprimentosDetalhe::focusIfPossible(editor->DBEdit13);
+        }
+        throw mavren::Abort();
+    }
+
+    // 10. ANP product code: 9 positions, or none (and then no mixture percentage nor description).
+    if (!isEmptyValue(field("CODIGO_PRODUTO_ANP"))) {
+        if (field("CODIGO_PRODUTO_ANP").asString().size() != 9) {
+            errorBox(QStringLiteral("O código de produto ANP deve ter 9 posições! Por favor, verifique!"));
+            if (editor)
+                TF_SuprimentosDetalhe::focusIfPossible(editor->DBEditANP);
+            throw mavren::Abort();
+        }
+    } else {
+        field("ANP_PERCENTUAL_MIXGN").clear();
+        field("DESCRICAO_PRODUTO_ANP").clear();
+    }
+
+    // 11. Immune paper.
+    if (!field("PAPEL_IMUNE").isNull() && field("PAPEL_IMUNE").asFloat() == 0)
+        field("NUMERO_RECOPI").clear();
+
+    // 12. Weights, for everything but services.
+    if (tipo != QLatin1String("S")) {
+        const bool liquido = field("PESO_LIQUIDO").asFloat() > 0;
+        const bool bruto = field("PESO_BRUTO").asFloat() > 0;
+        if (!liquido || !bruto) {
+            warningBox(QStringLiteral("O \"Peso Líquido/Peso Bruto\" do produto deve ser preenchido e maior que zero!"));
+            if (editorShowing) {
+                editor->showPage(editor->TabSheet1);
+                TF_SuprimentosDetalhe::focusIfPossible(!liquido ? editor->DBEdit20 : editor->DBEdit19);
+            }
+            throw mavren::Abort();
+        }
+    }
+
+    // 13. EFD type and NCM, for materials.
+    if (tipo == QLatin1String("M")) {
+        const QString efd = field("CODIGO_TIPO_EFD").asString();
+        if (efd.isEmpty()) {
+            errorBox(QStringLiteral("É necessário informar o campo Tipo na Aba EFD. Por favor, verifique!"));
+            throw mavren::Abort();
+        }
+        const QString regra = GetParametroConfig(QStringLiteral("obrigatorio_ncm")).toString();
+        const bool semNcm = isEmptyValue(field("CODIGO_NCM"));
+        if (regra == QLatin1String("T") && semNcm) {
+            errorBox(QStringLiteral("Campo Código NCM não preenchido! É necessário informar a Classificação Fiscal na "
+                                    "Aba Geral. Por favor, verifique!"));
+            throw mavren::Abort();
+        }
+        static const QStringList isentos = {"07", "08", "09", "10", "99"};
+        if (regra == QLatin1String("O") && !isentos.contains(efd) && semNcm) {
+            errorBox(QStringLiteral("Para Materiais do Tipo EFD diferente de  07, 08, 09, 10 e 99, o preenchimento do "
+                                    "Campo NCM é obrigatório! Por favor, informe a Classificação Fiscal na Aba Geral!"));
+            throw mavren::Abort();
+        }
+    }
+
+    // 14. Whether the save posts the product document: the main data changed, for any kind
+    // but services.
+    bool mudou = false;
+    for (const char* name : {"NOME", "CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_ALMOXARIFADO", "CODIGO_UNIDADE_MEDIDA",
+                             "TIPO_MATERIAL"}) {
+        const Field& f = field(name);
+        if (mavren::db::valueToString(f.value()) != mavren::db::valueToString(f.oldValue()))
+            mudou = true;
+    }
+    if (mudou && tipo != QLatin1String("S") && editor) {
+        editor->Tipo_Operacao =
+            Q_Material->state() == Query::State::Insert ? QStringLiteral("I") : QStringLiteral("U");
+        editor->EnviaWebHooks = QStringLiteral("S");
+    }
+}
+
+// ---------------------------------------------------------------- after post
+
+void TF_Suprimentos::Q_MaterialAfterPost()
+{
+    TF_SuprimentosDetalhe* editor = F_SuprimentosDetalhe.data();
+    const auto field = [this](const char* name) -> Field& {
+        return Q_Material->fieldByName(QString::fromLatin1(name));
+    };
+
+    // 1. The EFD item type, for every kind.
+    const QString efd = editor ? editor->DBEdit25->text().trimmed() : field("CODIGO_TIPO_EFD").asString();
+    if (efd.isEmpty()) {
+        mavren::ui::messageBox(MessageKind::Plain, QString(),
+                               QStringLiteral("O campo \"TIPO\" da aba EFD precisa ser informado, verifique !"));
+        if (editor) {
+            editor->showPage(editor->TabSheet9);
+            TF_SuprimentosDetalhe::focusIfPossible(editor->DBEdit25);
+        }
+        throw mavren::Abort();
+    }
+
+    // 2. The sales products of a material sold as well follow a change of its name.
+    const Field& nome = field("NOME");
+    if (field("TIPO_MATERIAL").asString() == QLatin1String("M") && field("HABILITA_FATURAMENTO").asFloat() == 1
+        && mavren::db::valueToString(nome.value()) != mavren::db::valueToString(nome.oldValue())) {
+        struct Column {
+            const char* name;
+            bool number;
+        };
+        static const Column columns[] = {
+            {"CODIGO_IDENTIFICACAO", true},  {"CODIGO_MARCA", true},          {"CODIGO_FAMILIA", true},
+            {"CODIGO_UNIDADE_MEDIDA", false}, {"CODIGO_ALMOXARIFADO", true},   {"PESO_LIQUIDO", true},
+            {"PESO_BRUTO", true},             {"ID_TIPO_ITEM_EFD", true},      {"CODIGO_EX_IPI", false},
+            {"ID_CLASSIFICACAO_ITEM_NFE", true}, {"CODIGO_LST", true},         {"ALIQUOTA_ICMS_INTERNO", true},
+            {"CODIGO_PRODUTO_ANP", true},     {"DESCRICAO_PRODUTO_ANP", false}, {"ANP_PERCENTUAL_MIXGN", true},
+            {"ID_CLASSIFICACAO_FISCAL", true}, {"FORMA_COMPRA", false},        {"ID_GENERO_ITEM", true},
+        };
+        QStringList sql{QStringLiteral(
+            " UPDATE MAVREN_VEN.PRODUTO SET DESCRICAO        = :DESCRICAO, DESCRICAO_FATURAMENTO = :FATURAMENTO")};
+        for (const Column& c : columns)
+            sql << QStringLiteral("       ,%1 = :%1").arg(QString::fromLatin1(c.name));
+        sql << QStringLiteral(" WHERE CODIGO_MATERIAL = :MATERIAL ");
+        auto produtos = statement(sql);
+        produtos->paramByName(QStringLiteral("DESCRICAO")).setAsString(nome.asString());
+        produtos->paramByName(QStringLiteral("FATURAMENTO")).setAsString(firstCharacters(nome.asString(), 60));
+        for (const Column& c : columns) {
+            mavren::db::Param& p = produtos->paramByName(QString::fromLatin1(c.name));
+            if (c.number)
+                p.setAsFloat(field(c.name).asFloat());
+            else
+                p.setAsString(field(c.name).asString());
+        }
+        produtos->paramByName(QStringLiteral("MATERIAL")).setAsFloat(field("codigo_material").asFloat());
+        produtos->exec();
+    }
+
+    // 3. The row is written now: the stock row below refers to it.
+    gravaMaterial();
+
+    // 4 and 5. The default stock row, once.
+    existeAlmoxarifadoEstoque = false;
+    if (isEmptyValue(field("codigo_almoxarifado")))
+        return;
+    Q_VerificaEstoqueAlmoxarifado->close();
+    Q_VerificaEstoqueAlmoxarifado->paramByName(QStringLiteral("codigo_almoxarifado"))
+        .setAsFloat(field("codigo_almoxarifado").asFloat());
+    Q_VerificaEstoqueAlmoxarifado->paramByName(QStringLiteral("codigo_material"))
+        .setAsFloat(field("codigo_material").asFloat());
+    Q_VerificaEstoqueAlmoxarifado->open();
+    existeAlmoxarifadoEstoque = !Q_VerificaEstoqueAlmoxarifado->isEmpty();
+    Q_VerificaEstoqueAlmoxarifado->close();
+    if (!existeAlmoxarifadoEstoque)
+        CriaEstoquePadrao();
+}
+
+void TF_Suprimentos::gravaMaterial()
+{
+    bool inserting = false;
+    for (const mavren::db::UpdateCache::Step& step : Q_Material->updateCache().pending())
+        inserting |= step.kind == mavren::db::UpdateKind::Insert;
+    try {
+        Q_Material->applyUpdates();
+    } catch (const mavren::db::UniqueViolation&) {
+        // Range codes are read, not reserved: another session may have saved this code since.
+        // Its row is there now; anything else is reported as the server put it.
+        if (!inserting)
+            throw;
+        auto existe = statement({QStringLiteral("select /*PRG# 1731*/ 1 from mavren_mat.material"),
+                                 QStringLiteral(" where codigo_material = :codigo_material")});
+        existe->paramByName(QStringLiteral("codigo_material"))
+            .setAsFloat(Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
+        existe->open();
+        if (existe->isEmpty())
+            throw;
+        errorBox(QStringLiteral("ATENÇÃO: Já existe um material cadastrado com este código!"));
+        throw mavren::Abort();
+    }
+}
+
+void TF_Suprimentos::CriaEstoquePadrao()
+{
+    const auto field = [this](const char* name) -> Field& {
+        return Q_Material->fieldByName(QString::fromLatin1(name));
+    };
+    auto insert = statement({QStringLiteral("INSERT /*PRG# 1731*/ INTO MAVREN_MAT.ESTOQUE ("),
+                             QStringLiteral("       CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_UNIDADE_MEDIDA,"),
+                             QStringLiteral("       CODIGO_IDENTIFICACAO, XYZ)"),
+                             QStringLiteral("VALUES (:CODIGO_MATERIAL, :CODIGO_ALMOXARIFADO, :CODIGO_UNIDADE_MEDIDA,"),
+                             QStringLiteral("       :CODIGO_IDENTIFICACAO, :XYZ)")});
+    for (const char* name : {"CODIGO_MATERIAL", "CODIGO_ALMOXARIFADO", "CODIGO_IDENTIFICACAO"})
+        insert->paramByName(QString::fromLatin1(name)).setAsFloat(field(name).asFloat());
+    for (const char* name : {"CODIGO_UNIDADE_MEDIDA", "XYZ"})
+        insert->paramByName(QString::fromLatin1(name)).setAsString(field(name).asString());
+    insert->exec();
+
+    TF_SuprimentosDetalhe* editor = F_SuprimentosDetalhe.data();
+    if (editor && editor->isVisible()) {
+        editor->Q_Enderecamento->close();
+        editor->Q_Enderecamento->paramByName(QStringLiteral("MATERIAL")).setAsFloat(field("CODIGO_MATERIAL").asFloat());
+        editor->Q_Enderecamento->open();
+    }
+}
+
+// ---------------------------------------------------------------- before delete
+
+void TF_Suprimentos::Q_MaterialBeforeDelete()
+{
+    TF_SuprimentosDetalhe* editor = F_SuprimentosDetalhe.data();
+    if (!editor)
+        return;
+    Query* estoque = editor->Q_Enderecamento;
+    estoque->close();
+    estoque->paramByName(QStringLiteral("MATERIAL"))
+        .setAsFloat(Q_Material->fieldByName(QStringLiteral("codigo_material")).asFloat());
+    estoque->open();
+    if (estoque->isEmpty())
+        return;
+    estoque->first();
+    try {
+        estoque->deleteRecord();
+        estoque->applyUpdates();
+        estoque->commitUpdates();
+    } catch (const mavren::db::DatabaseError&) {
+        // The failed statement undid only itself (statement-level rollback): the transaction goes
+        // on, and the material's own delete reports whatever still holds it.
+        estoque->cancelUpdates();
+    }
+}
+
+// ---------------------------------------------------------------- entry point
+
+MAVREN_ENTRY_POINT void Ex_F_Suprimentos(void*, bool modal)
+{
+    auto* form = new TF_Suprimentos(nullptr);
+    if (mavren::ui::LibraryApplication* application = mavren::ui::LibraryApplication::instance())
+        application->adopt(form);
+    F_Suprimentos = form;
+    ShowForm(form, modal);
+}
