@@ -3,6 +3,7 @@
 #include "platform/print/text_capture.h"
 #include "tests/support/ui/modal_helper.h"
 #include "tests/print/qstring_printer.h"
+#include "tests/print/sample_report.h"
 #include "tests/support/fixtures.h"
 
 #include <QCheckBox>
@@ -58,36 +59,6 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
     QString output() const { return QString::fromUtf8(readFile(path("out.txt"))); }
 
-    // A small two-page report with every style, overlaps, control characters, a text past the
-    // last column and one below the last line; the two trailing empty pages are not output.
-    void printSample(CharacterPrinter& p)
-    {
-        p.setPitch(CharacterPrinter::Pitch12);
-        p.setColumns(40);
-        p.setLinesPerPage(10);
-        p.setLineSpacing(CharacterPrinter::SixLinesPerInch);
-        p.open();
-        p.print(1, 1, QStringLiteral("NOTA FISCAL"));
-        p.print(1, 30, QStringLiteral("000123"), mavren::print::Expanded);
-        p.print(3, 5, QStringLiteral("Ação Ç ü €"));
-        p.print(5, 1, QStringLiteral("Obs:\nlinha\x1b@2\r\f"));
-        p.print(6, 10, QStringLiteral("     12,50"));
-        p.print(6, 22, QStringLiteral("BOLD12"), 33);
-        p.print(8, 1, QStringLiteral("ABCDEFGHIJ"));
-        p.print(8, 5, QStringLiteral("xyz"));
-        p.print(9, 38, QStringLiteral("LONGTEXT"));
-        p.print(11, 1, QStringLiteral("abaixo"));
-        p.print(0, 1, QStringLiteral("fora"));
-        p.print(1, 41, QStringLiteral("fora"));
-        p.newPage();
-        p.print(2, 3, QStringLiteral("Página 2"), mavren::print::Italic + mavren::print::Underline);
-        p.print(4, 1, QStringLiteral("17cpi"), mavren::print::Cpi17);
-        p.print(4, 20, QStringLiteral("20cpi"), mavren::print::Cpi20 + mavren::print::Bold);
-        p.newPage();
-        p.newPage();
-        p.close();
-    }
-
     QTemporaryDir dir;
     ErrorLog errors;
     CharacterPrinter printer;
@@ -95,7 +66,7 @@ protected:
 
 TEST_F(CharacterPrinterTest, TextCaptureOfSampleMatchesGoldenPage)
 {
-    printSample(printer);
+    mavren::test::printSampleReport(printer);
     mavren::test::expectGolden(QStringLiteral("print/sample_report.txt"), readFile(path("out.txt")));
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
 }
@@ -103,7 +74,7 @@ TEST_F(CharacterPrinterTest, TextCaptureOfSampleMatchesGoldenPage)
 TEST_F(CharacterPrinterTest, RawStreamOfSampleMatchesGoldenBytes)
 {
     printer.setOutput({PrintOutput::RawFile, path("out.prn")});
-    printSample(printer);
+    mavren::test::printSampleReport(printer);
     mavren::test::expectGolden(QStringLiteral("print/sample_report.escp"), readFile(path("out.prn")));
 }
 
