@@ -20,8 +20,6 @@ using mavren::test::TestReply;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
 class ProductPost : public WebhookDatabase {
 protected:
     // The material written in the host's open transaction, as the editor's save has it when
@@ -236,7 +234,7 @@ TEST_F(ProductPost, ApiNameOnlyContainingTheWordGivesTheMissingAddressError)
     HttpTestServer server;
     configure(server.baseUrl(), QStringLiteral("ZelmarWebhooksHomologacao"));
     hostWrites("insert into mavren_mat.material (codigo_material, nome) values (900015, 'Sal')");
-    EXPECT_EQ(postProduto("900015", "I"), q(RetornaJsonErro("URL API não informado.")));
+    EXPECT_EQ(postProduto("900015", "I"), QString::fromStdString(RetornaJsonErro("URL API não informado.")));
     host().rollback();
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_TRUE(logRows().empty());
