@@ -38,11 +38,11 @@ namespace mavren::framework::filter {
 
 QString combinedCondition(const QString& criterion, const QString& extraCondition)
 {
-    const bool hasCriterio = !criterion.trimmed().isEmpty();
+    const bool hasCriterion = !criterion.trimmed().isEmpty();
     const bool hasExtra = !extraCondition.trimmed().isEmpty();
-    if (hasCriterio && hasExtra)
+    if (hasCriterion && hasExtra)
         return u'(' + criterion + QStringLiteral(") AND (") + extraCondition + u')';
-    if (hasCriterio)
+    if (hasCriterion)
         return u'(' + criterion + u')';
     if (hasExtra)
         return u'(' + extraCondition + u')';
@@ -171,7 +171,7 @@ QString numberOrLiteral(const QString& value)
 
 bool isSingleStatement(const QString& sql)
 {
-    const sql::Translation& translation = sql::translate(sql.toStdString());
+    const sql::CachedTranslation translation = sql::translate(sql.toStdString());
     if (translation.statements.size() != 1)
         return false;
     return translation.statements.front().kind == sql::TranslatedStatement::Kind::Sql;

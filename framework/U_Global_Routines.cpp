@@ -22,6 +22,16 @@ std::unique_ptr<Query> newQuery()
     return query;
 }
 
+// The same for a look-up that only reads, in the read-only statement frame that the filter
+// dialog's criteria run in: whatever the caller's texts might make it do besides reading is
+// refused by the server and undone.
+std::unique_ptr<Query> newLookupQuery()
+{
+    auto query = newQuery();
+    query->setReadOnly(true);
+    return query;
+}
+
 Param::Type paramType(Field::Type type)
 {
     switch (type) {
@@ -37,16 +47,16 @@ Param::Type paramType(Field::Type type)
 
 // The look-up statement of BuscaCampo and BuscaRegistro, after checking the caller's texts.
 QStringList lookupStatement(const char* routine, const QString& tabela, const QString& campos,
-                            const QString& campoChave, const QString& combinedCondition)
+                            const QString& campoChave, const QString& condicao)
 {
     mavren::framework::requireTableList(routine, "tabela", tabela);
     mavren::framework::requireExpression(routine, "campo", campos);
     mavren::framework::requireQualifiedName(routine, "campo chave", campoChave);
     QStringList sql{QStringLiteral("SELECT ") + campos + QStringLiteral(" FROM ") + tabela + QStringLiteral(" WHERE ")
                     + campoChave + QStringLiteral(" = :1")};
-    if (!combinedCondition.isEmpty()) {
-        mavren::framework::requireExpression(routine, "condição", combinedCondition);
-        sql.append(QStringLiteral("AND (") + combinedCondition + QStringLiteral(")"));
+    if (!condicao.isEmpty()) {
+        mavren::framework::requireExpression(routine, "condição", condicao);
+        sql.append(QStringLiteral("AND (") + condicao + QStringLiteral(")"));
     }
     return sql;
 }
@@ -84,10 +94,10 @@ std::unique_ptr<QImage> GetLogotipoEmpresa()
 }
 
 QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
-                    const QString& combinedCondition, const QVariant& valorChave)
+                    const QString& condicao, const QVariant& valorChave)
 {
-    auto query = newQuery();
-    query->setSql(lookupStatement("BuscaCampo", tabela, campo, campoChave, combinedCondition));
+    auto query = newLookupQuery();
+    query->setSql(lookupStatement("BuscaCampo", tabela, campo, campoChave, condicao));
     query->paramByName(QStringLiteral("1")).setAsString(mavren::db::valueToString(valorChave));
     query->open();
     if (query->isEmpty())
@@ -96,10 +106,10 @@ QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& 
 }
 
 std::unique_ptr<TParamList> BuscaRegistro(const QString& tabela, const QString& campos, const QString& campoChave,
-                                          const QString& combinedCondition, const QVariant& valorChave)
+                                          const QString& condicao, const QVariant& valorChave)
 {
-    auto query = newQuery();
-    query->setSql(lookupStatement("BuscaRegistro", tabela, campos, campoChave, combinedCondition));
+    auto query = newLookupQuery();
+    query->setSql(lookupStatement("BuscaRegistro", tabela, campos, campoChave, condicao));
     query->paramByName(QStringLiteral("1")).setValue(valorChave);
     query->open();
     if (query->isEmpty())
@@ -118,7 +128,7 @@ std::unique_ptr<TParamList> BuscaRegistro(const QString& tabela, const QString& 
 QVariant GetParametroConfig(const QString& coluna)
 {
     mavren::framework::requireIdentifier("GetParametroConfig", "coluna", coluna);
-    auto query = newQuery();
+    auto query = newLookupQuery();
     query->setSql(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM MAVREN.CONFIG_MAVREN"));
     query->open();
     if (query->isEmpty())

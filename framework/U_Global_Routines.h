@@ -18,7 +18,9 @@
 //
 // The table, column, key-column and condition texts, the sequence name and the configuration
 // column are the calling code's own SQL text and are checked as such (caller_sql_text.h):
-// anything else is refused before a statement is sent. Key values are always bound.
+// anything else is refused before a statement is sent. Key values are always bound. The
+// look-ups that only read (BuscaCampo, BuscaRegistro, GetParametroConfig) run read-only, in the
+// statement frame of the filter dialog's criteria.
 
 // The list that BuscaRegistro returns: one entry per column, in column order.
 using TParamList = QList<mavren::db::Param>;
@@ -32,15 +34,15 @@ QString GetNomeEmpresa(double codigoEmpresa);
 std::unique_ptr<QImage> GetLogotipoEmpresa();
 
 // The value of `campo` for the row of `tabela` whose `campoChave` equals `valorChave`, with
-// the extra `combinedCondition` when not empty; Null when there is no such row.
+// the extra `condicao` when not empty; Null when there is no such row.
 QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
-                    const QString& combinedCondition, const QVariant& valorChave);
+                    const QString& condicao, const QVariant& valorChave);
 
 // The first such row, one entry per column of `campos` (a comma-separated list), each named
 // after the column, typed with its data type and holding its value as text ("" for Null);
 // none when there is no row.
 std::unique_ptr<TParamList> BuscaRegistro(const QString& tabela, const QString& campos, const QString& campoChave,
-                                          const QString& combinedCondition, const QVariant& valorChave);
+                                          const QString& condicao, const QVariant& valorChave);
 
 // A column of MAVREN.CONFIG_MAVREN; Null when the column is Null or the table has no row.
 QVariant GetParametroConfig(const QString& coluna);

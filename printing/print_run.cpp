@@ -16,14 +16,6 @@ namespace {
 const QString DatabaseName = QStringLiteral("Data_Base");
 const QString SequenceParam = QStringLiteral("SEQUENCIAL_NOTA_ENTRADA");
 
-std::unique_ptr<db::Query> newQuery(QObject* owner, const QStringList& sql)
-{
-    auto query = std::make_unique<db::Query>(owner);
-    query->setDatabaseName(DatabaseName);
-    query->setSql(sql);
-    return query;
-}
-
 bool showsAfterOpen(SetupDialog when)
 {
     return when == SetupDialog::AfterOpen || when == SetupDialog::AfterOpenAndFirstUseAtClose;
@@ -37,7 +29,7 @@ bool showsAtFirstUse(SetupDialog when)
 // The mark as it stands, to put back when the pages it vouches for could not be output.
 QVariant currentMark(double sequence)
 {
-    auto query = newQuery(nullptr, {QStringLiteral("SELECT USO_INTERNO"),
+    auto query = newInvoiceQuery(nullptr, {QStringLiteral("SELECT USO_INTERNO"),
                                     QStringLiteral("FROM MAVREN_MAT.NOTA_ENTRADA"),
                                     QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA")});
     query->paramByName(SequenceParam).setAsFloat(sequence);
@@ -50,7 +42,7 @@ QVariant currentMark(double sequence)
 
 void restoreMark(double sequence, const QVariant& previous)
 {
-    auto query = newQuery(nullptr, {QStringLiteral("BEGIN"),
+    auto query = newInvoiceQuery(nullptr, {QStringLiteral("BEGIN"),
                                     QStringLiteral("UPDATE MAVREN_MAT.NOTA_ENTRADA"),
                                     QStringLiteral("SET USO_INTERNO = :USO_INTERNO"),
                                     QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;"),
@@ -170,9 +162,17 @@ void ClosingPrintRun::restoreMarks()
         restoreMark(mark.sequence, mark.previous);
 }
 
+std::unique_ptr<db::Query> newInvoiceQuery(QObject* owner, const QStringList& sql)
+{
+    auto query = std::make_unique<db::Query>(owner);
+    query->setDatabaseName(DatabaseName);
+    query->setSql(sql);
+    return query;
+}
+
 std::unique_ptr<db::Query> openInvoiceQuery(QObject* owner, const QStringList& sql, double sequence)
 {
-    auto query = newQuery(owner, sql);
+    auto query = newInvoiceQuery(owner, sql);
     query->paramByName(SequenceParam).setAsFloat(sequence);
     query->open();
     return query;
@@ -180,7 +180,7 @@ std::unique_ptr<db::Query> openInvoiceQuery(QObject* owner, const QStringList& s
 
 double invoiceCompany(QObject* owner, double sequence, const QStringList& sql)
 {
-    auto query = newQuery(owner, sql);
+    auto query = newInvoiceQuery(owner, sql);
     query->paramByName(QStringLiteral("nota_entrada")).setAsFloat(sequence);
     query->open();
     return query->isEmpty() ? 0 : query->fieldByName(QStringLiteral("codigo_empresa")).asFloat();
@@ -210,7 +210,7 @@ void checkItemLimit(int countedLines, int limit)
 
 void markPrinted(const QStringList& block, double sequence, std::optional<double> number)
 {
-    auto query = newQuery(nullptr, block);
+    auto query = newInvoiceQuery(nullptr, block);
     query->paramByName(SequenceParam).setAsFloat(sequence);
     if (number)
         query->paramByName(QStringLiteral("NOTA_ENTRADA")).setAsFloat(*number);

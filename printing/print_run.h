@@ -95,8 +95,11 @@ private:
     QList<Mark> m_marks;
 };
 
-// A query of the run on "Data_Base", owned by `owner` (none when nullptr), with `sql`, its
-// SEQUENCIAL_NOTA_ENTRADA bound to the sequence number as a float, open.
+// A query of the run on "Data_Base", owned by `owner` (none when nullptr), with `sql`, for the
+// caller to bind and open.
+std::unique_ptr<db::Query> newInvoiceQuery(QObject* owner, const QStringList& sql);
+// newInvoiceQuery() with its SEQUENCIAL_NOTA_ENTRADA bound to the sequence number as a float,
+// open.
 std::unique_ptr<db::Query> openInvoiceQuery(QObject* owner, const QStringList& sql, double sequence);
 
 // The invoice's company read as a float (0 when the invoice is missing or has none), for

@@ -291,6 +291,10 @@ std::shared_ptr<const Result> Connection::execute(const sql::Translation& transl
                               d->conn ? QString::fromUtf8(PQerrorMessage(d->conn)).trimmed()
                                       : QStringLiteral("The database is not connected"),
                               QStringLiteral("08003"));
+    // Before anything is sent: a value refused leaves the session as it was.
+    for (const sql::TranslatedStatement& st : translation.statements)
+        for (const std::string& name : st.params)
+            requireSendable(name, valueOf(name));
     std::shared_ptr<const Result> last;
     bool marked = false;
     std::vector<std::optional<QByteArray>> encoded;

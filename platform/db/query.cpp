@@ -188,7 +188,7 @@ void Query::ensureParams()
         return;
     QList<Param> params;
     if (!m_sql.isEmpty()) {
-        const sql::Translation& t = sql::translate(sqlText().toStdString());
+        const sql::CachedTranslation t = sql::translate(sqlText().toStdString());
         for (const sql::TranslatedStatement& st : t.statements) {
             for (const std::string& raw : st.params) {
                 const QString name = QString::fromStdString(raw);
@@ -351,7 +351,8 @@ void Query::open()
         }
     }
     sql::Translation bounded;
-    const sql::Translation& translation = translationToRun(sql::translate(sqlText().toStdString()), runsReadOnly(), bounded);
+    const sql::CachedTranslation cached = sql::translate(sqlText().toStdString());
+    const sql::Translation& translation = translationToRun(*cached, runsReadOnly(), bounded);
     auto result = connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();
@@ -450,7 +451,8 @@ void Query::exec()
     Connection& connection = db.activeConnection();
     ensureParams();
     sql::Translation bounded;
-    const sql::Translation& translation = translationToRun(sql::translate(sqlText().toStdString()), runsReadOnly(), bounded);
+    const sql::CachedTranslation cached = sql::translate(sqlText().toStdString());
+    const sql::Translation& translation = translationToRun(*cached, runsReadOnly(), bounded);
     auto result = connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();
@@ -996,8 +998,8 @@ void Query::runUpdate(UpdateKind kind, const QVariantList& oldValues, const QVar
                              .arg(objectName()));
     Connection& connection = requireDatabase().activeConnection();
     const std::string text = lines.join(u'\n').toStdString();
-    const sql::Translation& translation = sql::translate(text);
-    const auto result = connection.execute(translation, [&](const std::string& raw) {
+    const sql::CachedTranslation translation = sql::translate(text);
+    const auto result = connection.execute(*translation, [&](const std::string& raw) {
         QString name = QString::fromStdString(raw);
         const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
         if (old)
