@@ -22,9 +22,9 @@
 #include "platform/ui/key_conventions.h"
 #include "platform/ui/library_application.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -92,15 +92,6 @@ QString firstCharacters(const QString& text, int count)
         end += (text.at(end).isHighSurrogate() && end + 1 < text.size()) ? 2 : 1;
     return text.left(end);
 }
-
-// The hourglass while the list's query reopens; back also on error.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 void errorBox(const QString& text)
 {
@@ -742,7 +733,7 @@ QString TF_Suprimentos::tipoMaterial() const
 void TF_Suprimentos::btnLocalizarClick()
 {
     RealizandoConsulta = true;
-    WaitCursor wait;
+    mavren::ui::WaitCursor wait;
     // Whatever happens below, the list is back in its normal state, its page count that of
     // the rows it holds (0 for none: the next open makes it 1).
     const auto restore = qScopeGuard([this] {
@@ -772,7 +763,7 @@ void TF_Suprimentos::btnLocalizarClick()
 
 void TF_Suprimentos::MudaQueries()
 {
-    WaitCursor wait;
+    mavren::ui::WaitCursor wait;
     Q_Material->close();
     Q_Material->open();
 }
