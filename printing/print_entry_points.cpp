@@ -7,8 +7,10 @@
 #include "printing/full_page/U_Impressao_Nota_Entrada_Merlune.h"
 #include "printing/full_page/U_Impressao_Nota_Entrada_Nadrumel.h"
 #include "printing/full_page/lintavo_layout.h"
+#include "printing/full_page/osquine_cp_layout.h"
 #include "printing/full_page/vesparo_layouts.h"
 #include "printing/layout_unavailable.h"
+#include "printing/multi_page/quenrol_layout.h"
 
 using mavren::printing::LayoutUnavailable;
 
@@ -27,7 +29,10 @@ MAVREN_PRINT_ENTRY_POINT(ex_ImpressaoNotaEntradaLintavo)
     mavren::printing::ImpressaoNotaEntradaLintavo(owner, printer, sequencial);
 }
 
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_quenrol, "Quenrol")
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_quenrol)
+{
+    mavren::printing::ImprimeNotaEntradaQuenrol(owner, printer, sequencial);
+}
 
 MAVREN_PRINT_ENTRY_POINT(ex_ImpressaoNotaEntradaTelvunaPirsoke)
 {
@@ -67,7 +72,10 @@ MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_vesparo_ulmeth)
     mavren::printing::imprime_nota_entrada_vesparo_ulmeth(owner, printer, sequencial);
 }
 
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_osquineCP, "OsquineCP")
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_osquineCP)
+{
+    mavren::printing::ImprimeNotaEntradaOsquineCP(owner, printer, sequencial);
+}
 
 MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_nadrumel)
 {

@@ -53,6 +53,28 @@ void restoreMark(double sequence, const QVariant& previous)
     query->exec();
 }
 
+// Runs `takeBack` after an output that failed with `closeError`, and gives the error to pass
+// on: the output's, or, when the take-back fails too, one that says the invoice stays marked
+// without its pages (the user must hear both).
+std::exception_ptr takeBackAfterFailedOutput(std::exception_ptr closeError, const std::function<void()>& takeBack)
+{
+    try {
+        takeBack();
+        return closeError;
+    } catch (const std::exception& restore) {
+        QString text;
+        try {
+            std::rethrow_exception(closeError);
+        } catch (const print::PrintError& e) {
+            text = e.message();
+        } catch (const std::exception& e) {
+            text = QString::fromUtf8(e.what());
+        }
+        return std::make_exception_ptr(print::PrintError(
+            QStringLiteral("%1 A nota continua marcada como impressa: %2").arg(text, QString::fromUtf8(restore.what()))));
+    }
+}
+
 } // namespace
 
 print::CharacterPrinter& printComponent(print::CharacterPrinter* printer)
@@ -98,6 +120,15 @@ void closeReportWithoutNewPage(print::CharacterPrinter& printer, SetupDialog whe
     printer.close();
 }
 
+void closeReportAfterMark(print::CharacterPrinter& printer, SetupDialog when, const std::function<void()>& takeBack)
+{
+    try {
+        closeReport(printer, when);
+    } catch (...) {
+        std::rethrow_exception(takeBackAfterFailedOutput(std::current_exception(), takeBack));
+    }
+}
+
 ClosingPrintRun::ClosingPrintRun(print::CharacterPrinter& printer, SetupDialog when)
     : m_printer(printer), m_when(when)
 {
@@ -122,23 +153,7 @@ void ClosingPrintRun::run(const std::function<void()>& steps)
     try {
         closeReportWithoutNewPage(m_printer, m_when);
     } catch (...) {
-        closeError = std::current_exception();
-        try {
-            restoreMarks();
-        } catch (const std::exception& restore) {
-            // The invoice stays marked without its pages: the user must hear both.
-            QString text;
-            try {
-                std::rethrow_exception(closeError);
-            } catch (const print::PrintError& e) {
-                text = e.message();
-            } catch (const std::exception& e) {
-                text = QString::fromUtf8(e.what());
-            }
-            closeError = std::make_exception_ptr(print::PrintError(
-                QStringLiteral("%1 A nota continua marcada como impressa: %2")
-                    .arg(text, QString::fromUtf8(restore.what()))));
-        }
+        closeError = takeBackAfterFailedOutput(std::current_exception(), [this] { restoreMarks(); });
     }
     m_marks.clear();
     print::CharacterPrinter::resetReport();

@@ -57,6 +57,11 @@ void closeReport(print::CharacterPrinter& printer, SetupDialog when);
 // pages unless the dialog was cancelled.
 void closeReportWithoutNewPage(print::CharacterPrinter& printer, SetupDialog when);
 
+// closeReport() of a run that marked (or numbered) the invoice just before it: when the output
+// fails, `takeBack` undoes that before the error goes on, so that an invoice whose pages never
+// left the engine is not left marked.
+void closeReportAfterMark(print::CharacterPrinter& printer, SetupDialog when, const std::function<void()>& takeBack);
+
 // The guard of the layouts whose closing step outputs the report however the run ends (the
 // continuous forms, Quenrol): what was placed before an error is printed (or previewed).
 //

@@ -23,7 +23,7 @@ const std::vector<EntryPoint>& entryPoints()
 {
     static const std::vector<EntryPoint> list{
         {"ex_ImpressaoNotaEntradaLintavo", ex_ImpressaoNotaEntradaLintavo, nullptr},
-        {"ex_imprime_nota_entrada_quenrol", ex_imprime_nota_entrada_quenrol, "Quenrol"},
+        {"ex_imprime_nota_entrada_quenrol", ex_imprime_nota_entrada_quenrol, nullptr},
         {"ex_ImpressaoNotaEntradaTelvunaPirsoke", ex_ImpressaoNotaEntradaTelvunaPirsoke, nullptr},
         {"ex_imprime_nota_entrada_holdrave", ex_imprime_nota_entrada_holdrave, "Holdrave"},
         {"ex_ImprimeNotaEntradaHoldraveNovo", ex_ImprimeNotaEntradaHoldraveNovo, "HoldraveNovo"},
@@ -33,7 +33,7 @@ const std::vector<EntryPoint>& entryPoints()
         {"ex_imprime_nota_entrada_vesparo_yendral", ex_imprime_nota_entrada_vesparo_yendral, nullptr},
         {"ex_imprime_nota_entrada_vesparo_fossel", ex_imprime_nota_entrada_vesparo_fossel, nullptr},
         {"ex_imprime_nota_entrada_vesparo_ulmeth", ex_imprime_nota_entrada_vesparo_ulmeth, nullptr},
-        {"ex_imprime_nota_entrada_osquineCP", ex_imprime_nota_entrada_osquineCP, "OsquineCP"},
+        {"ex_imprime_nota_entrada_osquineCP", ex_imprime_nota_entrada_osquineCP, nullptr},
         {"ex_imprime_nota_entrada_nadrumel", ex_imprime_nota_entrada_nadrumel, nullptr},
         {"ex_imprime_nota_entrada_brunsel", ex_imprime_nota_entrada_brunsel, nullptr},
         {"ex_ImprimeNotaEntradaKelmo", ex_ImprimeNotaEntradaKelmo, nullptr},

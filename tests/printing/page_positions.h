@@ -87,6 +87,29 @@ inline void expectLines(const QString& capture, const std::vector<Placed>& table
     }
 }
 
+// A text expected on a page of a report of several pages, the page counted from 1. A text of
+// blanks checks that those cells are empty, also past the end of the line.
+struct PlacedOnPage {
+    int page;
+    int line;
+    int column;
+    QString text;
+};
+
+// Each text of the table stands at its page, line and column.
+inline void expectPlacedOnPages(const QString& capture, const std::vector<PlacedOnPage>& table)
+{
+    const int pages = pageCount(capture);
+    for (const PlacedOnPage& p : table) {
+        if (p.page < 1 || p.page > pages) {
+            ADD_FAILURE() << "no page " << p.page << " (" << pages << " printed) for \"" << p.text.toStdString() << '"';
+            continue;
+        }
+        EXPECT_EQ(cells(pageOf(capture, p.page), p.line, p.column, int(p.text.size())).toStdString(), p.text.toStdString())
+            << "page " << p.page << ", line " << p.line << ", column " << p.column;
+    }
+}
+
 // Lines that must hold nothing from a column on: (line, column).
 using BlankFrom = std::vector<std::pair<int, int>>;
 
