@@ -350,13 +350,7 @@ void Query::open()
                 p.setValue(f->value());
         }
     }
-    sql::Translation bounded;
-    const sql::CachedTranslation cached = sql::translate(sqlText().toStdString());
-    const sql::Translation& translation = translationToRun(*cached, runsReadOnly(), bounded);
-    auto result = connection.execute(translation, [this](const std::string& name) {
-        const Param* p = findParam(QString::fromStdString(name));
-        return p ? p->value() : QVariant();
-    }, runsReadOnly() ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    auto result = runSql(connection);
     if (!result || !result->hasRows())
         throw UsageError(QStringLiteral("%1: the statement returns no rows; use exec()")
                              .arg(objectName()));
@@ -450,14 +444,19 @@ void Query::exec()
     Database& db = requireDatabase();
     Connection& connection = db.activeConnection();
     ensureParams();
+    const auto result = runSql(connection);
+    m_rowsAffected = result ? result->rowsAffected() : 0;
+}
+
+std::shared_ptr<const Result> Query::runSql(Connection& connection)
+{
     sql::Translation bounded;
     const sql::CachedTranslation cached = sql::translate(sqlText().toStdString());
     const sql::Translation& translation = translationToRun(*cached, runsReadOnly(), bounded);
-    auto result = connection.execute(translation, [this](const std::string& name) {
+    return connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();
     }, runsReadOnly() ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
-    m_rowsAffected = result ? result->rowsAffected() : 0;
 }
 
 void Query::attachConnection()

@@ -27,12 +27,6 @@ Positions item(int line, const char* code, const char* description, const char* 
             {line, 76, QString::fromUtf8(rate)}};
 }
 
-Positions operator+(Positions a, const Positions& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 // Client 201 of invoices 4601 and 4611, in São Paulo.
 Positions client201(const char* emissao, const char* entrada)
 {

@@ -105,12 +105,6 @@ const std::vector<Placed> TelvunaHeader4202{
     {16, 142, "HH:MM:SS"},
 };
 
-std::vector<Placed> operator+(std::vector<Placed> a, const std::vector<Placed>& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 const std::vector<Placed> Telvuna4202Page1 = TelvunaHeader4202 + std::vector<Placed>{
     {24, 2, "31"}, {24, 11, "INSUMO DE PRODUCAO REF 031"}, {24, 79, "KG"}, {24, 86, "012,5"},
     {24, 105, "      5,25"}, {24, 137, "     65,63"}, {24, 149, "12,0"},

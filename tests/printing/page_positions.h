@@ -22,6 +22,13 @@ struct Placed {
     QString text;
 };
 
+// One positions table after another, for pages built from a header's table and a body's.
+inline std::vector<Placed> operator+(std::vector<Placed> a, const std::vector<Placed>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // The lines of a text capture's first page (up to its form feed).
 inline QStringList pageLines(const QString& capture)
 {

@@ -27,12 +27,6 @@ Positions item(int line, const char* code, const char* description, const char* 
             {line, 160, QString::fromUtf8(rate)}};
 }
 
-Positions operator+(Positions a, const Positions& b)
-{
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
 Positions carrier1()
 {
     return {
