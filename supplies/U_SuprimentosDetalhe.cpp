@@ -841,14 +841,6 @@ void TF_SuprimentosDetalhe::setEditEnabled(QWidget* control, bool enabled)
 
 namespace {
 
-std::unique_ptr<Query> statement(const QStringList& lines)
-{
-    auto q = std::make_unique<Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->setSql(lines);
-    return q;
-}
-
 void information(const QString& text)
 {
     mavren::ui::messageBox(mavren::ui::MessageKind::Information, QString(), text);
@@ -880,10 +872,10 @@ double TF_SuprimentosDetalhe::codigoMaterial() const
     return code && !code->isNull() ? code->asFloat() : 0;
 }
 
-TDireitosUsuario TF_SuprimentosDetalhe::childRowRights() const
+UserRights TF_SuprimentosDetalhe::childRowRights() const
 {
     const bool denied = m_novoMaterial ? NO_Insert : NO_Update;
-    return TDireitosUsuario{denied, denied, denied};
+    return UserRights{denied, denied, denied};
 }
 
 void TF_SuprimentosDetalhe::reabre(Query* query, const QString& param)
@@ -1029,10 +1021,11 @@ void TF_SuprimentosDetalhe::DBEdit1Exit()
     if (!DBEdit1->isEnabled() || !MainTable || MainTable->state() != Query::State::Insert)
         return;
     const mavren::db::Field& code = MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL"));
-    auto q = statement({QStringLiteral("select /*PRG# 1731*/ 1 from mavren_mat.material"),
-                        QStringLiteral(" where codigo_material = :codigo_material")});
-    q->paramByName(QStringLiteral("codigo_material")).setAsFloat(code.isNull() ? 0 : code.asFloat());
-    q->open();
+    std::unique_ptr<Query> q;
+    AbreQuery(q,
+              QStringLiteral("select /*PRG# 1731*/ 1 from mavren_mat.material\n"
+                             " where codigo_material = :codigo_material"),
+              {{QStringLiteral("codigo_material"), code.isNull() ? 0.0 : code.asFloat()}});
     if (q->isEmpty())
         return;
     error(QStringLiteral("ATENÇÃO: Já existe um material cadastrado com este código!"));
@@ -1190,10 +1183,12 @@ void TF_SuprimentosDetalhe::btnExcluirMaterialFornecedorClick()
         != mavren::ui::MessageResult::Yes)
         return;
     // Only the link the user chose: the same supplier may hold the material under other codes.
-    auto q = statement({QStringLiteral("delete /*PRG# 1733*/ from MAVREN_MAT.Material_Fornecedor"),
-                        QStringLiteral(" where codigo_material = :codigo_material"),
-                        QStringLiteral("   and codigo_fornecedor = :codigo_fornecedor"),
-                        QStringLiteral("   and sequencial_material_fornecedor = :sequencial_material_fornecedor")});
+    auto q = std::make_unique<Query>();
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    q->setSql(QStringList{QStringLiteral("delete /*PRG# 1733*/ from MAVREN_MAT.Material_Fornecedor"),
+                          QStringLiteral(" where codigo_material = :codigo_material"),
+                          QStringLiteral("   and codigo_fornecedor = :codigo_fornecedor"),
+                          QStringLiteral("   and sequencial_material_fornecedor = :sequencial_material_fornecedor")});
     q->paramByName(QStringLiteral("codigo_material"))
         .setAsFloat(Q_Fornecimento->fieldByName(QStringLiteral("codigo_material")).asFloat());
     q->paramByName(QStringLiteral("codigo_fornecedor"))
@@ -1221,13 +1216,13 @@ void TF_SuprimentosDetalhe::b_Exclui1Click()
 {
     if (!Q_Enderecamento->isActive() || Q_Enderecamento->isEmpty())
         return;
-    auto q = statement({QStringLiteral("select /*PRG# 1733*/ * from Mavren_mat.conta_corrente_estoque"),
-                        QStringLiteral("where codigo_material = :material and codigo_almoxarifado = :almoxarifado")});
-    q->paramByName(QStringLiteral("material"))
-        .setAsFloat(Q_Enderecamento->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
-    q->paramByName(QStringLiteral("almoxarifado"))
-        .setAsFloat(Q_Enderecamento->fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).asFloat());
-    q->open();
+    std::unique_ptr<Query> q;
+    AbreQuery(q,
+              QStringLiteral("select /*PRG# 1733*/ * from Mavren_mat.conta_corrente_estoque\n"
+                             "where codigo_material = :material and codigo_almoxarifado = :almoxarifado"),
+              {{QStringLiteral("material"), Q_Enderecamento->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat()},
+               {QStringLiteral("almoxarifado"),
+                Q_Enderecamento->fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).asFloat()}});
     if (!q->isEmpty()) {
         error(QStringLiteral("Este item não pode ser excluido! "));
         throw mavren::Abort();
