@@ -449,6 +449,7 @@ TEST_F(SuppliesListTest, EnteringTheSearchTextSelectsIt)
 
 // --- commands and keys
 
+// Ctrl+B blocks, Ctrl+C copies, Ctrl+P prints the list, Ctrl+F filters it, Ctrl+Tab moves on.
 TEST_F(SuppliesListTest, KeysRunTheirCommands)
 {
     insertMaterials(observer, 1000, 3);
@@ -496,8 +497,17 @@ TEST_F(SuppliesListTest, KeysRunTheirCommands)
     QWidget* before = QApplication::focusWidget();
     QTest::keyClick(before, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_NE(QApplication::focusWidget(), before) << "Ctrl+Tab moves to the next control";
+    setListagemRunner(nullptr);
+    setFiltroGlobalRunner(nullptr);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
 
-    // Ins opens the editor on a new item, Alt+Enter on the current one.
+// Ins opens the editor on a new item, Alt+Enter on the current one, Ctrl+Del asks before it
+// deletes, Alt+F4 closes the list.
+TEST_F(SuppliesListTest, KeysOpenTheEditorDeleteAndClose)
+{
+    insertMaterials(observer, 1000, 3);
+    showList();
     ModalHelper modals;
     modals.next().is<TF_SuprimentosDetalhe>().check([this](QWidget*) {
         return list->Q_Material->state() == Query::State::Insert
@@ -528,8 +538,6 @@ TEST_F(SuppliesListTest, KeysRunTheirCommands)
     ASSERT_TRUE(showActive(list));
     QTest::keyClick(list->grdMaterial, Qt::Key_F4, Qt::AltModifier);
     EXPECT_FALSE(list->isVisible());
-    setListagemRunner(nullptr);
-    setFiltroGlobalRunner(nullptr);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
