@@ -7,7 +7,7 @@
 #include "platform/print/print_error.h"
 #include "printing/print_entry_points.h"
 #include "tests/support/ui/modal_helper.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/host_print_test.h"
 #include "tests/printing/layout_test.h"
 #include "tests/printing/page_positions.h"

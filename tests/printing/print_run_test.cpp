@@ -6,7 +6,7 @@
 #include "platform/print/print_error.h"
 #include "printing/print_run.h"
 #include "tests/support/ui/modal_helper.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/layout_test.h"
 #include "tests/printing/print_session.h"
 
