@@ -151,7 +151,7 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     const Metodo metodoLog = RetornaMetodo(utf8(AMetodoLog));
     (void)AOperacao;  // every poster sends "I": the document always goes with POST
 
-    DadosApi api;
+    ApiSettings api;
     try {
         // Read-only: the read leaves no transaction open on the session while the API is
         // waited for.
@@ -176,13 +176,13 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
         api.usuario = utf8(dados.fieldByName("usuario").asString());
         api.senha = utf8(dados.fieldByName("senha").asString());
     } catch (const std::exception& error) {
-        const DesfechoTroca falha = desfechoFalha(error.what());
+        const ExchangeOutcome falha = failureOutcome(error.what());
         grava(falha, AServico, metodoLog, ANomeApi, envio, Aid_integracao, false);
         throw;
     }
 
-    const http::HttpResult troca = enviaJson(api, utf8(AServico), corpo);
-    const DesfechoTroca desfecho = avaliaTroca(troca);
+    const http::HttpResult troca = postJson(api, utf8(AServico), corpo);
+    const ExchangeOutcome desfecho = assessExchange(troca);
     AStatusCode = desfecho.statusCode;
     grava(desfecho, AServico, metodoLog, ANomeApi, envio, Aid_integracao, troca.isReply());
     if (desfecho.falha)
@@ -195,11 +195,11 @@ std::vector<LogRow>& TConexao::unwritten()
     return m_link ? m_link->unwritten() : m_unwrittenHere;
 }
 
-void TConexao::grava(const DesfechoTroca& desfecho, const QString& servico, Metodo metodo, const QString& nomeApi,
+void TConexao::grava(const ExchangeOutcome& desfecho, const QString& servico, Metodo metodo, const QString& nomeApi,
                      const QString& jsonEnvio, const QString& chave, bool entregue)
 {
     const QDateTime agora = QDateTime::currentDateTime();
-    for (const RegistroLog& registro : desfecho.registros)
+    for (const LogEntry& registro : desfecho.registros)
         unwritten().push_back({servico, metodo, text(registro.mensagemSobreposta), nomeApi, text(registro.jsonRetorno),
                                jsonEnvio, chave, registro.codigo, agora, std::nullopt});
     try {
@@ -310,7 +310,7 @@ std::vector<double> unsettledRows(db::Database& database, double idRecurso, doub
 }
 
 void insertLogRow(db::Database& database, const LogRow& registro, double idRecurso, const QString& identificador,
-                  const StatusIntegracao& status)
+                  const LogStatus& status)
 {
     const QString mensagem =
         registro.mensagemSobreposta.isEmpty() ? registro.jsonRetorno : registro.mensagemSobreposta;
@@ -351,7 +351,7 @@ void settleRows(db::Database& database, const std::vector<double>& ids, double n
 }
 
 void moveResourcePointer(db::Database& database, double idRecurso, const QDateTime& momento,
-                         const StatusIntegracao& status)
+                         const LogStatus& status)
 {
     db::Query ultima;
     ultima.setDatabase(&database);
@@ -383,8 +383,8 @@ void TConexao::GravaLogIntegracao(LogRow& registro)
         } else {
             registro.id = RetornaSequencial(QStringLiteral("mavren_mat.sq_integracao_log"));
         }
-        const QString identificador = text(identificadorLog(registro.metodo));
-        const StatusIntegracao status = statusPorCodigo(registro.codigo);
+        const QString identificador = text(logIdentifier(registro.metodo));
+        const LogStatus status = logStatusFor(registro.codigo);
         const std::vector<double> pendentes =
             unsettledRows(*m_conexao, *idRecurso, *registro.id, identificador, registro.chave);
         // The new row goes in before the rows it settles point at it (id_resolve_integracao
