@@ -175,7 +175,7 @@ TF_Suprimentos::~TF_Suprimentos()
     delete F_SuprimentosDetalhe.data();
 }
 
-QStringList TF_Suprimentos::camposMaterial()
+QStringList TF_Suprimentos::materialCaptions()
 {
     return {QStringLiteral("Código Material"), QStringLiteral("Material"), QStringLiteral("Código Familia"),
             QStringLiteral("Familia"), QStringLiteral("Código Grupo"), QStringLiteral("Grupo"),
@@ -185,7 +185,7 @@ QStringList TF_Suprimentos::camposMaterial()
             QStringLiteral("Usuário Alteração")};
 }
 
-QStringList TF_Suprimentos::camposServico()
+QStringList TF_Suprimentos::serviceCaptions()
 {
     return {QStringLiteral("Código Serviço"), QStringLiteral("Serviço"), QStringLiteral("Código Familia"),
             QStringLiteral("Familia"), QStringLiteral("Código Grupo"), QStringLiteral("Grupo"), QStringLiteral("NCM")};
@@ -368,7 +368,7 @@ void TF_Suprimentos::buildData()
     };
     on(Query::Event::BeforeOpen, &TF_Suprimentos::Q_MaterialBeforeOpen);
     on(Query::Event::AfterOpen, &TF_Suprimentos::applyDisplayFormats);
-    on(Query::Event::AfterScroll, &TF_Suprimentos::posicionaBotaoBloquear);
+    on(Query::Event::AfterScroll, &TF_Suprimentos::updateBlockCaption);
     on(Query::Event::AfterInsert, &TF_Suprimentos::Q_MaterialAfterInsert);
     on(Query::Event::BeforePost, &TF_Suprimentos::Q_MaterialBeforePost);
     on(Query::Event::AfterPost, &TF_Suprimentos::Q_MaterialAfterPost);
@@ -402,7 +402,7 @@ void TF_Suprimentos::buildSearchBar(QWidget* area)
 
     auto* campo = new CloseUpComboBox(group(QStringLiteral("Campo")));
     campo->setObjectName(QStringLiteral("ComboBox1"));
-    campo->addItems(camposMaterial());
+    campo->addItems(materialCaptions());
     campo->setMinimumContentsLength(18);
     campo->onCloseUp = [this] { btnLocalizarClick(); };
     campo->parentWidget()->layout()->addWidget(campo);
@@ -438,7 +438,7 @@ void TF_Suprimentos::buildSearchBar(QWidget* area)
     connect(cmbSituacao, &QComboBox::activated, this, guarded(this, [this] { btnLocalizarClick(); }));
     const auto kindChanged = [this](bool checked) {
         if (checked)
-            mudaTipoMaterial();
+            switchKind();
     };
     connect(RadioButton1, &QRadioButton::toggled, this, guarded(this, kindChanged));
     connect(RadioButton3, &QRadioButton::toggled, this, guarded(this, kindChanged));
@@ -599,7 +599,7 @@ void TF_Suprimentos::FormCreate()
 {
     vAtivaCadProdutoSuprimento = true;
     if (!isOne(GetParametroConfig(QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO")))) {
-        encerraSemCadastro();
+        closeWhenSwitchedOff();
         return;
     }
     TB_Unidade_Medida->open();
@@ -614,7 +614,7 @@ void TF_Suprimentos::FormCreate()
     grdMaterial->setFilterEnabled(true);
 }
 
-void TF_Suprimentos::encerraSemCadastro()
+void TF_Suprimentos::closeWhenSwitchedOff()
 {
     errorBox(QStringLiteral("É necessário configurar o sistema para ativar a utilização deste cadastro! Ative o "
                             "parâmetro \"Ativa Cadastro Produto/Suprimento\" nas Configurações do Sistema!\" "));
@@ -641,7 +641,7 @@ void TF_Suprimentos::FormShow()
     ComboBox2->setCurrentIndex(0);
     Q_Material->close();
     Q_Material->open();
-    posicionaBotaoBloquear();
+    updateBlockCaption();
     TF_EntryGrid2::FormShow();
     Word_Search->clear();
     btnLocalizarClick();
@@ -655,7 +655,7 @@ void TF_Suprimentos::Q_MaterialBeforeOpen()
     if (!(text.startsWith(PageWrapperStart) && text.endsWith(PageWrapperEnd)))
         Q_Material->setSql(PageWrapperStart + text + PageWrapperEnd);
     if (mavren::db::Param* p = Q_Material->findParam(QStringLiteral("TIPO_MATERIAL")))
-        p->setAsString(tipoMaterial());
+        p->setAsString(kindLetter());
     if (mavren::db::Param* p = Q_Material->findParam(QStringLiteral("SITUACAO"))) {
         const int item = cmbSituacao->currentIndex();
         p->setAsString(item == 0 ? QStringLiteral("T") : item == 1 ? QStringLiteral("B") : QStringLiteral("D"));
@@ -753,7 +753,7 @@ TPredicado TF_Suprimentos::Predicado(const QString& operador, const QString& val
     return {operador + QStringLiteral(" ") + parametro, v};
 }
 
-QString TF_Suprimentos::maiusculasAZ(const QString& text)
+QString TF_Suprimentos::upperAsciiLetters(const QString& text)
 {
     QString out = text;
     for (QChar& c : out)
@@ -762,7 +762,7 @@ QString TF_Suprimentos::maiusculasAZ(const QString& text)
     return out;
 }
 
-QString TF_Suprimentos::tipoMaterial() const
+QString TF_Suprimentos::kindLetter() const
 {
     return RadioButton1->isChecked() ? QStringLiteral("M") : QStringLiteral("S");
 }
@@ -789,8 +789,8 @@ void TF_Suprimentos::btnLocalizarClick()
     }
     Q_Material->setSql(SQLMaterial);
     if (!texto.isEmpty()) {
-        const TPredicado predicado = Predicado(ComboBox2->currentText(), maiusculasAZ(texto));
-        Q_Material->appendSql(QStringLiteral(" AND ") + NomeCampo(campo, tipoMaterial()) + QStringLiteral(" ")
+        const TPredicado predicado = Predicado(ComboBox2->currentText(), upperAsciiLetters(texto));
+        Q_Material->appendSql(QStringLiteral(" AND ") + NomeCampo(campo, kindLetter()) + QStringLiteral(" ")
                               + predicado.comparacao);
         Q_Material->paramByName(QStringLiteral("WORD_SEARCH")).setAsString(predicado.valor);
     }
@@ -814,24 +814,24 @@ void TF_Suprimentos::AtualizaLista()
         Q_Material->gotoBookmark(bookmark);
 }
 
-void TF_Suprimentos::mudaTipoMaterial()
+void TF_Suprimentos::switchKind()
 {
     if (!vAtivaCadProdutoSuprimento)
         return;
     MudaQueries();
-    preencheCampos();
+    fillSearchColumns();
 }
 
-void TF_Suprimentos::preencheCampos()
+void TF_Suprimentos::fillSearchColumns()
 {
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
-    ComboBox1->addItems(RadioButton1->isChecked() ? camposMaterial() : camposServico());
+    ComboBox1->addItems(RadioButton1->isChecked() ? materialCaptions() : serviceCaptions());
     ComboBox1->setCurrentIndex(1);
     ComboBox2->setCurrentIndex(0);
 }
 
-void TF_Suprimentos::posicionaBotaoBloquear()
+void TF_Suprimentos::updateBlockCaption()
 {
     const bool bloqueado = Q_Material->isActive() && !Q_Material->isEmpty()
                            && Q_Material->fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B");
@@ -887,7 +887,7 @@ void TF_Suprimentos::b_bloquearClick()
     dialogo->tipoMotivo = bloqueado ? QStringLiteral("D") : QStringLiteral("B");
     const auto release = qScopeGuard([&] {
         dialogo.reset();
-        posicionaBotaoBloquear();
+        updateBlockCaption();
     });
     if (dialogo->exec() != QDialog::Accepted)
         return;

@@ -289,7 +289,7 @@ TEST(NomeCampo, MaterialCaptionsGiveTheirColumns)
     for (const auto& [campo, coluna] : cases)
         EXPECT_EQ(TF_Suprimentos::NomeCampo(QString::fromUtf8(campo), QStringLiteral("M")), QString::fromLatin1(coluna))
             << campo;
-    EXPECT_EQ(TF_Suprimentos::camposMaterial().size(), 16);
+    EXPECT_EQ(TF_Suprimentos::materialCaptions().size(), 16);
 }
 
 TEST(NomeCampo, ServiceCaptionsGiveTheirColumns)
@@ -308,7 +308,7 @@ TEST(NomeCampo, ServiceCaptionsGiveTheirColumns)
     for (const auto& [campo, coluna] : cases)
         EXPECT_EQ(TF_Suprimentos::NomeCampo(QString::fromUtf8(campo), QStringLiteral("S")), QString::fromLatin1(coluna))
             << campo;
-    EXPECT_EQ(TF_Suprimentos::camposServico(),
+    EXPECT_EQ(TF_Suprimentos::serviceCaptions(),
               (QStringList{"Código Serviço", "Serviço", "Código Familia", "Familia", "Código Grupo", "Grupo", "NCM"}));
 }
 
@@ -335,7 +335,7 @@ TEST(Predicado, EachOperatorComparesTheColumnWithOneBoundText)
     };
     for (const Case& c : cases) {
         const TPredicado p = TF_Suprimentos::Predicado(QString::fromUtf8(c.operador),
-                                                       TF_Suprimentos::maiusculasAZ(QString::fromUtf8(c.texto)));
+                                                       TF_Suprimentos::upperAsciiLetters(QString::fromUtf8(c.texto)));
         EXPECT_EQ(p.comparacao, QString::fromUtf8(c.comparacao)) << c.operador << " " << c.texto;
         EXPECT_EQ(p.valor, QString::fromUtf8(c.valor)) << c.operador << " " << c.texto;
     }
