@@ -2,6 +2,7 @@
 
 #include "supplies/U_Suprimentos.h"
 
+#include "framework/C_Global_Form5.h"
 #include "framework/U_Global_Routines.h"
 #include "platform/db/abort.h"
 #include "platform/db/data_source.h"
@@ -1256,9 +1257,7 @@ void TF_SuprimentosDetalhe::buildRowMenus()
         return m;
     };
     const auto item = [](QMenu* m, const char* name, const QString& caption, const QKeySequence& key) {
-        QAction* a = m->addAction(caption);
-        a->setObjectName(QString::fromLatin1(name));
-        a->setShortcut(key);
+        QAction* a = addMenuItem(m, name, caption, key);
         // The grid takes its keys itself (FormKeyPress): no shortcut of the window.
         a->setShortcutContext(Qt::WidgetShortcut);
         return a;
