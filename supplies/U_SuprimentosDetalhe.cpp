@@ -1,6 +1,7 @@
 #include "supplies/U_SuprimentosDetalhe.h"
 
 #include "supplies/U_Suprimentos.h"
+#include "supplies/editor_lookups.h"
 
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
@@ -55,6 +56,7 @@ TF_SuprimentosDetalhe::TF_SuprimentosDetalhe(TF_Suprimentos* list, QWidget* pare
     buildEstoque();
     buildCompra();
     buildOtherPages();
+    attachEditorLookups(this);
     resize(900, 640);
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+
+class QFormLayout;
+class QToolButton;
+class QWidget;
+class TF_SuprimentosDetalhe;
+
+namespace mavren::db {
+class DataSource;
+class Query;
+} // namespace mavren::db
+namespace mavren::ui {
+class DataEdit;
+} // namespace mavren::ui
+
+// The controls the row dialogs of the material editor share: labelled data edits of the row,
+// and code fields with their search button and the read-only description beside them.
+
+// A labelled edit of `field` of `source`.
+mavren::ui::DataEdit* addRowEdit(QFormLayout* form, const char* name, const QString& label,
+                                 mavren::db::DataSource* source, const QString& field);
+
+// A labelled code edit of `field`, its search button `buttonName` and, when
+// `descriptionField` is not empty, the read-only description of the code.
+mavren::ui::DataEdit* addRowCodeEdit(QFormLayout* form, const char* name, const QString& label,
+                                     mavren::db::DataSource* source, const QString& field, const char* buttonName,
+                                     const QString& descriptionField, QToolButton** button);
+
+// The material row that the editor edits (the list's Q_Material).
+mavren::db::Query& materialOf(const TF_SuprimentosDetalhe* editor);
+
+// Reopens a child dataset of the editor with the material's code in `parameter`, so that it
+// shows what the database now holds (joined names, the date and user of a new row).
+void reopenForMaterial(const TF_SuprimentosDetalhe* editor, mavren::db::DataSource* source, const QString& parameter);

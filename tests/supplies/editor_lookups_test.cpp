@@ -1,0 +1,253 @@
+// The material editor's code fields as a user meets them: leaving a field shows what its code
+// stands for (and Null for a code no row has), F3 opens the field's search with its columns,
+// and the row chosen there comes back into the field with its description.
+#include "tests/supplies/supplies_fixture.h"
+
+#include "framework/C_PesquisaGlobal.h"
+#include "framework/C_PesquisaGlobal2.h"
+#include "platform/db/abort.h"
+#include "platform/db/data_source.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/data/data_edit.h"
+#include "platform/ui/data/data_grid.h"
+#include "supplies/editor_lookups.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace mavren::test;
+using namespace mavren::test::supplies;
+using mavren::db::Query;
+using mavren::ui::DataEdit;
+
+namespace {
+
+// Registers beyond the shared ones: a second company with a storeroom and a return type that
+// reuses company 1's code, more brands, identifications, classes and lines, and family 3 with
+// every default a new material takes over, family 4 without an EFD type.
+void createLookupRegisters(bases::Observer& observer)
+{
+    observer.exec("INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social) VALUES (2, 'Filial') "
+                  "ON CONFLICT DO NOTHING");
+    observer.exec("INSERT INTO mavren_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) VALUES "
+                  "(3, 'Filial Sul', 2)");
+    observer.exec("INSERT INTO mavren_mat.identificacao VALUES (2, 'Embalagem')");
+    observer.exec("INSERT INTO mavren_mat.marca VALUES (1, 'GENÉRICA'), (2, 'BROLVAN')");
+    observer.exec("INSERT INTO mavren_mat.tipo_devolucao VALUES (2, 1, 2, 'Devolução ao estoque'), "
+                  "(3, 2, 1, 'Retorno da filial'), (4, 2, 3, 'Só da filial')");
+    observer.exec("INSERT INTO mavren_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_classificacao, "
+                  "codigo_ncm, descricao) VALUES (2, 3402, '34022000', 'Preparações para limpeza')");
+    observer.exec("INSERT INTO mavren_ven.grupo_icms VALUES (2, 20, 'Transferência isenta')");
+    observer.exec("INSERT INTO mavren_fis.genero_item VALUES (1, '48', 'Papel e cartão'), (2, '84', 'Máquinas')");
+    observer.exec("INSERT INTO mavren_fis.classificacao_item_nfe VALUES (1, '101', 'Mercadoria nacional'), "
+                  "(2, '102', 'Mercadoria importada')");
+    observer.exec("INSERT INTO mavren_ven.linha VALUES (1, '01', 'Embalagens'), (2, '02', 'Insumos')");
+    observer.exec("INSERT INTO mavren_mat.familia (codigo_familia, nome, codigo_unidade_medida, codigo_almoxarifado, "
+                  "classificacao_xyz, codigo_identificacao, codigo_marca, id_tipo_item_efd, aplicacao_direta, "
+                  "forma_compra, lead_time) VALUES "
+                  "(3, 'FAMÍLIA COMPLETA', 'KG', 2, 'Y', 2, 2, 8, 1, 'DI', 12), "
+                  "(4, 'FAMÍLIA SEM EFD', 'KG', 0, NULL, 0, 2, NULL, 0, 'AM', 3)");
+    observer.exec("CREATE TABLE mavren_ven.t_produto_lookup (codigo_linha varchar(10), descricao_linha varchar(60), "
+                  "sequencial_linha numeric(10), codigo_grupo_icms numeric(6), descricao_grupo_icms varchar(60), "
+                  "sequencial_grupo_icms numeric(10))");
+}
+
+// The values a row holds after a step: field → value as text ("" for Null).
+using Values = QList<QPair<QString, QString>>;
+
+struct LookupCase {
+    const char* label;
+    QWidget* TF_SuprimentosDetalhe::*page; // the tab the field is on; null for the header
+    const char* edit;
+    const char* button;
+    bool byColumn; // F_PesquisaGlobal2, else F_PesquisaGlobal
+    QStringList titles;
+    QString code;
+    Values described;
+    QString unknown;
+    Values unknownShows;
+    bool unknownComplains; // the group's message
+    QStringList listed;    // the codes the search lists, when the case checks them
+    QString pick;
+    Values picked;
+};
+
+const QString GroupMessage = QStringLiteral("ATENÇÃO: O grupo informado não está ativo !");
+
+const LookupCase lookupCases[] = {
+    {"Família", nullptr, "DBEdit4", "b_familia", false, {"Nome", "Código"}, "2", {{"FAMILIA", "FAMÍLIA ALHEIA"}},
+     "99", {{"FAMILIA", "FAMÍLIA ALHEIA"}}, false, {}, "1", {{"FAMILIA", "FAMÍLIA DE TESTE"}}},
+    {"Grupo", nullptr, "DBEdit5", "b_grupo", false, {"Nome", "Código"}, "1", {{"GRUPO", "GRUPO ATIVO"}}, "7",
+     {{"GRUPO", ""}}, true, {"1"}, "1", {{"GRUPO", "GRUPO ATIVO"}}},
+    {"Identificação", &TF_SuprimentosDetalhe::TabSheet1, "DBEdit3", "b_identificacao", false, {"Descrição", "Código"},
+     "2", {{"DESCRICAO_IDENTIFICACAO", "Embalagem"}}, "77", {{"DESCRICAO_IDENTIFICACAO", ""}}, false, {}, "1",
+     {{"DESCRICAO_IDENTIFICACAO", "Consumo"}}},
+    {"Marca", &TF_SuprimentosDetalhe::TabSheet1, "DBEdit15", "b_marca", false, {"Nome", "Código"}, "1",
+     {{"DESCRICAO_MARCA", "GENÉRICA"}}, "8", {{"DESCRICAO_MARCA", ""}}, false, {}, "2", {{"DESCRICAO_MARCA", "BROLVAN"}}},
+    {"Unidade Principal", &TF_SuprimentosDetalhe::TabSheet1, "DBEdit11", "b_unidade", false, {"Descrição", "Código"},
+     "KG", {{"UNIDADE_MEDIDA", "Quilograma"}}, "ZZ", {{"UNIDADE_MEDIDA", ""}}, false, {}, "UN",
+     {{"UNIDADE_MEDIDA", "Unidade"}}},
+    {"Classificação Fiscal", &TF_SuprimentosDetalhe::TabSheet1, "DBEdit10", "b_classificacao_fiscal", true,
+     {"Código", "Código NCM", "Descrição"}, "3402",
+     {{"DESCRICAO_CLASSIFICACAO_FISCAL", "Preparações para limpeza"}, {"CODIGO_NCM", "34022000"},
+      {"ID_CLASSIFICACAO_FISCAL", "2"}},
+     "1111", {{"DESCRICAO_CLASSIFICACAO_FISCAL", ""}, {"CODIGO_NCM", ""}}, false, {}, "4819",
+     {{"DESCRICAO_CLASSIFICACAO_FISCAL", "Caixas de papel"}, {"CODIGO_NCM", "48191000"}, {"ID_CLASSIFICACAO_FISCAL", "1"}}},
+    // Storeroom 3 is the other company's: typed by hand it shows no name, and the search omits it.
+    {"Almoxarifado Padrão", &TF_SuprimentosDetalhe::TabSheet3, "DBEdit13", "b_almoxarifado", false, {"Nome", "Código"},
+     "2", {{"NOME_ALMOXARIFADO", "Manutenção"}}, "3", {{"NOME_ALMOXARIFADO", ""}}, false, {"1", "2"}, "1",
+     {{"NOME_ALMOXARIFADO", "Central"}}},
+    // Code 1 is a return type of both companies: the current company's is shown.
+    {"Tipo de Devolução", &TF_SuprimentosDetalhe::TabSheet3, "DBEdit37", "b_Devolucao", true,
+     {"Código", "Descrição", "Empresa"}, "1", {{"DESCRICAO_TIPO_DEVOLUCAO", "Devolução ao fornecedor"}}, "3",
+     {{"DESCRICAO_TIPO_DEVOLUCAO", ""}}, false, {"1", "2"}, "2", {{"DESCRICAO_TIPO_DEVOLUCAO", "Devolução ao estoque"}}},
+    {"Grupo ICMS", &TF_SuprimentosDetalhe::TabSheet3, "DBEdit24", "B_ICMS", false, {"Descrição", "Código"}, "20",
+     {{"DESCRICAO", "Transferência isenta"}}, "99", {{"DESCRICAO", ""}}, false, {}, "10",
+     {{"DESCRICAO", "Transferência tributada"}}},
+    {"Tipo (EFD)", &TF_SuprimentosDetalhe::TabSheet9, "DBEdit25", "SpeedButton10", true, {"Código", "Descrição"}, "07",
+     {{"DESC_TIPO_EFD", "Material de Uso e Consumo"}, {"ID_TIPO_ITEM_EFD", "8"}}, "X1",
+     {{"DESC_TIPO_EFD", ""}, {"ID_TIPO_ITEM_EFD", ""}}, false, {}, "09",
+     {{"DESC_TIPO_EFD", "Serviços"}, {"ID_TIPO_ITEM_EFD", "10"}}},
+    {"Gênero", &TF_SuprimentosDetalhe::TabSheet9, "DBEdit40", "SpeedButton11", true, {"Código", "Descrição"}, "48",
+     {{"DESC_GENERO", "Papel e cartão"}, {"ID_GENERO_ITEM", "1"}}, "11", {{"DESC_GENERO", ""}, {"ID_GENERO_ITEM", ""}},
+     false, {}, "84", {{"DESC_GENERO", "Máquinas"}, {"ID_GENERO_ITEM", "2"}}},
+    {"Classificação (EFD)", &TF_SuprimentosDetalhe::TabSheet9, "DBEdit41", "SpeedButton12", true,
+     {"Código", "Descrição"}, "101", {{"DESC_CLASSIFICACAO", "Mercadoria nacional"}, {"ID_CLASSIFICACAO_ITEM_NFE", "1"}},
+     "555", {{"DESC_CLASSIFICACAO", ""}, {"ID_CLASSIFICACAO_ITEM_NFE", ""}}, false, {}, "102",
+     {{"DESC_CLASSIFICACAO", "Mercadoria importada"}, {"ID_CLASSIFICACAO_ITEM_NFE", "2"}}},
+};
+
+class EditorLookupsTest : public SuppliesTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        SuppliesTest::SetUpTestSuite();
+        bases::Observer observer;
+        createLookupRegisters(observer);
+    }
+
+    void SetUp() override
+    {
+        SuppliesTest::SetUp();
+        if (!F_PesquisaGlobal)
+            F_PesquisaGlobal = app.adopt(new TF_PesquisaGlobal(&app));
+        if (!F_PesquisaGlobal2)
+            F_PesquisaGlobal2 = app.adopt(new TF_PesquisaGlobal2(&app));
+    }
+
+    TF_SuprimentosDetalhe* editor() { return list->F_SuprimentosDetalhe; }
+
+    void clickListButton(const char* name)
+    {
+        auto* button = list->findChild<QAbstractButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        button->click();
+    }
+
+    // Types `text` over the field's text and leaves the field for the item's name (a field
+    // without an exit of its own, so that no other field's rule runs on the way).
+    void typeAndLeave(DataEdit* edit, const QString& text)
+    {
+        edit->setFocus(Qt::OtherFocusReason);
+        QApplication::processEvents();
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, text);
+        editor()->DBEditDesc->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+
+    QString value(const QString& field) { return list->Q_Material->fieldByName(field).asString(); }
+
+    void expectValues(const Values& expected, const char* label, const char* when)
+    {
+        for (const auto& [field, text] : expected)
+            EXPECT_EQ(value(field).toStdString(), text.toStdString()) << label << " " << when << ": " << field.toStdString();
+    }
+};
+
+// The search dialog a case expects: its kind, its column titles and the codes it lists.
+QString checkSearch(QWidget* widget, const LookupCase& c)
+{
+    auto* dialog = qobject_cast<TPesquisaDialogo*>(widget);
+    if (!dialog)
+        return QStringLiteral("not a search dialog");
+    if (c.byColumn != bool(qobject_cast<TF_PesquisaGlobal2*>(widget)))
+        return QStringLiteral("the wrong search dialog");
+    QStringList titles;
+    const QAbstractItemModel* model = dialog->DBGrid1->model();
+    for (int i = 0; i < model->columnCount(); ++i)
+        titles << model->headerData(i, Qt::Horizontal).toString();
+    if (titles != c.titles)
+        return QStringLiteral("titles ") + titles.join(u'|');
+    QStringList listed;
+    for (dialog->Query->first(); !dialog->Query->eof(); dialog->Query->next())
+        listed << dialog->Query->fieldByName(QStringLiteral("Código")).asString();
+    if (!c.listed.isEmpty() && listed != c.listed)
+        return QStringLiteral("lists ") + listed.join(u'|');
+    if (!listed.contains(c.pick))
+        return QStringLiteral("no row ") + c.pick;
+    return {};
+}
+
+// Puts the search's current row on the code to pick, as a click on its line does.
+void pointAt(QWidget* widget, const QString& code)
+{
+    Query* rows = static_cast<TPesquisaDialogo*>(widget)->Query;
+    for (rows->first(); !rows->eof(); rows->next())
+        if (rows->fieldByName(QStringLiteral("Código")).asString() == code)
+            return;
+}
+
+TEST_F(EditorLookupsTest, EachCodeFieldShowsItsDescriptionAndPicksFromItsSearch)
+{
+    insertMaterials(observer, 1000, 1);
+    showList();
+    ModalHelper modals;
+    modals.next().is<TF_SuprimentosDetalhe>().call([this](QWidget*) {
+        for (const LookupCase& c : lookupCases) {
+            if (c.page)
+                editor()->PageControl1->setCurrentWidget(editor()->*c.page);
+            auto* edit = editor()->findChild<DataEdit*>(QString::fromLatin1(c.edit));
+            ASSERT_NE(edit, nullptr) << c.label;
+            ASSERT_NE(editor()->findChild<QToolButton*>(QString::fromLatin1(c.button)), nullptr) << c.label;
+            typeAndLeave(edit, c.code);
+            expectValues(c.described, c.label, "typed");
+            typeAndLeave(edit, c.unknown);
+            expectValues(c.unknownShows, c.label, "unknown");
+            EXPECT_EQ(edit->field()->asString().toStdString(), c.unknown.toStdString()) << c.label << ": the code stays";
+            edit->setFocus(Qt::OtherFocusReason);
+            QTest::keyClick(edit, Qt::Key_F3);
+            // The platform of the tests gives the focus back to no window when a dialog closes;
+            // and the helper must see the search closed before the same dialog opens again.
+            EXPECT_TRUE(showActive(editor()));
+            QTest::qWait(100);
+            EXPECT_EQ(edit->field()->asString().toStdString(), c.pick.toStdString()) << c.label << ": picked";
+            expectValues(c.picked, c.label, "picked");
+            EXPECT_TRUE(errors.isEmpty()) << c.label << ": " << errors.join('\n').toStdString();
+            errors.clear();
+        }
+    }).click(QStringLiteral("B_Sair"));
+    for (const LookupCase& c : lookupCases) {
+        if (c.unknownComplains)
+            modals.messageBox(GroupMessage);
+        modals.next()
+            .check([&c](QWidget* w) { return checkSearch(w, c); })
+            .call([&c](QWidget* w) { pointAt(w, c.pick); })
+            .click(QStringLiteral("B_OK"));
+    }
+    clickListButton("B_Altera");
+    EXPECT_TRUE(modals.waitUntilDone(60000));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+} // namespace
