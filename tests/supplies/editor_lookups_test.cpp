@@ -10,6 +10,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/ui/data/data_edit.h"
+#include "platform/ui/control_exit.h"
 #include "platform/ui/data/data_grid.h"
 #include "supplies/editor_lookups.h"
 
@@ -34,6 +35,10 @@ namespace {
 // every default a new material takes over, family 4 without an EFD type.
 void createLookupRegisters(bases::Observer& observer)
 {
+    static bool created = false; // every suite of the program calls it
+    if (created)
+        return;
+    created = true;
     observer.exec("INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social) VALUES (2, 'Filial') "
                   "ON CONFLICT DO NOTHING");
     observer.exec("INSERT INTO mavren_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) VALUES "
@@ -247,6 +252,212 @@ TEST_F(EditorLookupsTest, EachCodeFieldShowsItsDescriptionAndPicksFromItsSearch)
     }
     clickListButton("B_Altera");
     EXPECT_TRUE(modals.waitUntilDone(60000));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+} // namespace
+
+namespace {
+
+struct FamilyCase {
+    const char* entry; // the list's command: a new item or a change
+    QString family;
+    Values expected;       // fields after the exit
+    QStringList unchanged; // fields the exit leaves as they were
+};
+
+// A new item takes its family's defaults with their descriptions; a change takes the name only,
+// and a default that the family lacks (0 or empty) is not taken.
+TEST_F(EditorLookupsTest, FamilyDefaultsAreCopiedIntoANewItemOnly)
+{
+    insertMaterials(observer, 1000, 1);
+    const FamilyCase cases[] = {
+        {"B_Novo", "3",
+         {{"FAMILIA", "FAMÍLIA COMPLETA"}, {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"UNIDADE_MEDIDA", "Quilograma"},
+          {"CODIGO_ALMOXARIFADO", "2"}, {"NOME_ALMOXARIFADO", "Manutenção"}, {"XYZ", "Y"},
+          {"CODIGO_IDENTIFICACAO", "2"}, {"DESCRICAO_IDENTIFICACAO", "Embalagem"}, {"CODIGO_MARCA", "2"},
+          {"DESCRICAO_MARCA", "BROLVAN"}, {"CODIGO_TIPO_EFD", "07"}, {"DESC_TIPO_EFD", "Material de Uso e Consumo"},
+          {"ID_TIPO_ITEM_EFD", "8"}, {"APLICACAO_DIRETA", "1"}, {"FORMA_COMPRA", "DI"}, {"LEAD_TIME", "12"}},
+         {}},
+        {"B_Novo", "4",
+         {{"FAMILIA", "FAMÍLIA SEM EFD"}, {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_MARCA", "2"},
+          {"DESCRICAO_MARCA", "BROLVAN"}, {"APLICACAO_DIRETA", "0"}, {"FORMA_COMPRA", "AM"}, {"LEAD_TIME", "3"}},
+         {"CODIGO_ALMOXARIFADO", "NOME_ALMOXARIFADO", "XYZ", "CODIGO_IDENTIFICACAO", "CODIGO_TIPO_EFD",
+          "ID_TIPO_ITEM_EFD"}},
+        {"B_Altera", "3", {{"FAMILIA", "FAMÍLIA COMPLETA"}, {"CODIGO_FAMILIA", "3"}},
+         {"CODIGO_UNIDADE_MEDIDA", "UNIDADE_MEDIDA", "CODIGO_ALMOXARIFADO", "XYZ", "CODIGO_IDENTIFICACAO",
+          "CODIGO_MARCA", "CODIGO_TIPO_EFD", "APLICACAO_DIRETA", "FORMA_COMPRA", "LEAD_TIME"}},
+    };
+    showList();
+    for (const FamilyCase& c : cases) {
+        ModalHelper modals;
+        modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget*) {
+            QVariantMap before;
+            for (const QString& field : c.unchanged)
+                before[field] = list->Q_Material->fieldByName(field).value();
+            typeAndLeave(editor()->DBEdit4, c.family);
+            expectValues(c.expected, c.entry, c.family.toLatin1().constData());
+            for (const QString& field : c.unchanged)
+                EXPECT_EQ(list->Q_Material->fieldByName(field).value(), before[field])
+                    << c.entry << " " << c.family.toStdString() << ": " << field.toStdString();
+        }).click(QStringLiteral("B_Sair"));
+        clickListButton(c.entry);
+        EXPECT_TRUE(modals.waitUntilDone());
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Clearing the fiscal class empties its description and NCM code.
+TEST_F(EditorLookupsTest, ClearingTheFiscalClassEmptiesItsDescriptionAndNcm)
+{
+    insertMaterials(observer, 1000, 1);
+    showList();
+    ModalHelper modals;
+    modals.next().is<TF_SuprimentosDetalhe>().call([this](QWidget*) {
+        EXPECT_EQ(value("CODIGO_NCM"), QStringLiteral("48191000"));
+        typeAndLeave(editor()->DBEdit10, QString());
+        EXPECT_TRUE(list->Q_Material->fieldByName("DESCRICAO_CLASSIFICACAO_FISCAL").isNull());
+        EXPECT_TRUE(list->Q_Material->fieldByName("CODIGO_NCM").isNull());
+    }).click(QStringLiteral("B_Sair"));
+    clickListButton("B_Altera");
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A search button that the read-only view disabled is not opened by F3 either: an unexpected
+// search would fail the helper.
+TEST_F(EditorLookupsTest, F3DoesNothingWhileTheSearchButtonIsDisabled)
+{
+    insertMaterials(observer, 1000, 1);
+    showList();
+    ModalHelper modals;
+    modals.next().is<TF_SuprimentosDetalhe>().call([this](QWidget*) {
+        auto* button = editor()->findChild<QToolButton*>(QStringLiteral("b_marca"));
+        button->setEnabled(false);
+        editor()->PageControl1->setCurrentWidget(editor()->TabSheet1);
+        editor()->DBEdit15->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(editor()->DBEdit15, Qt::Key_F3);
+        QTest::qWait(100);
+        button->setEnabled(true);
+    }).click(QStringLiteral("B_Sair"));
+    clickListButton("B_Altera");
+    EXPECT_TRUE(modals.waitUntilDone());
+}
+
+// The sales product's line and ICMS group, on a form over an empty product dataset as the billing
+// tab has one before a product is generated.
+class ProductLookupsTest : public EditorLookupsTest {
+protected:
+    void SetUp() override
+    {
+        EditorLookupsTest::SetUp();
+        form = new QDialog;
+        form->setObjectName(QStringLiteral("F_Produto"));
+        product = new Query(form);
+        product->setDatabaseName(QStringLiteral("Data_Base"));
+        product->setSql(QStringLiteral("SELECT * FROM mavren_ven.t_produto_lookup"));
+        product->setCachedUpdates(true);
+        source = new mavren::db::DataSource(form);
+        source->setDataSet(product);
+        auto* box = new QHBoxLayout(form);
+        const auto edit = [&](const char* name, const char* field) {
+            auto* e = new DataEdit(form);
+            e->setObjectName(QString::fromLatin1(name));
+            e->setDataSource(source);
+            e->setDataField(QString::fromLatin1(field));
+            box->addWidget(e);
+            return e;
+        };
+        // First, so that it has the focus at show and no code field's exit runs unasked.
+        other = edit("DBEditOutro", "DESCRICAO_LINHA");
+        linha = edit("DBEdit35", "CODIGO_LINHA");
+        grupoIcms = edit("DBEdit39", "CODIGO_GRUPO_ICMS");
+        attachProductLookups(form);
+        product->open();
+        ASSERT_TRUE(showActive(form));
+    }
+    void TearDown() override
+    {
+        delete form;
+        EditorLookupsTest::TearDown();
+    }
+
+    void leave(DataEdit* edit, const QString& text)
+    {
+        edit->setFocus(Qt::OtherFocusReason);
+        edit->selectAll();
+        if (text.isEmpty())
+            QTest::keyClick(edit, Qt::Key_Backspace);
+        else
+            QTest::keyClicks(edit, text);
+        other->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    }
+    QString field(const char* name) { return product->fieldByName(QString::fromLatin1(name)).asString(); }
+
+    QDialog* form = nullptr;
+    Query* product = nullptr;
+    mavren::db::DataSource* source = nullptr;
+    DataEdit* linha = nullptr;
+    DataEdit* grupoIcms = nullptr;
+    DataEdit* other = nullptr;
+};
+
+TEST_F(ProductLookupsTest, LineTakesTheEmptyProductIntoEditingAndRefusesAnUnknownLine)
+{
+    EXPECT_EQ(product->state(), Query::State::Browse);
+    leave(linha, "01");
+    EXPECT_EQ(product->state(), Query::State::Insert);
+    EXPECT_EQ(field("DESCRICAO_LINHA"), QStringLiteral("Embalagens"));
+    EXPECT_EQ(field("SEQUENCIAL_LINHA"), QStringLiteral("1"));
+
+    {
+        ModalHelper modals;
+        modals.next().title(QStringLiteral("Aviso")).text(QStringLiteral("Linha incorreta ou não cadastrada, verifique!"))
+            .click("OK");
+        // The refusal stops whatever ran the exit, a save included.
+        modals.messageBox(QStringLiteral("Linha incorreta ou não cadastrada, verifique!"));
+        leave(linha, "77");
+        EXPECT_EQ(form->focusWidget(), linha);
+        EXPECT_EQ(field("SEQUENCIAL_LINHA"), QStringLiteral("1")) << "the refused line writes nothing";
+        EXPECT_THROW(mavren::ui::runExit(linha), mavren::Abort);
+        EXPECT_TRUE(modals.waitUntilDone());
+    }
+    ASSERT_TRUE(showActive(form));
+
+    leave(linha, QString());
+    EXPECT_TRUE(product->fieldByName("DESCRICAO_LINHA").isNull());
+    EXPECT_TRUE(product->fieldByName("CODIGO_LINHA").isNull());
+    EXPECT_TRUE(product->fieldByName("SEQUENCIAL_LINHA").isNull());
+
+    ModalHelper search;
+    search.next().is<TF_PesquisaGlobal>().call([](QWidget* w) { pointAt(w, QStringLiteral("02")); }).click("B_OK");
+    linha->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(linha, Qt::Key_F3);
+    EXPECT_TRUE(search.waitUntilDone());
+    EXPECT_EQ(field("CODIGO_LINHA"), QStringLiteral("02"));
+    EXPECT_EQ(field("DESCRICAO_LINHA"), QStringLiteral("Insumos"));
+    EXPECT_EQ(field("SEQUENCIAL_LINHA"), QStringLiteral("2"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(ProductLookupsTest, IcmsGroupActsOnlyOnAProductBeingEdited)
+{
+    // Not being edited: the exit leaves the product alone.
+    grupoIcms->setFocus(Qt::OtherFocusReason);
+    other->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    EXPECT_EQ(product->state(), Query::State::Browse);
+
+    product->insert();
+    leave(grupoIcms, "10");
+    EXPECT_EQ(field("DESCRICAO_GRUPO_ICMS"), QStringLiteral("Transferência tributada"));
+    EXPECT_EQ(field("SEQUENCIAL_GRUPO_ICMS"), QStringLiteral("1"));
+    ModalHelper modals;
+    modals.messageBox(QStringLiteral("Grupo ICMS incorreto ou não cadastrado, verifique!"));
+    leave(grupoIcms, "99");
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(form->focusWidget(), grupoIcms);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
