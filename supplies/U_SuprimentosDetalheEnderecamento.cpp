@@ -3,7 +3,7 @@
 #include "supplies/U_Suprimentos.h"
 #include "supplies/U_SuprimentosDetalhe.h"
 #include "supplies/editor_lookups.h"
-#include "supplies/row_dialog_fields.h"
+#include "supplies/row_dialogs.h"
 
 #include "framework/U_Global_Routines.h"
 #include "platform/db/abort.h"

@@ -2,7 +2,7 @@
 
 #include "supplies/U_Suprimentos.h"
 #include "supplies/U_SuprimentosDetalhe.h"
-#include "supplies/row_dialog_fields.h"
+#include "supplies/row_dialogs.h"
 
 #include "platform/ui/data/data_edit.h"
 #include "platform/ui/data/data_memo.h"

@@ -3,7 +3,7 @@
 #include "supplies/U_Suprimentos.h"
 #include "supplies/U_SuprimentosDetalhe.h"
 #include "supplies/editor_lookups.h"
-#include "supplies/row_dialog_fields.h"
+#include "supplies/row_dialogs.h"
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"

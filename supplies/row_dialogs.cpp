@@ -1,7 +1,12 @@
-#include "supplies/row_dialog_fields.h"
+#include "supplies/row_dialogs.h"
 
 #include "supplies/U_Suprimentos.h"
 #include "supplies/U_SuprimentosDetalhe.h"
+#include "supplies/U_SuprimentosDetalheConversaoUnidade.h"
+#include "supplies/U_SuprimentosDetalheEnderecamento.h"
+#include "supplies/U_SuprimentosDetalheFornecimento.h"
+#include "supplies/U_SuprimentosDetalheObservacao.h"
+#include "supplies/U_SuprimentosDetalheUnidadeEquivalente.h"
 
 #include "platform/db/data_source.h"
 #include "platform/db/errors.h"
@@ -13,6 +18,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QToolButton>
+
+void createRowDialogs(TF_SuprimentosDetalhe* editor)
+{
+    editor->F_SuprimentosDetalheConversaoUnidade =
+        new TF_SuprimentosDetalheConversaoUnidade(editor, editor->DS_Conversao_Unidade);
+    editor->F_SuprimentosDetalheFornecimento = new TF_SuprimentosDetalheFornecimento(editor, editor->DS_Fornecimento);
+    editor->F_SuprimentosDetalheUnidadeEquivalente =
+        new TF_SuprimentosDetalheUnidadeEquivalente(editor, editor->DS_Unidade_Equivalente);
+    editor->F_SuprimentosDetalheEnderecamento =
+        new TF_SuprimentosDetalheEnderecamento(editor, editor->DS_Enderecamento);
+    editor->F_SuprimentosDetalheObservacao =
+        new TF_SuprimentosDetalheObservacao(editor, editor->DS_Observacao_Material);
+}
 
 mavren::ui::DataEdit* addRowEdit(QFormLayout* form, const char* name, const QString& label,
                                  mavren::db::DataSource* source, const QString& field)
@@ -70,8 +88,7 @@ void reopenForMaterial(const TF_SuprimentosDetalhe* editor, mavren::db::DataSour
     mavren::db::Query* rows = source ? source->dataSet() : nullptr;
     if (!rows)
         return;
-    const QVariant material = materialOf(editor).fieldByName(QStringLiteral("CODIGO_MATERIAL")).value();
     rows->close();
-    rows->paramByName(parameter).setValue(material);
+    rows->paramByName(parameter).setAsFloat(editor->codigoMaterial());
     rows->open();
 }

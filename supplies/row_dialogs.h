@@ -15,8 +15,12 @@ namespace mavren::ui {
 class DataEdit;
 } // namespace mavren::ui
 
-// The controls the row dialogs of the material editor share: labelled data edits of the row,
-// and code fields with their search button and the read-only description beside them.
+// The row dialogs of the material editor: their creation, and what they share (labelled data
+// edits of the row, code fields with their search button and description, the material row).
+
+// Creates the editor's five row dialogs (conversion, supplier, equivalent unit, storage row,
+// observation) on its child datasets; the editor owns them and frees them with itself.
+void createRowDialogs(TF_SuprimentosDetalhe* editor);
 
 // A labelled edit of `field` of `source`.
 mavren::ui::DataEdit* addRowEdit(QFormLayout* form, const char* name, const QString& label,
