@@ -183,7 +183,7 @@ protected:
 // The search dialog a case expects: its kind, its column titles and the codes it lists.
 QString checkSearch(QWidget* widget, const LookupCase& c)
 {
-    auto* dialog = qobject_cast<TPesquisaDialogo*>(widget);
+    auto* dialog = qobject_cast<SearchDialog*>(widget);
     if (!dialog)
         return QStringLiteral("not a search dialog");
     if (c.byColumn != bool(qobject_cast<TF_PesquisaGlobal2*>(widget)))
@@ -207,7 +207,7 @@ QString checkSearch(QWidget* widget, const LookupCase& c)
 // Puts the search's current row on the code to pick, as a click on its line does.
 void pointAt(QWidget* widget, const QString& code)
 {
-    Query* rows = static_cast<TPesquisaDialogo*>(widget)->Query;
+    Query* rows = static_cast<SearchDialog*>(widget)->Query;
     for (rows->first(); !rows->eof(); rows->next())
         if (rows->fieldByName(QStringLiteral("Código")).asString() == code)
             return;
