@@ -1,7 +1,7 @@
 // The material editor's code fields as a user meets them: leaving a field shows what its code
 // stands for (and Null for a code no row has), F3 opens the field's search with its columns,
 // and the row chosen there comes back into the field with its description.
-#include "tests/supplies/supplies_fixture.h"
+#include "tests/supplies/editor_fixture.h"
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
@@ -29,43 +29,6 @@ using mavren::db::Query;
 using mavren::ui::DataEdit;
 
 namespace {
-
-// Registers beyond the shared ones: a second company with a storeroom and a return type that
-// reuses company 1's code, more brands, identifications, classes and lines, and family 3 with
-// every default a new material takes over, family 4 without an EFD type.
-void createLookupRegisters(bases::Observer& observer)
-{
-    static bool created = false; // every suite of the program calls it
-    if (created)
-        return;
-    created = true;
-    observer.exec("INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social) VALUES (2, 'Filial') "
-                  "ON CONFLICT DO NOTHING");
-    observer.exec("INSERT INTO mavren_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) VALUES "
-                  "(3, 'Filial Sul', 2)");
-    observer.exec("INSERT INTO mavren_mat.identificacao VALUES (2, 'Embalagem')");
-    observer.exec("INSERT INTO mavren_mat.marca VALUES (1, 'GENÉRICA'), (2, 'BROLVAN')");
-    observer.exec("INSERT INTO mavren_mat.tipo_devolucao VALUES (2, 1, 2, 'Devolução ao estoque'), "
-                  "(3, 2, 1, 'Retorno da filial'), (4, 2, 3, 'Só da filial')");
-    observer.exec("INSERT INTO mavren_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_classificacao, "
-                  "codigo_ncm, descricao) VALUES (2, 3402, '34022000', 'Preparações para limpeza')");
-    observer.exec("INSERT INTO mavren_ven.grupo_icms VALUES (2, 20, 'Transferência isenta')");
-    observer.exec("INSERT INTO mavren_fis.genero_item VALUES (1, '48', 'Papel e cartão'), (2, '84', 'Máquinas')");
-    observer.exec("INSERT INTO mavren_fis.classificacao_item_nfe VALUES (1, '101', 'Mercadoria nacional'), "
-                  "(2, '102', 'Mercadoria importada')");
-    observer.exec("INSERT INTO mavren_ven.linha VALUES (1, '01', 'Embalagens'), (2, '02', 'Insumos')");
-    observer.exec("INSERT INTO mavren_mat.familia (codigo_familia, nome, codigo_unidade_medida, codigo_almoxarifado, "
-                  "classificacao_xyz, codigo_identificacao, codigo_marca, id_tipo_item_efd, aplicacao_direta, "
-                  "forma_compra, lead_time) VALUES "
-                  "(3, 'FAMÍLIA COMPLETA', 'KG', 2, 'Y', 2, 2, 8, 1, 'DI', 12), "
-                  "(4, 'FAMÍLIA SEM EFD', 'KG', 0, NULL, 0, 2, NULL, 0, 'AM', 3)");
-    observer.exec("CREATE TABLE mavren_ven.t_produto_lookup (codigo_linha varchar(10), descricao_linha varchar(60), "
-                  "sequencial_linha numeric(10), codigo_grupo_icms numeric(6), descricao_grupo_icms varchar(60), "
-                  "sequencial_grupo_icms numeric(10))");
-}
-
-// The values a row holds after a step: field → value as text ("" for Null).
-using Values = QList<QPair<QString, QString>>;
 
 struct LookupCase {
     const char* label;
@@ -129,56 +92,7 @@ const LookupCase lookupCases[] = {
      {{"DESC_CLASSIFICACAO", "Mercadoria importada"}, {"ID_CLASSIFICACAO_ITEM_NFE", "2"}}},
 };
 
-class EditorLookupsTest : public SuppliesTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        SuppliesTest::SetUpTestSuite();
-        bases::Observer observer;
-        createLookupRegisters(observer);
-    }
-
-    void SetUp() override
-    {
-        SuppliesTest::SetUp();
-        if (!F_PesquisaGlobal)
-            F_PesquisaGlobal = app.adopt(new TF_PesquisaGlobal(&app));
-        if (!F_PesquisaGlobal2)
-            F_PesquisaGlobal2 = app.adopt(new TF_PesquisaGlobal2(&app));
-    }
-
-    TF_SuprimentosDetalhe* editor() { return list->F_SuprimentosDetalhe; }
-
-    void clickListButton(const char* name)
-    {
-        auto* button = list->findChild<QAbstractButton*>(QString::fromLatin1(name));
-        ASSERT_NE(button, nullptr) << name;
-        button->click();
-    }
-
-    // Types `text` over the field's text and leaves the field for the item's name (a field
-    // without an exit of its own, so that no other field's rule runs on the way).
-    void typeAndLeave(DataEdit* edit, const QString& text)
-    {
-        edit->setFocus(Qt::OtherFocusReason);
-        QApplication::processEvents();
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(edit, text);
-        editor()->DBEditDesc->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
-
-    QString value(const QString& field) { return list->Q_Material->fieldByName(field).asString(); }
-
-    void expectValues(const Values& expected, const char* label, const char* when)
-    {
-        for (const auto& [field, text] : expected)
-            EXPECT_EQ(value(field).toStdString(), text.toStdString()) << label << " " << when << ": " << field.toStdString();
-    }
-};
+class EditorLookupsTest : public EditorTest {};
 
 // The search dialog a case expects: its kind, its column titles and the codes it lists.
 QString checkSearch(QWidget* widget, const LookupCase& c)
@@ -202,15 +116,6 @@ QString checkSearch(QWidget* widget, const LookupCase& c)
     if (!listed.contains(c.pick))
         return QStringLiteral("no row ") + c.pick;
     return {};
-}
-
-// Puts the search's current row on the code to pick, as a click on its line does.
-void pointAt(QWidget* widget, const QString& code)
-{
-    Query* rows = static_cast<SearchDialog*>(widget)->Query;
-    for (rows->first(); !rows->eof(); rows->next())
-        if (rows->fieldByName(QStringLiteral("Código")).asString() == code)
-            return;
 }
 
 TEST_F(EditorLookupsTest, EachCodeFieldShowsItsDescriptionAndPicksFromItsSearch)
@@ -382,17 +287,7 @@ protected:
         EditorLookupsTest::TearDown();
     }
 
-    void leave(DataEdit* edit, const QString& text)
-    {
-        edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-        if (text.isEmpty())
-            QTest::keyClick(edit, Qt::Key_Backspace);
-        else
-            QTest::keyClicks(edit, text);
-        other->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
-    }
+    void leave(DataEdit* edit, const QString& text) { typeAndLeave(edit, text, other); }
     QString field(const char* name) { return product->fieldByName(QString::fromLatin1(name)).asString(); }
 
     QDialog* form = nullptr;
