@@ -171,7 +171,7 @@ QString numberOrLiteral(const QString& value)
 
 bool isSingleStatement(const QString& sql)
 {
-    const sql::Translation& translation = sql::translate(sql.toStdString());
+    const sql::CachedTranslation translation = sql::translate(sql.toStdString());
     if (translation.statements.size() != 1)
         return false;
     return translation.statements.front().kind == sql::TranslatedStatement::Kind::Sql;

@@ -22,6 +22,16 @@ std::unique_ptr<Query> newQuery()
     return query;
 }
 
+// The same for a look-up that only reads, in the read-only statement frame that the filter
+// dialog's criteria run in: whatever the caller's texts might make it do besides reading is
+// refused by the server and undone.
+std::unique_ptr<Query> newLookupQuery()
+{
+    auto query = newQuery();
+    query->setReadOnly(true);
+    return query;
+}
+
 Param::Type paramType(Field::Type type)
 {
     switch (type) {
@@ -86,7 +96,7 @@ std::unique_ptr<QImage> GetLogotipoEmpresa()
 QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
                     const QString& condicao, const QVariant& valorChave)
 {
-    auto query = newQuery();
+    auto query = newLookupQuery();
     query->setSql(lookupStatement("BuscaCampo", tabela, campo, campoChave, condicao));
     query->paramByName(QStringLiteral("1")).setAsString(mavren::db::valueToString(valorChave));
     query->open();
@@ -98,7 +108,7 @@ QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& 
 std::unique_ptr<TParamList> BuscaRegistro(const QString& tabela, const QString& campos, const QString& campoChave,
                                           const QString& condicao, const QVariant& valorChave)
 {
-    auto query = newQuery();
+    auto query = newLookupQuery();
     query->setSql(lookupStatement("BuscaRegistro", tabela, campos, campoChave, condicao));
     query->paramByName(QStringLiteral("1")).setValue(valorChave);
     query->open();
@@ -118,7 +128,7 @@ std::unique_ptr<TParamList> BuscaRegistro(const QString& tabela, const QString& 
 QVariant GetParametroConfig(const QString& coluna)
 {
     mavren::framework::requireIdentifier("GetParametroConfig", "coluna", coluna);
-    auto query = newQuery();
+    auto query = newLookupQuery();
     query->setSql(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM MAVREN.CONFIG_MAVREN"));
     query->open();
     if (query->isEmpty())

@@ -18,7 +18,9 @@
 //
 // The table, column, key-column and condition texts, the sequence name and the configuration
 // column are the calling code's own SQL text and are checked as such (caller_sql_text.h):
-// anything else is refused before a statement is sent. Key values are always bound.
+// anything else is refused before a statement is sent. Key values are always bound. The
+// look-ups that only read (BuscaCampo, BuscaRegistro, GetParametroConfig) run read-only, in the
+// statement frame of the filter dialog's criteria.
 
 // The list that BuscaRegistro returns: one entry per column, in column order.
 using TParamList = QList<mavren::db::Param>;

@@ -1,6 +1,8 @@
 #include "framework/caller_sql_text.h"
 
 #include "platform/db/errors.h"
+#include "platform/db/oracle_sql/routine_names.h"
+#include "platform/db/oracle_sql/translator.h"
 
 #include <QSet>
 #include <QStringList>
@@ -44,6 +46,8 @@ const QSet<QString>& forbiddenWords()
         QStringLiteral("COMMIT"),   QStringLiteral("ROLLBACK"),  QStringLiteral("DECLARE"),
         QStringLiteral("COPY"),     QStringLiteral("RETURNING"), QStringLiteral("SET"),
         QStringLiteral("WITH"),     QStringLiteral("LOCK"),      QStringLiteral("FOR"),
+        // TABLE x is a query of its own; a sequence's pseudo-columns draw or read its values.
+        QStringLiteral("TABLE"),    QStringLiteral("NEXTVAL"),   QStringLiteral("CURRVAL"),
     };
     return words;
 }
@@ -79,7 +83,7 @@ const QSet<QString>& operatorWords()
     return words;
 }
 
-// Splits "a.b.c" and checks each part.
+// Splits "a.b.c" and checks each part; none may be a word of the statement's own.
 bool isQualifiedName(const QString& text, int maxParts)
 {
     const QStringList parts = text.split(u'.');
@@ -91,8 +95,24 @@ bool isQualifiedName(const QString& text, int maxParts)
         for (QChar c : part)
             if (!isIdentPart(c))
                 return false;
+        if (forbiddenWords().contains(part.toUpper()))
+            return false;
     }
     return true;
+}
+
+// The translator calls a routine of the server's packages even without parentheses
+// (MAVREN.PKG_MAVREN.GET_EMPRESA), so such a name in a spliced text is a call.
+void refusePackageRoutines(const char* routine, const char* argument, const QString& text)
+{
+    bool names = true;
+    try {
+        names = sql::namesServerPackage(text.toStdString());
+    } catch (const sql::TranslationError&) {
+        refuse(routine, argument, text, QStringLiteral("texto que o tradutor de SQL recusa"));
+    }
+    if (names)
+        refuse(routine, argument, text, QStringLiteral("rotina de pacote do servidor"));
 }
 
 } // namespace
@@ -107,6 +127,7 @@ void requireQualifiedName(const char* routine, const char* argument, const QStri
 {
     if (!isQualifiedName(text, 3))
         refuse(routine, argument, text, QStringLiteral("esperado um nome, qualificado ou não"));
+    refusePackageRoutines(routine, argument, text);
 }
 
 void requireTableList(const char* routine, const char* argument, const QString& text)
@@ -120,6 +141,7 @@ void requireTableList(const char* routine, const char* argument, const QString& 
         if (!ok)
             refuse(routine, argument, text, QStringLiteral("esperada uma lista de tabelas"));
     }
+    refusePackageRoutines(routine, argument, text);
 }
 
 void requireExpression(const char* routine, const char* argument, const QString& text)
@@ -133,6 +155,9 @@ void requireExpression(const char* routine, const char* argument, const QString&
     const qsizetype n = text.size();
     QString lastWord;     // the identifier just read, when the previous token was one
     bool afterWord = false;
+    bool afterDot = false;      // the previous token was a '.'
+    bool qualifiedWord = false; // the identifier just read followed a '.'
+
     while (i < n) {
         const QChar c = text.at(i);
         if (isBlank(c)) {
@@ -140,7 +165,9 @@ void requireExpression(const char* routine, const char* argument, const QString&
             continue;
         }
         const bool wasAfterWord = afterWord;
+        const bool wasAfterDot = afterDot;
         afterWord = false;
+        afterDot = false;
         if (isIdentStart(c)) {
             const qsizetype start = i;
             while (i < n && isIdentPart(text.at(i)))
@@ -151,6 +178,7 @@ void requireExpression(const char* routine, const char* argument, const QString&
             if (forbiddenWords().contains(lastWord))
                 fail(QStringLiteral("palavra %1").arg(lastWord));
             afterWord = true;
+            qualifiedWord = wasAfterDot;
             continue;
         }
         if (isDigit(c) || (c == u'.' && i + 1 < n && isDigit(text.at(i + 1)))) {
@@ -193,6 +221,10 @@ void requireExpression(const char* routine, const char* argument, const QString&
                 i += 3;
                 continue;
             }
+            // The built-in functions are never written with a schema: a qualified name is
+            // some schema's routine of the same name.
+            if (wasAfterWord && qualifiedWord)
+                fail(QStringLiteral("chamada qualificada de %1").arg(lastWord.isEmpty() ? QStringLiteral("nome entre aspas") : lastWord));
             if (wasAfterWord && !allowedFunctions().contains(lastWord) && !operatorWords().contains(lastWord))
                 fail(QStringLiteral("chamada de %1").arg(lastWord.isEmpty() ? QStringLiteral("nome entre aspas") : lastWord));
             ++depth;
@@ -207,6 +239,7 @@ void requireExpression(const char* routine, const char* argument, const QString&
         }
         static const QString operators = QStringLiteral("=<>!+-*/|,.%");
         if (operators.contains(c)) {
+            afterDot = c == u'.';
             ++i;
             continue;
         }
@@ -214,6 +247,7 @@ void requireExpression(const char* routine, const char* argument, const QString&
     }
     if (depth != 0)
         fail(QStringLiteral("parêntese sem fechamento"));
+    refusePackageRoutines(routine, argument, text);
 }
 
 } // namespace mavren::framework

@@ -91,4 +91,11 @@ void enableInstallationRole(mavren::db::Database& database)
     role.exec();
 }
 
+int connectTimeoutSeconds()
+{
+    bool ok = false;
+    const int seconds = installationSetting(QStringLiteral("MAVREN_CONNECT_TIMEOUT")).trimmed().toInt(&ok);
+    return ok && seconds > 0 ? seconds : 10;
+}
+
 } // namespace mavren::settings

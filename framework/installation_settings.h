@@ -44,4 +44,9 @@ int criterionTimeoutMilliseconds();
 // module's, the webhook client's) enables the role here, once after its log-on.
 void enableInstallationRole(mavren::db::Database& database);
 
+// How long a log-on waits for the server to answer, in seconds: MAVREN_CONNECT_TIMEOUT, or 10
+// when that is empty or not a positive whole number. A server that accepts the connection and
+// never answers would otherwise hang the program.
+int connectTimeoutSeconds();
+
 } // namespace mavren::settings

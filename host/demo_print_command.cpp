@@ -31,6 +31,16 @@ const char* const EntryPoints[] = {
     "ex_imprime_nota_entrada_merlune",         "ex_imprime_nota_entrada_sapdorin",
 };
 
+// The demo's invoice form names carrier 3 for an invoice without a carrier of its own, as a user
+// picks one there: the layouts that take the carrier from the form print it.
+InvoiceFormChoices demoFormChoices()
+{
+    InvoiceFormChoices choices;
+    choices.transportadora = 3;
+    choices.onlyWhereEmpty = true;
+    return choices;
+}
+
 QList<double> invoices(HostSession& session)
 {
     mavren::db::Query query;
@@ -86,7 +96,7 @@ int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStr
                 }
                 const QString file = QDir(layoutFolder).filePath(QStringLiteral("%1.%2").arg(number, QLatin1String(kind)));
                 printer.setOutput({QLatin1String(kind) == QLatin1String("pdf") ? PrintOutput::PdfFile : PrintOutput::TextFile, file});
-                const PrintAttempt attempt = printInvoice(entryPoint, form, printer, nota, answers);
+                const PrintAttempt attempt = printInvoice(entryPoint, form, printer, nota, answers, demoFormChoices());
                 if (unavailable(attempt)) {
                     carried = false;
                     break;

@@ -78,6 +78,7 @@ void HostSession::open(const Options& options)
         {QStringLiteral("dbname"), options.database},
         {QStringLiteral("user"), installationSetting(QStringLiteral("MAVREN_LOGIN_USER"))},
         {QStringLiteral("application_name"), QStringLiteral("mavren-host")},
+        {QStringLiteral("connect_timeout"), QString::number(mavren::settings::connectTimeoutSeconds())},
     };
     const QString password = installationSetting(QStringLiteral("MAVREN_LOGIN_PASSWORD"));
     if (!password.isEmpty())

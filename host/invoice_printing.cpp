@@ -1,6 +1,8 @@
 #include "host/invoice_printing.h"
 
 #include "platform/db/abort.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
 #include "platform/host_forms/TF_Nota_Entrada.h"
 
 #include <QAbstractButton>
@@ -24,6 +26,25 @@ void queue(const QPointer<QWidget>& target, Action action)
     QMetaObject::invokeMethod(target, [target, action] { if (target) action(target.data()); }, Qt::QueuedConnection);
 }
 
+void pick(mavren::db::Query& invoice, const char* field, std::optional<double> value, bool onlyWhereEmpty)
+{
+    mavren::db::Field& shown = invoice.fieldByName(QLatin1String(field));
+    if (!value || (onlyWhereEmpty && !shown.isNull()))
+        return;
+    if (invoice.state() == mavren::db::Query::State::Browse)
+        invoice.edit();
+    shown.setAsFloat(*value);
+}
+
+void putChoices(TF_Nota_Entrada& form, const InvoiceFormChoices& choices)
+{
+    mavren::db::Query& invoice = *form.Q_Nota_Entrada;
+    pick(invoice, "codigo_cliente", choices.cliente, choices.onlyWhereEmpty);
+    pick(invoice, "sequencial_transportadora", choices.transportadora, choices.onlyWhereEmpty);
+    if (invoice.state() != mavren::db::Query::State::Browse)
+        invoice.post();
+}
+
 } // namespace
 
 bool hasDisplay()
@@ -43,6 +64,7 @@ void UnattendedAnswers::clear()
 {
     m_messages.clear();
     m_setupCancelled = false;
+    m_previewShown = false;
 }
 
 void UnattendedAnswers::answer()
@@ -65,6 +87,9 @@ void UnattendedAnswers::answer()
         });
         return;
     }
+    // The engine's preview, known by its close button, is the user's to print from or close.
+    if (modal->findChild<QPushButton*>(QStringLiteral("fecharButton")))
+        m_previewShown = true;
     // The engine's set-up dialog, known by its buttons.
     if (m_setupOk && qobject_cast<QDialog*>(modal.data()) && modal->findChild<QPushButton*>(QStringLiteral("okButton"))
         && modal->findChild<QPushButton*>(QStringLiteral("cancelButton"))) {
@@ -78,7 +103,7 @@ void UnattendedAnswers::answer()
 }
 
 PrintAttempt printInvoice(PrintEntryPoint entryPoint, TF_Nota_Entrada& form, CharacterPrinter& printer,
-                          double sequencial, UnattendedAnswers& answers)
+                          double sequencial, UnattendedAnswers& answers, const InvoiceFormChoices& choices)
 {
     PrintAttempt attempt;
     answers.clear();
@@ -86,6 +111,7 @@ PrintAttempt printInvoice(PrintEntryPoint entryPoint, TF_Nota_Entrada& form, Cha
         attempt.outcome = PrintAttempt::NotFound;
         return attempt;
     }
+    putChoices(form, choices);
     const QMetaObject::Connection listening = QObject::connect(
         &printer, &CharacterPrinter::outputWritten,
         [&attempt](const PrintOutput& output, int) { attempt.written.append(output); });
@@ -104,6 +130,8 @@ PrintAttempt printInvoice(PrintEntryPoint entryPoint, TF_Nota_Entrada& form, Cha
     else if ((attempt.outcome == PrintAttempt::NothingToPrint || attempt.outcome == PrintAttempt::Stopped)
              && answers.setupCancelled())
         attempt.outcome = PrintAttempt::Cancelled; // a layout may stop silently at the Cancel
+    else if (attempt.outcome == PrintAttempt::NothingToPrint && answers.previewShown())
+        attempt.outcome = PrintAttempt::PreviewClosed;
     return attempt;
 }
 
@@ -127,6 +155,8 @@ QString describe(const PrintAttempt& attempt, const QString& nota)
         return QStringLiteral("nota %1 não impressa: o layout não encontrou o que imprimir, nada impresso").arg(nota);
     case PrintAttempt::Cancelled:
         return QStringLiteral("nota %1: impressão cancelada na configuração da impressora, nada impresso").arg(nota);
+    case PrintAttempt::PreviewClosed:
+        return QStringLiteral("nota %1: visualização fechada sem imprimir, nada impresso").arg(nota);
     case PrintAttempt::Stopped:
         return QStringLiteral("nota %1: nada impresso").arg(nota);
     case PrintAttempt::Failed:

@@ -27,9 +27,11 @@ public:
     // `messages`: answer message boxes; `setupOk`: answer set-up dialogs (none: leave them).
     UnattendedAnswers(bool messages, std::optional<bool> setupOk, bool echo);
 
-    // What the boxes said and whether a set-up dialog was cancelled, since the last clear().
+    // What the boxes said, whether a set-up dialog was cancelled and whether the engine's
+    // preview showed, since the last clear().
     QStringList messages() const { return m_messages; }
     bool setupCancelled() const { return m_setupCancelled; }
+    bool previewShown() const { return m_previewShown; }
     void clear();
 
 private:
@@ -42,6 +44,7 @@ private:
     bool m_echo;
     QStringList m_messages;
     bool m_setupCancelled = false;
+    bool m_previewShown = false;
 };
 
 struct PrintAttempt {
@@ -50,6 +53,7 @@ struct PrintAttempt {
         NotFound,       // no such invoice
         NothingToPrint, // the layout found nothing to print for it
         Cancelled,      // Cancel in the set-up dialog
+        PreviewClosed,  // the preview was closed without printing from it
         Stopped,        // a silent stop before any output (the item limit); its message was shown
         Failed,         // an error, in `error`
     };
@@ -58,9 +62,18 @@ struct PrintAttempt {
     QString error;
 };
 
-// Stands `form` on the invoice and calls the entry point with `printer`, catching what it raises.
+// What the user has picked on the invoice form before printing and not saved: the client and
+// the carrier the form shows for the invoice, in place of the invoice's own.
+struct InvoiceFormChoices {
+    std::optional<double> cliente;
+    std::optional<double> transportadora;
+    bool onlyWhereEmpty = false; // pick them only where the invoice names none
+};
+
+// Stands `form` on the invoice, puts `choices` into its row (posted into its cache, not saved)
+// and calls the entry point with `printer`, catching what it raises.
 PrintAttempt printInvoice(PrintEntryPoint entryPoint, TF_Nota_Entrada& form, mavren::print::CharacterPrinter& printer,
-                          double sequencial, UnattendedAnswers& answers);
+                          double sequencial, UnattendedAnswers& answers, const InvoiceFormChoices& choices = {});
 
 // What the host says of an attempt, for the invoice `nota` as the user typed it: "nota 4001
 // impressa em nota.txt", "nota 4999 não encontrada, nada impresso", ...

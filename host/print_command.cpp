@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
@@ -20,7 +21,7 @@ namespace {
 
 const char* Usage = "usage: mavren-host imprimir <entry point> <SEQUENCIAL_NOTA_ENTRADA>"
                     " [--saida FILE.txt|FILE.pdf] [--porta DEVICE] [--fila QUEUE] [--preview]"
-                    " [--setup ok|cancelar]\n";
+                    " [--setup ok|cancelar] [--cliente CODE] [--transportadora SEQUENCE]\n";
 
 int usageError(const QString& text)
 {
@@ -78,7 +79,14 @@ int runPrintCommand(LibraryLoader& library, const QStringList& arguments)
     const QCommandLineOption preview(QStringLiteral("preview"), QStringLiteral("the pages in the preview window"));
     const QCommandLineOption setup(QStringLiteral("setup"), QStringLiteral("answer to the printer set-up dialog"),
                                    QStringLiteral("ok|cancelar"));
-    parser.addOptions({saida, porta, fila, preview, setup});
+    // What the user picked on the invoice form: the layouts that take the client and carrier
+    // from the form print these.
+    const QCommandLineOption cliente(QStringLiteral("cliente"), QStringLiteral("the client the invoice form shows"),
+                                     QStringLiteral("code"));
+    const QCommandLineOption transportadora(QStringLiteral("transportadora"),
+                                            QStringLiteral("the carrier the invoice form shows"),
+                                            QStringLiteral("sequence"));
+    parser.addOptions({saida, porta, fila, preview, setup, cliente, transportadora});
     if (!parser.parse(QStringList{QStringLiteral("imprimir")} + withNumbersAsPositional(arguments)))
         return usageError(parser.errorText());
     const QStringList positional = parser.positionalArguments();
@@ -101,6 +109,15 @@ int runPrintCommand(LibraryLoader& library, const QStringList& arguments)
     const std::optional<double> sequencial = sequenceNumber(typed, error);
     if (!sequencial)
         return usageError(error);
+    InvoiceFormChoices choices;
+    for (const auto& [option, choice] : {std::pair{&cliente, &choices.cliente},
+                                         std::pair{&transportadora, &choices.transportadora}}) {
+        if (!parser.isSet(*option))
+            continue;
+        *choice = sequenceNumber(parser.value(*option), error);
+        if (!*choice)
+            return usageError(QStringLiteral("--%1: %2").arg(option->names().constFirst(), error));
+    }
     const QByteArray name = positional[0].toLatin1();
     if (!name.startsWith("ex_"))
         return usageError(QStringLiteral("not a print entry point: %1").arg(positional[0]));
@@ -122,7 +139,7 @@ int runPrintCommand(LibraryLoader& library, const QStringList& arguments)
     UnattendedAnswers answers(!hasDisplay(), setupOk, true);
 
     TF_Nota_Entrada form;
-    const PrintAttempt attempt = printInvoice(entryPoint, form, printer, *sequencial, answers);
+    const PrintAttempt attempt = printInvoice(entryPoint, form, printer, *sequencial, answers, choices);
     if (attempt.outcome == PrintAttempt::Printed) {
         say(describe(attempt, typed));
         return 0;

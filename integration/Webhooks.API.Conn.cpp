@@ -2,10 +2,8 @@
 
 #include "integration/webhook_request.h"
 
-#include "framework/U_Datamodule_Library.h"
-#include "framework/installation_settings.h"
-
 #include "platform/db/abort.h"
+#include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
@@ -26,42 +24,37 @@ QString text(const std::string& value) { return QString::fromStdString(value); }
 
 } // namespace
 
-TConexao::TConexao(QObject* parent)
-    : QObject(parent)
-    , m_session(std::make_unique<db::Session>(QStringLiteral("Conexao")))
+TConexao::TConexao(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("Conexao"));
-    m_conexao = new db::Database(this);
-    m_conexao->setObjectName(QStringLiteral("Conexao"));
-    m_conexao->setSession(m_session.get());
-    m_conexao->setDatabaseName(QStringLiteral("Conexao"));
-    // ConexaoAfterConnect: the role only, with the same setting as the data module's; the
-    // session gets no company. The password travels as a bound value, never in the text.
-    m_conexao->setAfterConnect([](db::Database& database) {
-        db::Query role;
-        role.setDatabase(&database);
-        role.setSql(QStringLiteral("SET ROLE MAVREN_USER IDENTIFIED BY :SENHA"));
-        role.paramByName(QStringLiteral("SENHA"))
-            .setAsString(settings::installationSetting(QStringLiteral("MAVREN_USER_PASSWORD")));
-        role.exec();
-    });
-
-    // DataModuleCreate: the log-on parameters of the shared data module, then the log-on. A
-    // failure goes to the library's exception handler (the error dialog) and the client stays
-    // unconnected: the exchange that follows fails with the database error.
+    // DataModuleCreate: the log-on, made once per library instance and checked here, again
+    // when the session was lost. A failure goes to the library's exception handler (the error
+    // dialog) and the client stays unconnected: the exchange that follows fails with the
+    // database error.
     try {
-        if (!DataModule_Library)
-            throw db::UsageError(QStringLiteral("Conexao: o módulo de dados da biblioteca não existe."));
-        const db::Database* shared = DataModule_Library->Database1;
-        for (const char* name : {"SERVER NAME", "USER NAME", "PASSWORD", "DEFAULT COMPANY"})
-            m_conexao->setParam(QString::fromLatin1(name), shared->param(QString::fromLatin1(name)));
-        m_conexao->open();
+        m_link = &WebhookConnection::instance();
+        m_conexao = &m_link->database();
+        m_link->ensureOpen();
     } catch (const Abort&) {
-        m_conexao->close();
         throw;
     } catch (...) {
-        m_conexao->close();
+        if (!m_conexao) {
+            m_unconnectedSession = std::make_unique<db::Session>(QStringLiteral("Conexao"));
+            m_unconnected = std::make_unique<db::Database>();
+            m_unconnected->setSession(m_unconnectedSession.get());
+            m_unconnected->setDatabaseName(QStringLiteral("Conexao"));
+            m_conexao = m_unconnected.get();
+        }
         ui::handleEventException(this, std::current_exception());
+        return;
+    }
+    // What earlier posts could not log goes in first, so that each chain stays in order. When
+    // that fails again the rows keep waiting, and the next log write reports it.
+    try {
+        writeUnwritten();
+    } catch (const Abort&) {
+        throw;
+    } catch (const std::exception&) {
     }
 }
 
@@ -105,10 +98,11 @@ QString TConexao::RetornaNomeServico(const QString& ANomeApi, const QString& ANo
     return q.isEmpty() ? ANomeRecurso : q.fieldByName("Servico").asString();
 }
 
+// Part of the log write: read over the client's own session, like everything of the log.
 QString TConexao::RetornaNomeRecurso(const QString& nomeApi, const QString& nomeServico)
 {
     db::Query q;
-    q.setDatabaseName(kDataBase);
+    q.setDatabase(m_conexao);
     q.setSql(QStringList{
         "select ir.nome_recurso Recurso",
         "from mavren_mat.integracao_recurso ir",
@@ -134,10 +128,12 @@ double TConexao::RetornaSequencial(const QString& nomeSequencia)
     const QString nome = nomeSequencia.trimmed();
     try {
         db::Query q;
-        q.setDatabaseName(kDataBase);
+        q.setDatabase(m_conexao);
         q.setSql(QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
         q.open();
         return q.fieldByName("SEQUENCIAL").asFloat();
+    } catch (const db::ConnectionError&) {
+        throw; // a lost session, not a missing sequence
     } catch (const std::exception&) {
         throw WebhookError(utf8(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!")));
     }
@@ -154,8 +150,11 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
 
     DadosApi api;
     try {
+        // Read-only: the read leaves no transaction open on the session while the API is
+        // waited for.
         db::Query dados;
         dados.setDatabase(m_conexao);
+        dados.setReadOnly(true);
         dados.setSql(QStringList{
             "SELECT api.id_integracao_api,",
             "api.nome,",
@@ -175,115 +174,191 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
         api.senha = utf8(dados.fieldByName("senha").asString());
     } catch (const std::exception& error) {
         const DesfechoTroca falha = desfechoFalha(error.what());
-        grava(falha, AServico, metodoLog, ANomeApi, envio, Aid_integracao);
+        grava(falha, AServico, metodoLog, ANomeApi, envio, Aid_integracao, false);
         throw;
     }
 
-    const DesfechoTroca desfecho = avaliaTroca(enviaJson(api, utf8(AServico), corpo));
+    const http::HttpResult troca = enviaJson(api, utf8(AServico), corpo);
+    const DesfechoTroca desfecho = avaliaTroca(troca);
     AStatusCode = desfecho.statusCode;
-    grava(desfecho, AServico, metodoLog, ANomeApi, envio, Aid_integracao);
+    grava(desfecho, AServico, metodoLog, ANomeApi, envio, Aid_integracao, troca.isReply());
     if (desfecho.falha)
         throw WebhookError(*desfecho.falha);
     return text(desfecho.resultado);
 }
 
-void TConexao::grava(const DesfechoTroca& desfecho, const QString& servico, Metodo metodo, const QString& nomeApi,
-                     const QString& jsonEnvio, const QString& chave)
+std::vector<LogRow>& TConexao::unwritten()
 {
-    for (const RegistroLog& registro : desfecho.registros)
-        GravaLogIntegracao(servico, metodo, text(registro.mensagemSobreposta), nomeApi, text(registro.jsonRetorno),
-                           jsonEnvio, chave, registro.codigo);
+    return m_link ? m_link->unwritten() : m_unwrittenHere;
 }
 
-void TConexao::GravaLogIntegracao(const QString& servico, Metodo metodo, const QString& mensagemSobreposta,
-                                  const QString& nomeApi, const QString& jsonRetorno, const QString& jsonEnvio,
-                                  const QString& chave, long codigo)
+void TConexao::grava(const DesfechoTroca& desfecho, const QString& servico, Metodo metodo, const QString& nomeApi,
+                     const QString& jsonEnvio, const QString& chave, bool entregue)
 {
-    const QString identificador = text(identificadorLog(metodo));
-    const StatusIntegracao status = statusPorCodigo(codigo);
-    const QString mensagem = mensagemSobreposta.isEmpty() ? jsonRetorno : mensagemSobreposta;
-
-    db::Query recurso;
-    recurso.setDatabase(m_conexao);
-    recurso.setSql(QStringList{
-        "select id_integracao_recurso,", "id_integracao_api,", "nome_recurso,", "stored_procedure,", "frequencia,",
-        "id_job,", "ponteiro_integracao,", "ultima_mensagem,", "resolve_automatico",
-        "from mavren_mat.integracao_recurso r", "where upper(r.nome_recurso) = upper( :nome_recurso )",
-        "and upper(r.stored_procedure) like ('%'||upper(:stored_procedure)||'%')", "and rownum <= 1",
-    });
-    recurso.paramByName("nome_recurso").setAsString(RetornaNomeRecurso(nomeApi, servico));
-    recurso.paramByName("stored_procedure").setAsString(servico.toUpper());
-    recurso.open();
-    if (recurso.isEmpty())
-        return;
-    const double idRecurso = recurso.fieldByName("id_integracao_recurso").asFloat();
-    const double novoId = RetornaSequencial(QStringLiteral("mavren_mat.sq_integracao_log"));
     const QDateTime agora = QDateTime::currentDateTime();
-
-    db::Query pendentes;
-    pendentes.setDatabase(m_conexao);
-    pendentes.setSql(QStringList{
-        "select id_integracao_log,", "id_integracao_recurso,", "timestamp_log,", "identificador,", "chave,",
-        "situacao,", "json_envio,", "json_retorno,", "mensagem_retorno,", "resolve_integracao,",
-        "id_resolve_integracao", "from mavren_mat.integracao_log il",
-        "where il.id_integracao_recurso = :id_integracao_recurso", "and il.id_integracao_log     < :id_integracao_log",
-        "and il.identificador         = :identificador", "and il.resolve_integracao    = 1",
-        "and il.chave                 = :chave",
-    });
-    pendentes.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
-    pendentes.paramByName("id_integracao_log").setAsFloat(novoId);
-    pendentes.paramByName("identificador").setAsString(identificador);
-    pendentes.paramByName("chave").setAsString(chave);
-    pendentes.open();
-    const bool encontrouPendentes = !pendentes.isEmpty();
-
-    db::Query log;
-    log.setDatabase(m_conexao);
-    log.setSql(QStringList{
-        "insert into mavren_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log,",
-        "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao)",
-        "values (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,",
-        ":json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)",
-    });
-    log.paramByName("id_integracao_log").setAsFloat(novoId);
-    log.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
-    log.paramByName("timestamp_log").setAsDateTime(agora);
-    log.paramByName("identificador").setAsString(identificador);
-    log.paramByName("chave").setAsString(chave);
-    log.paramByName("situacao").setAsString(text(status.situacao));
-    log.paramByName("json_envio").setAsString(jsonEnvio);
-    log.paramByName("json_retorno").setAsString(jsonRetorno);
-    log.paramByName("mensagem_retorno").setAsString(mensagem);
-    log.paramByName("resolve_integracao").setAsFloat(status.resolveIntegracao);
-    log.exec();
-    m_conexao->commit();
-
-    // The new row goes in before the rows it settles point at it (id_resolve_integracao refers
-    // to it). Each write is committed at once on this connection: the log outlives the host's
-    // rollback.
-    for (pendentes.first(); !pendentes.eof(); pendentes.next()) {
-        db::Query resolve;
-        resolve.setDatabase(m_conexao);
-        resolve.setSql(QStringList{"update mavren_mat.integracao_log",
-                                   "set id_resolve_integracao = :id_resolve_integracao, resolve_integracao = 0",
-                                   "where id_integracao_log = :id_integracao_log"});
-        resolve.paramByName("id_resolve_integracao").setAsFloat(novoId);
-        resolve.paramByName("id_integracao_log").setAsFloat(pendentes.fieldByName("id_integracao_log").asFloat());
-        resolve.exec();
-        m_conexao->commit();
+    for (const RegistroLog& registro : desfecho.registros)
+        unwritten().push_back({servico, metodo, text(registro.mensagemSobreposta), nomeApi, text(registro.jsonRetorno),
+                               jsonEnvio, chave, registro.codigo, agora, std::nullopt});
+    try {
+        writeUnwritten();
+    } catch (const Abort&) {
+        throw;
+    } catch (const std::exception& error) {
+        if (!entregue)
+            throw;
+        // The API has the document: say so, so that nobody posts it again without looking.
+        const bool waiting = unwritten().size() >= desfecho.registros.size();
+        throw WebhookError(utf8(
+            QStringLiteral("O documento foi entregue à API (resposta HTTP %1), mas o log da integração não pôde "
+                           "ser gravado: %2. ")
+                .arg(desfecho.statusCode)
+                .arg(QString::fromUtf8(error.what()).trimmed())
+            + (waiting ? QStringLiteral("O log será gravado quando a conexão com o banco de dados voltar. ")
+                       : QString())
+            + QStringLiteral("Confira a integração antes de enviar o documento de novo.")));
     }
+}
 
-    if (!encontrouPendentes) {
-        db::Query ultima;
-        ultima.setDatabase(m_conexao);
-        ultima.setSql(QStringList{"update mavren_mat.integracao_recurso",
-                                  "set ponteiro_integracao = :ponteiro_integracao, ultima_mensagem = :ultima_mensagem",
-                                  "where id_integracao_recurso = :id_integracao_recurso"});
-        ultima.paramByName("ponteiro_integracao").setAsDateTime(agora);
-        ultima.paramByName("ultima_mensagem").setAsString(text(status.ultimaMensagem));
-        ultima.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
-        ultima.exec();
+void TConexao::writeUnwritten()
+{
+    std::vector<LogRow>& rows = unwritten();
+    if (rows.empty())
+        return;
+    if (m_link)
+        m_link->ensureOpen(); // the session may have gone while the API answered
+    bool retried = false;
+    while (!rows.empty()) {
+        try {
+            GravaLogIntegracao(rows.front());
+        } catch (const db::ConnectionError&) {
+            // Lost between the check and the write: once more on a new log-on, then the rows wait.
+            if (retried || !m_link)
+                throw;
+            retried = true;
+            m_link->ensureOpen();
+            continue;
+        } catch (const Abort&) {
+            throw;
+        } catch (...) {
+            rows.erase(rows.begin());
+            throw;
+        }
+        rows.erase(rows.begin());
+    }
+}
+
+void TConexao::GravaLogIntegracao(LogRow& registro)
+{
+    try {
+        const QString identificador = text(identificadorLog(registro.metodo));
+        const StatusIntegracao status = statusPorCodigo(registro.codigo);
+        const QString mensagem =
+            registro.mensagemSobreposta.isEmpty() ? registro.jsonRetorno : registro.mensagemSobreposta;
+
+        db::Query recurso;
+        recurso.setDatabase(m_conexao);
+        recurso.setSql(QStringList{
+            "select id_integracao_recurso,", "id_integracao_api,", "nome_recurso,", "stored_procedure,", "frequencia,",
+            "id_job,", "ponteiro_integracao,", "ultima_mensagem,", "resolve_automatico",
+            "from mavren_mat.integracao_recurso r", "where upper(r.nome_recurso) = upper( :nome_recurso )",
+            "and upper(r.stored_procedure) like ('%'||upper(:stored_procedure)||'%')", "and rownum <= 1",
+        });
+        recurso.paramByName("nome_recurso").setAsString(RetornaNomeRecurso(registro.nomeApi, registro.servico));
+        recurso.paramByName("stored_procedure").setAsString(registro.servico.toUpper());
+        recurso.open();
+        if (recurso.isEmpty()) {
+            m_conexao->commit();
+            return;
+        }
+        const double idRecurso = recurso.fieldByName("id_integracao_recurso").asFloat();
+        if (registro.id) {
+            db::Query escrito;
+            escrito.setDatabase(m_conexao);
+            escrito.setSql(QStringLiteral("select 1 from mavren_mat.integracao_log where id_integracao_log = :id"));
+            escrito.paramByName("id").setAsFloat(*registro.id);
+            escrito.open();
+            if (!escrito.isEmpty()) {
+                m_conexao->commit();
+                return;
+            }
+        } else {
+            registro.id = RetornaSequencial(QStringLiteral("mavren_mat.sq_integracao_log"));
+        }
+        const double novoId = *registro.id;
+
+        db::Query pendentes;
+        pendentes.setDatabase(m_conexao);
+        pendentes.setSql(QStringList{
+            "select id_integracao_log,", "id_integracao_recurso,", "timestamp_log,", "identificador,", "chave,",
+            "situacao,", "json_envio,", "json_retorno,", "mensagem_retorno,", "resolve_integracao,",
+            "id_resolve_integracao", "from mavren_mat.integracao_log il",
+            "where il.id_integracao_recurso = :id_integracao_recurso", "and il.id_integracao_log     < :id_integracao_log",
+            "and il.identificador         = :identificador", "and il.resolve_integracao    = 1",
+            "and il.chave                 = :chave",
+        });
+        pendentes.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
+        pendentes.paramByName("id_integracao_log").setAsFloat(novoId);
+        pendentes.paramByName("identificador").setAsString(identificador);
+        pendentes.paramByName("chave").setAsString(registro.chave);
+        pendentes.open();
+        const bool encontrouPendentes = !pendentes.isEmpty();
+
+        // The new row goes in before the rows it settles point at it (id_resolve_integracao
+        // refers to it).
+        db::Query log;
+        log.setDatabase(m_conexao);
+        log.setSql(QStringList{
+            "insert into mavren_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log,",
+            "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao)",
+            "values (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,",
+            ":json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)",
+        });
+        log.paramByName("id_integracao_log").setAsFloat(novoId);
+        log.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
+        log.paramByName("timestamp_log").setAsDateTime(registro.momento);
+        log.paramByName("identificador").setAsString(identificador);
+        log.paramByName("chave").setAsString(registro.chave);
+        log.paramByName("situacao").setAsString(text(status.situacao));
+        log.paramByName("json_envio").setAsString(registro.jsonEnvio);
+        log.paramByName("json_retorno").setAsString(registro.jsonRetorno);
+        log.paramByName("mensagem_retorno").setAsString(mensagem);
+        log.paramByName("resolve_integracao").setAsFloat(status.resolveIntegracao);
+        log.exec();
+
+        for (pendentes.first(); !pendentes.eof(); pendentes.next()) {
+            db::Query resolve;
+            resolve.setDatabase(m_conexao);
+            resolve.setSql(QStringList{"update mavren_mat.integracao_log",
+                                       "set id_resolve_integracao = :id_resolve_integracao, resolve_integracao = 0",
+                                       "where id_integracao_log = :id_integracao_log"});
+            resolve.paramByName("id_resolve_integracao").setAsFloat(novoId);
+            resolve.paramByName("id_integracao_log").setAsFloat(pendentes.fieldByName("id_integracao_log").asFloat());
+            resolve.exec();
+        }
+
+        if (!encontrouPendentes) {
+            db::Query ultima;
+            ultima.setDatabase(m_conexao);
+            ultima.setSql(QStringList{"update mavren_mat.integracao_recurso",
+                                      "set ponteiro_integracao = :ponteiro_integracao, ultima_mensagem = :ultima_mensagem",
+                                      "where id_integracao_recurso = :id_integracao_recurso"});
+            ultima.paramByName("ponteiro_integracao").setAsDateTime(registro.momento);
+            ultima.paramByName("ultima_mensagem").setAsString(text(status.ultimaMensagem));
+            ultima.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
+            ultima.exec();
+        }
+        // One commit for the exchange's row and what it settles: committed at once, it outlives
+        // the host's rollback, and it is never left half written.
         m_conexao->commit();
+    } catch (...) {
+        // Nothing of a failed write stays open on the session.
+        if (m_conexao->isOpen() && m_conexao->connection()->pendingWork()) {
+            try {
+                m_conexao->rollback();
+            } catch (const std::exception&) {
+            }
+        }
+        throw;
     }
 }
 

@@ -16,14 +16,6 @@ namespace {
 const QString DatabaseName = QStringLiteral("Data_Base");
 const QString SequenceParam = QStringLiteral("SEQUENCIAL_NOTA_ENTRADA");
 
-std::unique_ptr<db::Query> newQuery(QObject* owner, const QStringList& sql)
-{
-    auto query = std::make_unique<db::Query>(owner);
-    query->setDatabaseName(DatabaseName);
-    query->setSql(sql);
-    return query;
-}
-
 bool showsAfterOpen(SetupDialog when)
 {
     return when == SetupDialog::AfterOpen || when == SetupDialog::AfterOpenAndFirstUseAtClose;
@@ -37,7 +29,7 @@ bool showsAtFirstUse(SetupDialog when)
 // The mark as it stands, to put back when the pages it vouches for could not be output.
 QVariant currentMark(double sequence)
 {
-    auto query = newQuery(nullptr, {QStringLiteral("SELECT USO_INTERNO"),
+    auto query = newInvoiceQuery(nullptr, {QStringLiteral("SELECT USO_INTERNO"),
                                     QStringLiteral("FROM MAVREN_MAT.NOTA_ENTRADA"),
                                     QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA")});
     query->paramByName(SequenceParam).setAsFloat(sequence);
@@ -50,7 +42,7 @@ QVariant currentMark(double sequence)
 
 void restoreMark(double sequence, const QVariant& previous)
 {
-    auto query = newQuery(nullptr, {QStringLiteral("BEGIN"),
+    auto query = newInvoiceQuery(nullptr, {QStringLiteral("BEGIN"),
                                     QStringLiteral("UPDATE MAVREN_MAT.NOTA_ENTRADA"),
                                     QStringLiteral("SET USO_INTERNO = :USO_INTERNO"),
                                     QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;"),
@@ -59,6 +51,28 @@ void restoreMark(double sequence, const QVariant& previous)
     query->paramByName(QStringLiteral("USO_INTERNO")).setAsString(previous.toString());
     query->paramByName(SequenceParam).setAsFloat(sequence);
     query->exec();
+}
+
+// Runs `takeBack` after an output that failed with `closeError`, and gives the error to pass
+// on: the output's, or, when the take-back fails too, one that says the invoice stays marked
+// without its pages (the user must hear both).
+std::exception_ptr takeBackAfterFailedOutput(std::exception_ptr closeError, const std::function<void()>& takeBack)
+{
+    try {
+        takeBack();
+        return closeError;
+    } catch (const std::exception& restore) {
+        QString text;
+        try {
+            std::rethrow_exception(closeError);
+        } catch (const print::PrintError& e) {
+            text = e.message();
+        } catch (const std::exception& e) {
+            text = QString::fromUtf8(e.what());
+        }
+        return std::make_exception_ptr(print::PrintError(
+            QStringLiteral("%1 A nota continua marcada como impressa: %2").arg(text, QString::fromUtf8(restore.what()))));
+    }
 }
 
 } // namespace
@@ -106,6 +120,15 @@ void closeReportWithoutNewPage(print::CharacterPrinter& printer, SetupDialog whe
     printer.close();
 }
 
+void closeReportAfterMark(print::CharacterPrinter& printer, SetupDialog when, const std::function<void()>& takeBack)
+{
+    try {
+        closeReport(printer, when);
+    } catch (...) {
+        std::rethrow_exception(takeBackAfterFailedOutput(std::current_exception(), takeBack));
+    }
+}
+
 ClosingPrintRun::ClosingPrintRun(print::CharacterPrinter& printer, SetupDialog when)
     : m_printer(printer), m_when(when)
 {
@@ -130,23 +153,7 @@ void ClosingPrintRun::run(const std::function<void()>& steps)
     try {
         closeReportWithoutNewPage(m_printer, m_when);
     } catch (...) {
-        closeError = std::current_exception();
-        try {
-            restoreMarks();
-        } catch (const std::exception& restore) {
-            // The invoice stays marked without its pages: the user must hear both.
-            QString text;
-            try {
-                std::rethrow_exception(closeError);
-            } catch (const print::PrintError& e) {
-                text = e.message();
-            } catch (const std::exception& e) {
-                text = QString::fromUtf8(e.what());
-            }
-            closeError = std::make_exception_ptr(print::PrintError(
-                QStringLiteral("%1 A nota continua marcada como impressa: %2")
-                    .arg(text, QString::fromUtf8(restore.what()))));
-        }
+        closeError = takeBackAfterFailedOutput(std::current_exception(), [this] { restoreMarks(); });
     }
     m_marks.clear();
     print::CharacterPrinter::resetReport();
@@ -170,9 +177,17 @@ void ClosingPrintRun::restoreMarks()
         restoreMark(mark.sequence, mark.previous);
 }
 
+std::unique_ptr<db::Query> newInvoiceQuery(QObject* owner, const QStringList& sql)
+{
+    auto query = std::make_unique<db::Query>(owner);
+    query->setDatabaseName(DatabaseName);
+    query->setSql(sql);
+    return query;
+}
+
 std::unique_ptr<db::Query> openInvoiceQuery(QObject* owner, const QStringList& sql, double sequence)
 {
-    auto query = newQuery(owner, sql);
+    auto query = newInvoiceQuery(owner, sql);
     query->paramByName(SequenceParam).setAsFloat(sequence);
     query->open();
     return query;
@@ -180,7 +195,7 @@ std::unique_ptr<db::Query> openInvoiceQuery(QObject* owner, const QStringList& s
 
 double invoiceCompany(QObject* owner, double sequence, const QStringList& sql)
 {
-    auto query = newQuery(owner, sql);
+    auto query = newInvoiceQuery(owner, sql);
     query->paramByName(QStringLiteral("nota_entrada")).setAsFloat(sequence);
     query->open();
     return query->isEmpty() ? 0 : query->fieldByName(QStringLiteral("codigo_empresa")).asFloat();
@@ -210,7 +225,7 @@ void checkItemLimit(int countedLines, int limit)
 
 void markPrinted(const QStringList& block, double sequence, std::optional<double> number)
 {
-    auto query = newQuery(nullptr, block);
+    auto query = newInvoiceQuery(nullptr, block);
     query->paramByName(SequenceParam).setAsFloat(sequence);
     if (number)
         query->paramByName(QStringLiteral("NOTA_ENTRADA")).setAsFloat(*number);

@@ -57,6 +57,11 @@ void closeReport(print::CharacterPrinter& printer, SetupDialog when);
 // pages unless the dialog was cancelled.
 void closeReportWithoutNewPage(print::CharacterPrinter& printer, SetupDialog when);
 
+// closeReport() of a run that marked (or numbered) the invoice just before it: when the output
+// fails, `takeBack` undoes that before the error goes on, so that an invoice whose pages never
+// left the engine is not left marked.
+void closeReportAfterMark(print::CharacterPrinter& printer, SetupDialog when, const std::function<void()>& takeBack);
+
 // The guard of the layouts whose closing step outputs the report however the run ends (the
 // continuous forms, Quenrol): what was placed before an error is printed (or previewed).
 //
@@ -95,8 +100,11 @@ private:
     QList<Mark> m_marks;
 };
 
-// A query of the run on "Data_Base", owned by `owner` (none when nullptr), with `sql`, its
-// SEQUENCIAL_NOTA_ENTRADA bound to the sequence number as a float, open.
+// A query of the run on "Data_Base", owned by `owner` (none when nullptr), with `sql`, for the
+// caller to bind and open.
+std::unique_ptr<db::Query> newInvoiceQuery(QObject* owner, const QStringList& sql);
+// newInvoiceQuery() with its SEQUENCIAL_NOTA_ENTRADA bound to the sequence number as a float,
+// open.
 std::unique_ptr<db::Query> openInvoiceQuery(QObject* owner, const QStringList& sql, double sequence);
 
 // The invoice's company read as a float (0 when the invoice is missing or has none), for

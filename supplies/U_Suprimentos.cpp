@@ -4,6 +4,10 @@
 #include "framework/C_Global_Form5.h"
 #include "framework/U_Global_Routines.h"
 #include "supplies/U_SuprimentosDetalhe.h"
+#include "framework/controls/NumEdit.h"
+#include "supplies/U_Copiar_Materiais.h"
+#include "supplies/U_Motivo_Bloqueio.h"
+#include "supplies/code_ranges.h"
 
 #include "platform/db/abort.h"
 #include "platform/db/data_source.h"
@@ -73,16 +77,6 @@ bool isOne(const QVariant& value)
 bool isEmptyValue(const Field& field)
 {
     return field.isNull() || field.asString().isEmpty();
-}
-
-qint64 asInteger(const QVariant& value)
-{
-    return value.isValid() && !value.isNull() ? std::llround(value.toDouble()) : 0;
-}
-
-QString integerText(const QVariant& value)
-{
-    return QString::number(asInteger(value));
 }
 
 int pagesFor(int rows)
@@ -856,9 +850,56 @@ void TF_Suprimentos::B_PrintClick()
     TF_EntryGrid2::B_PrintClick();
 }
 
-void TF_Suprimentos::b_bloquearClick() {}
+void TF_Suprimentos::b_bloquearClick()
+{
+    if (!Q_Material->isActive() || Q_Material->isEmpty())
+        return;
+    auto dialogo = std::make_unique<TF_Motivo_Bloqueio>(this);
+    const bool bloqueado = Q_Material->fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B");
+    dialogo->tipoMotivo = bloqueado ? QStringLiteral("D") : QStringLiteral("B");
+    const auto release = qScopeGuard([&] {
+        dialogo.reset();
+        posicionaBotaoBloquear();
+    });
+    if (dialogo->exec() != QDialog::Accepted)
+        return;
 
-void TF_Suprimentos::btnCopiarClick() {}
+    if (codeRangesActive() && b_bloquear->text() == QLatin1String("Des&bloquear")) {
+        const CodeRanges faixas = readCodeRanges();
+        const qint64 codigo = codeAsInteger(Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+        const QString tipo = Q_Material->fieldByName(QStringLiteral("TIPO_MATERIAL")).asString();
+        const auto outside = [&](const CodeRange& faixa, const QString& what) {
+            if (faixa.contains(codigo))
+                return;
+            errorBox(QStringLiteral("Atenção: Não é permitido desbloquear este ") + what + QStringLiteral("! O Código: ")
+                     + QString::number(codigo) + QStringLiteral(" está fora da faixa permitida ") + faixa.firstText()
+                     + QStringLiteral(" a ") + faixa.lastText()
+                     + QStringLiteral(". Verifique nos Parâmetros de Suprimentos."));
+            throw mavren::Abort();
+        };
+        if (tipo == QLatin1String("M"))
+            outside(faixas.material, QStringLiteral("Material"));
+        else if (tipo == QLatin1String("S"))
+            outside(faixas.service, QStringLiteral("Serviço"));
+    }
+
+    // No commit here: the history row becomes permanent with the session's next commit, so
+    // that the host may still roll back its own work together with it.
+    Q_Bloquear->paramByName(QStringLiteral("ID_MOTIVO_BLOQUEIO_MATERIAL")).setValue(dialogo->edtMotivo->value());
+    Q_Bloquear->paramByName(QStringLiteral("CODIGO_MATERIAL"))
+        .setValue(Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+    Q_Bloquear->exec();
+    AtualizaLista();
+}
+
+void TF_Suprimentos::btnCopiarClick()
+{
+    QPointer<TF_Copiar_Materiais> dialogo = new TF_Copiar_Materiais(
+        mavren::ui::LibraryApplication::instance(),
+        RadioButton1->isChecked() ? QStringLiteral("Material") : QStringLiteral("Serviço"));
+    const auto release = qScopeGuard([&] { delete dialogo.data(); });
+    dialogo->exec();
+}
 
 // ---------------------------------------------------------------- new item: code and defaults
 
@@ -866,23 +907,8 @@ void TF_Suprimentos::Q_MaterialAfterInsert()
 {
     const bool materiais = RadioButton1->isChecked();
     QVariant codigo;
-    if (isOne(GetParametroConfig(QStringLiteral("FAIXA_NUMERICA_ATIVAR")))) {
-        const QString fim = materiais ? QStringLiteral("FAIXA_NUMERICA_SUPRIMENTO_FIM")
-                                      : QStringLiteral("FAIXA_NUMERICA_SERVICO_FIM");
-        const QString ini = materiais ? QStringLiteral("FAIXA_NUMERICA_SUPRIMENTO_INI")
-                                      : QStringLiteral("FAIXA_NUMERICA_SERVICO_INI");
-        auto q = statement({
-            QStringLiteral(" select max(p.CODIGO_MATERIAL)+1 as CODIGO_MATERIAL from MAVREN_MAT.V_MATERIAL p "),
-            QStringLiteral("  where p.CODIGO_MATERIAL <= (select a.%1 from mavren.config_mavren a) ").arg(fim),
-            QStringLiteral("    and p.CODIGO_MATERIAL >= (select a.%1 from mavren.config_mavren a) ").arg(ini),
-        });
-        q->open();
-        codigo = q->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value();
-        // A range that holds no item yet starts at its first code.
-        if (codigo.isNull() || !codigo.isValid())
-            codigo = GetParametroConfig(ini);
-        if (!codigo.isNull() && codigo.isValid())
-            codigo = double(asInteger(codigo));
+    if (codeRangesActive()) {
+        codigo = nextCodeInRange(materiais);
     } else {
         codigo = ProximoSequencial(QStringLiteral("MAVREN_MAT.SQ_CODIGO_MATERIAL"));
     }
@@ -933,31 +959,22 @@ void TF_Suprimentos::Q_MaterialBeforePost()
     }
 
     // 2. Code range.
-    if (isOne(GetParametroConfig(QStringLiteral("FAIXA_NUMERICA_ATIVAR")))) {
-        auto faixa = statement({
-            QStringLiteral("select c.FAIXA_NUMERICA_SUPRIMENTO_INI "),
-            QStringLiteral("     , c.FAIXA_NUMERICA_SUPRIMENTO_FIM "),
-            QStringLiteral("     , c.FAIXA_NUMERICA_SERVICO_INI "),
-            QStringLiteral("     , c.FAIXA_NUMERICA_SERVICO_FIM "),
-            QStringLiteral("  from MAVREN.CONFIG_MAVREN c "),
-        });
-        faixa->open();
-        const qint64 codigo = asInteger(field("CODIGO_MATERIAL").value());
-        const auto outside = [&](const char* ini, const char* fim, const QString& what) {
-            const QVariant first = faixa->fieldByName(QString::fromLatin1(ini)).value();
-            const QVariant last = faixa->fieldByName(QString::fromLatin1(fim)).value();
-            if (codigo >= asInteger(first) && codigo <= asInteger(last))
+    if (codeRangesActive()) {
+        const CodeRanges faixas = readCodeRanges();
+        const qint64 codigo = codeAsInteger(field("CODIGO_MATERIAL").value());
+        const auto outside = [&](const CodeRange& faixa, const QString& what) {
+            if (faixa.contains(codigo))
                 return;
             errorBox(QStringLiteral("ATENÇÃO: Não é permitido gravar este ") + what + QStringLiteral("! O Código: ")
-                     + QString::number(codigo) + QStringLiteral(" está fora da faixa permitida ") + integerText(first)
-                     + QStringLiteral(" a ") + integerText(last)
+                     + QString::number(codigo) + QStringLiteral(" está fora da faixa permitida ") + faixa.firstText()
+                     + QStringLiteral(" a ") + faixa.lastText()
                      + QStringLiteral(". Verifique nos Parâmetros de Suprimentos."));
             throw mavren::Abort();
         };
         if (tipo == QLatin1String("M"))
-            outside("FAIXA_NUMERICA_SUPRIMENTO_INI", "FAIXA_NUMERICA_SUPRIMENTO_FIM", QStringLiteral("Suprimento"));
+            outside(faixas.material, QStringLiteral("Suprimento"));
         else if (tipo == QLatin1String("S"))
-            outside("FAIXA_NUMERICA_SERVICO_INI", "FAIXA_NUMERICA_SERVICO_FIM", QStringLiteral("Serviço"));
+            outside(faixas.service, QStringLiteral("Serviço"));
     }
 
     // 3 and 4. PIS/COFINS and COFINS classifications: the keys of the codes the editor shows.

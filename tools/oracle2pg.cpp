@@ -1,7 +1,8 @@
 // oracle2pg: Oracle SQL on standard input, the PostgreSQL the database layer would send on
 // standard output, one statement after another (a block gives several), each followed by its
-// bind names. A statement that carries a secret is shown redacted. Exit status 1 with the
-// translator's error when the text cannot be translated.
+// bind names. A statement that carries a secret is shown redacted. When the text cannot be
+// translated, the translator's error goes to standard error, nothing to standard output, and
+// the exit status is 1.
 
 #include "platform/db/oracle_sql/translator.h"
 
@@ -37,7 +38,7 @@ int main()
         }
         return 0;
     } catch (const mavren::sql::TranslationError& e) {
-        std::cout << "error: " << e.what() << "\n";
+        std::cerr << "error: " << e.what() << "\n";
         return 1;
     }
 }

@@ -64,7 +64,7 @@ template <bool Text>
 void rawLibpq(benchmark::State& state)
 {
     PGconn* c = PQconnectdb(conninfo().c_str());
-    const mavren::sql::TranslatedStatement& st = mavren::sql::translate(Statement).statements.front();
+    const mavren::sql::TranslatedStatement st = mavren::sql::translate(Statement).statements.front();
     const std::string limit = std::to_string(state.range(0));
     const char* values[] = {limit.c_str()};
     for (auto _ : state) {
@@ -124,7 +124,7 @@ void throughQuery(benchmark::State& state)
 void paired(benchmark::State& state)
 {
     PGconn* c = PQconnectdb(conninfo().c_str());
-    const mavren::sql::TranslatedStatement& st = mavren::sql::translate(Statement).statements.front();
+    const mavren::sql::TranslatedStatement st = mavren::sql::translate(Statement).statements.front();
     const std::string limit = std::to_string(state.range(0));
     const char* values[] = {limit.c_str()};
     mavren::db::Connection connection;

@@ -1,10 +1,14 @@
-// The translator on the longest statements the library sends (taken from the database cases):
-// uncached (every phase, the goal is under 50 µs) and through the cache (under 1 µs). The
-// baseline copies the same text, so the ratio shows what translating costs beyond touching it.
+// The translator on the longest statements the library sends (the corpus of the translator's
+// tests: every text the library translated during a run of the whole test suite, and every case
+// file's): uncached (every phase, the goal is at most 25 µs) and through the cache (at most
+// 0.5 µs). The baseline copies the same text, so the ratio shows what translating costs beyond
+// touching it.
 
 #include "platform/db/oracle_sql/translator.h"
 
 #include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,28 +18,14 @@
 
 namespace {
 
-// The Oracle text of every database case, longest first.
+// The three longest texts of the corpus, longest first.
 std::vector<std::string> longestStatements()
 {
+    std::ifstream in(std::filesystem::path(MAVREN_FIXTURES_DIR) / "oracle_sql" / "corpus" / "statements.json");
     std::vector<std::string> texts;
-    const auto dir = std::filesystem::path(MAVREN_FIXTURES_DIR) / "oracle_sql" / "database";
-    for (const auto& e : std::filesystem::directory_iterator(dir)) {
-        std::ifstream in(e.path());
-        std::string line, text;
-        bool inOracle = false;
-        while (std::getline(in, line)) {
-            if (line.rfind("--- ", 0) == 0 || line.rfind("=== ", 0) == 0) {
-                if (inOracle)
-                    texts.push_back(text);
-                inOracle = line == "--- oracle";
-                text.clear();
-            } else if (inOracle) {
-                text += (text.empty() ? "" : "\n") + line;
-            }
-        }
-    }
-    std::sort(texts.begin(), texts.end());
-    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    for (const auto& entry : nlohmann::json::parse(in))
+        if (!entry.contains("error"))
+            texts.push_back(entry.at("oracle"));
     std::stable_sort(texts.begin(), texts.end(), [](const auto& a, const auto& b) { return a.size() > b.size(); });
     texts.resize(std::min<std::size_t>(texts.size(), 3));
     return texts;

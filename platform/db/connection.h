@@ -13,6 +13,7 @@
 
 namespace mavren::sql {
 struct Translation;
+struct TranslatedStatement;
 }
 
 namespace mavren::db {
@@ -28,7 +29,9 @@ class Result;
 //   the session commits or rolls back. inTransaction() is only true between an explicit
 //   startTransaction() and its end; pendingWork() tells whether anything is open at all.
 // - Statement-level rollback: a failed statement (or BEGIN ... END; block) undoes only itself;
-//   the earlier work of the transaction stays.
+//   the earlier work of the transaction stays. Inside a transaction each statement runs in a
+//   savepoint sent with it (one round trip); the first statement of a transaction needs none,
+//   since undoing it is rolling the transaction back.
 // - Parameters go out untyped, as text; an empty text goes as NULL.
 // - Every connection gets the session settings orafce needs (search_path, DateStyle) at log-on.
 class MAVREN_PLATFORM_EXPORT Connection : public QObject {
@@ -48,6 +51,11 @@ public:
     // Ends the session; work not committed is rolled back.
     void close();
     bool isOpen() const;
+    // Whether the server still holds the session, told without a round trip: between
+    // statements the server speaks only to end the session (a terminated backend, a shutdown),
+    // so anything waiting on the socket means it is gone. Otherwise a lost connection shows
+    // only at the next statement.
+    bool isAlive() const;
 
     bool inTransaction() const { return m_explicitTransaction; }
     bool pendingWork() const { return m_serverTransaction; }
@@ -84,15 +92,16 @@ signals:
 
 private:
     struct Private;
-    void beginStatement();
-    void failStatement();
-    void endReadOnly();
+    struct Frame;
+    void prepareSession();
+    std::shared_ptr<const Result> runStatement(const sql::TranslatedStatement* parts, size_t count,
+                                               const ValueOf& valueOf, bool readOnly);
+    [[noreturn]] void failStatement(const Frame& frame);
     void lose();
     QString m_sessionName;
     std::unique_ptr<Private> d;
     bool m_explicitTransaction = false;
     bool m_serverTransaction = false;
-    bool m_savepoint = false;
 };
 
 } // namespace mavren::db

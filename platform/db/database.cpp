@@ -135,6 +135,8 @@ void Database::open()
         options.append({QStringLiteral("user"), param(QStringLiteral("USER NAME"))});
     if (hasParam(QStringLiteral("PASSWORD")))
         options.append({QStringLiteral("password"), param(QStringLiteral("PASSWORD"))});
+    if (hasParam(QStringLiteral("CONNECT TIMEOUT")))
+        options.append({QStringLiteral("connect_timeout"), param(QStringLiteral("CONNECT TIMEOUT"))});
     connection->open(options);
     m_ownConnection = std::move(connection);
     m_connection = m_ownConnection.get();

@@ -56,7 +56,8 @@ public:
     void setAfterConnect(AfterConnect handler) { m_afterConnect = std::move(handler); }
 
     // Logs on from "SERVER NAME" (a libpq conninfo, a URI, or host[:port][/database]),
-    // "USER NAME" and "PASSWORD", then runs the after-connect hook. Nothing when connected.
+    // "USER NAME" and "PASSWORD", waiting at most "CONNECT TIMEOUT" seconds for the server
+    // when that is given, then runs the after-connect hook. Nothing when connected.
     void open();
     // Binds the database to a connection opened elsewhere, in its session.
     void adoptConnection(Connection* connection);

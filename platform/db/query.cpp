@@ -188,7 +188,7 @@ void Query::ensureParams()
         return;
     QList<Param> params;
     if (!m_sql.isEmpty()) {
-        const sql::Translation& t = sql::translate(sqlText().toStdString());
+        const sql::CachedTranslation t = sql::translate(sqlText().toStdString());
         for (const sql::TranslatedStatement& st : t.statements) {
             for (const std::string& raw : st.params) {
                 const QString name = QString::fromStdString(raw);
@@ -340,12 +340,7 @@ void Query::open()
                 p.setValue(f->value());
         }
     }
-    sql::Translation bounded;
-    const sql::Translation& translation = translationToRun(sql::translate(sqlText().toStdString()), runsReadOnly(), bounded);
-    auto result = connection.execute(translation, [this](const std::string& name) {
-        const Param* p = findParam(QString::fromStdString(name));
-        return p ? p->value() : QVariant();
-    }, runsReadOnly() ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    auto result = runSql(connection);
     if (!result || !result->hasRows())
         throw UsageError(QStringLiteral("%1: the statement returns no rows; use exec()")
                              .arg(objectName()));
@@ -439,13 +434,19 @@ void Query::exec()
     Database& db = requireDatabase();
     Connection& connection = db.activeConnection();
     ensureParams();
+    const auto result = runSql(connection);
+    m_rowsAffected = result ? result->rowsAffected() : 0;
+}
+
+std::shared_ptr<const Result> Query::runSql(Connection& connection)
+{
     sql::Translation bounded;
-    const sql::Translation& translation = translationToRun(sql::translate(sqlText().toStdString()), runsReadOnly(), bounded);
-    auto result = connection.execute(translation, [this](const std::string& name) {
+    const sql::CachedTranslation cached = sql::translate(sqlText().toStdString());
+    const sql::Translation& translation = translationToRun(*cached, runsReadOnly(), bounded);
+    return connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();
     }, runsReadOnly() ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
-    m_rowsAffected = result ? result->rowsAffected() : 0;
 }
 
 void Query::attachConnection()
@@ -986,8 +987,8 @@ void Query::runUpdate(UpdateKind kind, const QVariantList& oldValues, const QVar
                              .arg(objectName()));
     Connection& connection = requireDatabase().activeConnection();
     const std::string text = lines.join(u'\n').toStdString();
-    const sql::Translation& translation = sql::translate(text);
-    const auto result = connection.execute(translation, [&](const std::string& raw) {
+    const sql::CachedTranslation translation = sql::translate(text);
+    const auto result = connection.execute(*translation, [&](const std::string& raw) {
         QString name = QString::fromStdString(raw);
         const bool old = name.startsWith(QLatin1String("OLD_"), Qt::CaseInsensitive);
         if (old)

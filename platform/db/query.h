@@ -24,6 +24,7 @@
 
 namespace mavren::db {
 
+class Connection;
 class Database;
 class DataSource;
 class Result;
@@ -243,6 +244,8 @@ private:
     void setState(State state);
     Database& requireDatabase();
     void ensureParams();
+    // Runs the SQL text with the parameters' values, read-only when the query is.
+    std::shared_ptr<const Result> runSql(Connection& connection);
     void requireActive(const char* operation) const;
     void requireEditing(const char* operation) const;
     void checkBrowseMode();

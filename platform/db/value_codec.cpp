@@ -1,5 +1,7 @@
 #include "platform/db/value_codec.h"
 
+#include "platform/db/errors.h"
+
 #include "platform/format/conversion_error.h"
 #include "platform/format/date_format.h"
 #include "platform/format/number_format.h"
@@ -207,6 +209,28 @@ std::optional<QByteArray> encodeValue(const QVariant& value)
         return text;
     }
     }
+}
+
+void requireSendable(const std::string& name, const QVariant& value)
+{
+    // The types encodeValue writes itself hold no NUL (byte arrays go as hexadecimal bytea);
+    // everything else goes as its text.
+    switch (value.typeId()) {
+    case QMetaType::UnknownType: case QMetaType::Double: case QMetaType::Float: case QMetaType::Int:
+    case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Long:
+    case QMetaType::Short: case QMetaType::Bool: case QMetaType::QDateTime: case QMetaType::QDate:
+    case QMetaType::QByteArray:
+        return;
+    default:
+        break;
+    }
+    if (!value.toString().contains(QChar(0)))
+        return;
+    throw DatabaseError(DatabaseError::Kind::Other,
+                        QStringLiteral("O valor do parâmetro %1 contém o caractere NUL (0x00), que um texto não pode "
+                                       "conter; nada foi enviado ao banco de dados.")
+                            .arg(QString::fromStdString(name)),
+                        QStringLiteral("22021"));
 }
 
 QVariant coerceValue(Field::Type type, const QVariant& value)

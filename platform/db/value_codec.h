@@ -8,6 +8,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <string>
 
 namespace mavren::db {
 
@@ -28,6 +29,11 @@ QVariant toUserValue(const QVariant& value);
 
 // The text sent for a parameter; nullopt is NULL. An empty text is NULL, as in Oracle.
 std::optional<QByteArray> encodeValue(const QVariant& value);
+
+// libpq takes each parameter as a C string: a text holding a NUL character would reach the
+// server cut short there, without a word. Such a value is refused with a DatabaseError that
+// names the parameter (SQLSTATE 22021, the server's own for a NUL in text).
+void requireSendable(const std::string& name, const QVariant& value);
 
 // A value converted to the field's type (a text "12,5" into 12.5 for a Float field, ...).
 // ConversionError when it does not convert.

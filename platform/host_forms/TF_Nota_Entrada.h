@@ -15,6 +15,8 @@ class UpdateSql;
 // query and run their transaction on that query's database.
 class MAVREN_PLATFORM_EXPORT TF_Nota_Entrada : public QWidget {
     Q_OBJECT
+    // Read by the layouts by name: they know the form only through its meta-object.
+    Q_PROPERTY(double IdPropriedadeRural READ IdPropriedadeRural WRITE setIdPropriedadeRural)
 public:
     explicit TF_Nota_Entrada(QWidget* parent = nullptr);
     ~TF_Nota_Entrada() override;

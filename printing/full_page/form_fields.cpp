@@ -71,7 +71,7 @@ void setPageGeometry(print::CharacterPrinter& printer, const PageGeometry& geome
     printer.setLinesPerPage(geometry.linesPerPage);
     printer.setLineSpacing(geometry.lineSpacing);
     if (geometry.setsRawOutput)
-        printer.setRawOutput(true);
+        printer.setRawOutput(geometry.rawOutput);
 }
 
 void placeFields(print::CharacterPrinter& printer, db::Query& query, std::span<const FieldPlacement> fields)
@@ -80,17 +80,20 @@ void placeFields(print::CharacterPrinter& printer, db::Query& query, std::span<c
         printer.print(f.line, f.column, formatted(query, f.field, f.format), f.style);
 }
 
+void printItemLine(print::CharacterPrinter& printer, db::Query& items, int line, std::span<const ItemColumn> columns)
+{
+    for (const ItemColumn& c : columns) {
+        if (!c.onlyPositive || fieldNumber(items, c.field) > 0)
+            printer.print(line, c.column, formatted(items, c.field, c.format));
+    }
+}
+
 int printItemLines(print::CharacterPrinter& printer, db::Query& items, int firstLine,
                    std::span<const ItemColumn> columns)
 {
     int line = firstLine;
-    for (items.first(); !items.eof(); items.next()) {
-        for (const ItemColumn& c : columns) {
-            if (!c.onlyPositive || fieldNumber(items, c.field) > 0)
-                printer.print(line, c.column, formatted(items, c.field, c.format));
-        }
-        ++line;
-    }
+    for (items.first(); !items.eof(); items.next())
+        printItemLine(printer, items, line++, columns);
     return line - firstLine;
 }
 
@@ -145,14 +148,20 @@ void printInstalmentSlots(print::CharacterPrinter& printer, db::Query& instalmen
 void printByCompany(QObject* owner, print::CharacterPrinter* printer, double sequencial, const QStringList& companySql,
                     std::initializer_list<CompanyLayout> dispatched, LayoutRoutine otherwise)
 {
-    const double company = invoiceCompany(owner, sequencial, companySql);
+    handOnByCompany(invoiceCompany(owner, sequencial, companySql), owner, printer, sequencial,
+                    std::span(dispatched.begin(), dispatched.size()));
+    otherwise(owner, printer, sequencial);
+}
+
+void handOnByCompany(double company, QObject* owner, print::CharacterPrinter* printer, double sequencial,
+                     std::span<const CompanyLayout> dispatched)
+{
     for (const CompanyLayout& c : dispatched) {
         if (c.company == company) {
             c.layout(owner, printer, sequencial);
             throw Abort();
         }
     }
-    otherwise(owner, printer, sequencial);
 }
 
 } // namespace mavren::printing

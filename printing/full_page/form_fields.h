@@ -64,7 +64,8 @@ struct PageGeometry {
     int columns;
     int linesPerPage;
     int lineSpacing;
-    bool setsRawOutput = true; // sets raw output on
+    bool setsRawOutput = true; // sets the raw output switch, to `rawOutput`
+    bool rawOutput = true;     // off: the engine writes to the component's port
 };
 
 // The observations of a form, cut from TextoEmLinha at fixed positions.
@@ -83,6 +84,9 @@ void setPageGeometry(print::CharacterPrinter& printer, const PageGeometry& geome
 
 // Prints the texts of the table from the query's current row.
 void placeFields(print::CharacterPrinter& printer, db::Query& query, std::span<const FieldPlacement> fields);
+
+// The item of the query's current row on `line`.
+void printItemLine(print::CharacterPrinter& printer, db::Query& items, int line, std::span<const ItemColumn> columns);
 
 // One line per item from `firstLine` downwards; returns the number of lines printed.
 int printItemLines(print::CharacterPrinter& printer, db::Query& items, int firstLine,
@@ -116,6 +120,11 @@ struct CompanyLayout {
     int company;
     LayoutRoutine layout;
 };
+
+// For a company that `dispatched` names, prints the invoice in that company's layout and then
+// ends with the silent stop; returns for any other company, having printed nothing.
+void handOnByCompany(double company, QObject* owner, print::CharacterPrinter* printer, double sequencial,
+                     std::span<const CompanyLayout> dispatched);
 
 // Reads the invoice's company with `companySql`. For a company that `dispatched` names, prints
 // the invoice in that company's layout and then ends with the silent stop, although the invoice

@@ -149,6 +149,30 @@ TEST_F(SessionTest, ErrorsAreTypedAndCarryTheServersMessageAndStatement)
     EXPECT_THROW(execSql(*hostDb, "INSERT INTO s_item (id) VALUES (NULL)"), NotNullViolation);
 }
 
+// libpq takes a statement and each value as a C string: a NUL byte would end it there without a
+// word. Cut before its WHERE, a DELETE removes every row; a value cut short is written short.
+TEST_F(SessionTest, NulCharacterInTheStatementOrInAValueIsRefusedAndNothingIsSent)
+{
+    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'a')");
+    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (2, 'b')");
+    hostDb->commit();
+    const QChar nul(0);
+    EXPECT_THROW(execSql(*hostDb, QStringLiteral("DELETE FROM s_item --") + nul + QStringLiteral("\nWHERE id = 2")),
+                 mavren::sql::TranslationError);
+    EXPECT_THROW(execSql(*hostDb, QStringLiteral("UPDATE s_item SET name = 'x") + nul + QStringLiteral("y' WHERE id = 1")),
+                 mavren::sql::TranslationError);
+    try {
+        execSql(*hostDb, "UPDATE s_item SET note = :note WHERE id = 1", {QStringLiteral("x") + nul + QStringLiteral("y")});
+        FAIL() << "no error";
+    } catch (const DatabaseError& e) {
+        EXPECT_EQ(e.sqlState(), "22021");
+        EXPECT_TRUE(e.message().contains("note") && e.message().contains("NUL")) << e.what();
+    }
+    EXPECT_FALSE(host->pendingWork()) << "nothing was sent";
+    EXPECT_EQ(countOn(*otherDb), 2);
+    EXPECT_TRUE(scalar(*hostDb, "SELECT note FROM s_item WHERE id = 1").isNull());
+}
+
 TEST_F(SessionTest, BrokenConnectionIsConnectionErrorAndEndsTheTransaction)
 {
     execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'a')");

@@ -70,4 +70,34 @@ TEST(CallerSqlText, ExpressionsCarryingSql)
     });
 }
 
+// What the translator makes more than a name of: a routine of a server package (called even
+// without parentheses), a sequence's pseudo-columns, TABLE x (a query of its own), and a
+// schema's routine that bears a built-in's name.
+TEST(CallerSqlText, NamesThatCallOrQuery)
+{
+    expectAll(requireQualifiedName, {
+        {"MAVREN.PKG_MAVREN.GET_EMPRESA", false}, {"mavren.pkg_mavren", false},
+        {"MAVREN_FIS.PKG_INCONSISTENCIA_CONTABIL.X", false}, {"MAVREN_MAT.SQ_X.NEXTVAL", false},
+        {"SQ_X.currval", false}, {"TABLE", false}, {"MAVREN.PKG_MAVRENS.X", true}, {"MAVREN.CONFIG_MAVREN", true},
+    });
+    expectAll(requireIdentifier, {{"NEXTVAL", false}, {"table", false}, {"NEXT_VALUE", true}});
+    expectAll(requireTableList, {
+        {"MAVREN.PKG_MAVREN.LISTA", false}, {"TABLE x", false}, {"t TABLE", false},
+        {"MAVREN.CONFIG_MAVREN C, mavren_ven.pkg_produtos P", true},
+    });
+    expectAll(requireExpression, {
+        {"MAVREN.PKG_MAVREN.GET_EMPRESA", false},
+        {"\"MAVREN\".\"PKG_MAVREN\".GET_EMPRESA + 1", false},
+        {"mavren_ven.pkg_produto.x = 1", false},
+        {"MAVREN_MAT.SQ_X.NEXTVAL", false},
+        {"A = SQ_X.CURRVAL", false},
+        {"(1) IN (TABLE mavren.senha_role)", false},
+        {"mavren_mat.upper(descricao)", false},
+        {"pg_catalog.upper(descricao)", false},
+        {"M.NEXT_VALUE = 1", true},
+        {"MAVREN.PKG_MAVREN_X = 1", true},
+        {"UPPER(T.DESCRICAO) = 'TABLE'", true},
+    });
+}
+
 } // namespace

@@ -10,6 +10,8 @@
 
 #include <QImage>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using mavren::test::DbClient;
@@ -61,6 +63,21 @@ protected:
         admin->exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON mavren_mat.t_familia, mavren_ven.t_linha, "
                                    "mavren_mat.t_motivo TO mavren_user"));
         admin->exec(QStringLiteral("GRANT USAGE ON SEQUENCE mavren_mat.t_sq_teste TO mavren_user"));
+        // A view whose column writes (it counts its reads), and a routine under a package's
+        // name that does the same: what a look-up must never be able to run.
+        admin->exec(QStringLiteral("CREATE TABLE mavren_mat.t_contador (n numeric)"));
+        admin->exec(QStringLiteral("INSERT INTO mavren_mat.t_contador VALUES (0)"));
+        admin->exec(QStringLiteral(
+            "CREATE FUNCTION mavren_mat.t_conta() RETURNS numeric LANGUAGE sql VOLATILE AS "
+            "'UPDATE mavren_mat.t_contador SET n = n + 1 RETURNING n'"));
+        admin->exec(QStringLiteral("CREATE VIEW mavren_mat.t_familia_contada AS "
+                                   "SELECT codigo_familia, mavren_mat.t_conta() AS vezes FROM mavren_mat.t_familia"));
+        admin->exec(QStringLiteral("CREATE FUNCTION mavren.pkg_mavren__t_conta() RETURNS numeric LANGUAGE sql VOLATILE AS "
+                                   "'SELECT mavren_mat.t_conta()'"));
+        admin->exec(QStringLiteral("CREATE FUNCTION mavren.pkg_mavren__nextval() RETURNS numeric LANGUAGE sql VOLATILE AS "
+                                   "'SELECT mavren_mat.t_conta()'"));
+        admin->exec(QStringLiteral("GRANT SELECT, UPDATE ON mavren_mat.t_contador TO mavren_user"));
+        admin->exec(QStringLiteral("GRANT SELECT ON mavren_mat.t_familia_contada TO mavren_user"));
         admin->commit();
     }
 
@@ -190,8 +207,46 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"DollarQuote", "mavren_mat.t_familia", "descricao", "codigo_familia", "TIPO = $$x$$"},
         RefusedCase{"BindMarker", "mavren_mat.t_familia", "descricao", "codigo_familia", "TIPO = :outro"},
         RefusedCase{"CallOfAnUnknownFunction", "mavren_mat.t_familia", "pg_sleep(10)", "codigo_familia", ""},
-        RefusedCase{"EmptyColumn", "mavren_mat.t_familia", "", "codigo_familia", ""}),
+        RefusedCase{"EmptyColumn", "mavren_mat.t_familia", "", "codigo_familia", ""},
+        // The translator calls a package's routine even without parentheses.
+        RefusedCase{"PackageRoutineAsColumn", "mavren_mat.t_familia", "MAVREN.PKG_MAVREN.T_CONTA", "codigo_familia", ""},
+        RefusedCase{"QuotedPackageRoutineAsColumn", "mavren_mat.t_familia", "\"MAVREN\".PKG_MAVREN.T_CONTA", "codigo_familia", ""},
+        RefusedCase{"PackageRoutineInCondition", "mavren_mat.t_familia", "descricao", "codigo_familia", "mavren.pkg_mavren.t_conta > 0"},
+        RefusedCase{"PackageRoutineAsKeyColumn", "mavren_mat.t_familia", "descricao", "MAVREN.PKG_MAVREN.T_CONTA", ""},
+        RefusedCase{"PackageRoutineAsTable", "MAVREN.PKG_MAVREN.T_CONTA", "*", "t_conta", ""},
+        RefusedCase{"QualifiedCallOfABuiltInName", "mavren_mat.t_familia", "mavren_mat.upper(descricao)", "codigo_familia", ""},
+        RefusedCase{"SequenceValueAsColumn", "mavren_mat.t_familia", "mavren_mat.t_sq_teste.NEXTVAL", "codigo_familia", ""},
+        RefusedCase{"SequenceValueInCondition", "mavren_mat.t_familia", "descricao", "codigo_familia", "mavren_mat.t_sq_teste.currval > 0"},
+        RefusedCase{"SequenceValueAsKeyColumn", "mavren_mat.t_familia", "descricao", "mavren_mat.t_sq_teste.nextval", ""},
+        RefusedCase{"TableQueryInCondition", "mavren_mat.t_familia", "descricao", "codigo_familia",
+                    "(1) IN (TABLE mavren_mat.t_contador)"}),
     [](const ::testing::TestParamInfo<RefusedCase>& p) { return std::string(p.param.name); });
+
+// A look-up only reads. Whatever its texts reach that writes (here a view whose column counts
+// its reads) is refused by the server, and the session's own pending work stays as it was.
+TEST_F(GlobalRoutines, LookupsRunReadOnlyAndLeaveTheSessionsWorkAsItWas)
+{
+    host->exec(QStringLiteral("INSERT INTO mavren_mat.t_motivo VALUES (9, 'Pendente', 1, 'B')"));
+    for (const auto& lookup : std::initializer_list<std::function<void()>>{
+             [] { BuscaCampo("mavren_mat.t_familia_contada", "vezes", "codigo_familia", "", 7.0); },
+             [] { BuscaRegistro("mavren_mat.t_familia_contada", "vezes", "codigo_familia", "", 7.0); }}) {
+        try {
+            lookup();
+            ADD_FAILURE() << "the look-up wrote";
+        } catch (const mavren::db::DatabaseError& e) {
+            EXPECT_EQ(e.sqlState(), "25006") << e.what();
+        }
+    }
+    EXPECT_EQ(host->value(QStringLiteral("select n from mavren_mat.t_contador")).toInt(), 0);
+    EXPECT_EQ(BuscaCampo("mavren_mat.t_motivo", "descricao", "id_motivo", "", 9.0).toString(), QStringLiteral("Pendente"))
+        << "the session's own pending row is read";
+    EXPECT_EQ(GetParametroConfig("ATIVA_CAD_PRODUTO_SUPRIMENTO").toInt(), 1);
+    host->exec(QStringLiteral("UPDATE mavren_mat.t_motivo SET descricao = 'Gravado' WHERE id_motivo = 9"));
+    EXPECT_EQ(host->value(QStringLiteral("select descricao from mavren_mat.t_motivo where id_motivo = 9")).toString(),
+              QStringLiteral("Gravado"))
+        << "the session still writes after its look-ups";
+    host->rollback();
+}
 
 TEST_F(GlobalRoutines, BuscaRegistroGivesTheRowAsNamedTypedTextEntries)
 {
@@ -256,6 +311,16 @@ TEST_F(GlobalRoutines, ProximoSequencialReportsAnyFailureAsAMissingSequence)
         EXPECT_STREQ(e.what(), "Sequence mavren_mat.t_sq_teste.nextval, (select 1) x -- não existe!");
     }
     EXPECT_EQ(ProximoSequencial("mavren_mat.t_sq_teste"), before + 1);
+}
+
+// "MAVREN.PKG_MAVREN" + ".NEXTVAL" names a routine of the package, which the translator calls;
+// a name ending in a pseudo-column would read another sequence. Neither reaches the server.
+TEST_F(GlobalRoutines, ProximoSequencialRefusesNamesThatAreNoSequence)
+{
+    for (const char* name : {"MAVREN.PKG_MAVREN", "mavren.\"PKG_MAVREN\"", "mavren_mat.t_sq_teste.currval"})
+        EXPECT_THROW(ProximoSequencial(name), std::exception) << name;
+    EXPECT_FALSE(host->connection()->pendingWork()) << "nothing was sent";
+    EXPECT_EQ(host->value(QStringLiteral("select n from mavren_mat.t_contador")).toInt(), 0) << "no routine ran";
 }
 
 TEST_F(GlobalRoutines, DataServidorIsTheServersClock)

@@ -1,15 +1,15 @@
 // mavren-host run as a person runs it, against the program's own database.
 #include "tests/support/host_process.h"
+#include "tests/support/silent_peer.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <QFile>
-#include <QTemporaryDir>
 
 using mavren::test::HostRun;
 using mavren::test::hostDatabaseArguments;
@@ -114,6 +114,24 @@ TEST(Host, RefusesASettingsFileOthersMayRead)
     const HostRun started = runHost(arguments, environment);
     EXPECT_EQ(started.status, 0) << started.err.toStdString();
     EXPECT_TRUE(started.out.contains(QStringLiteral("sessão entregue à biblioteca"))) << started.out.toStdString();
+}
+
+// A server that takes the connection and never answers: the log-on gives up after the
+// connect time-out and says so on standard error.
+TEST(Host, ServerThatNeverAnswersFailsTheLogOnAfterTheTimeOut)
+{
+    mavren::test::SilentPeer peer;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("MAVREN_CONNECT_TIMEOUT"), QStringLiteral("2"));
+    QElapsedTimer clock;
+    clock.start();
+    const HostRun run = runHost({QStringLiteral("--host"), QStringLiteral("127.0.0.1"), QStringLiteral("--port"),
+                                 QString::number(peer.port()), QStringLiteral("--database"), QStringLiteral("mavren"),
+                                 QStringLiteral("sessao")},
+                                environment);
+    EXPECT_LT(clock.elapsed(), 20000) << "the log-on waited past its time-out";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_FALSE(run.err.isEmpty());
 }
 
 } // namespace

@@ -31,6 +31,8 @@ protected:
     void TearDown() override;
 
     mavren::db::Database& host() { return *m_dataModule->Database1; }
+    // Frees the data module as LibExit does.
+    void freeDataModule() { m_dataModule.reset(); }
 
     void run(const QString& sql);
     QVariant value(const QString& sql);

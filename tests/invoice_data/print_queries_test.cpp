@@ -229,7 +229,7 @@ TEST_F(InvoiceDataTest, InstalmentQueryReturnsOnlyTitlesOfSpeciesTitWithTextDate
 
 TEST_F(InvoiceDataTest, MarkingStatementMarksOnlyThatInvoice)
 {
-    const auto& marking = mavren::sql::translate(invoice_sql::markingUpdateOracle).statements.at(0).text;
+    const std::string marking = mavren::sql::translate(invoice_sql::markingUpdateOracle).statements.at(0).text;
     db().query(marking, {bindNumber(9001)});
     const Rows r = db().query(
         "SELECT sequencial_nota_entrada, uso_interno FROM mavren_mat.nota_entrada "
@@ -245,7 +245,7 @@ TEST_F(InvoiceDataTest, MarkingStatementMarksOnlyThatInvoice)
 // translation the other tests check.
 TEST_F(InvoiceDataTest, TranslatorAgreesWithHandTranslation)
 {
-    const std::string& translated = mavren::sql::translate(invoice_sql::masterOracle).statements.at(0).text;
+    const std::string translated = mavren::sql::translate(invoice_sql::masterOracle).statements.at(0).text;
     if (translated.find("(+)") != std::string::npos)
         GTEST_SKIP() << "the statement translator does not rewrite outer joins yet";
     for (double nota : {9001.0, 9005.0, 9006.0, 9007.0}) {
@@ -255,7 +255,7 @@ TEST_F(InvoiceDataTest, TranslatorAgreesWithHandTranslation)
         EXPECT_EQ(byTranslator.columns, byHand.columns);
         EXPECT_EQ(byTranslator.data, byHand.data);
     }
-    const std::string& items = mavren::sql::translate(invoice_sql::itemsOracle).statements.at(0).text;
+    const std::string items = mavren::sql::translate(invoice_sql::itemsOracle).statements.at(0).text;
     EXPECT_EQ(db().query(items, {bindNumber(9001)}).data,
               db().query(invoice_sql::itemsPostgres, {bindNumber(9001)}).data);
 }

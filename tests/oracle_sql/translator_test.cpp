@@ -14,13 +14,14 @@ namespace {
 using mavren::sql::translate;
 using mavren::sql::translateUncached;
 using mavren::sql::TranslationError;
+using namespace std::string_literals;
 
 TEST(TranslatorCache, ReturnsTheSameEntryForTheSameText)
 {
     const std::string text = "SELECT A FROM T WHERE B = :B";
     const auto& first = translate(text);
     const auto& second = translate(std::string(text)); // another buffer, same text
-    EXPECT_EQ(&first, &second);
+    EXPECT_EQ(first.get(), second.get());
     EXPECT_EQ(first.statements.at(0).text, "SELECT A FROM T WHERE B = $1");
 }
 
@@ -28,7 +29,7 @@ TEST(TranslatorCache, KeepsTextsApart)
 {
     const auto& a = translate("SELECT A FROM T WHERE B = :B");
     const auto& b = translate("SELECT A FROM T WHERE C = :C");
-    EXPECT_NE(&a, &b);
+    EXPECT_NE(a.get(), b.get());
     EXPECT_EQ(b.statements.at(0).params, std::vector<std::string>{"C"});
 }
 
@@ -56,13 +57,74 @@ TEST(TranslatorCache, GivesOneEntryToThreadsAskingAtOnce)
                 std::this_thread::yield();
             for (int k = 0; k < 200; ++k)
                 translate("SELECT " + std::to_string(k) + " FROM DUAL WHERE X = :X");
-            seen[static_cast<std::size_t>(i)] = &translate("SELECT 1 FROM DUAL WHERE X = :X");
+            seen[static_cast<std::size_t>(i)] = translate("SELECT 1 FROM DUAL WHERE X = :X").get();
         });
     go = true;
     for (auto& t : pool)
         t.join();
     for (const auto* p : seen)
         EXPECT_EQ(p, seen.front());
+}
+
+// The filter dialog writes the values a user types into its statement text: every criterion
+// tried is a text of its own, and the cache must not keep them all.
+TEST(TranslatorCache, StaysWithinItsLimitInBytesDroppingTheLeastRecentlyUsed)
+{
+    const std::size_t limit = mavren::sql::translationCacheUse().limit;
+    mavren::sql::setTranslationCacheLimit(256 * 1024);
+    const std::string used = "SELECT A FROM T WHERE B = :B AND C = 'used all along'";
+    const std::string unused = "SELECT A FROM T WHERE B = :B AND C = 'used once'";
+    const auto usedFirst = translate(used);
+    const auto unusedFirst = translate(unused);
+    constexpr int criteria = 20000;
+    for (int i = 0; i < criteria; ++i) {
+        translate("SELECT M.CODIGO_MATERIAL, M.NOME FROM MAVREN_MAT.MATERIAL M WHERE UPPER(M.NOME) LIKE '%"
+                  + std::to_string(i) + "%' AND M.CODIGO_EMPRESA = :EMPRESA");
+        if (i % 100 == 0) {
+            EXPECT_EQ(translate(used).get(), usedFirst.get()) << "an entry in use stays";
+        }
+        const auto use = mavren::sql::translationCacheUse();
+        ASSERT_LE(use.bytes, use.limit) << "after " << i << " criteria";
+    }
+    const auto use = mavren::sql::translationCacheUse();
+    EXPECT_GT(use.entries, 100u) << "the limit holds a useful number of statements";
+    EXPECT_LT(use.entries, static_cast<std::size_t>(criteria));
+    EXPECT_EQ(translate(used).get(), usedFirst.get());
+    const auto unusedAgain = translate(unused);
+    EXPECT_NE(unusedAgain.get(), unusedFirst.get()) << "the least recently used entry was dropped";
+    EXPECT_EQ(unusedFirst.statements.at(0).text, "SELECT A FROM T WHERE B = $1 AND C = 'used once'")
+        << "a handle keeps its translation after the cache let go of it";
+    EXPECT_EQ(unusedAgain.statements.at(0).text, unusedFirst.statements.at(0).text);
+    mavren::sql::setTranslationCacheLimit(1024);
+    EXPECT_LE(mavren::sql::translationCacheUse().bytes, 1024u) << "a lower limit applies at once";
+    mavren::sql::setTranslationCacheLimit(limit);
+}
+
+// libpq sends a statement as a C string: a NUL byte would end it there, and what follows it
+// (the WHERE after a comment, the rest of a string) would be lost without a word.
+TEST(TranslatorText, RefusesANulByteWhereverItStands)
+{
+    struct Case {
+        std::string text;
+        std::size_t offset;
+    };
+    const std::vector<Case> cases = {
+        {"DELETE FROM T --\0\nWHERE ID = 2"s, 16},
+        {"DELETE FROM T /* \0 */ WHERE ID = 2"s, 17},
+        {"UPDATE T SET A = 'x\0' WHERE ID = 2"s, 19},
+        {"SELECT 1 \"A\0B\" FROM DUAL"s, 11},
+        {"SELECT 1 FROM DUAL WHERE A = 1\0"s, 30},
+    };
+    for (const Case& c : cases) {
+        for (const bool cached : {false, true}) {
+            try {
+                cached ? (void)translate(c.text) : (void)translateUncached(c.text);
+                ADD_FAILURE() << "no error for a NUL at " << c.offset;
+            } catch (const TranslationError& e) {
+                EXPECT_EQ(std::string(e.what()), "not supported: NUL character at offset " + std::to_string(c.offset));
+            }
+        }
+    }
 }
 
 // The role password must never reach an error text, whatever is wrong with the statement.

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <utility>
 #include <vector>
 
@@ -21,10 +22,27 @@ struct Placed {
     QString text;
 };
 
+// One positions table after another, for pages built from a header's table and a body's.
+inline std::vector<Placed> operator+(std::vector<Placed> a, const std::vector<Placed>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // The lines of a text capture's first page (up to its form feed).
 inline QStringList pageLines(const QString& capture)
 {
     return capture.section(u'\f', 0, 0).split(u'\n');
+}
+
+// Page `number` (from 1) of a text capture, and how many pages it holds.
+inline QString pageOf(const QString& capture, int number)
+{
+    return capture.split(QStringLiteral("\f\n")).value(number - 1);
+}
+inline int pageCount(const QString& capture)
+{
+    return int(capture.count(QStringLiteral("\f\n")));
 }
 
 // Each text of the table stands at its line and column of the page.
@@ -45,6 +63,58 @@ inline void expectBlankFrom(const QString& capture, int line, int column)
     const QString text = line >= 1 && line <= lines.size() ? lines[line - 1] : QString();
     EXPECT_TRUE(text.mid(column - 1).trimmed().isEmpty())
         << "line " << line << " from column " << column << " holds \"" << text.mid(column - 1).toStdString() << '"';
+}
+
+// The characters of a page's line from `column`, `count` of them, blanks past the line's end.
+inline QString cells(const QString& capture, int line, int column, int count)
+{
+    const QStringList lines = pageLines(capture);
+    const QString text = line >= 1 && line <= lines.size() ? lines[line - 1] : QString();
+    return text.leftJustified(column - 1 + count, u' ').mid(column - 1, count);
+}
+
+// Every line that the table names reads as its texts placed in the table's order, blanks
+// elsewhere: where two overlap, the later one covers the cells it takes, as the engine places
+// them. Texts may be empty, to say that nothing stands there.
+inline void expectLines(const QString& capture, const std::vector<Placed>& table)
+{
+    std::map<int, QString> expected;
+    for (const Placed& p : table) {
+        QString& line = expected[p.line];
+        if (line.size() < p.column - 1 + p.text.size())
+            line = line.leftJustified(p.column - 1 + p.text.size(), u' ');
+        line.replace(p.column - 1, p.text.size(), p.text);
+    }
+    const QStringList lines = pageLines(capture);
+    for (auto& [number, text] : expected) {
+        while (text.endsWith(u' '))
+            text.chop(1);
+        const QString actual = number >= 1 && number <= lines.size() ? lines[number - 1] : QString();
+        EXPECT_EQ(actual.toStdString(), text.toStdString()) << "line " << number;
+    }
+}
+
+// A text expected on a page of a report of several pages, the page counted from 1. A text of
+// blanks checks that those cells are empty, also past the end of the line.
+struct PlacedOnPage {
+    int page;
+    int line;
+    int column;
+    QString text;
+};
+
+// Each text of the table stands at its page, line and column.
+inline void expectPlacedOnPages(const QString& capture, const std::vector<PlacedOnPage>& table)
+{
+    const int pages = pageCount(capture);
+    for (const PlacedOnPage& p : table) {
+        if (p.page < 1 || p.page > pages) {
+            ADD_FAILURE() << "no page " << p.page << " (" << pages << " printed) for \"" << p.text.toStdString() << '"';
+            continue;
+        }
+        EXPECT_EQ(cells(pageOf(capture, p.page), p.line, p.column, int(p.text.size())).toStdString(), p.text.toStdString())
+            << "page " << p.page << ", line " << p.line << ", column " << p.column;
+    }
 }
 
 // Lines that must hold nothing from a column on: (line, column).

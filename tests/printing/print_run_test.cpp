@@ -356,6 +356,36 @@ TEST_F(PrintRunTest, ANumberingMarkStoresTheInvoiceNumber)
               "1501");
 }
 
+// The close of a run that marked before it: a good output leaves the mark; a failed one takes it
+// back before its error goes on, and when that fails too the error says the invoice stays marked.
+TEST_F(PrintRunTest, TheCloseAfterAMarkTakesItBackWhenTheOutputFails)
+{
+    int takenBack = 0;
+    printer.setTag(1);
+    openAndPlace();
+    printing::closeReportAfterMark(printer, SetupDialog::FirstUseAtClose, [&] { ++takenBack; });
+    EXPECT_TRUE(printed());
+    EXPECT_EQ(takenBack, 0);
+
+    outputToFullDevice();
+    openAndPlace();
+    EXPECT_THROW(printing::closeReportAfterMark(printer, SetupDialog::FirstUseAtClose, [&] { ++takenBack; }),
+                 mavren::print::PrintError);
+    EXPECT_EQ(takenBack, 1);
+    EXPECT_FALSE(CharacterPrinter::isReportOpen());
+
+    openAndPlace();
+    try {
+        printing::closeReportAfterMark(printer, SetupDialog::FirstUseAtClose,
+                                       [] { throw std::runtime_error("sem conexão"); });
+        ADD_FAILURE() << "no error";
+    } catch (const mavren::print::PrintError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("A nota continua marcada como impressa: sem conexão")))
+            << e.message().toStdString();
+    }
+    EXPECT_FALSE(CharacterPrinter::isReportOpen());
+}
+
 TEST_F(PrintRunTest, ANullPrintComponentIsAnError)
 {
     EXPECT_THROW(printing::printComponent(nullptr), std::invalid_argument);

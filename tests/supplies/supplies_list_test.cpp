@@ -7,6 +7,8 @@
 #include "platform/db/query.h"
 #include "platform/ui/data/data_edit.h"
 #include "platform/ui/data/data_grid.h"
+#include "supplies/U_Copiar_Materiais.h"
+#include "supplies/U_Motivo_Bloqueio.h"
 
 #include <QAction>
 #include <QApplication>
@@ -82,9 +84,12 @@ TEST_P(SwitchOffTest, ShowsTheBoxOnceClosesAndRunsNoQueryOfItsOwn)
         }
         const QStringList statements = trace.statements();
         EXPECT_FALSE(statements.isEmpty());
+        // The configuration read runs in the read-only statement frame, whose time-out
+        // setting is part of that read, not a query of the list's own.
         for (const QString& s : statements) {
             EXPECT_TRUE(s.contains(QStringLiteral("CONFIG_MAVREN"), Qt::CaseInsensitive)
-                        || s.contains(QStringLiteral("\"Data\"")))
+                        || s.contains(QStringLiteral("\"Data\""))
+                        || s.contains(QStringLiteral("set_config('statement_timeout'")))
                 << "unexpected statement: " << s.toStdString();
         }
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -466,8 +471,19 @@ TEST_F(SuppliesListTest, KeysRunTheirCommands)
     });
 
     list->grdMaterial->setFocus();
-    QTest::keyClick(list->grdMaterial, Qt::Key_B, Qt::ControlModifier);
-    QTest::keyClick(list->grdMaterial, Qt::Key_C, Qt::ControlModifier);
+    {
+        ModalHelper dialogs;
+        dialogs.next().is<TF_Motivo_Bloqueio>().click(QStringLiteral("B_Cancela"));
+        dialogs.next().is<TF_Copiar_Materiais>().check([](QWidget* w) {
+            return w->windowTitle() == QLatin1String("Copiar Material") ? QString() : w->windowTitle();
+        }).click(QStringLiteral("SpeedButton1"));
+        QTest::keyClick(list->grdMaterial, Qt::Key_B, Qt::ControlModifier);
+        ASSERT_TRUE(showActive(list));
+        QTest::keyClick(list->grdMaterial, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_TRUE(dialogs.waitUntilDone());
+        ASSERT_TRUE(showActive(list));
+        list->grdMaterial->setFocus();
+    }
     QTest::keyClick(list->grdMaterial, Qt::Key_P, Qt::ControlModifier);
     QTest::keyClick(list->grdMaterial, Qt::Key_F, Qt::ControlModifier);
     EXPECT_EQ(bloquear, 1);

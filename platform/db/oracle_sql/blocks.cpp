@@ -77,7 +77,7 @@ void addStatement(Nodes nodes, std::vector<Statement>& out, bool inBlock, Contex
                 unsupported("this PL/SQL statement in a block");
         }
     } else if (isWord(first, "CALL")) {
-        Nodes rest(nodes.begin() + 1, nodes.end());
+        Nodes rest(std::make_move_iterator(nodes.begin() + 1), std::make_move_iterator(nodes.end()));
         if (!rest.empty())
             setLead(rest.front(), leadOf(first));
         if (!rewriteProcedureCall(rest, ctx))
@@ -90,7 +90,8 @@ void addStatement(Nodes nodes, std::vector<Statement>& out, bool inBlock, Contex
     out.push_back(std::move(st));
 }
 
-std::size_t parseBlock(const Nodes& nodes, std::size_t i, std::vector<Statement>& out, Context& ctx)
+// The statements are moved out of `nodes`.
+std::size_t parseBlock(Nodes& nodes, std::size_t i, std::vector<Statement>& out, Context& ctx)
 {
     ++i; // BEGIN
     while (true) {
@@ -122,7 +123,8 @@ std::size_t parseBlock(const Nodes& nodes, std::size_t i, std::vector<Statement>
             ++j;
         if (j >= nodes.size())
             unsupported("statement without ';' in a block");
-        addStatement(Nodes(nodes.begin() + static_cast<std::ptrdiff_t>(i), nodes.begin() + static_cast<std::ptrdiff_t>(j)),
+        addStatement(Nodes(std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)),
+                           std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(j))),
                      out, true, ctx);
         i = j + 1;
     }

@@ -14,21 +14,34 @@
 
 namespace mavren::sql::detail {
 
-void nameDerivedTables(SelectBlock& block, Context& ctx)
+bool nameDerivedTables(SelectBlock& block, Context& ctx)
 {
     Nodes& nodes = *block.nodes;
+    std::vector<std::size_t> unnamed; // sub-selects that get a name after them
     for (std::size_t i = block.from.begin; i < block.from.end; ++i) {
         if (!isSubquery(nodes[i]))
             continue;
         const bool named = i + 1 < block.from.end && (isIdentifier(nodes[i + 1]) || isWord(nodes[i + 1], "AS"));
-        if (named)
-            continue;
-        const std::string name = "mavren_dt" + std::to_string(++ctx.derivedTables);
-        nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                     leaf(Token::Kind::Word, ctx.arena.keep(name), " "));
-        ++block.from.end;
-        ++i;
+        if (!named)
+            unnamed.push_back(i);
     }
+    if (unnamed.empty())
+        return false;
+    // The list is written once, with every name in its place.
+    Nodes out;
+    out.reserve(nodes.size() + unnamed.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        out.push_back(std::move(nodes[i]));
+        if (next < unnamed.size() && unnamed[next] == i) {
+            const std::string name = "mavren_dt" + std::to_string(++ctx.derivedTables);
+            out.push_back(leaf(Token::Kind::Word, ctx.arena.keep(name), " "));
+            ++next;
+        }
+    }
+    nodes = std::move(out);
+    block.from.end += unnamed.size();
+    return true;
 }
 
 } // namespace mavren::sql::detail

@@ -57,15 +57,36 @@ bool endsOperand(const Node& n)
 
 } // namespace
 
+// The list is written once into a new one when it holds a LIKE to change: each adds a node.
 void rewriteLike(Nodes& nodes, Context& ctx)
 {
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
+    std::size_t likes = 0;
+    for (const Node& n : nodes)
+        likes += isWord(n, "LIKE") ? 1 : 0;
+    if (likes == 0) {
+        for (Node& n : nodes)
+            if (n.group)
+                rewriteLike(n.kids(), ctx);
+        return;
+    }
+    Nodes out;
+    out.reserve(nodes.size() + likes);
+    const auto move = [&](std::size_t begin, std::size_t end) {
+        out.insert(out.end(), std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(begin)),
+                   std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(end)));
+    };
+    for (std::size_t i = 0; i < nodes.size();) {
         if (nodes[i].group) {
-            rewriteLike(nodes[i].kids, ctx);
+            rewriteLike(nodes[i].kids(), ctx);
+            move(i, i + 1);
+            ++i;
             continue;
         }
-        if (!isWord(nodes[i], "LIKE"))
+        if (!isWord(nodes[i], "LIKE")) {
+            move(i, i + 1);
+            ++i;
             continue;
+        }
         std::size_t end = i + 1;
         while (end < nodes.size() && !endsOperand(nodes[end]))
             ++end;
@@ -73,23 +94,27 @@ void rewriteLike(Nodes& nodes, Context& ctx)
             unsupported("LIKE without a pattern");
         for (std::size_t k = i + 1; k < end; ++k)
             if (nodes[k].group)
-                rewriteLike(nodes[k].kids, ctx);
+                rewriteLike(nodes[k].kids(), ctx);
         if (end < nodes.size() && isWord(nodes[end], "ESCAPE")) {
-            i = end;
+            // Its own escape: the pattern and the word ESCAPE stay as written.
+            move(i, end + 1);
+            i = end + 1;
             continue;
         }
+        move(i, i + 1);
         if (end - i > 2) {
             Nodes pattern(std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i + 1)),
                           std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(end)));
             const std::string_view lead = leadOf(pattern.front());
             setLead(pattern.front(), "");
-            nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i + 1), nodes.begin() + static_cast<std::ptrdiff_t>(end));
-            nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(i + 1), group(std::move(pattern), lead));
-            end = i + 2;
+            out.push_back(group(std::move(pattern), lead));
+        } else {
+            move(i + 1, end);
         }
-        nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(end), leaf(Token::Kind::Raw, "ESCAPE ''", " "));
+        out.push_back(leaf(Token::Kind::Raw, "ESCAPE ''", " "));
         i = end;
     }
+    nodes = std::move(out);
 }
 
 } // namespace mavren::sql::detail

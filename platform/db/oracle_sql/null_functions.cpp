@@ -24,11 +24,11 @@ namespace {
 
 enum class Literal { None, Null, Number, String };
 
-Literal literalOf(const Nodes& arg)
+Literal literalOf(const Node* begin, const Node* end)
 {
-    if (arg.size() != 1 || arg[0].group)
+    if (end - begin != 1 || begin->group)
         return Literal::None;
-    const Token& t = arg[0].tok;
+    const Token& t = begin->tok;
     if (t.kind == Token::Kind::Number)
         return Literal::Number;
     if (t.kind == Token::Kind::String)
@@ -38,13 +38,19 @@ Literal literalOf(const Nodes& arg)
     return Literal::None;
 }
 
+Literal literalOf(const Nodes& arg) { return literalOf(arg.data(), arg.data() + arg.size()); }
+
+const char* castFor(Literal type)
+{
+    return type == Literal::Number ? "::numeric" : type == Literal::String ? "::text" : nullptr;
+}
+
 bool isBareBind(const Nodes& arg) { return arg.size() == 1 && isKind(arg[0], Token::Kind::Bind); }
 
 void castBind(Nodes& arg, Literal type)
 {
-    if (!isBareBind(arg) || (type != Literal::Number && type != Literal::String))
-        return;
-    arg.push_back(leaf(Token::Kind::Raw, type == Literal::Number ? "::numeric" : "::text", ""));
+    if (isBareBind(arg) && castFor(type))
+        arg.push_back(leaf(Token::Kind::Raw, castFor(type), ""));
 }
 
 Nodes withLead(Nodes nodes, std::string_view lead)
@@ -89,6 +95,10 @@ Nodes decodeToCase(std::vector<Nodes> args, std::string_view lead)
         castBind(args.back(), resultType);
 
     Nodes out;
+    std::size_t size = 4 + pairs * (4 + (simple ? 0 : e.size() + 1)) + e.size();
+    for (const Nodes& a : args)
+        size += a.size();
+    out.reserve(size);
     out.push_back(leaf(Token::Kind::Word, "CASE", lead));
     if (simple)
         append(out, e);
@@ -118,38 +128,75 @@ Nodes decodeToCase(std::vector<Nodes> args, std::string_view lead)
     return out;
 }
 
+// NVL's arguments, changed where they stand: the comma loses its lead, and a lone bind beside a
+// literal takes the literal's type (the first argument first; once cast it is no literal).
+void nvlToCoalesce(Nodes& args)
+{
+    std::size_t comma = args.size();
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (!isKind(args[k], Token::Kind::Comma))
+            continue;
+        if (comma != args.size())
+            unsupported("NVL without two arguments");
+        comma = k;
+    }
+    if (comma == args.size() || comma == 0 || comma + 1 == args.size())
+        unsupported("NVL without two arguments");
+    const Node* const first = args.data();
+    const Node* const second = first + comma + 1;
+    const Node* const end = first + args.size();
+    const char* const firstCast
+        = comma == 1 && isKind(args[0], Token::Kind::Bind) ? castFor(literalOf(second, end)) : nullptr;
+    const char* const secondCast = !firstCast && second + 1 == end && isKind(*second, Token::Kind::Bind)
+                                       ? castFor(literalOf(first, first + comma))
+                                       : nullptr;
+    setLead(args[comma], "");
+    if (secondCast)
+        args.push_back(leaf(Token::Kind::Raw, secondCast, ""));
+    if (firstCast)
+        args.insert(args.begin() + 1, leaf(Token::Kind::Raw, firstCast, ""));
+}
+
 } // namespace
 
+// One pass over the list, writing it back over itself: a DECODE and its argument list become
+// one group.
 void rewriteNullFunctions(Nodes& nodes, Context& ctx)
 {
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
+    std::size_t out = 0;
+    const auto keep = [&](std::size_t i) {
+        if (out != i)
+            nodes[out] = std::move(nodes[i]);
+        ++out;
+    };
+    for (std::size_t i = 0; i < nodes.size();) {
         if (nodes[i].group) {
-            rewriteNullFunctions(nodes[i].kids, ctx);
+            rewriteNullFunctions(nodes[i].kids(), ctx);
+            keep(i++);
             continue;
         }
         const bool decode = isWord(nodes[i], "DECODE");
         const bool nvl = isWord(nodes[i], "NVL");
         if ((!decode && !nvl) || i + 1 >= nodes.size() || !nodes[i + 1].group
-            || (i > 0 && isKind(nodes[i - 1], Token::Kind::Dot)))
-            continue;
-        rewriteNullFunctions(nodes[i + 1].kids, ctx);
-        std::vector<Nodes> args = splitByComma(std::move(nodes[i + 1].kids));
-        if (nvl) {
-            if (args.size() != 2 || args[0].empty() || args[1].empty())
-                unsupported("NVL without two arguments");
-            castBind(args[0], literalOf(args[1]));
-            castBind(args[1], literalOf(args[0]));
-            nodes[i] = leaf(Token::Kind::Word, "COALESCE", leadOf(nodes[i]));
-            nodes[i + 1].kids = joinWithCommas(std::move(args));
-            ++i;
+            || (out > 0 && isKind(nodes[out - 1], Token::Kind::Dot))) {
+            keep(i++);
             continue;
         }
+        rewriteNullFunctions(nodes[i + 1].kids(), ctx);
+        if (nvl) {
+            nvlToCoalesce(nodes[i + 1].kids());
+            nodes[i] = leaf(Token::Kind::Word, "COALESCE", leadOf(nodes[i]));
+            keep(i++);
+            keep(i++);
+            continue;
+        }
+        std::vector<Nodes> args = splitByComma(std::move(nodes[i + 1].kids()));
         const std::string_view lead = leadOf(nodes[i]);
         // In parentheses: CASE's own WHEN/THEN/END must not end a LIKE pattern or a conjunct.
-        Node replacement = group(decodeToCase(std::move(args), ""), lead);
-        nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i + 1));
-        nodes[i] = std::move(replacement);
+        nodes[out++] = group(decodeToCase(std::move(args), ""), lead);
+        i += 2;
     }
+    nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(out), nodes.end());
 }
 
 } // namespace mavren::sql::detail

@@ -34,20 +34,84 @@
 #include "platform/db/oracle_sql/syntax.h"
 
 #include <algorithm>
+#include <functional>
 #include <numeric>
-#include <set>
+#include <queue>
+#include <unordered_map>
 
 namespace mavren::sql::detail {
 
 namespace {
+
+// A few indexes without repeats; an item has one or two sources, a condition names one or two
+// items.
+class IndexSet {
+public:
+    void insert(std::size_t i)
+    {
+        if (std::find(m_items.begin(), m_items.end(), i) == m_items.end())
+            m_items.push_back(i);
+    }
+    std::size_t size() const { return m_items.size(); }
+    bool empty() const { return m_items.empty(); }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    std::vector<std::size_t> m_items;
+};
 
 struct FromItem {
     Nodes nodes;
     std::string_view commaLead; // lead of the comma in front of it
     std::string name;           // the name columns use for it, lower case
     bool outer = false;
-    std::set<std::size_t> sources;
+    IndexSet sources;
     std::vector<Nodes> conditions;
+};
+
+// The FROM items and an index of them by name (a plain search while they are few). A name that
+// two items have is only an error when a (+) conjunct uses it.
+struct FromItems {
+    static constexpr std::size_t ambiguous = static_cast<std::size_t>(-1);
+    static constexpr std::size_t fewItems = 16;
+    std::vector<FromItem> items;
+    std::unordered_map<std::string_view, std::size_t> byName;
+
+    void index()
+    {
+        if (items.size() <= fewItems)
+            return;
+        byName.reserve(items.size());
+        for (std::size_t k = 0; k < items.size(); ++k) {
+            const auto [it, fresh] = byName.try_emplace(items[k].name, k);
+            if (!fresh)
+                it->second = ambiguous;
+        }
+    }
+
+    // The item of that name; `found` is false when there is none.
+    std::size_t named(std::string_view name, bool& found) const
+    {
+        std::size_t hit = items.size();
+        if (items.size() <= fewItems) {
+            for (std::size_t k = 0; k < items.size(); ++k)
+                if (items[k].name == name)
+                    hit = hit == items.size() ? k : ambiguous;
+        } else if (const auto it = byName.find(name); it != byName.end()) {
+            hit = it->second;
+        }
+        if (hit == ambiguous)
+            unsupported("two FROM items with the same name next to (+)");
+        found = hit != items.size();
+        return hit;
+    }
+};
+
+// The order in which the FROM items are written, and the join tree of each.
+struct JoinOrder {
+    std::vector<std::size_t> order;
+    std::vector<std::size_t> tree; // by item: the root of its tree
 };
 
 bool isNamePart(const Node& n)
@@ -69,39 +133,28 @@ std::string exposedName(const Nodes& item)
 
 // What a (+) conjunct says: the outer item and the items it depends on.
 struct ConjunctUse {
-    std::set<std::size_t> marked;
-    std::set<std::size_t> named;
+    IndexSet marked;
+    IndexSet named;
 };
 
-std::size_t itemNamed(const std::vector<FromItem>& items, const std::string& name, bool& found)
-{
-    std::size_t hit = items.size();
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        if (items[k].name == name) {
-            if (hit != items.size())
-                unsupported("two FROM items with the same name next to (+)");
-            hit = k;
-        }
-    }
-    found = hit != items.size();
-    return hit;
-}
-
-void scanColumns(Nodes& nodes, const std::vector<FromItem>& items, ConjunctUse& use)
+void scanColumns(Nodes& nodes, const FromItems& from, ConjunctUse& use)
 {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Node& n = nodes[i];
         if (n.group) {
             if (!isSubquery(n))
-                scanColumns(n.kids, items, use);
+                scanColumns(n.kids(), from, use);
             continue;
         }
         if (!isNamePart(n) || (i > 0 && isKind(nodes[i - 1], Token::Kind::Dot)))
             continue;
-        std::vector<std::size_t> parts{i};
+        // The chain a.b.c: its number of parts and the one before its last.
+        std::size_t parts = 1;
+        std::size_t qualifierAt = i;
         std::size_t j = i + 1;
         while (j + 1 < nodes.size() && isKind(nodes[j], Token::Kind::Dot) && isNamePart(nodes[j + 1])) {
-            parts.push_back(j + 1);
+            qualifierAt = j - 1;
+            ++parts;
             j += 2;
         }
         const bool call = j < nodes.size() && nodes[j].group;
@@ -110,15 +163,15 @@ void scanColumns(Nodes& nodes, const std::vector<FromItem>& items, ConjunctUse& 
             i = j - 1; // the arguments are scanned as the next node
             continue;
         }
-        if (parts.size() == 1) {
+        if (parts == 1) {
             if (isWord(n) && isReserved(n.tok.text) && !marked) {
                 continue;
             }
             unsupported(marked ? "(+) on a column without its table" : "a column without its table next to (+)");
         }
-        const std::string qualifier = identifierName(nodes[parts[parts.size() - 2]].tok);
+        const std::string qualifier = identifierName(nodes[qualifierAt].tok);
         bool found = false;
-        const std::size_t item = itemNamed(items, qualifier, found);
+        const std::size_t item = from.named(qualifier, found);
         if (marked) {
             if (!found)
                 unsupported("(+) on a column of no FROM item of its query");
@@ -132,27 +185,23 @@ void scanColumns(Nodes& nodes, const std::vector<FromItem>& items, ConjunctUse& 
 
 void removeMarks(Nodes& nodes)
 {
-    for (std::size_t i = 0; i < nodes.size();) {
-        if (nodes[i].group) {
-            if (!isSubquery(nodes[i]))
-                removeMarks(nodes[i].kids);
-            ++i;
-        } else if (isKind(nodes[i], Token::Kind::OuterJoin)) {
-            nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    for (Node& n : nodes)
+        if (n.group && !isSubquery(n))
+            removeMarks(n.kids());
+    std::erase_if(nodes, [](const Node& n) { return isKind(n, Token::Kind::OuterJoin); });
+}
+
+bool isMark(const Node& n)
+{
+    return n.group ? (!isSubquery(n) && containsKind(n.kids(), Token::Kind::OuterJoin))
+                   : n.tok.kind == Token::Kind::OuterJoin;
 }
 
 bool containsMark(const Nodes& nodes, Range r)
 {
-    for (std::size_t i = r.begin; i < r.end; ++i) {
-        const Node& n = nodes[i];
-        if (n.group ? (!isSubquery(n) && containsKind(n.kids, Token::Kind::OuterJoin))
-                    : n.tok.kind == Token::Kind::OuterJoin)
+    for (std::size_t i = r.begin; i < r.end; ++i)
+        if (isMark(nodes[i]))
             return true;
-    }
     return false;
 }
 
@@ -163,6 +212,39 @@ std::size_t findRoot(std::vector<std::size_t>& parent, std::size_t x)
     return x;
 }
 
+// Writes nodes over [begin, end) of a list whose nodes there were all moved out; what does not
+// fit waits and goes in at the end, or the rest of the range is closed.
+class RangeWriter {
+public:
+    RangeWriter(Nodes& nodes, std::size_t begin, std::size_t end)
+        : m_nodes(nodes)
+        , m_at(begin)
+        , m_end(end)
+    {
+    }
+    void push_back(Node n)
+    {
+        if (m_at < m_end)
+            m_nodes[m_at++] = std::move(n);
+        else
+            m_overflow.push_back(std::move(n));
+    }
+    void finish()
+    {
+        const auto at = [&](std::size_t i) { return m_nodes.begin() + static_cast<std::ptrdiff_t>(i); };
+        if (m_overflow.empty())
+            m_nodes.erase(at(m_at), at(m_end));
+        else
+            m_nodes.insert(at(m_end), std::make_move_iterator(m_overflow.begin()), std::make_move_iterator(m_overflow.end()));
+    }
+
+private:
+    Nodes& m_nodes;
+    std::size_t m_at;
+    std::size_t m_end;
+    Nodes m_overflow;
+};
+
 Nodes withLead(Nodes nodes, std::string_view lead)
 {
     if (!nodes.empty())
@@ -170,56 +252,41 @@ Nodes withLead(Nodes nodes, std::string_view lead)
     return nodes;
 }
 
-} // namespace
-
-void rewriteOuterJoins(SelectBlock& block, Context& ctx)
+// (1) The FROM items, moved out of the list, and their names.
+FromItems readFromItems(Nodes& nodes, Range range)
 {
-    Nodes& nodes = *block.nodes;
-    const Range select = block.select;
-    const Range tail{block.tailBegin, nodes.size()};
-    const bool inWhere = containsMark(nodes, block.where);
-    if (containsMark(nodes, select) || containsMark(nodes, block.from))
-        unsupported("(+) outside WHERE");
-    if (!inWhere) {
-        // The tail (GROUP BY ... ) of this branch ends at the next set operator or the end.
-        for (std::size_t i = tail.begin; i < tail.end; ++i) {
-            if (isWord(nodes[i], "UNION") || isWord(nodes[i], "INTERSECT") || isWord(nodes[i], "EXCEPT"))
-                break;
-            const Node& n = nodes[i];
-            if (n.group ? (!isSubquery(n) && containsKind(n.kids, Token::Kind::OuterJoin))
-                        : n.tok.kind == Token::Kind::OuterJoin)
-                unsupported("(+) outside WHERE");
+    const auto at = [&](std::size_t i) { return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)); };
+    FromItems from;
+    std::string_view commaLead;
+    std::size_t begin = range.begin;
+    const auto cut = [&](std::size_t end) {
+        FromItem& item = from.items.emplace_back();
+        item.nodes.assign(at(begin), at(end));
+        item.commaLead = commaLead;
+    };
+    for (std::size_t i = range.begin; i < range.end; ++i) {
+        const Node& n = nodes[i];
+        if (isKind(n, Token::Kind::Comma)) {
+            cut(i);
+            commaLead = leadOf(n);
+            begin = i + 1;
+        } else if (isWord(n, "JOIN")) {
+            unsupported("(+) next to JOIN syntax");
         }
-        return;
     }
-    if (block.from.empty())
-        unsupported("(+) in a query without FROM");
-
-    // (1) FROM items.
-    std::vector<FromItem> items;
-    {
-        FromItem current;
-        for (std::size_t i = block.from.begin; i < block.from.end; ++i) {
-            Node& n = nodes[i];
-            if (isKind(n, Token::Kind::Comma)) {
-                items.push_back(std::move(current));
-                current = FromItem();
-                current.commaLead = leadOf(n);
-                continue;
-            }
-            if (isWord(n, "JOIN"))
-                unsupported("(+) next to JOIN syntax");
-            current.nodes.push_back(std::move(n));
-        }
-        items.push_back(std::move(current));
-    }
-    for (FromItem& item : items)
+    cut(range.end);
+    for (FromItem& item : from.items)
         item.name = exposedName(item.nodes);
+    from.index();
+    return from;
+}
 
-    // (2) The conjuncts.
+// (2) Each conjunct with (+) goes to its outer item, without its marks; the others are kept
+// for WHERE, in their order.
+std::vector<Conjunct> readOuterConditions(Nodes& nodes, Range where, FromItems& from)
+{
     std::vector<Conjunct> kept;
-    const Node whereWord = nodes[block.whereKeyword];
-    for (Conjunct& c : splitConjuncts(nodes, block.where)) {
+    for (Conjunct& c : splitConjuncts(nodes, where)) {
         if (!containsKind(c.nodes, Token::Kind::OuterJoin)) {
             kept.push_back(std::move(c));
             continue;
@@ -227,30 +294,35 @@ void rewriteOuterJoins(SelectBlock& block, Context& ctx)
         if (containsWord(c.nodes, "OR"))
             unsupported("(+) inside OR");
         ConjunctUse use;
-        scanColumns(c.nodes, items, use);
+        scanColumns(c.nodes, from, use);
         if (use.marked.size() != 1)
             unsupported("(+) on columns of two FROM items in one condition");
         const std::size_t target = *use.marked.begin();
         removeMarks(c.nodes);
-        FromItem& t = items[target];
+        FromItem& t = from.items[target];
         t.outer = true;
         for (std::size_t s : use.named)
             if (s != target)
                 t.sources.insert(s);
         t.conditions.push_back(withLead(std::move(c.nodes), " "));
     }
+    return kept;
+}
 
-    // (3) Order. An outer item without sources hangs on the first inner item; without any inner
-    // item its (+) means nothing (Oracle ignores it) and its conditions filter as usual.
-    std::size_t anchor = items.size();
-    for (std::size_t k = 0; k < items.size() && anchor == items.size(); ++k)
+// (3) Order. An outer item without sources hangs on the first inner item; without any inner
+// item its (+) means nothing (Oracle ignores it) and its conditions filter as usual. Among the
+// items whose sources are all placed, the one written first comes next.
+JoinOrder orderItems(std::vector<FromItem>& items, std::vector<Conjunct>& kept)
+{
+    const std::size_t count = items.size();
+    std::size_t anchor = count;
+    for (std::size_t k = 0; k < count && anchor == count; ++k)
         if (!items[k].outer)
             anchor = k;
-    for (std::size_t k = 0; k < items.size(); ++k) {
-        FromItem& item = items[k];
+    for (FromItem& item : items) {
         if (!item.outer || !item.sources.empty())
             continue;
-        if (anchor != items.size()) {
+        if (anchor != count) {
             item.sources.insert(anchor);
         } else {
             item.outer = false;
@@ -262,94 +334,144 @@ void rewriteOuterJoins(SelectBlock& block, Context& ctx)
             item.conditions.clear();
         }
     }
-    std::vector<std::size_t> parent(items.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    for (std::size_t k = 0; k < items.size(); ++k)
-        for (std::size_t s : items[k].sources)
-            parent[findRoot(parent, k)] = findRoot(parent, s);
-
-    std::vector<std::size_t> order;
-    std::vector<bool> placed(items.size(), false);
-    while (order.size() < items.size()) {
-        std::size_t next = items.size();
-        for (std::size_t k = 0; k < items.size() && next == items.size(); ++k) {
-            if (placed[k])
-                continue;
-            bool ready = true;
-            for (std::size_t s : items[k].sources)
-                ready = ready && placed[s];
-            if (ready)
-                next = k;
+    JoinOrder result;
+    result.tree.resize(count);
+    std::iota(result.tree.begin(), result.tree.end(), 0);
+    std::vector<std::size_t> waitingFor(count, 0);      // sources not placed yet
+    std::vector<std::vector<std::size_t>> dependents(count);
+    for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t s : items[k].sources) {
+            result.tree[findRoot(result.tree, k)] = findRoot(result.tree, s);
+            dependents[s].push_back(k);
         }
-        if (next == items.size())
-            unsupported("(+) joins that form a cycle");
-        placed[next] = true;
-        order.push_back(next);
+        waitingFor[k] = items[k].sources.size();
     }
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> ready;
+    for (std::size_t k = 0; k < count; ++k)
+        if (waitingFor[k] == 0)
+            ready.push(k);
+    while (!ready.empty()) {
+        const std::size_t next = ready.top();
+        ready.pop();
+        result.order.push_back(next);
+        for (std::size_t d : dependents[next])
+            if (--waitingFor[d] == 0)
+                ready.push(d);
+    }
+    if (result.order.size() != count)
+        unsupported("(+) joins that form a cycle");
+    for (std::size_t k = 0; k < count; ++k)
+        result.tree[k] = findRoot(result.tree, k);
+    return result;
+}
 
-    // (4) Write FROM: trees in the order of their first item, each tree in topological order.
+// (4) Write FROM: trees in the order of their first item, each tree in the join order; then
+// WHERE with the conjuncts kept.
+void writeFromAndWhere(SelectBlock& block, std::vector<FromItem>& items, const JoinOrder& join,
+                       std::vector<Conjunct> kept, const Node& whereWord, Context& ctx)
+{
+    Nodes& nodes = *block.nodes;
+    // The join order regrouped by tree, trees in the order of their first item: a tree's first
+    // item is the first of its items in the join order.
+    const std::size_t none = items.size();
+    std::vector<std::size_t> firstOf(items.size(), none); // by tree root
     std::vector<std::size_t> trees;
-    for (std::size_t k : order) {
-        const std::size_t root = findRoot(parent, k);
-        if (std::find(trees.begin(), trees.end(), root) == trees.end())
-            trees.push_back(root);
+    for (std::size_t k : join.order) {
+        if (firstOf[join.tree[k]] == none) {
+            firstOf[join.tree[k]] = k;
+            trees.push_back(join.tree[k]);
+        }
     }
-    std::vector<std::pair<std::size_t, std::size_t>> treeStart; // (first item position, tree)
-    for (std::size_t tree : trees) {
-        std::size_t first = items.size();
-        for (std::size_t k : order)
-            if (findRoot(parent, k) == tree) {
-                first = k;
-                break;
-            }
-        treeStart.emplace_back(first, tree);
+    std::sort(trees.begin(), trees.end(), [&](std::size_t a, std::size_t b) { return firstOf[a] < firstOf[b]; });
+    std::vector<std::size_t> treeStart(items.size() + 1, 0); // by rank of the tree
+    std::vector<std::size_t> rankOf(items.size(), 0);          // by tree root
+    for (std::size_t r = 0; r < trees.size(); ++r)
+        rankOf[trees[r]] = r;
+    for (std::size_t k : join.order)
+        ++treeStart[rankOf[join.tree[k]] + 1];
+    for (std::size_t r = 0; r < trees.size(); ++r)
+        treeStart[r + 1] += treeStart[r];
+    std::vector<std::size_t> grouped(items.size());
+    {
+        std::vector<std::size_t> next(treeStart.begin(), treeStart.end() - 1);
+        for (std::size_t k : join.order)
+            grouped[next[rankOf[join.tree[k]]]++] = k;
     }
-    std::sort(treeStart.begin(), treeStart.end());
 
-    Nodes from;
+    // Written back where FROM and WHERE stood (their nodes were all moved out); each item's nodes
+    // are let go of once written.
+    RangeWriter from(nodes, block.from.begin, block.where.end);
+    const auto moveIn = [&](Nodes& part) {
+        for (Node& n : part)
+            from.push_back(std::move(n));
+        Nodes().swap(part);
+    };
     const std::string_view firstLead = items.front().nodes.empty() ? " " : leadOf(items.front().nodes.front());
     bool firstTree = true;
-    for (const auto& [start, tree] : treeStart) {
+    for (std::size_t r = 0; r < trees.size(); ++r) {
         bool firstInTree = true;
-        for (std::size_t k : order) {
-            if (findRoot(parent, k) != tree)
-                continue;
+        for (std::size_t g = treeStart[r]; g < treeStart[r + 1]; ++g) {
+            const std::size_t k = grouped[g];
             FromItem& item = items[k];
             const std::string_view ownLead = leadOf(item.nodes.front());
             if (firstInTree) {
                 if (!firstTree)
                     from.push_back(leaf(Token::Kind::Comma, ",", item.commaLead));
-                const std::string_view lead = firstTree ? firstLead : ownLead;
-                for (Node& n : withLead(std::move(item.nodes), lead))
-                    from.push_back(std::move(n));
+                setLead(item.nodes.front(), firstTree ? firstLead : ownLead);
+                moveIn(item.nodes);
                 firstInTree = false;
                 continue;
             }
-            std::string joinLead = std::string(item.commaLead) + std::string(ownLead);
-            if (joinLead.find_first_not_of(" \t") == std::string::npos)
-                joinLead = " ";
-            from.push_back(leaf(Token::Kind::Word, item.outer ? "LEFT JOIN" : "CROSS JOIN", ctx.arena.keep(joinLead)));
-            for (Node& n : withLead(std::move(item.nodes), " "))
-                from.push_back(std::move(n));
+            // The blanks and comments around the comma that the join replaces.
+            const bool blank = item.commaLead.find_first_not_of(" \t") == std::string_view::npos
+                               && ownLead.find_first_not_of(" \t") == std::string_view::npos;
+            const std::string_view joinLead
+                = blank ? std::string_view(" ") : ctx.arena.keep(std::string(item.commaLead) + std::string(ownLead));
+            from.push_back(leaf(Token::Kind::Word, item.outer ? "LEFT JOIN" : "CROSS JOIN", joinLead));
+            setLead(item.nodes.front(), " ");
+            moveIn(item.nodes);
             if (item.outer) {
                 from.push_back(leaf(Token::Kind::Word, "ON"));
                 for (std::size_t c = 0; c < item.conditions.size(); ++c) {
                     if (c > 0)
                         from.push_back(leaf(Token::Kind::Word, "AND"));
-                    for (Node& n : item.conditions[c])
-                        from.push_back(std::move(n));
+                    moveIn(item.conditions[c]);
                 }
             }
         }
         firstTree = false;
     }
-
     Nodes where = whereClause(std::move(kept), whereWord);
-    nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(block.from.begin),
-                nodes.begin() + static_cast<std::ptrdiff_t>(block.where.end));
-    from.insert(from.end(), std::make_move_iterator(where.begin()), std::make_move_iterator(where.end()));
-    nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(block.from.begin), std::make_move_iterator(from.begin()),
-                 std::make_move_iterator(from.end()));
+    moveIn(where);
+    from.finish();
+}
+
+} // namespace
+
+bool rewriteOuterJoins(SelectBlock& block, Context& ctx)
+{
+    Nodes& nodes = *block.nodes;
+    const Range tail{block.tailBegin, nodes.size()};
+    if (containsMark(nodes, block.select) || containsMark(nodes, block.from))
+        unsupported("(+) outside WHERE");
+    if (!containsMark(nodes, block.where)) {
+        // The tail (GROUP BY ... ) of this branch ends at the next set operator or the end.
+        for (std::size_t i = tail.begin; i < tail.end; ++i) {
+            if (isWord(nodes[i], "UNION") || isWord(nodes[i], "INTERSECT") || isWord(nodes[i], "EXCEPT"))
+                break;
+            if (isMark(nodes[i]))
+                unsupported("(+) outside WHERE");
+        }
+        return false;
+    }
+    if (block.from.empty())
+        unsupported("(+) in a query without FROM");
+    FromItems from = readFromItems(nodes, block.from);
+    const Node whereWord = nodes[block.whereKeyword];
+    std::vector<Conjunct> kept = readOuterConditions(nodes, block.where, from);
+    const JoinOrder join = orderItems(from.items, kept);
+    writeFromAndWhere(block, from.items, join, std::move(kept), whereWord, ctx);
+    return true;
 }
 
 } // namespace mavren::sql::detail

@@ -15,28 +15,60 @@
 
 namespace mavren::sql::detail {
 
+namespace {
+
+enum class Pseudo { None, Sysdate, User, Rowid, Systimestamp };
+
+// By length first: every word of the statement is asked.
+Pseudo pseudoColumn(const Node& n)
+{
+    if (!isWord(n))
+        return Pseudo::None;
+    switch (n.tok.text.size()) {
+    case 4:
+        return isWord(n, "USER") ? Pseudo::User : Pseudo::None;
+    case 5:
+        return isWord(n, "ROWID") ? Pseudo::Rowid : Pseudo::None;
+    case 7:
+        return isWord(n, "SYSDATE") ? Pseudo::Sysdate : Pseudo::None;
+    case 12:
+        return isWord(n, "SYSTIMESTAMP") ? Pseudo::Systimestamp : Pseudo::None;
+    default:
+        return Pseudo::None;
+    }
+}
+
+} // namespace
+
 void rewritePseudoColumns(Nodes& nodes, Context& ctx)
 {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Node& n = nodes[i];
         if (n.group) {
-            rewritePseudoColumns(n.kids, ctx);
+            rewritePseudoColumns(n.kids(), ctx);
             continue;
         }
-        if (!isWord(n))
+        const Pseudo pseudo = pseudoColumn(n);
+        if (pseudo == Pseudo::None)
             continue;
         const bool qualified = i > 0 && isKind(nodes[i - 1], Token::Kind::Dot);
         const bool followed = i + 1 < nodes.size() && (isKind(nodes[i + 1], Token::Kind::Dot) || nodes[i + 1].group);
         if (qualified || followed)
             continue;
-        if (isWord(n, "SYSDATE"))
+        switch (pseudo) {
+        case Pseudo::Sysdate:
             nodes[i] = leaf(Token::Kind::Raw, "clock_timestamp()::timestamp(0)", leadOf(n));
-        else if (isWord(n, "USER"))
+            break;
+        case Pseudo::User:
             nodes[i] = leaf(Token::Kind::Raw, "upper(session_user::text)", leadOf(n));
-        else if (isWord(n, "ROWID"))
+            break;
+        case Pseudo::Rowid:
             unsupported("ROWID");
-        else if (isWord(n, "SYSTIMESTAMP"))
+        case Pseudo::Systimestamp:
             unsupported("SYSTIMESTAMP");
+        case Pseudo::None:
+            break;
+        }
     }
 }
 

@@ -5,8 +5,9 @@
 // is found at the top level of a statement (SELECT, WITH ... SELECT, INSERT ... SELECT), or as
 // the contents of a group that starts with SELECT (a sub-select at any depth). Groups are handled
 // before the list that holds them, so an inner query is already PostgreSQL when the outer one is
-// looked at. Branches of a set operation are handled from the last to the first, so that the
-// index ranges of the branches still to come stay valid. MINUS becomes EXCEPT.
+// looked at. Each branch of a set operation is moved into a list of its own while it is
+// rewritten, so that a rewrite costs its branch's length; they are handled from the last to the
+// first (derived tables are named in that order). MINUS becomes EXCEPT.
 //
 // Data: SelectBlock holds index ranges into the list; each rewrite re-reads the block after the
 // previous one changed the list. Refused here: CONNECT BY / START WITH (no counterpart), and (+)
@@ -53,36 +54,84 @@ std::vector<std::size_t> branchStarts(Nodes& nodes, std::size_t begin)
 
 } // namespace
 
+namespace {
+
+enum class ClauseWord { None, SetOperator, From, Where, GroupBy, Having, OrderBy, OtherTail };
+
+// The words that end one clause of a branch and start the next, by length and spelling: this
+// runs over every node of every branch.
+ClauseWord clauseWord(const Node& n)
+{
+    if (!isWord(n))
+        return ClauseWord::None;
+    const std::string_view w = n.tok.text;
+    const auto is = [&](std::string_view k) { return equalsIgnoreCase(w, k); };
+    switch (w.size()) {
+    case 3:
+        return is("FOR") ? ClauseWord::OtherTail : ClauseWord::None;
+    case 4:
+        return is("FROM") ? ClauseWord::From : ClauseWord::None;
+    case 5:
+        if (is("UNION") || is("MINUS"))
+            return ClauseWord::SetOperator;
+        if (is("WHERE"))
+            return ClauseWord::Where;
+        if (is("GROUP"))
+            return ClauseWord::GroupBy;
+        if (is("ORDER"))
+            return ClauseWord::OrderBy;
+        return is("LIMIT") || is("FETCH") ? ClauseWord::OtherTail : ClauseWord::None;
+    case 6:
+        if (is("EXCEPT"))
+            return ClauseWord::SetOperator;
+        if (is("HAVING"))
+            return ClauseWord::Having;
+        return is("OFFSET") ? ClauseWord::OtherTail : ClauseWord::None;
+    case 9:
+        return is("INTERSECT") ? ClauseWord::SetOperator : ClauseWord::None;
+    default:
+        return ClauseWord::None;
+    }
+}
+
+} // namespace
+
 SelectBlock parseBranch(Nodes& nodes, std::size_t start, bool inSetOperation)
 {
     SelectBlock b;
     b.nodes = &nodes;
     b.inSetOperation = inSetOperation;
-    std::size_t end = nodes.size();
-    std::size_t fromAt = end, whereAt = end, tailAt = end;
+    const std::size_t none = nodes.size();
+    std::size_t end = none;
+    std::size_t fromAt = none, whereAt = none, tailAt = none;
     for (std::size_t i = start + 1; i < nodes.size(); ++i) {
-        const Node& n = nodes[i];
-        if (!isWord(n))
+        const ClauseWord word = clauseWord(nodes[i]);
+        switch (word) {
+        case ClauseWord::None:
             continue;
-        if (isSetOperator(n)) {
+        case ClauseWord::SetOperator:
             end = i;
             break;
+        case ClauseWord::From:
+            if (fromAt == none)
+                fromAt = i;
+            continue;
+        case ClauseWord::Where:
+            if (whereAt == none && tailAt == none)
+                whereAt = i;
+            continue;
+        case ClauseWord::GroupBy:
+        case ClauseWord::Having:
+        case ClauseWord::OrderBy:
+        case ClauseWord::OtherTail:
+            if (tailAt == none)
+                tailAt = i;
+            b.hasGroupBy = b.hasGroupBy || word == ClauseWord::GroupBy;
+            b.hasHaving = b.hasHaving || word == ClauseWord::Having;
+            b.hasOrderBy = b.hasOrderBy || word == ClauseWord::OrderBy;
+            continue;
         }
-        if (fromAt == nodes.size() && isWord(n, "FROM")) {
-            fromAt = i;
-        } else if (whereAt == nodes.size() && tailAt == nodes.size() && isWord(n, "WHERE")) {
-            whereAt = i;
-        } else if (tailAt == nodes.size()
-                   && (isWord(n, "GROUP") || isWord(n, "HAVING") || isWord(n, "ORDER") || isWord(n, "FOR")
-                       || isWord(n, "LIMIT") || isWord(n, "OFFSET") || isWord(n, "FETCH"))) {
-            tailAt = i;
-        }
-        if (isWord(n, "GROUP"))
-            b.hasGroupBy = true;
-        else if (isWord(n, "HAVING"))
-            b.hasHaving = true;
-        else if (isWord(n, "ORDER"))
-            b.hasOrderBy = true;
+        break;
     }
     tailAt = std::min(tailAt, end);
     b.select = {start + 1, std::min({fromAt, whereAt, tailAt})};
@@ -105,24 +154,26 @@ SelectBlock parseBranch(Nodes& nodes, std::size_t start, bool inSetOperation)
 std::vector<Conjunct> splitConjuncts(Nodes& nodes, Range where)
 {
     std::vector<Conjunct> out(1);
+    const auto at = [&](std::size_t i) { return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)); };
     int betweens = 0;
+    std::size_t begin = where.begin;
     for (std::size_t i = where.begin; i < where.end; ++i) {
         Node& n = nodes[i];
         if (isWord(n, "BETWEEN"))
             ++betweens;
-        if (isWord(n, "AND")) {
-            if (betweens > 0) {
-                --betweens;
-            } else {
-                Conjunct next;
-                next.andWord = std::move(n);
-                next.hasAnd = true;
-                out.push_back(std::move(next));
-                continue;
-            }
+        if (!isWord(n, "AND"))
+            continue;
+        if (betweens > 0) {
+            --betweens;
+            continue;
         }
-        out.back().nodes.push_back(std::move(n));
+        out.back().nodes.assign(at(begin), at(i));
+        Conjunct& next = out.emplace_back();
+        next.andWord = std::move(n);
+        next.hasAnd = true;
+        begin = i + 1;
     }
+    out.back().nodes.assign(at(begin), at(where.end));
     for (const Conjunct& c : out)
         if (c.nodes.empty())
             unsupported("empty condition around AND");
@@ -134,33 +185,71 @@ Nodes whereClause(std::vector<Conjunct> conjuncts, const Node& whereWord)
     Nodes out;
     if (conjuncts.empty())
         return out;
+    std::size_t size = conjuncts.size();
+    for (const Conjunct& c : conjuncts)
+        size += c.nodes.size();
+    out.reserve(size);
     out.push_back(whereWord);
     for (std::size_t i = 0; i < conjuncts.size(); ++i) {
         Conjunct& c = conjuncts[i];
         if (i > 0)
-            out.push_back(c.hasAnd ? c.andWord : leaf(Token::Kind::Word, "AND"));
+            out.push_back(c.hasAnd ? std::move(c.andWord) : leaf(Token::Kind::Word, "AND"));
         else if (leadOf(c.nodes.front()).empty())
             setLead(c.nodes.front(), " ");
-        for (Node& n : c.nodes)
-            out.push_back(std::move(n));
+        out.insert(out.end(), std::make_move_iterator(c.nodes.begin()), std::make_move_iterator(c.nodes.end()));
     }
     return out;
 }
 
 namespace {
 
+// The block rewrites of one branch that its text calls for; the branch is read again after a
+// rewrite that changed it.
+void processBranch(Nodes& nodes, std::size_t start, bool inSetOperation, Context& ctx)
+{
+    SelectBlock b = parseBranch(nodes, start, inSetOperation);
+    if (ctx.triggers.subqueries && nameDerivedTables(b, ctx))
+        b = parseBranch(nodes, start, inSetOperation);
+    if (ctx.triggers.outerJoins && rewriteOuterJoins(b, ctx))
+        b = parseBranch(nodes, start, inSetOperation);
+    if (ctx.triggers.rownum)
+        rewriteRownum(b, ctx);
+}
+
 void processQuery(Nodes& nodes, std::size_t begin, Context& ctx)
 {
     const std::vector<std::size_t> starts = branchStarts(nodes, begin);
-    const bool setOperation = starts.size() > 1;
-    for (auto it = starts.rbegin(); it != starts.rend(); ++it) {
-        SelectBlock b = parseBranch(nodes, *it, setOperation);
-        nameDerivedTables(b, ctx);
-        b = parseBranch(nodes, *it, setOperation);
-        rewriteOuterJoins(b, ctx);
-        b = parseBranch(nodes, *it, setOperation);
-        rewriteRownum(b, ctx);
+    if (starts.size() == 1)
+        processBranch(nodes, starts.front(), false, ctx);
+    if (starts.size() <= 1)
+        return;
+    // Each branch of a set operation in a list of its own, from the last to the first, so that
+    // a rewrite costs the length of its branch and not that of the whole query.
+    std::vector<std::size_t> ends;
+    for (std::size_t s : starts) {
+        std::size_t end = s + 1;
+        while (end < nodes.size() && !(isWord(nodes[end]) && isSetOperator(nodes[end])))
+            ++end;
+        ends.push_back(end);
     }
+    std::vector<Nodes> branches(starts.size());
+    for (std::size_t k = starts.size(); k-- > 0;) {
+        branches[k].assign(std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(starts[k])),
+                           std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(ends[k])));
+        processBranch(branches[k], 0, true, ctx);
+    }
+    Nodes out;
+    out.reserve(nodes.size());
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < starts.size(); ++k) {
+        out.insert(out.end(), std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(from)),
+                   std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(starts[k])));
+        out.insert(out.end(), std::make_move_iterator(branches[k].begin()), std::make_move_iterator(branches[k].end()));
+        from = ends[k];
+    }
+    out.insert(out.end(), std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(from)),
+               std::make_move_iterator(nodes.end()));
+    nodes = std::move(out);
 }
 
 } // namespace
@@ -169,7 +258,7 @@ void rewriteQueryBlocks(Nodes& nodes, Context& ctx)
 {
     for (Node& n : nodes)
         if (n.group)
-            rewriteQueryBlocks(n.kids, ctx);
+            rewriteQueryBlocks(n.kids(), ctx);
     if (nodes.empty())
         return;
     const Node& first = nodes.front();

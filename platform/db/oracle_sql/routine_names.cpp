@@ -17,6 +17,8 @@
 // Phases: find identifier chains (a.b.c) not preceded by a dot; match the package; replace the
 // chain by one Raw token; add an empty group when no argument list follows. Debug with oracle2pg.
 
+#include "platform/db/oracle_sql/routine_names.h"
+
 #include "platform/db/oracle_sql/syntax.h"
 
 #include <array>
@@ -78,34 +80,45 @@ std::string functionName(const Token& routine)
     return name;
 }
 
+// One pass over the list, writing it back over itself: a chain of five nodes or more becomes at
+// most two (the function and its empty argument list), so the written part never overtakes
+// the part still to read.
 void rewriteList(Nodes& nodes, Context& ctx)
 {
     std::vector<std::size_t> parts;
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
+    std::size_t out = 0;
+    const auto keep = [&](std::size_t i) {
+        if (out != i)
+            nodes[out] = std::move(nodes[i]);
+        ++out;
+    };
+    for (std::size_t i = 0; i < nodes.size();) {
         Node& n = nodes[i];
         if (n.group) {
-            rewriteList(n.kids, ctx);
+            rewriteList(n.kids(), ctx);
+            keep(i++);
             continue;
         }
-        if (i > 0 && isKind(nodes[i - 1], Token::Kind::Dot))
+        const bool afterDot = out > 0 && isKind(nodes[out - 1], Token::Kind::Dot);
+        const std::size_t end = afterDot ? i : chainAt(nodes, i, parts);
+        if (afterDot || parts.size() < 3 || !isPackage(nodes[parts[0]].tok, nodes[parts[1]].tok)) {
+            keep(i++);
             continue;
-        const std::size_t end = chainAt(nodes, i, parts);
-        if (parts.size() < 3 || !isPackage(nodes[parts[0]].tok, nodes[parts[1]].tok))
-            continue;
+        }
         if (parts.size() > 3)
             unsupported("a name with more parts after a package routine");
         std::string name = identifierName(nodes[parts[0]].tok) + "." + identifierName(nodes[parts[1]].tok) + "__"
                            + functionName(nodes[parts[2]].tok);
-        Node raw = leaf(Token::Kind::Raw, ctx.arena.keep(std::move(name)), leadOf(n));
-        const bool hasArguments = end < nodes.size() && nodes[end].group && leadOf(nodes[end]).empty();
-        nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(i), nodes.begin() + static_cast<std::ptrdiff_t>(end));
-        nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(i), std::move(raw));
-        if (!hasArguments) {
-            const bool argumentsAfterBlank = i + 1 < nodes.size() && nodes[i + 1].group && !isSubquery(nodes[i + 1]);
-            if (!argumentsAfterBlank)
-                nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(i + 1), group({}, ""));
-        }
+        const std::string_view lead = leadOf(n);
+        const bool argumentsFollow = end < nodes.size() && nodes[end].group;
+        const bool hasArguments = argumentsFollow && leadOf(nodes[end]).empty();
+        const bool argumentsAfterBlank = argumentsFollow && !isSubquery(nodes[end]);
+        nodes[out++] = leaf(Token::Kind::Raw, ctx.arena.keep(name), lead);
+        if (!hasArguments && !argumentsAfterBlank)
+            nodes[out++] = group({}, "");
+        i = end;
     }
+    nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(out), nodes.end());
 }
 
 } // namespace
@@ -136,3 +149,21 @@ bool rewriteProcedureCall(Nodes& nodes, Context& ctx)
 }
 
 } // namespace mavren::sql::detail
+
+namespace mavren::sql {
+
+bool namesServerPackage(std::string_view sql)
+{
+    using detail::Token;
+    const std::vector<Token> tokens = detail::tokenize(sql);
+    const auto isName = [](const Token& t) { return t.kind == Token::Kind::Word || t.kind == Token::Kind::QuotedIdent; };
+    for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
+        const bool chainStart = i == 0 || tokens[i - 1].kind != Token::Kind::Dot;
+        if (chainStart && isName(tokens[i]) && tokens[i + 1].kind == Token::Kind::Dot && isName(tokens[i + 2])
+            && detail::isPackage(tokens[i], tokens[i + 2]))
+            return true;
+    }
+    return false;
+}
+
+} // namespace mavren::sql

@@ -32,7 +32,7 @@ bool mentionsRownum(const Nodes& nodes, Range r)
 {
     for (std::size_t i = r.begin; i < r.end; ++i) {
         const Node& n = nodes[i];
-        if (n.group ? (!isSubquery(n) && containsWord(n.kids, "ROWNUM")) : isRownum(n))
+        if (n.group ? (!isSubquery(n) && containsWord(n.kids(), "ROWNUM")) : isRownum(n))
             return true;
     }
     return false;
@@ -45,7 +45,7 @@ bool aggregates(const Nodes& nodes, Range r)
     for (std::size_t i = r.begin; i < r.end; ++i) {
         const Node& n = nodes[i];
         if (n.group) {
-            if (!isSubquery(n) && aggregates(n.kids, {0, n.kids.size()}))
+            if (!isSubquery(n) && aggregates(n.kids(), {0, n.kids().size()}))
                 return true;
             continue;
         }
@@ -150,10 +150,7 @@ void rewriteRownum(SelectBlock& block, Context& ctx)
             at = i;
     nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(at), std::make_move_iterator(limit.begin()),
                  std::make_move_iterator(limit.end()));
-    nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(block.whereKeyword),
-                nodes.begin() + static_cast<std::ptrdiff_t>(block.where.end));
-    nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(block.whereKeyword), std::make_move_iterator(where.begin()),
-                 std::make_move_iterator(where.end()));
+    replaceRange(nodes, block.whereKeyword, block.where.end, std::move(where));
 }
 
 } // namespace mavren::sql::detail

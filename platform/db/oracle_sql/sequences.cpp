@@ -13,7 +13,7 @@
 
 #include "platform/db/oracle_sql/syntax.h"
 
-#include <set>
+#include <unordered_set>
 
 namespace mavren::sql::detail {
 
@@ -36,27 +36,33 @@ std::string regclassText(const Token& t)
     return out + "\"";
 }
 
-void rewriteList(Nodes& nodes, Context& ctx, std::set<std::string>& drawn)
+// One pass over the list, writing it back over itself: the chain that ends in NEXTVAL is the
+// part last written, and it shrinks to one node.
+void rewriteList(Nodes& nodes, Context& ctx, std::unordered_set<std::string>& drawn)
 {
+    std::size_t out = 0;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Node& n = nodes[i];
         if (n.group) {
             if (isSubquery(n)) {
-                std::set<std::string> inner;
-                rewriteList(n.kids, ctx, inner);
+                std::unordered_set<std::string> inner;
+                rewriteList(n.kids(), ctx, inner);
             } else {
-                rewriteList(n.kids, ctx, drawn);
+                rewriteList(n.kids(), ctx, drawn);
             }
-            continue;
         }
         const bool next = isWord(n, "NEXTVAL");
-        if (!(next || isWord(n, "CURRVAL")) || i < 2 || !isKind(nodes[i - 1], Token::Kind::Dot))
+        if (!(next || isWord(n, "CURRVAL")) || out < 2 || !isKind(nodes[out - 1], Token::Kind::Dot)) {
+            if (out != i)
+                nodes[out] = std::move(n);
+            ++out;
             continue;
-        std::size_t begin = i - 2;
+        }
+        std::size_t begin = out - 2;
         while (begin >= 2 && isKind(nodes[begin - 1], Token::Kind::Dot))
             begin -= 2;
         std::string name;
-        for (std::size_t k = begin; k < i - 1; k += 2) {
+        for (std::size_t k = begin; k < out - 1; k += 2) {
             const Node& part = nodes[k];
             if (part.group || (part.tok.kind != Token::Kind::Word && part.tok.kind != Token::Kind::QuotedIdent))
                 unsupported("NEXTVAL of something that is not a sequence name");
@@ -73,18 +79,17 @@ void rewriteList(Nodes& nodes, Context& ctx, std::set<std::string>& drawn)
                 sql += '\'';
         }
         sql += "')";
-        Node raw = leaf(Token::Kind::Raw, ctx.arena.keep(std::move(sql)), leadOf(nodes[begin]));
-        nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(begin), nodes.begin() + static_cast<std::ptrdiff_t>(i + 1));
-        nodes.insert(nodes.begin() + static_cast<std::ptrdiff_t>(begin), std::move(raw));
-        i = begin;
+        nodes[begin] = leaf(Token::Kind::Raw, ctx.arena.keep(sql), leadOf(nodes[begin]));
+        out = begin + 1;
     }
+    nodes.erase(nodes.begin() + static_cast<std::ptrdiff_t>(out), nodes.end());
 }
 
 } // namespace
 
 void rewriteSequences(Nodes& nodes, Context& ctx)
 {
-    std::set<std::string> drawn;
+    std::unordered_set<std::string> drawn;
     rewriteList(nodes, ctx, drawn);
 }
 

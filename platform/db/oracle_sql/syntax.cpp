@@ -21,38 +21,191 @@ void unsupported(std::string_view construct)
     throw TranslationError("not supported: " + std::string(construct));
 }
 
-Nodes buildTree(const std::vector<Token>& tokens)
+std::string_view Arena::keep(std::string_view text)
 {
-    std::vector<Nodes> stack(1);
-    stack.front().reserve(tokens.size());
-    std::vector<Token> opens;
-    for (const Token& t : tokens) {
+    if (text.size() > m_left) {
+        // Blocks double up to 64 kB; a text longer than that gets a block of its own.
+        const std::size_t size = std::max(text.size(), m_nextBlock);
+        m_nextBlock = std::min<std::size_t>(m_nextBlock * 2, 64 * 1024);
+        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_free = m_blocks.back().get();
+        m_left = size;
+    }
+    char* at = m_free;
+    std::copy(text.begin(), text.end(), at);
+    m_free += text.size();
+    m_left -= text.size();
+    return {at, text.size()};
+}
+
+namespace {
+
+bool isNameToken(const Token& t) { return t.kind == Token::Kind::Word || t.kind == Token::Kind::QuotedIdent; }
+
+// The words that call for a rewrite, by length and spelling.
+void noteWord(std::string_view w, bool afterOpen, Triggers& triggers)
+{
+    switch (w.size()) {
+    case 3:
+        triggers.nullFunctions = triggers.nullFunctions || equalsIgnoreCase(w, "NVL");
+        break;
+    case 4:
+        triggers.like = triggers.like || equalsIgnoreCase(w, "LIKE");
+        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "USER");
+        triggers.subqueries = triggers.subqueries || (afterOpen && equalsIgnoreCase(w, "WITH"));
+        break;
+    case 5:
+        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "ROWID");
+        triggers.setsAndTrees = triggers.setsAndTrees || equalsIgnoreCase(w, "MINUS") || equalsIgnoreCase(w, "START");
+        break;
+    case 6:
+        triggers.nullFunctions = triggers.nullFunctions || equalsIgnoreCase(w, "DECODE");
+        triggers.rownum = triggers.rownum || equalsIgnoreCase(w, "ROWNUM");
+        triggers.subqueries = triggers.subqueries || (afterOpen && equalsIgnoreCase(w, "SELECT"));
+        break;
+    case 7:
+        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "SYSDATE");
+        triggers.sequences = triggers.sequences || equalsIgnoreCase(w, "NEXTVAL") || equalsIgnoreCase(w, "CURRVAL");
+        triggers.setsAndTrees = triggers.setsAndTrees || equalsIgnoreCase(w, "CONNECT");
+        break;
+    case 12:
+        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "SYSTIMESTAMP");
+        break;
+    default:
+        break;
+    }
+}
+
+// Nests tokens as they come. The nodes of every list still open wait in one vector, one list
+// after the other; a group that closes takes its nodes into a list of exactly their number, so
+// no list grows by doubling. What is left at the end is the statement's own list.
+// A structural error is kept until the whole text was read, so that an error of the tokenizer
+// further on is the one reported, as when the text was read first.
+class TreeBuilder {
+public:
+    explicit TreeBuilder(std::size_t mostPending) { m_pending.reserve(mostPending); }
+
+    void add(const Token& t)
+    {
+        if (!m_error.empty())
+            return;
         if (t.kind == Token::Kind::LParen) {
             // The rewrites recurse once per level; no statement of ours nests anywhere near this.
-            if (opens.size() >= 200)
-                unsupported("parentheses nested more than 200 deep");
-            opens.push_back(t);
-            stack.emplace_back();
+            if (m_opens.size() >= 200) {
+                m_error = "parentheses nested more than 200 deep";
+                return;
+            }
+            m_opens.push_back({t, m_pending.size()});
         } else if (t.kind == Token::Kind::RParen) {
-            if (opens.empty())
-                unsupported("unbalanced ')'");
+            if (m_opens.empty()) {
+                m_error = "unbalanced ')'";
+                return;
+            }
+            const Open open = m_opens.back();
+            m_opens.pop_back();
             Node g;
-            g.group = true;
-            g.tok = opens.back();
-            g.closeLead = t.lead;
-            g.kids = std::move(stack.back());
-            stack.pop_back();
-            opens.pop_back();
-            stack.back().push_back(std::move(g));
+            g.tok = open.token;
+            g.group = std::make_unique<Group>();
+            g.group->closeLead = t.lead;
+            const auto first = m_pending.begin() + static_cast<std::ptrdiff_t>(open.firstKid);
+            g.group->kids.assign(std::make_move_iterator(first), std::make_move_iterator(m_pending.end()));
+            m_pending.erase(first, m_pending.end());
+            m_pending.push_back(std::move(g));
         } else {
-            Node leafNode;
+            Node& leafNode = m_pending.emplace_back();
             leafNode.tok = t;
-            stack.back().push_back(std::move(leafNode));
         }
     }
-    if (!opens.empty())
-        unsupported("unbalanced '('");
-    return std::move(stack.front());
+
+    Nodes finish()
+    {
+        if (!m_error.empty())
+            unsupported(m_error);
+        if (!m_opens.empty())
+            unsupported("unbalanced '('");
+        // Room reserved for the groups' contents is not kept.
+        if (m_pending.capacity() > m_pending.size() + m_pending.size() / 4 + 64)
+            m_pending.shrink_to_fit();
+        return std::move(m_pending);
+    }
+
+private:
+    struct Open {
+        Token token;
+        std::size_t firstKid;
+    };
+    Nodes m_pending;
+    std::vector<Open> m_opens; // innermost last
+    std::string_view m_error;
+};
+
+// How many nodes wait at most at once while a text is nested (the open lists together). A long
+// text is counted, so that its nodes are allocated once and never moved by a growing list; a
+// short one is guessed, which is cheaper.
+std::size_t mostPending(std::string_view sql)
+{
+    if (sql.size() < 64 * 1024)
+        return sql.size() / 3 + 16;
+    Lexer counter(sql);
+    std::vector<std::size_t> opened; // what was pending at each open "("
+    std::size_t pending = 0;
+    std::size_t most = 0;
+    do {
+        const Token t = counter.next();
+        if (t.kind == Token::Kind::LParen) {
+            opened.push_back(pending);
+        } else if (t.kind == Token::Kind::RParen && !opened.empty()) {
+            pending = opened.back() + 1;
+            opened.pop_back();
+        } else {
+            ++pending;
+        }
+        most = std::max(most, pending);
+    } while (!counter.done());
+    return most;
+}
+
+} // namespace
+
+Nodes parse(std::string_view sql, Triggers& triggers)
+{
+    TreeBuilder tree(mostPending(sql));
+    Lexer lexer(sql);
+    Token::Kind previous = Token::Kind::Raw;
+    std::size_t chain = 0;       // name parts of the chain a.b.c that the last token ended
+    std::size_t chainAtDot = 0;  // the same, when the last token is the dot after it
+    do {
+        const Token t = lexer.next();
+        if (t.kind == Token::Kind::Word)
+            noteWord(t.text, previous == Token::Kind::LParen, triggers);
+        else if (t.kind == Token::Kind::OuterJoin)
+            triggers.outerJoins = true;
+        if (isNameToken(t)) {
+            chain = previous == Token::Kind::Dot && chainAtDot > 0 ? chainAtDot + 1 : 1;
+            chainAtDot = 0;
+            triggers.longNames = triggers.longNames || chain >= 3;
+        } else {
+            chainAtDot = t.kind == Token::Kind::Dot ? chain : 0;
+            chain = 0;
+        }
+        previous = t.kind;
+        tree.add(t);
+    } while (!lexer.done());
+    return tree.finish();
+}
+
+void replaceRange(Nodes& nodes, std::size_t begin, std::size_t end, Nodes replacement)
+{
+    const auto at = [&](std::size_t i) { return nodes.begin() + static_cast<std::ptrdiff_t>(i); };
+    const std::size_t width = end - begin;
+    if (replacement.size() <= width) {
+        std::move(replacement.begin(), replacement.end(), at(begin));
+        nodes.erase(at(begin + replacement.size()), at(end));
+        return;
+    }
+    const auto split = replacement.begin() + static_cast<std::ptrdiff_t>(width);
+    std::move(replacement.begin(), split, at(begin));
+    nodes.insert(at(end), std::make_move_iterator(split), std::make_move_iterator(replacement.end()));
 }
 
 std::string lower(std::string_view s)
@@ -66,17 +219,35 @@ std::string lower(std::string_view s)
 
 bool isReserved(std::string_view w)
 {
-    // Words that never name a column or table in the statements we translate.
+    // Words that never name a column or table in the statements we translate, by length: the
+    // rewrites ask this of names in every FROM list.
     static constexpr std::array<std::string_view, 64> words = {
-        "ALL", "AND", "ANY", "AS", "ASC", "BETWEEN", "BY", "CASE", "CONNECT", "CROSS", "DELETE",
-        "DESC", "DISTINCT", "ELSE", "END", "ESCAPE", "EXCEPT", "EXISTS", "FALSE", "FOR", "FROM",
-        "FULL", "GROUP", "HAVING", "IN", "INNER", "INSERT", "INTERSECT", "INTO", "IS", "JOIN",
-        "LEFT", "LIKE", "LIMIT", "MINUS", "NATURAL", "NOT", "NULL", "NULLS", "OFFSET", "ON", "OR",
-        "ORDER", "OUTER", "OVER", "PARTITION", "PRIOR", "RIGHT", "SELECT", "SESSION_USER", "SET",
-        "SOME", "START", "THEN", "TRUE", "UNION", "UPDATE", "USING", "VALUES", "WHEN", "WHERE",
-        "WITH", "CURRENT_USER", "CURRENT_DATE"};
-    for (std::string_view k : words)
-        if (equalsIgnoreCase(w, k))
+        "AS", "BY", "IN", "IS", "ON", "OR",                                                   // 2
+        "ALL", "AND", "ANY", "ASC", "END", "FOR", "NOT", "SET",                               // 3
+        "CASE", "DESC", "ELSE", "FROM", "FULL", "INTO", "JOIN", "LEFT", "LIKE", "NULL",
+        "OVER", "SOME", "THEN", "TRUE", "WHEN", "WITH",                                       // 4
+        "CROSS", "FALSE", "GROUP", "INNER", "LIMIT", "MINUS", "NULLS", "ORDER", "OUTER",
+        "PRIOR", "RIGHT", "START", "UNION", "USING", "WHERE",                                 // 5
+        "DELETE", "ESCAPE", "EXCEPT", "EXISTS", "HAVING", "INSERT", "OFFSET", "SELECT",
+        "UPDATE", "VALUES",                                                                   // 6
+        "BETWEEN", "CONNECT", "NATURAL",                                                      // 7
+        "DISTINCT",                                                                           // 8
+        "INTERSECT", "PARTITION",                                                             // 9
+        "CURRENT_USER", "CURRENT_DATE", "SESSION_USER"};                                      // 12
+    static constexpr auto firstOfLength = [] {
+        std::array<std::size_t, 14> first{};
+        for (std::size_t length = 0; length < first.size(); ++length) {
+            first[length] = words.size();
+            for (std::size_t k = words.size(); k-- > 0;)
+                if (words[k].size() == length)
+                    first[length] = k;
+        }
+        return first;
+    }();
+    if (w.size() < 2 || w.size() >= firstOfLength.size())
+        return false;
+    for (std::size_t k = firstOfLength[w.size()]; k < words.size() && words[k].size() == w.size(); ++k)
+        if (equalsIgnoreCase(w, words[k]))
             return true;
     return false;
 }
@@ -109,9 +280,9 @@ std::string identifierName(const Token& t)
 
 bool isSubquery(const Node& n)
 {
-    if (!n.group || n.kids.empty())
+    if (!n.group || n.kids().empty())
         return false;
-    const Node& first = n.kids.front();
+    const Node& first = n.kids().front();
     if (isWord(first, "SELECT") || isWord(first, "WITH"))
         return true;
     return first.group && isSubquery(first); // ((SELECT ...) UNION (SELECT ...))
@@ -129,11 +300,11 @@ Node leaf(Token::Kind kind, std::string_view text, std::string_view lead)
 Node group(Nodes kids, std::string_view lead)
 {
     Node g;
-    g.group = true;
     g.tok.kind = Token::Kind::LParen;
     g.tok.text = "(";
     g.tok.lead = lead;
-    g.kids = std::move(kids);
+    g.group = std::make_unique<Group>();
+    g.group->kids = std::move(kids);
     return g;
 }
 
@@ -143,24 +314,34 @@ void setLead(Node& n, std::string_view lead) { n.tok.lead = lead; }
 
 std::vector<Nodes> splitByComma(Nodes&& nodes)
 {
-    std::vector<Nodes> parts(1);
-    for (Node& n : nodes) {
-        if (isKind(n, Token::Kind::Comma))
-            parts.emplace_back();
-        else
-            parts.back().push_back(std::move(n));
+    std::size_t commas = 0;
+    for (const Node& n : nodes)
+        commas += isKind(n, Token::Kind::Comma) ? 1 : 0;
+    std::vector<Nodes> parts;
+    parts.reserve(commas + 1);
+    const auto at = [&](std::size_t i) { return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)); };
+    std::size_t begin = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (isKind(nodes[i], Token::Kind::Comma)) {
+            parts.emplace_back(at(begin), at(i));
+            begin = i + 1;
+        }
     }
+    parts.emplace_back(at(begin), at(nodes.size()));
     return parts;
 }
 
 Nodes joinWithCommas(std::vector<Nodes> parts)
 {
+    std::size_t size = parts.empty() ? 0 : parts.size() - 1;
+    for (const Nodes& part : parts)
+        size += part.size();
     Nodes out;
+    out.reserve(size);
     for (std::size_t i = 0; i < parts.size(); ++i) {
         if (i > 0)
             out.push_back(leaf(Token::Kind::Comma, ",", ""));
-        for (Node& n : parts[i])
-            out.push_back(std::move(n));
+        out.insert(out.end(), std::make_move_iterator(parts[i].begin()), std::make_move_iterator(parts[i].end()));
     }
     return out;
 }
@@ -169,7 +350,7 @@ bool containsKind(const Nodes& nodes, Token::Kind kind)
 {
     for (const Node& n : nodes) {
         if (n.group) {
-            if (!isSubquery(n) && containsKind(n.kids, kind))
+            if (!isSubquery(n) && containsKind(n.kids(), kind))
                 return true;
         } else if (n.tok.kind == kind) {
             return true;
@@ -182,7 +363,7 @@ bool containsWord(const Nodes& nodes, std::string_view upperKeyword)
 {
     for (const Node& n : nodes) {
         if (n.group) {
-            if (!isSubquery(n) && containsWord(n.kids, upperKeyword))
+            if (!isSubquery(n) && containsWord(n.kids(), upperKeyword))
                 return true;
         } else if (isWord(n, upperKeyword)) {
             return true;
@@ -193,11 +374,49 @@ bool containsWord(const Nodes& nodes, std::string_view upperKeyword)
 
 namespace {
 
+// Writes into the statement's text through a plain pointer: the text is sized once from the hint
+// and doubled if it falls short, and trimmed to what was written at the end.
+class Writer {
+public:
+    Writer(std::string& text, std::size_t sizeHint)
+        : m_text(text)
+    {
+        m_text.resize(std::max<std::size_t>(sizeHint, 64));
+    }
+    // Most pieces are a word or a blank: copied by hand, they cost less than a call of memcpy.
+    [[gnu::always_inline]] void put(std::string_view s)
+    {
+        if (m_size + s.size() > m_text.size())
+            grow(s.size());
+        char* to = m_text.data() + m_size;
+        if (s.size() <= 16) {
+            for (char c : s)
+                *to++ = c;
+        } else {
+            std::memcpy(to, s.data(), s.size());
+        }
+        m_size += s.size();
+    }
+    [[gnu::always_inline]] void put(char c)
+    {
+        if (m_size == m_text.size())
+            grow(1);
+        m_text[m_size++] = c;
+    }
+    void finish() { m_text.resize(m_size); }
+
+private:
+    [[gnu::noinline]] void grow(std::size_t more) { m_text.resize(std::max(m_text.size() * 2, m_size + more)); }
+
+    std::string& m_text;
+    std::size_t m_size = 0;
+};
+
 // PostgreSQL nests /* */ comments, Oracle does not: an inner "/*" must not open a second level.
-void appendLead(std::string& out, std::string_view lead)
+void writeLead(Writer& out, std::string_view lead)
 {
-    if (lead.find("/*") == std::string_view::npos) {
-        out.append(lead);
+    if (lead.size() < 2 || lead.find("/*") == std::string_view::npos) {
+        out.put(lead);
         return;
     }
     std::size_t i = 0;
@@ -205,42 +424,45 @@ void appendLead(std::string& out, std::string_view lead)
         if (lead.compare(i, 2, "/*") == 0) {
             const std::size_t end = lead.find("*/", i + 2);
             const std::size_t stop = end == std::string_view::npos ? lead.size() : end + 2;
-            out.append("/*");
+            out.put("/*");
             for (std::size_t k = i + 2; k < stop; ++k) {
-                out += lead[k];
+                out.put(lead[k]);
                 if (lead[k] == '/' && k + 1 < stop - 2 && lead[k + 1] == '*')
-                    out += ' ';
+                    out.put(' ');
             }
             i = stop;
         } else if (lead.compare(i, 2, "--") == 0) {
             const std::size_t end = lead.find('\n', i);
             const std::size_t stop = end == std::string_view::npos ? lead.size() : end;
-            out.append(lead.substr(i, stop - i));
+            out.put(lead.substr(i, stop - i));
             i = stop;
         } else {
-            out += lead[i++];
+            out.put(lead[i++]);
         }
     }
 }
 
-void emitToken(const Token& t, TranslatedStatement& out)
+void writeToken(const Token& t, Writer& out, std::vector<std::string>& params)
 {
-    appendLead(out.text, t.lead);
+    if (t.lead.size() == 1)
+        out.put(t.lead.front());
+    else if (!t.lead.empty())
+        writeLead(out, t.lead);
     switch (t.kind) {
     case Token::Kind::Bind:
-        out.params.emplace_back(t.text);
-        out.text += '$';
-        out.text += std::to_string(out.params.size());
+        params.emplace_back(t.text);
+        out.put('$');
+        out.put(std::to_string(params.size()));
         break;
     case Token::Kind::QuotedIdent: {
         const std::string name = identifierName(t);
-        out.text += '"';
+        out.put('"');
         for (char c : name) {
-            out.text += c;
+            out.put(c);
             if (c == '"')
-                out.text += '"';
+                out.put('"');
         }
-        out.text += '"';
+        out.put('"');
         break;
     }
     case Token::Kind::Word:
@@ -253,38 +475,39 @@ void emitToken(const Token& t, TranslatedStatement& out)
     case Token::Kind::Semicolon:
     case Token::Kind::Dot:
     case Token::Kind::Raw:
-        out.text.append(t.text);
+        out.put(t.text);
         break;
     case Token::Kind::OuterJoin:
         unsupported("(+) in this position");
     }
 }
 
-void emitNodes(const Nodes& nodes, TranslatedStatement& out)
+void writeNodes(const Nodes& nodes, Writer& out, std::vector<std::string>& params)
 {
     for (const Node& n : nodes) {
-        emitToken(n.tok, out);
+        writeToken(n.tok, out, params);
         if (n.group) {
-            emitNodes(n.kids, out);
-            appendLead(out.text, n.closeLead);
-            out.text += ')';
+            writeNodes(n.kids(), out, params);
+            writeLead(out, n.group->closeLead);
+            out.put(')');
         }
     }
 }
 
 } // namespace
 
-void emit(const Nodes& nodes, TranslatedStatement& out)
+void emit(const Nodes& nodes, TranslatedStatement& out, std::size_t sizeHint)
 {
-    out.text.reserve(4096);
-    emitNodes(nodes, out);
+    Writer writer(out.text, sizeHint);
+    writeNodes(nodes, writer, out.params);
     // A "--" comment at the very end must not swallow what a driver might append.
     if (!nodes.empty() && !nodes.back().group) {
         const std::string_view lead = nodes.back().tok.lead;
         const std::size_t dash = lead.rfind("--");
         if (dash != std::string_view::npos && lead.find('\n', dash) == std::string_view::npos)
-            out.text += '\n';
+            writer.put('\n');
     }
+    writer.finish();
 }
 
 } // namespace mavren::sql::detail

@@ -11,7 +11,7 @@
 #include "platform/db/oracle_sql/translator.h"
 
 #include <cstdint>
-#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,36 +39,112 @@ struct Token {
     std::string_view lead; // blanks and comments in front of the token
 };
 
-// A leaf token, or a parenthesised group: `tok` is then its "(", and `closeLead` the lead of
-// its ")".
+struct Node;
+using Nodes = std::vector<Node>;
+struct Group;
+
+// A leaf token, or a parenthesised group: `tok` is then its "(" and `group` holds what stands
+// between it and its ")". Groups sit behind a pointer so that a node stays small: a statement
+// is mostly leaves, and every rewrite walks them.
 struct Node {
     Token tok;
-    std::vector<Node> kids;
-    std::string_view closeLead;
-    bool group = false;
-};
-using Nodes = std::vector<Node>;
+    std::unique_ptr<Group> group; // set for a group only
 
-// Owns the text of tokens that rewrites make, for the life of one translation.
+    Node() = default;
+    Node(const Node& other);
+    Node(Node&&) noexcept = default;
+    Node& operator=(const Node& other);
+    Node& operator=(Node&&) noexcept = default;
+    ~Node();
+
+    // The nodes inside a group (only for a group).
+    Nodes& kids();
+    const Nodes& kids() const;
+};
+
+struct Group {
+    Nodes kids;
+    std::string_view closeLead; // the lead of the ")"
+};
+
+inline Node::Node(const Node& other)
+    : tok(other.tok)
+    , group(other.group ? std::make_unique<Group>(*other.group) : nullptr)
+{
+}
+inline Node& Node::operator=(const Node& other)
+{
+    if (this != &other) {
+        tok = other.tok;
+        group = other.group ? std::make_unique<Group>(*other.group) : nullptr;
+    }
+    return *this;
+}
+inline Node::~Node() = default;
+inline Nodes& Node::kids() { return group->kids; }
+inline const Nodes& Node::kids() const { return group->kids; }
+
+// Owns the text of tokens that rewrites make, for the life of one translation: the texts are
+// packed into blocks, so that a rewrite made thousands of times costs no allocation each.
 class Arena {
 public:
-    std::string_view keep(std::string text)
-    {
-        m_texts.push_back(std::move(text));
-        return m_texts.back();
-    }
+    std::string_view keep(std::string_view text);
 
 private:
-    std::deque<std::string> m_texts;
+    std::vector<std::unique_ptr<char[]>> m_blocks;
+    char* m_free = nullptr;
+    std::size_t m_left = 0;
+    std::size_t m_nextBlock = 1024;
 };
 
 [[noreturn]] void unsupported(std::string_view construct);
 
-// The tokenizer. Comments and blanks become the `lead` of the next token; the last token is a
-// Raw one with empty text that carries the trailing comments.
+// The tokenizer, one token at a time (tokenizer.cpp). Comments and blanks become the `lead` of
+// the next token; the last token is a Raw one with empty text that carries the trailing
+// comments, after which done() is true. A NUL character anywhere is refused at once: libpq sends
+// a statement as a C string and would cut it there, comment, string or quoted name alike.
+class Lexer {
+public:
+    explicit Lexer(std::string_view sql);
+    Token next();
+    bool done() const { return m_done; }
+
+private:
+    std::string_view readLead();
+    void readString(Token& t, std::size_t start);
+    void readQuotedIdentifier(Token& t, std::size_t start);
+    void readBind(Token& t, std::size_t start);
+    void readNumber(Token& t, std::size_t start);
+    void readWord(Token& t, std::size_t start);
+    void readOpenParenthesis(Token& t, std::size_t start);
+    void readOperator(Token& t, std::size_t start);
+
+    std::string_view m_sql;
+    std::size_t m_pos = 0;
+    bool m_done = false;
+};
+
+// Every token of the text, the final Raw one included.
 std::vector<Token> tokenize(std::string_view sql);
-// Nests the tokens by parentheses; an unbalanced parenthesis is an error.
-Nodes buildTree(const std::vector<Token>& tokens);
+
+// Which rewrites a text can need at all, read from the words and marks it holds: a rewrite whose
+// trigger stands nowhere in the text would change nothing, and is not run.
+struct Triggers {
+    bool longNames = false;     // a name of three parts or more (packaged routines)
+    bool sequences = false;     // NEXTVAL, CURRVAL
+    bool pseudoColumns = false; // SYSDATE, USER, ROWID, SYSTIMESTAMP
+    bool nullFunctions = false; // DECODE, NVL
+    bool like = false;          // LIKE
+    bool subqueries = false;    // "(" before SELECT or WITH
+    bool outerJoins = false;    // (+)
+    bool rownum = false;        // ROWNUM
+    bool setsAndTrees = false;  // MINUS, CONNECT, START
+    bool queryBlocks() const { return subqueries || outerJoins || rownum || setsAndTrees; }
+};
+
+// Tokenizes and nests by parentheses in one pass; an unbalanced parenthesis is an error (one the
+// tokenizer finds anywhere in the text comes first).
+Nodes parse(std::string_view sql, Triggers& triggers);
 
 // ---- small helpers over nodes -------------------------------------------------------------
 // Inline: the block rewrites ask these of every node, many times over.
@@ -105,6 +181,8 @@ Node group(Nodes kids, std::string_view lead = " ");
 // The first token that a node writes (the lead of the node is that token's lead).
 std::string_view leadOf(const Node& n);
 void setLead(Node& n, std::string_view lead);
+// Puts `replacement` in the place of nodes [begin, end), moving what follows at most once.
+void replaceRange(Nodes& nodes, std::size_t begin, std::size_t end, Nodes replacement);
 // Splits a node range at top-level commas.
 std::vector<Nodes> splitByComma(Nodes&& nodes);
 Nodes joinWithCommas(std::vector<Nodes> parts);
@@ -119,11 +197,13 @@ struct Statement {
 
 struct Context {
     Arena arena;
+    Triggers triggers;
     int derivedTables = 0; // aliases given to derived tables, per statement
 };
 
-// Serialises the nodes; binds become $1..$n in the order they are written.
-void emit(const Nodes& nodes, TranslatedStatement& out);
+// Serialises the nodes; binds become $1..$n in the order they are written. `sizeHint` is about
+// the length of the text to come.
+void emit(const Nodes& nodes, TranslatedStatement& out, std::size_t sizeHint);
 
 // ---- the rewrites (one file each) ---------------------------------------------------------
 // blocks.cpp: statement boundaries; BEGIN ... END; blocks into their statements.
@@ -182,9 +262,10 @@ std::vector<Conjunct> splitConjuncts(Nodes& nodes, Range where);
 Nodes whereClause(std::vector<Conjunct> conjuncts, const Node& whereWord);
 
 // derived_alias.cpp
-void nameDerivedTables(SelectBlock& block, Context& ctx);
+// Each returns whether it changed the list (the block must then be read again).
+bool nameDerivedTables(SelectBlock& block, Context& ctx);
 // outer_join.cpp
-void rewriteOuterJoins(SelectBlock& block, Context& ctx);
+bool rewriteOuterJoins(SelectBlock& block, Context& ctx);
 // rownum.cpp
 void rewriteRownum(SelectBlock& block, Context& ctx);
 

@@ -1,30 +1,35 @@
 // The translator's pipeline and its cache.
 //
-// Phases, for one text: tokenize -> nest by parentheses -> cut into statements (blocks) -> per
+// Phases, for one text: tokenize and nest by parentheses -> cut into statements (blocks) -> per
 // statement: SET ROLE, routine names, sequences, pseudo-columns, DECODE/NVL, LIKE, DELETE FROM,
 // then the query-block rewrites (derived-table aliases, (+) joins, ROWNUM) -> write back with $n.
-// Each rewrite lives in its own file with its rule and an example at the top.
+// A rewrite whose trigger words appear nowhere in the text is not run (Triggers). Each rewrite
+// lives in its own file with its rule and an example at the top, and costs time in proportion
+// to the tokens it walks.
 //
-// The cache maps the exact text to its translation (or to its error). Entries are never removed:
-// the library's statements are a fixed set of texts plus a bounded number of search variants, and
-// callers keep references to entries.
+// The cache maps the exact text to its translation (or to its error), up to a limit of bytes,
+// dropping the least recently used entries first. Most texts are the library's own fixed
+// statements, few and short; but the filter dialog writes the values a user types into the
+// statement text itself, so every criterion tried is a text of its own, and without the bound
+// they would pile up for the life of the process. Callers hold a CachedTranslation, which keeps
+// its translation alive after the cache let go of it.
 
 #include "platform/db/oracle_sql/translator.h"
 
 #include "platform/db/oracle_sql/syntax.h"
 
+#include <algorithm>
 #include <cstring>
+#include <list>
 #include <memory>
 #include <mutex>
-#include <optional>
-#include <shared_mutex>
 #include <unordered_map>
 
 namespace mavren::sql {
 
 namespace {
 
-TranslatedStatement translateStatement(detail::Statement& st, detail::Context& ctx)
+TranslatedStatement translateStatement(detail::Statement& st, detail::Context& ctx, std::size_t sizeHint)
 {
     using namespace detail;
     TranslatedStatement out;
@@ -32,37 +37,46 @@ TranslatedStatement translateStatement(detail::Statement& st, detail::Context& c
     if (st.kind != TranslatedStatement::Kind::Sql)
         return out;
     ctx.derivedTables = 0;
+    const Triggers& triggers = ctx.triggers;
     if (!rewriteSetRole(st, ctx)) {
-        rewriteRoutineNames(st.nodes, ctx);
-        rewriteSequences(st.nodes, ctx);
-        rewritePseudoColumns(st.nodes, ctx);
-        rewriteNullFunctions(st.nodes, ctx);
-        rewriteLike(st.nodes, ctx);
+        if (triggers.longNames)
+            rewriteRoutineNames(st.nodes, ctx);
+        if (triggers.sequences)
+            rewriteSequences(st.nodes, ctx);
+        if (triggers.pseudoColumns)
+            rewritePseudoColumns(st.nodes, ctx);
+        if (triggers.nullFunctions)
+            rewriteNullFunctions(st.nodes, ctx);
+        if (triggers.like)
+            rewriteLike(st.nodes, ctx);
         rewriteDeleteFrom(st.nodes, ctx);
-        rewriteQueryBlocks(st.nodes, ctx);
+        if (triggers.queryBlocks())
+            rewriteQueryBlocks(st.nodes, ctx);
     }
-    emit(st.nodes, out);
+    emit(st.nodes, out, sizeHint);
     // Blanks in front of the statement mean nothing to the server.
     const std::size_t first = out.text.find_first_not_of(" \t\r\n");
-    out.text.erase(0, first == std::string::npos ? out.text.size() : first);
+    if (first != 0)
+        out.text.erase(0, first == std::string::npos ? out.text.size() : first);
     out.carriesSecret = st.carriesSecret;
     out.redacted = st.carriesSecret ? st.redacted : out.text;
     return out;
 }
 
-// A fast hash for long texts: four independent 64-bit lanes over 32-byte blocks, then a mix.
-// std::hash walks a multi-kilobyte statement byte by byte, which alone would take longer than
-// the whole cached look-up may.
+// A fast hash for long texts: three lanes, each folding 16 bytes at a time through one
+// 64 x 64 -> 128-bit product (its halves xored), then a mix. std::hash walks a multi-kilobyte
+// statement byte by byte, which alone would take longer than the whole cached look-up may.
+// Every byte of the keys is one that UTF-8 never uses, so that no text's bytes cancel a key out.
 struct TextHash {
     using is_transparent = void;
-    static std::uint64_t mix(std::uint64_t h)
+    static constexpr std::uint64_t key1 = 0xfdf9f7f5fbfffef6ULL;
+    static constexpr std::uint64_t key2 = 0xf6fef5fcf8fafdf7ULL;
+    static constexpr std::uint64_t key3 = 0xfaf5fdfef7f9fcfbULL;
+    static std::uint64_t fold(std::uint64_t a, std::uint64_t b)
     {
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdULL;
-        h ^= h >> 33;
-        h *= 0xc4ceb9fe1a85ec53ULL;
-        h ^= h >> 33;
-        return h;
+        __extension__ using Wide = unsigned __int128; // GCC's and Clang's, on every 64-bit target
+        const Wide product = static_cast<Wide>(a) * b;
+        return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
     }
     static std::uint64_t load(const char* p)
     {
@@ -72,32 +86,27 @@ struct TextHash {
     }
     std::size_t operator()(std::string_view s) const
     {
-        constexpr std::uint64_t k = 0x9e3779b97f4a7c15ULL;
-        std::uint64_t a = s.size() * k, b = 0x632be59bd9b4e019ULL, c = 0x8cb92ba72f3d8dd7ULL, d = k;
         const char* p = s.data();
         std::size_t n = s.size();
-        while (n >= 32) {
-            a = (a ^ load(p)) * k;
-            b = (b ^ load(p + 8)) * k;
-            c = (c ^ load(p + 16)) * k;
-            d = (d ^ load(p + 24)) * k;
-            a ^= a >> 29;
-            b ^= b >> 29;
-            c ^= c >> 29;
-            d ^= d >> 29;
-            p += 32;
-            n -= 32;
+        std::uint64_t a = key1 ^ s.size(), b = key2, c = key3;
+        while (n >= 48) {
+            a = fold(load(p) ^ key1, load(p + 8) ^ a);
+            b = fold(load(p + 16) ^ key2, load(p + 24) ^ b);
+            c = fold(load(p + 32) ^ key3, load(p + 40) ^ c);
+            p += 48;
+            n -= 48;
         }
-        std::uint64_t tail = 0;
-        while (n >= 8) {
-            tail = (tail ^ load(p)) * k;
-            tail ^= tail >> 29;
-            p += 8;
-            n -= 8;
+        a ^= b ^ c;
+        while (n >= 16) {
+            a = fold(load(p) ^ key1, load(p + 8) ^ a);
+            p += 16;
+            n -= 16;
         }
-        std::uint64_t last = 0;
-        std::memcpy(&last, p, n);
-        return static_cast<std::size_t>(mix(a ^ mix(b + 1) ^ mix(c + 2) ^ mix(d + 3) ^ mix(tail ^ last)));
+        std::uint64_t first = 0, second = 0;
+        std::memcpy(&first, p, std::min<std::size_t>(n, 8));
+        if (n > 8)
+            std::memcpy(&second, p + 8, n - 8);
+        return static_cast<std::size_t>(fold(first ^ key2, second ^ a ^ key3) ^ s.size());
     }
 };
 
@@ -106,9 +115,112 @@ struct TextEqual {
     bool operator()(std::string_view a, std::string_view b) const { return a == b; }
 };
 
+// What an entry costs besides its strings' own bytes: the list and map nodes, the control block
+// of the shared translation, and the allocator's share of each.
+constexpr std::size_t entryOverhead = 192;
+
+std::size_t stringBytes(const std::string& s)
+{
+    // Short texts live inside the string itself.
+    return sizeof(std::string) + (s.capacity() > 15 ? s.capacity() + 1 : 0);
+}
+
+std::size_t translationBytes(const Translation& t)
+{
+    std::size_t bytes = sizeof(Translation) + t.statements.capacity() * sizeof(TranslatedStatement);
+    for (const TranslatedStatement& st : t.statements) {
+        bytes += stringBytes(st.text) + stringBytes(st.redacted) - 2 * sizeof(std::string);
+        bytes += st.params.capacity() * sizeof(std::string);
+        for (const std::string& p : st.params)
+            bytes += stringBytes(p) - sizeof(std::string);
+    }
+    return bytes;
+}
+
 struct Entry {
-    Translation translation;
-    std::optional<std::string> error;
+    std::string text;
+    std::shared_ptr<const Translation> translation; // none for a text refused,
+    std::string error;                              // whose error is kept instead
+    std::size_t bytes = 0;
+};
+
+class Cache {
+public:
+    static Cache& instance()
+    {
+        static Cache cache;
+        return cache;
+    }
+
+    // The entry's translation (or its error, in `error`), marked as the most recently used;
+    // nullptr when the text is not cached.
+    std::shared_ptr<const Translation> find(std::string_view text, std::string& error, bool& found)
+    {
+        std::lock_guard lock(m_mutex);
+        const auto it = m_index.find(text);
+        found = it != m_index.end();
+        if (!found)
+            return nullptr;
+        m_entries.splice(m_entries.begin(), m_entries, it->second);
+        error = it->second->error;
+        return it->second->translation;
+    }
+
+    // Adds an entry, unless another thread did first: the entry kept is what the caller uses.
+    std::shared_ptr<const Translation> add(std::string_view text, std::shared_ptr<const Translation> translation,
+                                           std::string& error)
+    {
+        Entry entry;
+        entry.text.assign(text);
+        entry.translation = std::move(translation);
+        entry.error = error;
+        entry.bytes = entryOverhead + stringBytes(entry.text) + stringBytes(entry.error)
+                      + (entry.translation ? translationBytes(*entry.translation) : 0);
+        std::lock_guard lock(m_mutex);
+        const auto it = m_index.find(text);
+        if (it != m_index.end()) {
+            m_entries.splice(m_entries.begin(), m_entries, it->second);
+            error = it->second->error;
+            return it->second->translation;
+        }
+        if (entry.bytes > m_limit)
+            return entry.translation; // would not fit even alone: used once, never kept
+        m_bytes += entry.bytes;
+        m_entries.push_front(std::move(entry));
+        m_index.emplace(m_entries.front().text, m_entries.begin());
+        trim();
+        return m_entries.front().translation;
+    }
+
+    TranslationCacheUse use()
+    {
+        std::lock_guard lock(m_mutex);
+        return {m_bytes, m_limit, m_entries.size()};
+    }
+
+    void setLimit(std::size_t bytes)
+    {
+        std::lock_guard lock(m_mutex);
+        m_limit = bytes;
+        trim();
+    }
+
+private:
+    void trim()
+    {
+        while (m_bytes > m_limit && !m_entries.empty()) {
+            Entry& last = m_entries.back();
+            m_bytes -= last.bytes;
+            m_index.erase(last.text);
+            m_entries.pop_back();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::list<Entry> m_entries; // most recently used first
+    std::unordered_map<std::string_view, std::list<Entry>::iterator, TextHash, TextEqual> m_index;
+    std::size_t m_bytes = 0;
+    std::size_t m_limit = 32 * 1024 * 1024;
 };
 
 } // namespace
@@ -117,39 +229,37 @@ Translation translateUncached(std::string_view oracleSql)
 {
     using namespace detail;
     Context ctx;
-    const std::vector<Token> tokens = tokenize(oracleSql);
-    std::vector<Statement> statements = splitStatements(buildTree(tokens), ctx);
+    std::vector<Statement> statements = splitStatements(parse(oracleSql, ctx.triggers), ctx);
+    // One statement is about as long as its text; the parts of a block share it.
+    const std::size_t sizeHint = statements.size() == 1 ? oracleSql.size() + oracleSql.size() / 8 + 64 : 0;
     Translation t;
     t.statements.reserve(statements.size());
     for (Statement& st : statements)
-        t.statements.push_back(translateStatement(st, ctx));
+        t.statements.push_back(translateStatement(st, ctx, sizeHint));
     return t;
 }
 
-const Translation& translate(std::string_view oracleSql)
+CachedTranslation translate(std::string_view oracleSql)
 {
-    static std::shared_mutex mutex;
-    static std::unordered_map<std::string, std::unique_ptr<Entry>, TextHash, TextEqual> cache;
-    const Entry* entry = nullptr;
-    {
-        std::shared_lock lock(mutex);
-        const auto it = cache.find(oracleSql);
-        if (it != cache.end())
-            entry = it->second.get();
-    }
-    if (!entry) {
-        auto fresh = std::make_unique<Entry>();
+    Cache& cache = Cache::instance();
+    std::string error;
+    bool found = false;
+    std::shared_ptr<const Translation> translation = cache.find(oracleSql, error, found);
+    if (!found) {
         try {
-            fresh->translation = translateUncached(oracleSql);
+            translation = std::make_shared<const Translation>(translateUncached(oracleSql));
         } catch (const TranslationError& e) {
-            fresh->error = e.what();
+            error = e.what();
         }
-        std::unique_lock lock(mutex);
-        entry = cache.try_emplace(std::string(oracleSql), std::move(fresh)).first->second.get();
+        translation = cache.add(oracleSql, std::move(translation), error);
     }
-    if (entry->error)
-        throw TranslationError(*entry->error);
-    return entry->translation;
+    if (!translation)
+        throw TranslationError(error);
+    return CachedTranslation(std::move(translation));
 }
+
+TranslationCacheUse translationCacheUse() { return Cache::instance().use(); }
+
+void setTranslationCacheLimit(std::size_t bytes) { Cache::instance().setLimit(bytes); }
 
 } // namespace mavren::sql

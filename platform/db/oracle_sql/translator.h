@@ -2,6 +2,7 @@
 
 #include "platform/platform_export.h"
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -39,9 +40,42 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Cached by text; safe to call from any thread. The reference stays valid for the life of
-// the process.
-MAVREN_PLATFORM_EXPORT const Translation& translate(std::string_view oracleSql);
+// A translation taken from the cache. It stays valid while the handle lives, also when the cache
+// drops its entry meanwhile: keep the handle, not a reference into it, for as long as the
+// translation is used.
+class CachedTranslation {
+public:
+    explicit CachedTranslation(std::shared_ptr<const Translation> translation)
+        : m_translation(std::move(translation))
+        , statements(m_translation->statements)
+    {
+    }
+
+    const Translation& operator*() const { return *m_translation; }
+    const Translation* operator->() const { return m_translation.get(); }
+    const Translation* get() const { return m_translation.get(); }
+
+private:
+    std::shared_ptr<const Translation> m_translation;
+
+public:
+    const std::vector<TranslatedStatement>& statements; // those of the translation
+};
+
+// Cached by text; safe to call from any thread. A text the translator refuses raises its
+// TranslationError each time.
+MAVREN_PLATFORM_EXPORT CachedTranslation translate(std::string_view oracleSql);
 MAVREN_PLATFORM_EXPORT Translation translateUncached(std::string_view oracleSql);
+
+// The cache holds translations up to a number of bytes (texts, translations and their
+// bookkeeping), dropping the least recently used first.
+struct MAVREN_PLATFORM_EXPORT TranslationCacheUse {
+    std::size_t bytes = 0;
+    std::size_t limit = 0;
+    std::size_t entries = 0;
+};
+MAVREN_PLATFORM_EXPORT TranslationCacheUse translationCacheUse();
+// Changes the limit (for tests); entries beyond it go at once.
+MAVREN_PLATFORM_EXPORT void setTranslationCacheLimit(std::size_t bytes);
 
 } // namespace mavren::sql

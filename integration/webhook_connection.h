@@ -1,0 +1,72 @@
+#pragma once
+
+// The webhook client's own database session, kept for the library instance: logged on at the
+// first post from the data module's parameters (the role enabled once, at the log-on),
+// checked before each post and logged on again when the server lost it, logged off with the
+// data module at LibExit. The integration log rows that could not be written when their
+// exchange ended wait here until the session is back.
+
+#include "integration/webhook_protocol.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace mavren::db {
+class Connection;
+class Database;
+class Session;
+}
+
+namespace mavren::integration {
+
+// One log row of an exchange, as GravaLogIntegracao writes it.
+struct LogRow {
+    QString servico;
+    Metodo metodo = Metodo::Desconhecido;
+    QString mensagemSobreposta;
+    QString nomeApi;
+    QString jsonRetorno;
+    QString jsonEnvio;
+    QString chave;
+    long codigo = 0;
+    QDateTime momento;          // when the exchange ended: the row's timestamp_log
+    std::optional<double> id;   // the row's id, once drawn from the log sequence
+};
+
+class WebhookConnection : public QObject {
+    Q_OBJECT
+public:
+    // The data module's one, made at the first call and freed with the data module.
+    // UsageError when there is no data module.
+    static WebhookConnection& instance();
+    ~WebhookConnection() override;
+
+    db::Database& database() const { return *m_database; }
+
+    // Logs on when not connected, and again when the server ended the session or the data
+    // module's log-on parameters changed. A failed log-on (or role) leaves it logged off and
+    // passes the error on.
+    void ensureOpen();
+
+    // Log rows waiting for the session to come back, oldest first.
+    std::vector<LogRow>& unwritten() { return m_unwritten; }
+
+private:
+    explicit WebhookConnection(QObject* dataModule);
+    static QStringList logOnParams();
+
+    std::unique_ptr<db::Session> m_session;
+    db::Database* m_database = nullptr;
+    QStringList m_loggedOnWith;
+    QPointer<db::Connection> m_ready; // the connection whose log-on, role included, succeeded
+    std::vector<LogRow> m_unwritten;
+};
+
+} // namespace mavren::integration

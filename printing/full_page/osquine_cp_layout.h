@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+
+namespace mavren::print {
+class CharacterPrinter;
+}
+
+namespace mavren::printing {
+
+// The Osquine firm's full-page form: one page, the supplier as counterpart, up to 13 items.
+// An invoice printed for the first time receives the next number of its company's invoices,
+// drawn under the numbering lock and stored with the print mark; a reprint shows the stored
+// number.
+void ImprimeNotaEntradaOsquineCP(QObject* owner, print::CharacterPrinter* printer, double sequencial);
+
+} // namespace mavren::printing

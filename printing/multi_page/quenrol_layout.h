@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QObject>
+
+namespace mavren::print {
+class CharacterPrinter;
+}
+
+namespace mavren::printing {
+
+// The Quenrol firm's form: a goods area and a services area, each with its running total,
+// over as many pages as they need; a full area ends the page with carry-over lines and
+// asterisks in the boxes, and the next page opens with them. Totals, carrier and volumes on
+// the last page only. The close shows the engine's preview; no set-up dialog, no item limit.
+void ImprimeNotaEntradaQuenrol(QObject* owner, print::CharacterPrinter* printer, double sequencial);
+
+} // namespace mavren::printing
