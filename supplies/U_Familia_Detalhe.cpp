@@ -15,7 +15,9 @@
 #include "platform/ui/event_guard.h"
 #include "platform/ui/message_box.h"
 
+#include <QAction>
 #include <QFormLayout>
+#include <QToolBar>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -261,7 +263,9 @@ void TF_Familia_Detalhe::setModoCompletar()
 {
     m_modoCompletar = true;
     B_Novo->setEnabled(false);
-    B_Novo->setVisible(false);
+    for (QAction* action : ToolBar1->actions())
+        if (ToolBar1->widgetForAction(action) == B_Novo)
+            action->setVisible(false);
     Novo1->setEnabled(false);
     for (mavren::ui::DataEdit* edit : {DBEdit12, DBEdit2}) {
         edit->setReadOnly(true);
