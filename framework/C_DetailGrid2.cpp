@@ -294,9 +294,14 @@ mavren::db::Database& TF_DetailGrid2::mainDatabase() const
     return *db;
 }
 
+TDireitosUsuario TF_DetailGrid2::currentRights() const
+{
+    return RightsSource ? RightsSource() : LeDireitosUsuario();
+}
+
 void TF_DetailGrid2::readRights()
 {
-    const TDireitosUsuario rights = LeDireitosUsuario();
+    const TDireitosUsuario rights = currentRights();
     NO_Insert = rights.NO_Insert;
     NO_Update = rights.NO_Update;
     NO_Delete = rights.NO_Delete;
@@ -334,7 +339,7 @@ void TF_DetailGrid2::AlteraRegistro(Query* MTable)
 
 void TF_DetailGrid2::ExcluiRegistro(Query* MTable)
 {
-    if (LeDireitosUsuario().NO_Delete)
+    if (currentRights().NO_Delete)
         refuse(QStringLiteral("Usuário sem permissão para excluir registros!"));
     if (mavren::ui::messageBox(mavren::ui::MessageKind::Question, QString(), QStringLiteral("Deseja excluir registro?"),
                                mavren::ui::MessageButtons::YesNo)
@@ -394,7 +399,7 @@ void TF_DetailGrid2::checkSaveRights() const
 
     // Outside an entry point no rights were read for this save: read them now.
     const TDireitosUsuario rights =
-        m_mode == Mode::None ? LeDireitosUsuario() : TDireitosUsuario{NO_Insert, NO_Update, NO_Delete};
+        m_mode == Mode::None ? currentRights() : TDireitosUsuario{NO_Insert, NO_Update, NO_Delete};
     if (needInsert && rights.NO_Insert)
         refuse(QStringLiteral("Usuário sem permissão para incluir registros!"));
     if (needUpdate && rights.NO_Update)
