@@ -1,6 +1,7 @@
 #include "supplies/U_SuprimentosDetalhe.h"
 
 #include "supplies/U_Suprimentos.h"
+#include "supplies/sales_product.h"
 
 #include "framework/U_Global_Routines.h"
 #include "platform/db/abort.h"
@@ -72,6 +73,8 @@ TF_SuprimentosDetalhe::TF_SuprimentosDetalhe(TF_Suprimentos* list, QWidget* pare
     buildEstoque();
     buildCompra();
     buildOtherPages();
+    Produto = new SalesProduct(this, TabSheet7);
+    instalaHandlersFilhos();
     buildRowMenus();
     connectCommands();
     resize(900, 640);
@@ -911,7 +914,7 @@ void TF_SuprimentosDetalhe::FormShow()
     setEditEnabled(DBEdit1, inserting);
     FirstTabField = inserting ? DBEdit1 : DBEditDesc;
     TF_DetailGrid2::FormShow();
-    // The commit hook of the save lives with the list's handlers (supplies_commit.cpp).
+    OnCommit = [this](std::uint8_t operacao) { CommitSuprimento(operacao); };
     Tag = 0;
 
     if (MainTable) {
@@ -921,6 +924,7 @@ void TF_SuprimentosDetalhe::FormShow()
         reabre(Q_Bloqueio, QStringLiteral("CODIGO_MATERIAL"));
         reabre(Q_Unidade_Equivalente, QStringLiteral("CODIGO_MATERIAL"));
         reabre(Q_Observacao_Material, QStringLiteral("CODIGO_MATERIAL"));
+        Produto->reabreProduto();
     }
 
     DBCheckBoxAplicacaoDireta->setEnabled(true);
@@ -931,6 +935,8 @@ void TF_SuprimentosDetalhe::FormShow()
     }
     rgTipoMaterialClick();
     GroupTransferencia->show();
+    if (MainTable)
+        Produto->atualizaControles();
     // The code keeps the focus while inserting, so that its duplicate check is met first; on a
     // change the name has it already (FirstTabField).
     if (!inserting)

@@ -334,7 +334,7 @@ void SalesProduct::DBCheckBox4Click()
         return;
     const bool marcado = m_editor->DBCheckBoxFaturamento->isChecked();
     m.fieldByName(QStringLiteral("HABILITA_FATURAMENTO")).setValue(marcado ? QStringLiteral("1") : QStringLiteral("0"));
-    gravaMaterial();
+    m_editor->gravaMaterial();
     reabreProduto();
     habilitaControles(marcado);
     if (marcado && Q_Produto->isEmpty()) {
@@ -420,15 +420,6 @@ void SalesProduct::linhaDoProduto()
 
 // ---------------------------------------------------------------- generate or update
 
-void SalesProduct::gravaMaterial()
-{
-    Query& m = material();
-    if (m.state() != Query::State::Edit && m.state() != Query::State::Insert)
-        m.edit();
-    m_editor->Grava();
-    m.edit();
-}
-
 void SalesProduct::SpeedButton7Click()
 {
     Query& m = material();
@@ -439,7 +430,7 @@ void SalesProduct::SpeedButton7Click()
                                QStringLiteral("Preencha a \"Linha\" e o \"Grupo de ICMS\" "));
         return;
     }
-    gravaMaterial();
+    m_editor->gravaMaterial();
     geraProduto();
 }
 

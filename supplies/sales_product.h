@@ -75,8 +75,6 @@ private:
     void iniciaProduto();
     // The product's line from its CODIGO_LINHA: description and sequence.
     void linhaDoProduto();
-    // Saves the material (base save) and puts it into editing again.
-    void gravaMaterial();
     // Posts the product, writes it and sets its parameters up (steps the command runs in its
     // own transaction); the caption before it chooses the message.
     void geraProduto();

@@ -43,8 +43,11 @@ protected:
         observer.exec("DROP TRIGGER IF EXISTS recusa ON mavren_ven.parametro_produto");
         insertMaterials(observer, 1000, 1);
         observer.exec("UPDATE mavren_mat.material SET codigo_ex_ipi = '01', forma_compra = 'PC' WHERE codigo_material = 1000");
+        // Every save of the material needs its default conversion unit.
+        observer.exec("INSERT INTO mavren_mat.conversao_unidade (codigo_material, unidade_medida_conversao, "
+                      "fator_conversao, unidade_default) VALUES (1000, 'UN', 1, 1)");
         showList();
-        sales = new SalesProduct(editor(), editor()->TabSheet7);
+        sales = editor()->Produto;
     }
 
     TF_SuprimentosDetalhe* editor() { return list->F_SuprimentosDetalhe; }
@@ -65,8 +68,6 @@ protected:
         ModalHelper modals;
         ModalHelper::Step& step = modals.next().is<TF_SuprimentosDetalhe>();
         step.call([this, steps](QWidget*) {
-            sales->reabreProduto();
-            sales->atualizaControles();
             editor()->PageControl1->setCurrentWidget(editor()->TabSheet7);
             try {
                 steps();
