@@ -229,10 +229,11 @@ void TF_SuprimentosDetalhe::Q_EnderecamentoBeforePost()
 {
     Query& q = *Q_Enderecamento;
     const QVariant almoxarifado = q.fieldByName(QStringLiteral("codigo_almoxarifado")).value();
-    if (BuscaCampo(QStringLiteral("mavren_mat.v_almoxarifado"), QStringLiteral("codigo_almoxarifado"),
-                   QStringLiteral("codigo_almoxarifado"), QStringLiteral("mavren.permissao_empresa(codigo_empresa) = 1"),
-                   almoxarifado)
-            .isNull()) {
+    auto permitido = statement({"select 1 from mavren_mat.v_almoxarifado", "where codigo_almoxarifado = :codigo_almoxarifado",
+                                "and mavren.permissao_empresa(codigo_empresa) = 1"});
+    permitido->paramByName(QStringLiteral("codigo_almoxarifado")).setValue(almoxarifado);
+    permitido->open();
+    if (permitido->isEmpty()) {
         erro(QStringLiteral("ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !"));
         focusIfPossible(campoDoDialogo("F_SuprimentosDetalheEnderecamento", "DBEdit1"));
         throw mavren::Abort();
