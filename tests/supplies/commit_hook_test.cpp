@@ -14,6 +14,7 @@
 
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QToolButton>
 
 #include <cstdlib>
 #include <stdexcept>
@@ -267,6 +268,37 @@ TEST_F(CommitHookTest, FailedPostRollsTheSaveBackAndTheNextSavePosts)
         EXPECT_EQ(recovered.requestCount(), 1u);
         EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"NOME NOVO"});
     }
+}
+
+// Through the editor as the user saves: the error reaches the error handler, the editor stays
+// open with the row being edited and the code still locked.
+TEST_F(CommitHookTest, FailedPostFromGravaIsShownAndTheEditorStaysOpen)
+{
+    insertMaterials(observer, 1000, 1);
+    defaultUnit(1000);
+    HttpTestServer server;
+    server.setReply(TestReply{500, R"({"status":"ERRO","message":"produto recusado"})"});
+    configureApi(server.baseUrl());
+    list->AtualizaLista();
+    ASSERT_TRUE(list->Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 1000.0));
+    QStringList seen;
+    ModalHelper modals;
+    modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget* w) {
+        auto* e = static_cast<TF_SuprimentosDetalhe*>(w);
+        list->Q_Material->fieldByName("NOME").setValue(QStringLiteral("NOME RECUSADO"));
+        e->B_Grava->click();
+        seen << (e->isVisible() ? "open" : "closed")
+             << (list->Q_Material->state() == mavren::db::Query::State::Edit ? "editing" : "not editing")
+             << (e->DBEdit1->isEnabled() ? "code free" : "code locked");
+        e->B_Sair->click();
+    });
+    editor()->Tipo_Operacao = QStringLiteral("U");
+    editor()->AlteraRegistro(list->Q_Material);
+    EXPECT_TRUE(modals.allDone());
+    EXPECT_EQ(seen, (QStringList{"open", "editing", "code locked"}));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Erro ao comunicar com o WebHooks "))) << errors.first().toStdString();
+    EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"ITEM 1000"});
 }
 
 } // namespace
