@@ -1,5 +1,6 @@
 #include "supplies/editor_lookups.h"
 
+#include "supplies/U_Familia.h"
 #include "supplies/U_Suprimentos.h"
 #include "supplies/U_SuprimentosDetalhe.h"
 
@@ -243,6 +244,11 @@ void familyExit(const LookupContext& c)
     if (!c.editing())
         return;
     const QVariant family = c.row.fieldByName(QStringLiteral("CODIGO_FAMILIA")).value();
+    {
+        // A family that lacks a required default opens in its editor to be completed first.
+        const auto familias = std::make_unique<TF_Familia>(c.form);
+        familias->ValidarAbrirModoEdicao(family.isNull() ? 0.0 : mavren::db::valueToFloat(family));
+    }
     Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setSql(QStringList{

@@ -18,8 +18,9 @@ namespace mavren::test::supplies {
 // Beyond createRegisters(): company 2 with storeroom 3 and a return type that reuses company
 // 1's code 1; the login's company 1; identification 2, brands 1 and 2, fiscal class 3402, ICMS
 // group 20, genres 48 and 84, NF-e classes 101 and 102, lines 01 and 02, unit CX; addresses of
-// storeroom 1 (active, inactive, Null status); suppliers 1 and 2; family 3 with every default
-// a new material takes over and family 4 without an EFD type; the stand-in product table
+// storeroom 1 (active, inactive, Null status); suppliers 1 and 2; families 1 and 2 complete
+// (every default the family editor requires), family 3 complete with every default a new
+// material takes over, family 4 incomplete and without an EFD type; the stand-in product table
 // mavren_ven.t_produto_lookup. Once per program.
 void createEditorRegisters(bases::Observer& observer);
 

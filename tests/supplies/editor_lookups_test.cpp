@@ -12,6 +12,8 @@
 #include "platform/ui/data/data_edit.h"
 #include "platform/ui/control_exit.h"
 #include "platform/ui/data/data_grid.h"
+#include "supplies/U_Familia.h"
+#include "supplies/U_Familia_Detalhe.h"
 #include "supplies/editor_lookups.h"
 
 #include <QAbstractButton>
@@ -167,29 +169,32 @@ namespace {
 struct FamilyCase {
     const char* entry; // the list's command: a new item or a change
     QString family;
+    bool incomplete;       // the family editor opens on it first
+
     Values expected;       // fields after the exit
     QStringList unchanged; // fields the exit leaves as they were
 };
 
 // A new item takes its family's defaults with their descriptions; a change takes the name only,
-// and a default that the family lacks (0 or empty) is not taken.
+// and a default that the family lacks (0 or empty) is not taken. A family that lacks a default
+// its editor requires opens there first to be completed.
 TEST_F(EditorLookupsTest, FamilyDefaultsAreCopiedIntoANewItemOnly)
 {
     insertMaterials(observer, 1000, 1);
     const FamilyCase cases[] = {
-        {"B_Novo", "3",
+        {"B_Novo", "3", false,
          {{"FAMILIA", "FAMÍLIA COMPLETA"}, {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"UNIDADE_MEDIDA", "Quilograma"},
           {"CODIGO_ALMOXARIFADO", "2"}, {"NOME_ALMOXARIFADO", "Manutenção"}, {"XYZ", "Y"},
           {"CODIGO_IDENTIFICACAO", "2"}, {"DESCRICAO_IDENTIFICACAO", "Embalagem"}, {"CODIGO_MARCA", "2"},
           {"DESCRICAO_MARCA", "BROLVAN"}, {"CODIGO_TIPO_EFD", "07"}, {"DESC_TIPO_EFD", "Material de Uso e Consumo"},
           {"ID_TIPO_ITEM_EFD", "8"}, {"APLICACAO_DIRETA", "1"}, {"FORMA_COMPRA", "DI"}, {"LEAD_TIME", "12"}},
          {}},
-        {"B_Novo", "4",
+        {"B_Novo", "4", true,
          {{"FAMILIA", "FAMÍLIA SEM EFD"}, {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"CODIGO_MARCA", "2"},
           {"DESCRICAO_MARCA", "BROLVAN"}, {"APLICACAO_DIRETA", "0"}, {"FORMA_COMPRA", "AM"}, {"LEAD_TIME", "3"}},
          {"CODIGO_ALMOXARIFADO", "NOME_ALMOXARIFADO", "XYZ", "CODIGO_IDENTIFICACAO", "CODIGO_TIPO_EFD",
           "ID_TIPO_ITEM_EFD"}},
-        {"B_Altera", "3", {{"FAMILIA", "FAMÍLIA COMPLETA"}, {"CODIGO_FAMILIA", "3"}},
+        {"B_Altera", "3", false, {{"FAMILIA", "FAMÍLIA COMPLETA"}, {"CODIGO_FAMILIA", "3"}},
          {"CODIGO_UNIDADE_MEDIDA", "UNIDADE_MEDIDA", "CODIGO_ALMOXARIFADO", "XYZ", "CODIGO_IDENTIFICACAO",
           "CODIGO_MARCA", "CODIGO_TIPO_EFD", "APLICACAO_DIRETA", "FORMA_COMPRA", "LEAD_TIME"}},
     };
@@ -206,6 +211,14 @@ TEST_F(EditorLookupsTest, FamilyDefaultsAreCopiedIntoANewItemOnly)
                 EXPECT_EQ(list->Q_Material->fieldByName(field).value(), before[field])
                     << c.entry << " " << c.family.toStdString() << ": " << field.toStdString();
         }).click(QStringLiteral("B_Sair"));
+        if (c.incomplete)
+            modals.next()
+                .is<TF_Familia_Detalhe>()
+                .check([](QWidget* w) {
+                    const QString code = static_cast<TF_DetailGrid2*>(w)->MainTable->fieldByName("CODIGO_FAMILIA").asString();
+                    return code == u"4" ? QString() : QStringLiteral("family ") + code;
+                })
+                .click(QStringLiteral("B_Sair"));
         clickListButton(c.entry);
         EXPECT_TRUE(modals.waitUntilDone());
     }

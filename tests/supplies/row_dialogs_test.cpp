@@ -243,6 +243,8 @@ TEST_F(RowDialogsTest, StorageRowKeepsItsStoreroomAndChecksItsAddress)
 TEST_F(RowDialogsTest, NewStorageRowChoosesItsStoreroom)
 {
     insertMaterials(observer, 1000, 1);
+    // The save before the dialog opens requires a default conversion unit.
+    observer.exec("INSERT INTO mavren_mat.conversao_unidade VALUES (1000, 'UN', 1, 1)");
     showList();
     ModalHelper modals;
     inEditor([this] {
