@@ -34,17 +34,10 @@ void storeroomExit(const LookupContext& c)
         return;
     QVariant name, company;
     if (!c.code().isNull()) {
-        Query query;
-        query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setReadOnly(true);
         // BuscaCampo takes no server routine in its condition: the same look-up, written out.
-        query.setSql(QStringList{"SELECT nome FROM Mavren_Mat.v_Almoxarifado",
-                                 " WHERE codigo_almoxarifado = :codigo",
-                                 "   AND mavren.permissao_empresa(codigo_empresa) = 1"});
-        query.paramByName(QStringLiteral("codigo")).setAsFloat(c.edit->field()->asFloat());
-        query.open();
-        if (!query.isEmpty())
-            name = query.field(0).value();
+        name = lookupValue({"SELECT nome FROM Mavren_Mat.v_Almoxarifado", " WHERE codigo_almoxarifado = :codigo",
+                            "   AND mavren.permissao_empresa(codigo_empresa) = 1"},
+                           {{"codigo", c.edit->field()->asFloat()}});
         company = BuscaCampo(QStringLiteral("Mavren_Mat.v_Almoxarifado"), QStringLiteral("codigo_empresa"),
                              QStringLiteral("codigo_almoxarifado"), QString(), c.edit->field()->asFloat());
     }

@@ -45,20 +45,6 @@ Query& rowOf(DataEdit* edit)
     return *row;
 }
 
-// The first column of the first row of a statement of our own, its values bound; Null for no
-// row. Read-only, as BuscaCampo's look-ups run.
-QVariant firstValue(const QStringList& sql, const QVariantMap& values)
-{
-    Query query;
-    query.setDatabaseName(QStringLiteral("Data_Base"));
-    query.setReadOnly(true);
-    query.setSql(sql);
-    for (auto it = values.begin(); it != values.end(); ++it)
-        query.paramByName(it.key()).setValue(it.value());
-    query.open();
-    return query.isEmpty() ? QVariant() : query.field(0).value();
-}
-
 void errorBox(const QString& text)
 {
     mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), text);
@@ -162,6 +148,18 @@ QToolButton* makeSearchButton(DataEdit* edit, const QString& name)
 bool LookupContext::editing() const
 {
     return ::editing(row);
+}
+
+QVariant lookupValue(const QStringList& sql, const QVariantMap& values)
+{
+    Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setReadOnly(true);
+    query.setSql(sql);
+    for (auto it = values.begin(); it != values.end(); ++it)
+        query.paramByName(it.key()).setValue(it.value());
+    query.open();
+    return query.isEmpty() ? QVariant() : query.field(0).value();
 }
 
 QVariant LookupContext::code() const
@@ -351,33 +349,19 @@ void fiscalClassExit(const LookupContext& c)
     })(c);
 }
 
-// The storeroom's name among the current company's storerooms; the company is bound.
-void storeroomExit(const LookupContext& c)
+// The exit that looks the code up among the current company's rows: the company is bound,
+// not written into the statement. `statement` selects the description of :codigo where
+// CODIGO_EMPRESA = :empresa.
+LookupExit describeForCompany(QStringList statement, QString target)
 {
-    if (!c.editing())
-        return;
-    const QVariant code = c.code();
-    c.row.fieldByName(QStringLiteral("nome_almoxarifado"))
-        .setValue(code.isNull() ? QVariant()
-                                : firstValue({"SELECT nome FROM Mavren_Mat.v_Almoxarifado",
-                                              " WHERE codigo_almoxarifado = :codigo",
-                                              "   AND CODIGO_EMPRESA = :empresa"},
-                                             {{"codigo", c.edit->field()->asFloat()}, {"empresa", GetEmpresaAtual()}}));
-}
-
-// The return type's description among the current company's return types: the codes are the
-// company's own, and another company may use the same code for another type.
-void returnTypeExit(const LookupContext& c)
-{
-    if (!c.editing())
-        return;
-    const QVariant code = c.code();
-    c.row.fieldByName(QStringLiteral("DESCRICAO_TIPO_DEVOLUCAO"))
-        .setValue(code.isNull() ? QVariant()
-                                : firstValue({"SELECT DESCRICAO FROM MAVREN_MAT.TIPO_DEVOLUCAO",
-                                              " WHERE CODIGO_TIPO_DEVOLUCAO = :codigo",
-                                              "   AND CODIGO_EMPRESA = :empresa"},
-                                             {{"codigo", c.edit->field()->asFloat()}, {"empresa", GetEmpresaAtual()}}));
+    return [statement = std::move(statement), target = std::move(target)](const LookupContext& c) {
+        if (!c.editing())
+            return;
+        c.row.fieldByName(target).setValue(
+            c.code().isNull() ? QVariant()
+                              : lookupValue(statement, {{"codigo", c.edit->field()->asFloat()},
+                                                        {"empresa", GetEmpresaAtual()}}));
+    };
 }
 
 // The sales product's line and ICMS group: a code that no row has is refused.
@@ -456,13 +440,19 @@ std::vector<LookupField> materialLookups()
           searchSql("Nome \"Nome\", codigo_almoxarifado \"Código\"", "mavren_mat.v_almoxarifado",
                     {" WHERE Nome like :wordsearch  AND CODIGO_EMPRESA = :empresa"}),
           2, true, 1, bindCompany},
-         storeroomExit},
+         // A storeroom of another company typed by hand shows no name.
+         describeForCompany({"SELECT nome FROM Mavren_Mat.v_Almoxarifado", " WHERE codigo_almoxarifado = :codigo",
+                             "   AND CODIGO_EMPRESA = :empresa"},
+                            "nome_almoxarifado")},
         {"DBEdit37", "b_Devolucao",
          {Dialog::ByColumn,
           searchSql("codigo_tipo_devolucao \"Código\", DESCRICAO \"Descrição\", CODIGO_EMPRESA \"Empresa\"",
                     "Mavren_mat.tipo_devolucao", {" Where CODIGO_EMPRESA = :empresa"}),
           1, false, 2, bindCompany},
-         returnTypeExit},
+         // Return-type codes are the company's own: another company may use the same code.
+         describeForCompany({"SELECT DESCRICAO FROM MAVREN_MAT.TIPO_DEVOLUCAO", " WHERE CODIGO_TIPO_DEVOLUCAO = :codigo",
+                             "   AND CODIGO_EMPRESA = :empresa"},
+                            "DESCRICAO_TIPO_DEVOLUCAO")},
         {"DBEdit24", "B_ICMS",
          {Dialog::Global, searchSql("descricao \"Descrição\", Codigo_Grupo_Icms \"Código\"", "MAVREN_VEN.Grupo_Icms")},
          describe({{"MAVREN_VEN.Grupo_Icms", "Descricao", "Codigo_Grupo_Icms", {}, Key::Text, "descricao"}})},

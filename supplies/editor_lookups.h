@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantMap>
 
 #include <functional>
 #include <vector>
@@ -75,6 +76,11 @@ struct LookupDescription {
     Key key;
     QString target;
 };
+// The first column of the first row of a look-up statement of the exits' own, read-only as
+// BuscaCampo's, with its values bound; Null for no row. For a look-up that BuscaCampo cannot
+// make: a bound condition, or a server routine in the condition.
+QVariant lookupValue(const QStringList& sql, const QVariantMap& values);
+
 // The plain exit: each look-up in order, Null targets for an empty code.
 LookupExit describe(std::vector<LookupDescription> descriptions);
 

@@ -70,7 +70,7 @@ TEST_F(QueryTest, NumberBoundIntoATextColumnReadsInPlainNotation)
         insert.setSql("INSERT INTO q_item (id, name) VALUES (:ID, :NOME)");
         insert.paramByName("ID").setAsFloat(100);
         insert.paramByName("NOME").setAsFloat(c.value);
-        execSql(*db, "DELETE FROM q_item WHERE id >= 100");
+        run(*db, "DELETE FROM q_item WHERE id >= 100");
         insert.exec();
         q.close();
         q.setSql("SELECT name FROM q_item WHERE id >= 100");

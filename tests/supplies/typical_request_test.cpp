@@ -35,6 +35,14 @@ protected:
         observer.exec("INSERT INTO mavren_mat.fornecedor (codigo_fornecedor, razao_social) VALUES "
                       "(1, 'FORNECEDOR UM'), (2, 'FORNECEDOR DOIS') ON CONFLICT DO NOTHING");
         observer.exec("INSERT INTO mavren_mat.grupo_fornecedor VALUES (1, 1, 1), (1, 1, 2) ON CONFLICT DO NOTHING");
+        // Family 1 has every default its editor requires, so that leaving the family field opens
+        // nothing on the way.
+        observer.exec("INSERT INTO mavren_mat.marca VALUES (1, 'GENÉRICA') ON CONFLICT DO NOTHING");
+        observer.exec("INSERT INTO mavren_ven.linha (sequencial_linha, codigo_linha, descricao) VALUES "
+                      "(1, '01', 'Embalagens') ON CONFLICT DO NOTHING");
+        observer.exec("UPDATE mavren_mat.familia SET codigo_identificacao = 1, codigo_marca = 1, "
+                      "codigo_unidade_medida = 'UN', codigo_almoxarifado = 1, id_tipo_item_efd = 8, "
+                      "sequencial_linha = 1, sequencial_grupo_icms = 1, especie_volume = 'CAIXA' WHERE codigo_familia = 1");
         observer.exec("DELETE FROM mavren_mat.integracao_log");
         observer.exec("DELETE FROM mavren_mat.integracao_recurso");
         observer.exec("DELETE FROM mavren_mat.integracao_api");
