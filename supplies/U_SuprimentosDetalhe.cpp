@@ -1,6 +1,9 @@
 #include "supplies/U_SuprimentosDetalhe.h"
 
 #include "supplies/U_Suprimentos.h"
+#include "supplies/editor_lookups.h"
+#include "supplies/row_dialogs.h"
+#include "supplies/sales_product.h"
 
 #include "framework/C_Global_Form5.h"
 #include "framework/U_Global_Routines.h"
@@ -75,8 +78,12 @@ TF_SuprimentosDetalhe::TF_SuprimentosDetalhe(TF_Suprimentos* list, QWidget* pare
     buildEstoque();
     buildCompra();
     buildOtherPages();
+    Produto = new SalesProduct(this, TabSheet7);
+    instalaHandlersFilhos();
     buildRowMenus();
     connectCommands();
+    attachEditorLookups(this);
+    createRowDialogs(this);
     resize(1000, 720);
 }
 
@@ -939,7 +946,7 @@ void TF_SuprimentosDetalhe::FormShow()
     setEditEnabled(DBEdit1, inserting);
     FirstTabField = inserting ? DBEdit1 : DBEditDesc;
     TF_DetailGrid2::FormShow();
-    // The commit hook of the save lives with the list's handlers (supplies_commit.cpp).
+    OnCommit = [this](std::uint8_t operacao) { CommitSuprimento(operacao); };
     Tag = 0;
 
     if (MainTable) {
@@ -949,6 +956,7 @@ void TF_SuprimentosDetalhe::FormShow()
         reabre(Q_Bloqueio, QStringLiteral("CODIGO_MATERIAL"));
         reabre(Q_Unidade_Equivalente, QStringLiteral("CODIGO_MATERIAL"));
         reabre(Q_Observacao_Material, QStringLiteral("CODIGO_MATERIAL"));
+        Produto->reabreProduto();
     }
 
     DBCheckBoxAplicacaoDireta->setEnabled(true);
@@ -959,6 +967,8 @@ void TF_SuprimentosDetalhe::FormShow()
     }
     rgTipoMaterialClick();
     GroupTransferencia->show();
+    if (MainTable)
+        Produto->atualizaControles();
     // The code keeps the focus while inserting, so that its duplicate check is met first; on a
     // change the name has it already (FirstTabField).
     if (!inserting)

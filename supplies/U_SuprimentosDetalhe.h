@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <array>
+#include <cstdint>
 #include <QString>
 #include <QVariant>
 
@@ -28,6 +29,7 @@ class DataGrid;
 class DataRadioGroup;
 } // namespace mavren::ui
 
+class SalesProduct;
 class TF_Suprimentos;
 
 // The record editor of one material or service of a supplies list. Its data controls show the
@@ -305,4 +307,32 @@ private:
     QPointer<TF_Suprimentos> m_list;
     // Whether this view was opened for a new material (the rights of its rows follow).
     bool m_novoMaterial = false;
+
+    // ---- The save's commit hook, the child datasets' handlers (supplies_commit.cpp) and the
+    // ---- sales product of the billing tab (sales_product.h)
+public:
+    // The commit hook (OnCommit) of every save and delete of the material: with 0 it locks the
+    // code and kind, links a material without suppliers to those of its family and group,
+    // requires a default conversion unit while Tag is 0, and posts the product document when
+    // the integration API asks for it. Any error rolls the save back.
+    void CommitSuprimento(std::uint8_t operacao);
+    SalesProduct* Produto = nullptr;
+
+protected:
+    void Q_Conversao_UnidadeAfterInsert();
+    void Q_Conversao_UnidadeBeforePost();
+    void Q_FornecimentoAfterInsert();
+    void Q_FornecimentoBeforePost();
+    void Q_EnderecamentoAfterInsert();
+    void Q_EnderecamentoBeforePost();
+    void Q_Unidade_EquivalenteAfterInsert();
+    void Q_Observacao_MaterialAfterInsert();
+
+private:
+    void instalaHandlersFilhos();
+    void travaCodigoETipo();
+    void vinculaFornecedores();
+    void exigeUnidadePadrao();
+    // "Erro ao comunicar com o WebHooks " + the reason, when the post fails.
+    void postaProduto();
 };

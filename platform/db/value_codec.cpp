@@ -66,10 +66,17 @@ QDateTime parseTimestamp(const char* text, int length)
     return QDateTime(date, time, Qt::UTC);
 }
 
+// The shortest text that reads back as `v`, in plain notation where Oracle's implicit
+// conversion to text would write it so (100000, not 1e+05: a number bound into a text column
+// must read as the number the user sees), in exponent notation only for very large or small
+// magnitudes.
 QString doubleText(double v)
 {
     char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, v);
+    const double magnitude = std::fabs(v);
+    const bool plain = magnitude == 0 || (magnitude >= 1e-6 && magnitude < 1e15);
+    const auto r = plain ? std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed)
+                         : std::to_chars(buffer, buffer + sizeof buffer, v);
     return QString::fromLatin1(buffer, int(r.ptr - buffer));
 }
 

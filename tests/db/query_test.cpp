@@ -55,6 +55,30 @@ TEST_F(QueryTest, SameParameterInSeveralPlacesIsOneParameter)
     EXPECT_EQ(q.recordCount(), 3);
 }
 
+// A number bound into a text column reads as the number in plain notation, as Oracle's
+// implicit conversion writes it; only extreme magnitudes keep an exponent.
+TEST_F(QueryTest, NumberBoundIntoATextColumnReadsInPlainNotation)
+{
+    const struct {
+        double value;
+        const char* text;
+    } cases[] = {{100000, "100000"}, {1200000, "1200000"}, {0.25, "0.25"}, {-5000, "-5000"}, {0, "0"},
+                 {1e20, "1e+20"}};
+    for (const auto& c : cases) {
+        Query insert;
+        insert.setDatabaseName("data_base");
+        insert.setSql("INSERT INTO q_item (id, name) VALUES (:ID, :NOME)");
+        insert.paramByName("ID").setAsFloat(100);
+        insert.paramByName("NOME").setAsFloat(c.value);
+        run(*db, "DELETE FROM q_item WHERE id >= 100");
+        insert.exec();
+        q.close();
+        q.setSql("SELECT name FROM q_item WHERE id >= 100");
+        q.open();
+        EXPECT_EQ(q.fieldByName("NAME").asString(), QString::fromLatin1(c.text)) << c.value;
+    }
+}
+
 TEST_F(QueryTest, NumberedParameterAndUnknownParameter)
 {
     q.setSql("SELECT name FROM q_item WHERE id = :1");

@@ -24,6 +24,9 @@ void DataEdit::showField()
         setText(QString());
     else
         setText(hasFocus() && m_link.canModify() ? f->asString() : f->displayText());
+    // A text longer than the edit shows its start while the edit is not being typed in.
+    if (!hasFocus())
+        setCursorPosition(0);
 }
 
 void DataEdit::updateReadOnly()

@@ -1,0 +1,54 @@
+#include "supplies/U_SuprimentosDetalheFornecimento.h"
+
+#include "supplies/U_Suprimentos.h"
+#include "supplies/U_SuprimentosDetalhe.h"
+#include "supplies/editor_lookups.h"
+#include "supplies/row_dialogs.h"
+
+#include "platform/ui/data/data_edit.h"
+#include "platform/ui/data/data_lookup_combo_box.h"
+
+#include <QFormLayout>
+#include <QLabel>
+
+TF_SuprimentosDetalheFornecimento::TF_SuprimentosDetalheFornecimento(TF_SuprimentosDetalhe* editor,
+                                                                     mavren::db::DataSource* source)
+    : TF_DetailGrid2(editor)
+{
+    setObjectName(QStringLiteral("F_SuprimentosDetalheFornecimento"));
+    setWindowTitle(QStringLiteral("Detalhes Fornecimento"));
+    auto* form = new QFormLayout(clientArea());
+    DBEdit1 = addRowCodeEdit(form, "DBEdit1", QStringLiteral("Fornecedor"), source, QStringLiteral("CODIGO_FORNECEDOR"),
+                             "b_fornecedor", QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), &b_fornecedor);
+    addRowEdit(form, "DBEditDescricao", QStringLiteral("Descrição Material "), source, QStringLiteral("DESCRICAO"));
+    DBLookupComboBoxUnidade = new mavren::ui::DataLookupComboBox(clientArea());
+    DBLookupComboBoxUnidade->setObjectName(QStringLiteral("DBLookupComboBoxUnidade"));
+    if (editor && editor->list())
+        DBLookupComboBoxUnidade->setListSource(editor->list()->DS_Unidade_Medida);
+    DBLookupComboBoxUnidade->setKeyField(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
+    DBLookupComboBoxUnidade->setListField(QStringLiteral("DESCRICAO"));
+    DBLookupComboBoxUnidade->setDataSource(source);
+    DBLookupComboBoxUnidade->setDataField(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
+    form->addRow(new QLabel(QStringLiteral("Unidade Medida"), clientArea()), DBLookupComboBoxUnidade);
+    addRowEdit(form, "DBEditCodigoFabricante", QStringLiteral("Código do Fabricante"), source,
+               QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"));
+    addRowEdit(form, "DBEditCategoria", QStringLiteral("Categoria"), source, QStringLiteral("CATEGORIA"));
+    addRowEdit(form, "DBEditSubCategoria", QStringLiteral("SubCategoría"), source, QStringLiteral("SUBCATEGORIA"));
+    addRowEdit(form, "DBEditGrupo", QStringLiteral("Grupo"), source, QStringLiteral("GRUPO"));
+    addRowEdit(form, "DBEditSubGrupo", QStringLiteral("SubGrupo"), source, QStringLiteral("SUBGRUPO"));
+    attachLookups(this, {{"DBEdit1", "b_fornecedor",
+                          {LookupSearch::Dialog::ByColumn,
+                           {"SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\", cgc \"CGC\", "
+                            "nome_fantasia \"Fantasia\"",
+                            "  FROM MAVREN_MAT.Fornecedor"},
+                           2, false, 1},
+                          describe({{"Mavren_Mat.Fornecedor", "Razao_Social", "codigo_fornecedor", {},
+                                     LookupDescription::Key::Number, "razao_social_fornecedor"}})}});
+    resize(560, 300);
+}
+
+void TF_SuprimentosDetalheFornecimento::FormShow()
+{
+    FirstTabField = DBEdit1;
+    TF_DetailGrid2::FormShow();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "framework/C_DetailGrid2.h"
+
+#include <QPointer>
+
+class QLabel;
+class QToolButton;
+class TF_SuprimentosDetalhe;
+
+namespace mavren::db {
+class DataSource;
+} // namespace mavren::db
+namespace mavren::ui {
+class DataEdit;
+class DataRadioGroup;
+} // namespace mavren::ui
+
+// The row dialog of one equivalent unit of the material (Q_Unidade_Equivalente): the unit, its
+// factor and the method, with the proportion they make with the material's main unit written
+// out ("1 KG = 10 CX").
+class TF_SuprimentosDetalheUnidadeEquivalente : public TF_DetailGrid2 {
+    Q_OBJECT
+public:
+    // `source` is the editor's data source of its equivalent units.
+    TF_SuprimentosDetalheUnidadeEquivalente(TF_SuprimentosDetalhe* editor, mavren::db::DataSource* source);
+
+    mavren::ui::DataEdit* DBEdit11; // CODIGO_UNIDADE_MEDIDA
+    QToolButton* b_unidade;
+    mavren::ui::DataEdit* DBEdit1;                  // FATOR_CONVERSAO
+    mavren::ui::DataRadioGroup* AdrockDBRadioGroup4; // METODO_CONVERSAO_UNIDADE: "E" smaller, "A" larger
+    QLabel* lbResultado;                             // the proportion
+
+    // Writes the proportion of the row's unit and factor with the material's main unit.
+    void writeProportion();
+
+protected:
+    void FormShow() override;
+
+private:
+    QPointer<TF_SuprimentosDetalhe> m_editor;
+};

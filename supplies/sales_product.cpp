@@ -1,0 +1,590 @@
+#include "supplies/sales_product.h"
+
+#include "framework/U_Global_Routines.h"
+#include "supplies/U_Suprimentos.h"
+#include "supplies/U_SuprimentosDetalhe.h"
+
+#include "platform/db/abort.h"
+#include "platform/db/data_source.h"
+#include "platform/db/database.h"
+#include "platform/db/errors.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "platform/db/update_sql.h"
+#include "platform/ui/control_exit.h"
+#include "platform/ui/data/data_check_box.h"
+#include "platform/ui/data/data_edit.h"
+#include "platform/ui/event_guard.h"
+#include "platform/ui/message_box.h"
+
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPalette>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using mavren::db::Field;
+using mavren::db::Query;
+
+namespace {
+
+const QString Gerar = QStringLiteral("Gerar Produto");
+const QString Atualizar = QStringLiteral("Atualizar Produto");
+
+// The product columns that the insert and the modify statement write, in their order.
+const QStringList ProdutoColumns = {
+    "SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "SEQUENCIAL_LINHA", "CLASSIFICACAO_FISCAL", "CODIGO_UNIDADE_MEDIDA",
+    "CODIGO_IDENTIFICACAO", "ALIQUOTA_ICMS", "PESO_BRUTO", "PESO_LIQUIDO", "ESPECIE_VOLUME", "MARCA", "DESCRICAO",
+    "SEQUENCIAL_GRUPO_ICMS", "DESCRICAO_FATURAMENTO", "CODIGO_SITUACAO_TRIBUTARIA", "TIPO", "DESCRICAO_EXPORTACAO",
+    "SIF", "QUANTIDADE_CAIXA", "QUANTIDADE_CAIXA_PALLET", "SITUACAO", "USUARIO_APROVACAO", "DIAS_VALIDADE",
+    "DIAS_INCUBACAO", "CODIGO_ALMOXARIFADO", "CODIGO_material", "CODIGO_UNIDADE_PESO", "ROMANEIO_COMPOSICAO",
+    "ID_TAMANHO", "EMBALAGEM", "VOLUME", "CODIGO_BARRA", "PADRAO_CODIGO_BARRA", "SUBSTITUICAO_PIS_COFINS",
+    "METODO_CONVERSAO_UNIDADE", "ID_EMBALAGEM", "ID_CLASSIFICACAO_FISCAL", "SUBSTITUICAO_RETENCAO",
+    "VALOR_UNITARIO_RETENCAO", "ALIQUOTA_RETENCAO", "DESCONTA_DIFERENCA_ICMS", "EMBALAGEM_INDIVIDUAL",
+    "EMBALAGEM_COLETIVA", "REGISTRO_ROTULO", "DESCRICAO_MINISTERIO", "CONVERTE_CAIXA", "QUANTIDADE_EMBALAGEM",
+    "TEMPO_INCUBACAO", "DESCRICAO_CERTIFICADO", "NBM", "tipo_frete", "COMESTIVEL", "CREDITO_PRESUMIDO",
+    "OBSERVACAO", "TIPO_CLASSIFICACAO", "DESCRICAO_ETIQUETA", "UTILIZA_PAGAMENTO_ICMS", "ID_TIPO_CONSERVACAO",
+    "SEXO", "PERMITE_CARREGAR_PRODUCAO_DIA", "REGISTRO_MINISTERIO", "CODIGO_TIPO_EMBALAGEM", "ID_GRUPO",
+    "TARA_PRODUCAO", "PRINCIPAL", "quantidade_minima_pecas", "quantidade_maxima_pecas", "NATUREZA", "CODIGO_INAC",
+    "RENDIMENTO_PADRAO", "PERMITE_PESO_PADRAO", "HAM", "EMITIR_ETIQUETA", "UNIDADE_MEDIDA_INDEA",
+    "CODIGO_EMBALAGEM_INDEA", "ID_FICHA_TECNICA", "ID_INSPECAO_FEDERAL", "DESTACA_IPI_BASE_CALCULO_ICMS",
+    "PERMITE_PEDIDO_SEM_LEITOR", "MOVIMENTACAO_PRODUCAO", "TIPO_UNIDADE_EXPEDICAO", "TARA_CARRETILHA",
+    "TARA_GANCHEIRA", "APURACAO_QUANTIDADE_EXPEDIDA", "RENDIMENTO_COMPOSTO", "FATOR_RASTREABILIDADE_DESOSSA",
+    "UTILIZA_GANCHEIRA", "VALIDA_PRODUCAO_PESO_PADRAO", "VARIACAO_PESO_PADRAO_MINIMO",
+    "VARIACAO_PESO_PADRAO_MAXIMO", "PERCENTUAL_LIMITE_PESO", "TIPO_PESO_PADRAO", "CPE", "LIMITE_PESO_MINIMO",
+    "LIMITE_PESO_MAXIMO", "PERTENCE_VARIAS_FAMILIAS", "FORMA_EXPEDICAO_PADRAO", "EXIGE_EXPEDIR_TODAS_ETIQUETAS",
+    "MULTIPLAS_ETQ_EXPEDICAO", "IMPRIMIR_ETIQUETA_PRODUCAO", "EPDV_QUANTIDADE_SECUNDARIA", "ID_LAYOUT_ETQ_INTERNA",
+    "FORMA_MOVIMENTACAO", "TIPO_PECA", "INF_PESO_BRUTO_FECHA_ROMANEIO", "ENDERECAR_AUTOMATICAMENTE", "ID_CAMARA",
+    "ID_ENDERECO_ALMOXARIFADO", "TARA_VARA", "VALIDAR_LIMITE_PESO", "TIPO_LIMITE_PESO", "PESO_EXPED_MINIMO",
+    "PESO_EXPED_MAXIMO", "UTILIZA_RECIPIENTE_INDUSTRIAL", "INGREDIENTES", "EXIGE_ETIQUETA_INTERNA", "CODIGO_MARCA",
+    "ID_TIPO_ITEM_EFD", "CODIGO_FAMILIA", "CODIGO_GRUPO",
+};
+
+// The columns that only the insert writes: the modify leaves them as they are.
+const QStringList InsertOnlyColumns = {
+    "ID_GENERO_ITEM", "ID_CLASSIFICACAO_ITEM_NFE", "CODIGO_EX_IPI", "CODIGO_LST", "ALIQUOTA_ICMS_INTERNO",
+    "CODIGO_PRODUTO_ANP", "DESCRICAO_PRODUTO_ANP", "ANP_PERCENTUAL_MIXGN", "FORMA_COMPRA",
+};
+
+// Product fields a new row takes from the material's field of the same name.
+const QStringList FromMaterial = {
+    "codigo_material", "codigo_almoxarifado", "classificacao_fiscal", "codigo_unidade_medida", "peso_bruto",
+    "peso_liquido", "CODIGO_BARRA", "PADRAO_CODIGO_BARRA", "DESTACA_IPI_BASE_CALCULO_ICMS", "CODIGO_IDENTIFICACAO",
+    "CODIGO_GRUPO", "CODIGO_FAMILIA", "CODIGO_MARCA", "ID_TIPO_ITEM_EFD", "ID_GENERO_ITEM",
+    "ID_CLASSIFICACAO_ITEM_NFE", "CODIGO_EX_IPI", "CODIGO_LST", "ALIQUOTA_ICMS_INTERNO", "CODIGO_PRODUTO_ANP",
+    "DESCRICAO_PRODUTO_ANP", "ANP_PERCENTUAL_MIXGN", "FORMA_COMPRA", "SEQUENCIAL_GRUPO_ICMS",
+};
+
+// Product fields a new row starts with at 0.
+const QStringList Zeros = {
+    "tributa_ipi", "aliquota_ipi", "substituicao_pis_cofins", "substituicao_retencao", "volume",
+    "romaneio_composicao", "desconta_diferenca_icms", "credito_presumido", "comestivel", "embalagem_individual",
+    "embalagem_coletiva", "utiliza_pagamento_icms", "PERMITE_CARREGAR_PRODUCAO_DIA", "TARA_PRODUCAO",
+    "RENDIMENTO_PADRAO", "PERMITE_PESO_PADRAO", "EMITIR_ETIQUETA", "TARA_GANCHEIRA", "TARA_CARRETILHA",
+    "APURACAO_QUANTIDADE_EXPEDIDA", "RENDIMENTO_COMPOSTO", "FATOR_RASTREABILIDADE_DESOSSA", "UTILIZA_GANCHEIRA",
+    "VALIDA_PRODUCAO_PESO_PADRAO", "VARIACAO_PESO_PADRAO_MINIMO", "VARIACAO_PESO_PADRAO_MAXIMO",
+    "PERCENTUAL_LIMITE_PESO", "PERTENCE_VARIAS_FAMILIAS", "EXIGE_EXPEDIR_TODAS_ETIQUETAS",
+    "MULTIPLAS_ETQ_EXPEDICAO", "ENDERECAR_AUTOMATICAMENTE", "TARA_VARA", "VALIDAR_LIMITE_PESO",
+    "UTILIZA_RECIPIENTE_INDUSTRIAL", "MULTIPLAS_ETQ_EXPEDICAO_IMP", "EXIGE_ETIQUETA_INTERNA",
+};
+
+// The product's values that Q_AlteraProdutos passes to the other products, in its order.
+const QStringList AlteraColumns = {
+    "ALIQUOTA_IPI", "PESO_BRUTO", "PESO_LIQUIDO", "ESPECIE_VOLUME", "SEQUENCIAL_GRUPO_ICMS", "ROMANEIO_COMPOSICAO",
+    "SUBSTITUICAO_RETENCAO", "VALOR_UNITARIO_RETENCAO", "ALIQUOTA_RETENCAO", "VOLUME", "TRIBUTA_IPI",
+    "DESTACA_IPI_BASE_CALCULO_ICMS", "SUBSTITUICAO_PIS_COFINS", "DESCONTA_DIFERENCA_ICMS", "PERCENTUAL_LIMITE_PESO",
+    "ID_CLASSIFICACAO_FISCAL",
+};
+
+// What a column's value is in the statements: its parameter, or the expression the design has.
+QString valueOf(const QString& column)
+{
+    const QString upper = column.toUpper();
+    if (upper == QStringLiteral("ALIQUOTA_ICMS"))
+        return QStringLiteral("DECODE(:ALIQUOTA_ICMS, NULL, 0, :ALIQUOTA_ICMS)");
+    if (upper == QStringLiteral("DIAS_VALIDADE"))
+        return QStringLiteral("DECODE(:DIAS_VALIDADE,NULL,0,:DIAS_VALIDADE)");
+    if (upper == QStringLiteral("DIAS_INCUBACAO"))
+        return QStringLiteral("DECODE(:DIAS_INCUBACAO,NULL,0,:DIAS_INCUBACAO)");
+    if (upper == QStringLiteral("SITUACAO") || upper == QStringLiteral("USUARIO_APROVACAO"))
+        return QStringLiteral("0");
+    return u':' + column;
+}
+
+QStringList insertSql()
+{
+    const QStringList columns = ProdutoColumns + InsertOnlyColumns;
+    QStringList values;
+    for (const QString& column : columns)
+        values << valueOf(column);
+    QStringList lines{QStringLiteral("insert into MAVREN_VEN.PRODUTO"), QStringLiteral("  (")};
+    lines << QStringLiteral("   ") + columns.join(QStringLiteral(",\n   ")) << QStringLiteral("  )") << QStringLiteral("values")
+          << QStringLiteral("  (") << QStringLiteral("   ") + values.join(QStringLiteral(",\n   ")) << QStringLiteral("  )");
+    return lines.join(u'\n').split(u'\n');
+}
+
+QStringList modifySql()
+{
+    QStringList lines{QStringLiteral("update MAVREN_VEN.PRODUTO"), QStringLiteral("set")};
+    for (qsizetype i = 0; i < ProdutoColumns.size(); ++i)
+        lines << QStringLiteral("  %1 = %2%3")
+                     .arg(ProdutoColumns[i], valueOf(ProdutoColumns[i]),
+                          i + 1 < ProdutoColumns.size() ? QStringLiteral(",") : QString());
+    lines << QStringLiteral("where") << QStringLiteral("  SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO");
+    return lines;
+}
+
+bool vazio(const Field& field) { return field.isNull() || field.asString().isEmpty(); }
+
+void setColor(QWidget* control, QPalette::ColorRole role)
+{
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::Base, QWidget().palette().color(role));
+    control->setPalette(palette);
+}
+
+std::unique_ptr<Query> statement(const QStringList& sql)
+{
+    auto q = std::make_unique<Query>();
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    q->setSql(sql);
+    return q;
+}
+
+} // namespace
+
+SalesProduct::SalesProduct(TF_SuprimentosDetalhe* editor, QWidget* page) : QObject(editor), m_editor(editor)
+{
+    setObjectName(QStringLiteral("SalesProduct"));
+    buildData();
+    buildControls(page);
+}
+
+SalesProduct::~SalesProduct() = default;
+
+QStringList SalesProduct::sqlProduto()
+{
+    return {
+        "SELECT /*PRG# 1733*/ V.*,",
+        "I.CODIGO_INSPECAO,",
+        "I.DESCRICAO DESCRICAO_CERTIFICADO_INSPECAO,",
+        "LE.DESCRICAO Descricao_Layout_Etq_Interna ,",
+        "C.CODIGO_CAMARA ,",
+        "C.DESCRICAO DESCRICAO_CAMARA ,",
+        "E.DESCRICAO DESCRICAO_ENDERECO  ,",
+        "E.BUSCA CODIGO_ENDERECO",
+        "FROM MAVREN_VEN.V_PRODUTO V,",
+        "MAVREN_PEC.INSPECAO_FEDERAL I,",
+        "MAVREN_VEN.LAYOUT_EXP LE   ,",
+        "MAVREN_MAT.CAMARA C ,",
+        "MAVREN_MAT.ENDERECO_ALMOXARIFADO E",
+        "WHERE I.ID_INSPECAO_FEDERAL(+) = V.ID_INSPECAO_FEDERAL",
+        "AND V.CODIGO_MATERIAL        = :CODIGO_MATERIAL",
+        "AND V.ID_LAYOUT_ETQ_INTERNA = LE.ID_LAYOUT_EXP(+)",
+        "AND V.ID_CAMARA             = C.ID_CAMARA(+)",
+        "AND V.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO(+)",
+    };
+}
+
+QStringList SalesProduct::sqlAlteraProdutos()
+{
+    QStringList lines;
+    for (qsizetype i = 0; i < AlteraColumns.size(); ++i)
+        lines << QStringLiteral("%1%2 = :%3,")
+                     .arg(i == 0 ? QStringLiteral("update /*PRG# 1733*/ MAVREN_VEN.PRODUTO  set ") : QStringLiteral("       "),
+                          AlteraColumns[i].leftJustified(23), AlteraColumns[i]);
+    lines.last().chop(1);
+    lines << QStringLiteral("where SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
+    return lines;
+}
+
+void SalesProduct::buildData()
+{
+    Q_Produto = new Query(this);
+    Q_Produto->setObjectName(QStringLiteral("Q_Produto"));
+    Q_Produto->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Produto->setSql(sqlProduto());
+    Upd_Produto = new mavren::db::UpdateSql(this);
+    Upd_Produto->setObjectName(QStringLiteral("Upd_Produto"));
+    Upd_Produto->setInsertSql(insertSql());
+    Upd_Produto->setModifySql(modifySql());
+    Upd_Produto->setDeleteSql(QStringList{"delete from MAVREN_VEN.PRODUTO", "where",
+                                          "  SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO"});
+    Q_Produto->setCachedUpdates(true);
+    Q_Produto->setUpdateObject(Upd_Produto);
+    Q_Produto->setHandler(Query::Event::AfterInsert, [this](Query&) { Q_ProdutoAfterInsert(); });
+    Q_Produto->setHandler(Query::Event::BeforePost, [this](Query&) { Q_ProdutoBeforePost(); });
+    Q_Produto->setHandler(Query::Event::AfterPost, [this](Query&) { Q_ProdutoAfterPost(); });
+    DSQ_Produto = new mavren::db::DataSource(this);
+    DSQ_Produto->setObjectName(QStringLiteral("DSQ_Produto"));
+    DSQ_Produto->setDataSet(Q_Produto);
+
+    Q_AlteraProdutos = new Query(this);
+    Q_AlteraProdutos->setObjectName(QStringLiteral("Q_AlteraProdutos"));
+    Q_AlteraProdutos->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_AlteraProdutos->setSql(sqlAlteraProdutos());
+}
+
+void SalesProduct::buildControls(QWidget* page)
+{
+    auto* panel = new QWidget(page);
+    panel->setObjectName(QStringLiteral("PanelProduto"));
+    auto* form = new QFormLayout(panel);
+    const auto codeRow = [&](const char* name, const QString& label, const char* field, const char* buttonName,
+                             QToolButton** button, const char* descriptionField) {
+        auto* row = new QWidget(panel);
+        auto* box = new QHBoxLayout(row);
+        box->setContentsMargins(0, 0, 0, 0);
+        auto* edit = new mavren::ui::DataEdit(row);
+        edit->setObjectName(QString::fromLatin1(name));
+        edit->setDataSource(DSQ_Produto);
+        edit->setDataField(QString::fromLatin1(field));
+        edit->setMaximumWidth(90);
+        box->addWidget(edit);
+        *button = new QToolButton(row);
+        (*button)->setObjectName(QString::fromLatin1(buttonName));
+        (*button)->setText(QStringLiteral("..."));
+        (*button)->setFocusPolicy(Qt::NoFocus);
+        box->addWidget(*button);
+        auto* description = new mavren::ui::DataEdit(row);
+        description->setObjectName(QString::fromLatin1(name) + QStringLiteral("_Descricao"));
+        description->setDataSource(DSQ_Produto);
+        description->setDataField(QString::fromLatin1(descriptionField));
+        description->setReadOnly(true);
+        description->setFocusPolicy(Qt::NoFocus);
+        box->addWidget(description, 1);
+        form->addRow(new QLabel(label, panel), row);
+        return edit;
+    };
+    DBEdit35 = codeRow("DBEdit35", QStringLiteral("Linha"), "CODIGO_LINHA", "b_linha", &b_linha, "DESCRICAO_LINHA");
+    DBEdit39 = codeRow("DBEdit39", QStringLiteral("Grupo ICMS"), "CODIGO_GRUPO_ICMS", "SpeedButton8", &SpeedButton8,
+                       "DESCRICAO_GRUPO_ICMS");
+    SpeedButton7 = new QToolButton(panel);
+    SpeedButton7->setObjectName(QStringLiteral("SpeedButton7"));
+    SpeedButton7->setText(Gerar);
+    SpeedButton7->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    form->addRow(QString(), SpeedButton7);
+    if (auto* box = qobject_cast<QBoxLayout*>(page->layout()))
+        box->insertWidget(box->count() > 0 ? box->count() - 1 : 0, panel);
+
+    connect(SpeedButton7, &QToolButton::clicked, this, mavren::ui::guarded(m_editor.data(), [this] { SpeedButton7Click(); }));
+    if (m_editor && m_editor->DBCheckBoxFaturamento)
+        connect(m_editor->DBCheckBoxFaturamento, &QAbstractButton::clicked, this,
+                mavren::ui::guarded(m_editor.data(), [this] { DBCheckBox4Click(); }));
+    // The line lookup of the product row; an editor that has its own replaces it.
+    mavren::ui::setExitHandler(DBEdit35, [this](QWidget*) { linhaDoProduto(); });
+}
+
+Query& SalesProduct::material() const
+{
+    if (!m_editor || !m_editor->MainTable)
+        throw mavren::db::UsageError(QStringLiteral("SalesProduct: no material"));
+    return *m_editor->MainTable;
+}
+
+mavren::db::Database& SalesProduct::database() const
+{
+    mavren::db::Database* db = mavren::db::Session::defaultSession()->findDatabase(Q_Produto->databaseName());
+    if (!db)
+        throw mavren::db::UsageError(QStringLiteral("SalesProduct: unknown database Data_Base"));
+    return *db;
+}
+
+// ---------------------------------------------------------------- show
+
+void SalesProduct::reabreProduto()
+{
+    Q_Produto->close();
+    Q_Produto->paramByName(QStringLiteral("CODIGO_MATERIAL"))
+        .setAsFloat(material().fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
+    Q_Produto->open();
+}
+
+void SalesProduct::habilitaControles(bool habilita)
+{
+    for (QWidget* edit : {static_cast<QWidget*>(DBEdit35), static_cast<QWidget*>(DBEdit39)}) {
+        edit->setEnabled(habilita);
+        setColor(edit, habilita ? QPalette::Base : QPalette::Window);
+    }
+    b_linha->setEnabled(habilita);
+    SpeedButton8->setEnabled(habilita);
+    SpeedButton7->setEnabled(habilita);
+}
+
+void SalesProduct::atualizaControles()
+{
+    const bool habilitado = material().fieldByName(QStringLiteral("HABILITA_FATURAMENTO")).asString() == u"1";
+    habilitaControles(habilitado);
+    SpeedButton7->setText(habilitado && Q_Produto->isActive() && !Q_Produto->isEmpty() ? Atualizar : Gerar);
+}
+
+// ---------------------------------------------------------------- billing switch
+
+void SalesProduct::DBCheckBox4Click()
+{
+    if (!m_editor || !m_editor->isVisible() || m_editor->PageControl1->currentWidget() != m_editor->TabSheet7)
+        return;
+    Query& m = material();
+    if (m.state() != Query::State::Edit && m.state() != Query::State::Insert)
+        return;
+    const bool marcado = m_editor->DBCheckBoxFaturamento->isChecked();
+    m.fieldByName(QStringLiteral("HABILITA_FATURAMENTO")).setValue(marcado ? QStringLiteral("1") : QStringLiteral("0"));
+    m_editor->gravaMaterial();
+    reabreProduto();
+    habilitaControles(marcado);
+    if (marcado && Q_Produto->isEmpty()) {
+        SpeedButton7->setText(Gerar);
+        iniciaProduto();
+    } else if (!marcado && !Q_Produto->isEmpty()) {
+        mavren::db::Database& db = database();
+        const bool own = !db.inTransaction();
+        if (own)
+            db.startTransaction();
+        try {
+            Q_Produto->deleteRecord();
+            Q_Produto->applyUpdates();
+            if (own)
+                db.commit();
+        } catch (...) {
+            if (own && db.inTransaction())
+                db.rollback();
+            Q_Produto->cancelUpdates();
+            throw;
+        }
+        Q_Produto->commitUpdates();
+    }
+}
+
+void SalesProduct::iniciaProduto()
+{
+    Q_Produto->insert();
+    Q_Produto->fieldByName(QStringLiteral("especie_volume")).setValue(QStringLiteral(" "));
+
+    auto linha = statement({"SELECT /*PRG# 1733*/ LINHA.CODIGO_LINHA", "FROM MAVREN_VEN.LINHA, MAVREN_MAT.FAMILIA",
+                            "WHERE FAMILIA.SEQUENCIAL_LINHA = LINHA.SEQUENCIAL_LINHA",
+                            "AND FAMILIA.CODIGO_FAMILIA = :CODIGO_FAMILIA"});
+    linha->paramByName(QStringLiteral("CODIGO_FAMILIA")).setAsString(m_editor->DBEdit4->text());
+    linha->open();
+    if (!linha->isEmpty()) {
+        Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).setValue(linha->fieldByName(QStringLiteral("CODIGO_LINHA")).value());
+        linhaDoProduto();
+    } else {
+        Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).clear();
+    }
+
+    auto situacao = statement({"SELECT /*PRG# 1733*/ MIN(codigo_situacao_tributaria) CODIGO FROM MAVREN_FIS.Situacao_Tributaria"});
+    situacao->open();
+    if (!situacao->fieldByName(QStringLiteral("CODIGO")).isNull())
+        Q_Produto->fieldByName(QStringLiteral("codigo_situacao_tributaria"))
+            .setAsString(situacao->fieldByName(QStringLiteral("CODIGO")).asString());
+
+    auto grupo = statement({"SELECT MIN(sequencial_grupo_icms) SEQUENCIAL FROM MAVREN_VEN.Grupo_ICMS"});
+    grupo->open();
+    if (!grupo->fieldByName(QStringLiteral("SEQUENCIAL")).isNull())
+        Q_Produto->fieldByName(QStringLiteral("sequencial_grupo_icms")).setValue(grupo->fieldByName(QStringLiteral("SEQUENCIAL")).value());
+}
+
+void SalesProduct::linhaDoProduto()
+{
+    if (Q_Produto->state() == Query::State::Browse) {
+        if (Q_Produto->isEmpty())
+            Q_Produto->insert();
+        else
+            Q_Produto->edit();
+    }
+    const QString codigo = Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).asString().trimmed();
+    if (codigo.isEmpty()) {
+        for (const char* field : {"descricao_linha", "Codigo_Linha", "sequencial_linha"})
+            Q_Produto->fieldByName(QString::fromLatin1(field)).clear();
+        return;
+    }
+    const QVariant descricao =
+        BuscaCampo(QStringLiteral("MAVREN_VEN.Linha"), QStringLiteral("Descricao"), QStringLiteral("Codigo_Linha"), QString(), codigo);
+    if (descricao.isNull()) {
+        mavren::ui::messageBox(mavren::ui::MessageKind::Warning, QString(),
+                               QStringLiteral("Linha incorreta ou não cadastrada, verifique!"));
+        if (DBEdit35->isVisible() && DBEdit35->isEnabled())
+            DBEdit35->setFocus(Qt::OtherFocusReason);
+        throw mavren::Abort();
+    }
+    Q_Produto->fieldByName(QStringLiteral("descricao_linha")).setValue(descricao);
+    Q_Produto->fieldByName(QStringLiteral("sequencial_linha"))
+        .setValue(BuscaCampo(QStringLiteral("MAVREN_VEN.Linha"), QStringLiteral("sequencial_linha"),
+                             QStringLiteral("Codigo_Linha"), QString(), codigo));
+}
+
+// ---------------------------------------------------------------- generate or update
+
+void SalesProduct::SpeedButton7Click()
+{
+    Query& m = material();
+    if (m.state() != Query::State::Edit && m.state() != Query::State::Insert)
+        m.edit();
+    if (DBEdit35->text().trimmed().isEmpty() || DBEdit39->text().trimmed().isEmpty()) {
+        mavren::ui::messageBox(mavren::ui::MessageKind::Warning, QString(),
+                               QStringLiteral("Preencha a \"Linha\" e o \"Grupo de ICMS\" "));
+        return;
+    }
+    m_editor->gravaMaterial();
+    geraProduto();
+}
+
+void SalesProduct::geraProduto()
+{
+    const QString mensagem = SpeedButton7->text() == Gerar ? QStringLiteral("Produto gerado! ")
+                                                           : QStringLiteral("Produto atualizado! ");
+    mavren::db::Database& db = database();
+    const bool own = !db.inTransaction();
+    if (own)
+        db.startTransaction();
+    try {
+        if (Q_Produto->state() == Query::State::Browse) {
+            if (Q_Produto->isEmpty())
+                Q_Produto->insert();
+            else
+                Q_Produto->edit();
+        }
+        if (Q_Produto->fieldByName(QStringLiteral("especie_volume")).isNull())
+            Q_Produto->fieldByName(QStringLiteral("especie_volume")).setValue(QStringLiteral(" "));
+        Q_Produto->post();
+        Q_Produto->applyUpdates();
+        // The server sets the parameters up from the rows just written, in the same transaction.
+        auto parametros = statement({" begin  ", "  begin ",
+                                     "   mavren_ven.pkg_produto.setar_parametros_inciais(:p_codigo_material); ",
+                                     "  end;  ", " end;   "});
+        parametros->paramByName(QStringLiteral("p_codigo_material"))
+            .setAsString(material().fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString());
+        parametros->exec();
+        if (own)
+            db.commit();
+    } catch (...) {
+        try {
+            if (own && db.inTransaction())
+                db.rollback();
+        } catch (...) {
+        }
+        Q_Produto->cancel();
+        Q_Produto->cancelUpdates();
+        throw;
+    }
+    Q_Produto->commitUpdates();
+    mavren::ui::messageBox(mavren::ui::MessageKind::Information, QString(), mensagem);
+    if (!Q_Produto->isEmpty()) {
+        SpeedButton7->setText(Atualizar);
+        Q_Produto->edit();
+    }
+}
+
+// ---------------------------------------------------------------- product handlers
+
+void SalesProduct::Q_ProdutoAfterInsert()
+{
+    Query& m = material();
+    const auto p = [this](const QString& name) -> Field& { return Q_Produto->fieldByName(name); };
+    const auto mat = [&m](const QString& name) -> Field& { return m.fieldByName(name); };
+    p(QStringLiteral("sequencial_produto")).setValue(ProximoSequencial(QStringLiteral("MAVREN_VEN.SQ_PRODUTO")));
+    p(QStringLiteral("codigo_produto")).setAsString(mat(QStringLiteral("CODIGO_MATERIAL")).asString());
+    for (const QString& field : FromMaterial)
+        p(field).setValue(mat(field).value());
+    p(QStringLiteral("descricao")).setValue(mat(QStringLiteral("NOME")).value());
+    p(QStringLiteral("descricao_faturamento")).setValue(mat(QStringLiteral("NOME")).value());
+    p(QStringLiteral("MARCA")).setValue(mat(QStringLiteral("DESCRICAO_MARCA")).value());
+    const QVariant familia = mat(QStringLiteral("CODIGO_FAMILIA")).value();
+    p(QStringLiteral("tipo")).setValue(BuscaCampo(QStringLiteral("MAVREN_MAT.Familia"), QStringLiteral("tipo_produto"),
+                                                  QStringLiteral("codigo_familia"), QString(), familia));
+    p(QStringLiteral("codigo_linha"))
+        .setValue(BuscaCampo(QStringLiteral("MAVREN_MAT.Familia F, MAVREN_VEN.Linha L"), QStringLiteral("L.Codigo_Linha"),
+                             QStringLiteral("F.Codigo_Familia"), QStringLiteral("L.Sequencial_Linha = F.Sequencial_Linha"),
+                             familia));
+    for (const char* field : {"quantidade_caixa", "PRINCIPAL", "quantidade_minima_pecas", "PERMITE_PEDIDO_SEM_LEITOR",
+                              "IMPRIMIR_ETIQUETA_PRODUCAO", "EPDV_QUANTIDADE_SECUNDARIA"})
+        p(QString::fromLatin1(field)).setValue(1.0);
+    p(QStringLiteral("quantidade_maxima_pecas")).setValue(99.0);
+    const std::pair<const char*, const char*> texts[] = {
+        {"converte_caixa", "A"},         {"TIPO_PESO_PADRAO", "A"},       {"metodo_conversao_unidade", "E"},
+        {"tipo_frete", "C"},             {"FORMA_MOVIMENTACAO", "C"},     {"tipo_classificacao", "CCO"},
+        {"natureza", "P"},               {"SEXO", "S"},                   {"MOVIMENTACAO_PRODUCAO", "M"},
+        {"TIPO_UNIDADE_EXPEDICAO", "U"}, {"FORMA_EXPEDICAO_PADRAO", "L"}, {"TIPO_LIMITE_PESO", "L"},
+    };
+    for (const auto& [field, value] : texts)
+        p(QString::fromLatin1(field)).setValue(QString::fromLatin1(value));
+    for (const QString& field : Zeros)
+        p(field).setValue(0.0);
+}
+
+void SalesProduct::Q_ProdutoBeforePost()
+{
+    Query& m = material();
+    if (m.fieldByName(QStringLiteral("TIPO_MATERIAL")).asString() == u"M") {
+        const Field& classificacao = m.fieldByName(QStringLiteral("CODIGO_CLASSIFICACAO_FISCAL"));
+        if (classificacao.isNull()) {
+            mavren::ui::messageBox(mavren::ui::MessageKind::Warning, mavren::ui::warningTitle(),
+                                   QStringLiteral("É obrigatório informar o campo \"Classificação Fiscal\" na aba \"Geral\"!"));
+            throw mavren::Abort();
+        }
+        auto id = statement({"Select /*PRG# 1733*/ id_classificacao_fiscal", "from mavren_fis.classificacao_fiscal",
+                             "where codigo_classificacao = :cod_classificacao"});
+        id->paramByName(QStringLiteral("cod_classificacao")).setAsFloat(classificacao.asFloat());
+        id->open();
+        Q_Produto->fieldByName(QStringLiteral("id_classificacao_fiscal"))
+            .setValue(id->isEmpty() ? QVariant() : id->fieldByName(QStringLiteral("id_classificacao_fiscal")).value());
+    }
+    if (Q_Produto->state() == Query::State::Edit) {
+        auto stored = statement({"select codigo_identificacao, codigo_grupo, codigo_familia, codigo_marca, id_tipo_item_efd",
+                                 "from mavren_ven.produto p", "where p.codigo_material  = :codigo_material"});
+        stored->paramByName(QStringLiteral("codigo_material")).setValue(m.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+        stored->open();
+        if (!stored->isEmpty())
+            for (const char* name : {"CODIGO_IDENTIFICACAO", "CODIGO_GRUPO", "CODIGO_FAMILIA", "CODIGO_MARCA", "ID_TIPO_ITEM_EFD"}) {
+                const QString field = QString::fromLatin1(name);
+                if (vazio(stored->fieldByName(field)))
+                    Q_Produto->fieldByName(field).setValue(m.fieldByName(field).value());
+            }
+    }
+}
+
+void SalesProduct::Q_ProdutoAfterPost()
+{
+    Query& m = material();
+    const Field& caixa = Q_Produto->fieldByName(QStringLiteral("QUANTIDADE_CAIXA"));
+    if (!caixa.isNull() && caixa.asFloat() == 1.0
+        && Q_Produto->fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString()
+               == m.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString()) {
+        auto outros = statement({"SELECT  /*PRG# 1733*/ P.SEQUENCIAL_PRODUTO", "FROM MAVREN_VEN.PRODUTO P,",
+                                 "MAVREN_MAT.MATERIAL M", "WHERE P.CODIGO_MATERIAL       = :MATERIAL",
+                                 "AND P.CODIGO_MATERIAL       = M.CODIGO_MATERIAL",
+                                 "AND P.CODIGO_UNIDADE_MEDIDA <> M.CODIGO_UNIDADE_MEDIDA"});
+        outros->paramByName(QStringLiteral("MATERIAL")).setValue(m.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+        outros->open();
+        for (outros->first(); !outros->eof(); outros->next()) {
+            for (const QString& column : AlteraColumns) {
+                mavren::db::Param& param = Q_AlteraProdutos->paramByName(column);
+                const Field& value = Q_Produto->fieldByName(column);
+                if (column == u"ESPECIE_VOLUME")
+                    param.setAsString(value.asString());
+                else if (value.isNull())
+                    param.setValue(QVariant());
+                else
+                    param.setAsFloat(value.asFloat());
+            }
+            Q_AlteraProdutos->paramByName(QStringLiteral("SEQUENCIAL_PRODUTO"))
+                .setAsFloat(outros->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat());
+            Q_AlteraProdutos->exec();
+        }
+    }
+    const QVariant idProduto = Q_Produto->fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).value();
+    if (idProduto != m.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).value()) {
+        if (m.state() != Query::State::Edit && m.state() != Query::State::Insert)
+            m.edit();
+        m.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).setValue(idProduto);
+        m.fieldByName(QStringLiteral("codigo_classificacao_fiscal"))
+            .setValue(Q_Produto->fieldByName(QStringLiteral("codigo_classificacao_fiscal")).value());
+        m.post();
+        m.edit();
+    }
+}

@@ -1,0 +1,282 @@
+// The material editor's commit hook and the handlers of its child datasets: what a save of the
+// material does inside its transaction, and the defaults and checks of the rows that the row
+// dialogs edit.
+#include "supplies/U_SuprimentosDetalhe.h"
+
+#include "framework/U_Global_Routines.h"
+#include "integration/Webhooks.API.Produtos.h"
+#include "supplies/U_Suprimentos.h"
+
+#include "platform/db/abort.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+#include "platform/ui/data/data_edit.h"
+#include "platform/ui/data/data_radio_group.h"
+#include "platform/ui/message_box.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPalette>
+
+#include <memory>
+#include <stdexcept>
+
+using mavren::db::Field;
+using mavren::db::Query;
+using mavren::ui::MessageKind;
+
+namespace {
+
+std::unique_ptr<Query> statement(const QStringList& sql)
+{
+    auto q = std::make_unique<Query>();
+    q->setDatabaseName(QStringLiteral("Data_Base"));
+    q->setSql(sql);
+    return q;
+}
+
+void erro(const QString& text) { mavren::ui::messageBox(MessageKind::Error, QString(), text); }
+
+// A field of a row dialog that is open now, found by the dialog's and the field's names.
+QWidget* campoDoDialogo(const char* dialogo, const char* campo)
+{
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(dialogo) && window->isVisible())
+            return window->findChild<QWidget*>(QLatin1String(campo));
+    return nullptr;
+}
+
+
+} // namespace
+
+// ---------------------------------------------------------------- commit hook
+
+void TF_SuprimentosDetalhe::CommitSuprimento(std::uint8_t operacao)
+{
+    if (operacao != 0)
+        return;
+    travaCodigoETipo();
+    vinculaFornecedores();
+    if (Tag == 0)
+        exigeUnidadePadrao();
+    postaProduto();
+}
+
+void TF_SuprimentosDetalhe::travaCodigoETipo()
+{
+    rgTipoMaterial->setReadOnly(true);
+    DBEdit1->setEnabled(false);
+    QPalette palette = DBEdit1->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Window));
+    DBEdit1->setPalette(palette);
+}
+
+void TF_SuprimentosDetalhe::vinculaFornecedores()
+{
+    Query& material = *MainTable;
+    const auto reabre = [&] {
+        Q_Fornecimento->close();
+        Q_Fornecimento->paramByName(QStringLiteral("codigo_material"))
+            .setAsFloat(material.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
+        Q_Fornecimento->open();
+    };
+    reabre();
+    if (!Q_Fornecimento->isEmpty())
+        return;
+    auto insere = statement({
+        "INSERT /*PRG# 1733*/ INTO MAVREN_MAT.Material_Fornecedor (sequencial_material_fornecedor, codigo_fornecedor, codigo_material,",
+        "descricao, codigo_unidade_medida, codigo_material_fornecedor)",
+        "SELECT mavren_mat.sq_material_fornecedor.nextval, gf.codigo_fornecedor, :codigo_material,",
+        ":descricao, :codigo_unidade_medida, :codigo_material",
+        "FROM MAVREN_MAT.Grupo_Fornecedor gf",
+        "WHERE gf.codigo_familia = :codigo_familia",
+        "AND gf.codigo_grupo   = :codigo_grupo",
+        "AND NOT EXISTS (select 1 from mavren_mat.material_fornecedor mf",
+        "where mf.codigo_material            = :codigo_material",
+        "and mf.codigo_fornecedor          = gf.codigo_fornecedor)",
+    });
+    const auto number = [&](const char* field) {
+        const Field& f = material.fieldByName(QString::fromLatin1(field));
+        return f.isNull() ? QVariant() : QVariant(f.asFloat());
+    };
+    insere->paramByName(QStringLiteral("codigo_familia")).setValue(number("CODIGO_FAMILIA"));
+    insere->paramByName(QStringLiteral("codigo_grupo")).setValue(number("CODIGO_GRUPO"));
+    insere->paramByName(QStringLiteral("codigo_material")).setValue(number("CODIGO_MATERIAL"));
+    insere->paramByName(QStringLiteral("descricao")).setAsString(material.fieldByName(QStringLiteral("NOME")).asString());
+    insere->paramByName(QStringLiteral("codigo_unidade_medida"))
+        .setAsString(material.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString());
+    insere->exec();
+    reabre();
+}
+
+void TF_SuprimentosDetalhe::exigeUnidadePadrao()
+{
+    auto padrao = statement({"SELECT /*PRG# 1733*/ * FROM MAVREN_MAT.Conversao_Unidade", "WHERE (codigo_material = :material",
+                             "AND  unidade_default = 1)"});
+    padrao->paramByName(QStringLiteral("material"))
+        .setAsFloat(MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
+    padrao->open();
+    if (!padrao->isEmpty())
+        return;
+    erro(QStringLiteral("É necessário ter uma unidade conversão marcada como default !"));
+    throw mavren::Abort();
+}
+
+void TF_SuprimentosDetalhe::postaProduto()
+{
+    try {
+        if (!IntegracaoApiAtiva(QStringLiteral("ZelmarWebhooks"), QStringLiteral("Produtos")))
+            return;
+        if (Tipo_Operacao != QStringLiteral("I") && Tipo_Operacao != QStringLiteral("U"))
+            return;
+        if (EnviaWebHooks != QStringLiteral("S"))
+            return;
+        mavren::integration::TProdutos produtos;
+        const QString resultado =
+            produtos.Post_Produto(MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString(), Tipo_Operacao,
+                                  QStringLiteral("N"));
+        if (resultado != QStringLiteral("OK"))
+            throw std::runtime_error(resultado.toStdString());
+        EnviaWebHooks = QStringLiteral("N");
+    } catch (const std::exception& e) {
+        throw std::runtime_error("Erro ao comunicar com o WebHooks " + std::string(e.what()));
+    }
+}
+
+// ---------------------------------------------------------------- child datasets
+
+void TF_SuprimentosDetalhe::instalaHandlersFilhos()
+{
+    const auto on = [this](Query* q, Query::Event event, void (TF_SuprimentosDetalhe::*handler)()) {
+        q->setHandler(event, [this, handler](Query&) { (this->*handler)(); });
+    };
+    on(Q_Conversao_Unidade, Query::Event::AfterInsert, &TF_SuprimentosDetalhe::Q_Conversao_UnidadeAfterInsert);
+    on(Q_Conversao_Unidade, Query::Event::BeforePost, &TF_SuprimentosDetalhe::Q_Conversao_UnidadeBeforePost);
+    on(Q_Fornecimento, Query::Event::AfterInsert, &TF_SuprimentosDetalhe::Q_FornecimentoAfterInsert);
+    on(Q_Fornecimento, Query::Event::BeforePost, &TF_SuprimentosDetalhe::Q_FornecimentoBeforePost);
+    on(Q_Enderecamento, Query::Event::AfterInsert, &TF_SuprimentosDetalhe::Q_EnderecamentoAfterInsert);
+    on(Q_Enderecamento, Query::Event::BeforePost, &TF_SuprimentosDetalhe::Q_EnderecamentoBeforePost);
+    on(Q_Unidade_Equivalente, Query::Event::AfterInsert, &TF_SuprimentosDetalhe::Q_Unidade_EquivalenteAfterInsert);
+    on(Q_Observacao_Material, Query::Event::AfterInsert, &TF_SuprimentosDetalhe::Q_Observacao_MaterialAfterInsert);
+}
+
+void TF_SuprimentosDetalhe::Q_Conversao_UnidadeAfterInsert()
+{
+    Q_Conversao_Unidade->fieldByName(QStringLiteral("CODIGO_MATERIAL"))
+        .setValue(MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+    Q_Conversao_Unidade->fieldByName(QStringLiteral("unidade_default")).setValue(0.0);
+}
+
+void TF_SuprimentosDetalhe::Q_Conversao_UnidadeBeforePost()
+{
+    Query& q = *Q_Conversao_Unidade;
+    const Field& padrao = q.fieldByName(QStringLiteral("unidade_default"));
+    q.fieldByName(QStringLiteral("descricao_default"))
+        .setValue(!padrao.isNull() && padrao.asFloat() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    const Field& fator = q.fieldByName(QStringLiteral("FATOR_CONVERSAO"));
+    if (fator.isNull() || fator.asFloat() <= 0) {
+        mavren::ui::messageBox(MessageKind::Warning, QStringLiteral("Atenção"),
+                               QStringLiteral("Atenção! O Fator de Conversão tem que ser maior que zero"));
+        throw mavren::Abort();
+    }
+}
+
+void TF_SuprimentosDetalhe::Q_FornecimentoAfterInsert()
+{
+    auto sequencia = statement({"SELECT /*PRG# 1733*/ MAVREN_MAT.SQ_MATERIAL_FORNECEDOR.NEXTVAL RESULT FROM DUAL"});
+    sequencia->open();
+    Query& q = *Q_Fornecimento;
+    const Field& codigo = MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL"));
+    q.fieldByName(QStringLiteral("sequencial_material_fornecedor"))
+        .setValue(sequencia->fieldByName(QStringLiteral("RESULT")).value());
+    q.fieldByName(QStringLiteral("codigo_material")).setValue(codigo.value());
+    q.fieldByName(QStringLiteral("CODIGO_MATERIAL_FORNECEDOR")).setAsString(codigo.asString());
+}
+
+void TF_SuprimentosDetalhe::Q_FornecimentoBeforePost()
+{
+    Query& q = *Q_Fornecimento;
+    auto duplicado = statement({"select 1", "from mavren_mat.material_fornecedor", "where codigo_material = :codigo_material",
+                                "and codigo_fornecedor = :codigo_fornecedor",
+                                "and codigo_material_fornecedor = :codigo_material_fornecedor",
+                                "and sequencial_material_fornecedor <> :sequencial_material_fornecedor"});
+    for (const char* name : {"codigo_material", "codigo_fornecedor", "sequencial_material_fornecedor"}) {
+        const Field& f = q.fieldByName(QString::fromLatin1(name));
+        duplicado->paramByName(QString::fromLatin1(name)).setValue(f.isNull() ? QVariant() : QVariant(f.asFloat()));
+    }
+    duplicado->paramByName(QStringLiteral("codigo_material_fornecedor"))
+        .setAsString(q.fieldByName(QStringLiteral("codigo_material_fornecedor")).asString());
+    duplicado->open();
+    if (duplicado->isEmpty())
+        return;
+    erro(QStringLiteral("Atenção! Este material já está cadastrado para este fornecedor! Por favor, verifique!"));
+    throw mavren::Abort();
+}
+
+void TF_SuprimentosDetalhe::Q_EnderecamentoAfterInsert()
+{
+    Query& q = *Q_Enderecamento;
+    Query& m = *MainTable;
+    q.fieldByName(QStringLiteral("codigo_material")).setValue(m.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+    q.fieldByName(QStringLiteral("estoque_minimo")).setValue(0.0);
+    q.fieldByName(QStringLiteral("estoque_maximo")).setValue(0.0);
+    q.fieldByName(QStringLiteral("ativo")).setValue(1.0);
+    for (const char* name : {"CODIGO_IDENTIFICACAO", "XYZ", "DESCRICAO_IDENTIFICACAO"})
+        q.fieldByName(QString::fromLatin1(name)).setValue(m.fieldByName(QString::fromLatin1(name)).value());
+}
+
+void TF_SuprimentosDetalhe::Q_EnderecamentoBeforePost()
+{
+    Query& q = *Q_Enderecamento;
+    const QVariant almoxarifado = q.fieldByName(QStringLiteral("codigo_almoxarifado")).value();
+    auto permitido = statement({"select 1 from mavren_mat.v_almoxarifado", "where codigo_almoxarifado = :codigo_almoxarifado",
+                                "and mavren.permissao_empresa(codigo_empresa) = 1"});
+    permitido->paramByName(QStringLiteral("codigo_almoxarifado")).setValue(almoxarifado);
+    permitido->open();
+    if (permitido->isEmpty()) {
+        erro(QStringLiteral("ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !"));
+        focusIfPossible(campoDoDialogo("F_SuprimentosDetalheEnderecamento", "DBEdit1"));
+        throw mavren::Abort();
+    }
+    // The address as the dialog shows it; without the dialog, as the row holds it.
+    QWidget* campo = campoDoDialogo("F_SuprimentosDetalheEnderecamento", "DBEdit2");
+    const auto* edit = qobject_cast<QLineEdit*>(campo);
+    const QString endereco = edit ? edit->text() : q.fieldByName(QStringLiteral("ENDERECAMENTO")).asString();
+    auto busca = statement({"select id_endereco_almoxarifado, nvl(ativo,1) status", "from mavren_mat.endereco_almoxarifado",
+                            "where descricao = :enderecamento", "and codigo_almoxarifado = :codigo_almoxarifado"});
+    busca->paramByName(QStringLiteral("enderecamento")).setAsString(endereco);
+    busca->paramByName(QStringLiteral("codigo_almoxarifado")).setValue(almoxarifado);
+    busca->open();
+    if (busca->isEmpty()) {
+        q.fieldByName(QStringLiteral("id_endereco_almoxarifado")).clear();
+        return;
+    }
+    if (busca->fieldByName(QStringLiteral("status")).asFloat() == 0) {
+        erro(QStringLiteral("ATENÇÃO: Endereçamento ") + endereco
+             + QStringLiteral(", não está ativo no Sistema. Por favor verifique!"));
+        focusIfPossible(campo);
+        throw mavren::Abort();
+    }
+    q.fieldByName(QStringLiteral("id_endereco_almoxarifado"))
+        .setValue(busca->fieldByName(QStringLiteral("id_endereco_almoxarifado")).value());
+}
+
+void TF_SuprimentosDetalhe::Q_Unidade_EquivalenteAfterInsert()
+{
+    Query& q = *Q_Unidade_Equivalente;
+    q.fieldByName(QStringLiteral("id_unidade_equivalente"))
+        .setValue(ProximoSequencial(QStringLiteral("mavren_mat.sq_unidade_equivalente")));
+    q.fieldByName(QStringLiteral("codigo_material"))
+        .setValue(MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+    q.fieldByName(QStringLiteral("fator_conversao")).setValue(0.0);
+    q.fieldByName(QStringLiteral("metodo_conversao_unidade")).setValue(QStringLiteral("E"));
+}
+
+void TF_SuprimentosDetalhe::Q_Observacao_MaterialAfterInsert()
+{
+    Query& q = *Q_Observacao_Material;
+    q.fieldByName(QStringLiteral("ID_OBSERVACAO_MATERIAL"))
+        .setValue(ProximoSequencial(QStringLiteral("MAVREN_MAT.SQ_OBSERVACAO_MATERIAL")));
+    q.fieldByName(QStringLiteral("CODIGO_MATERIAL"))
+        .setValue(MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+}

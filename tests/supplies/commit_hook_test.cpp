@@ -1,0 +1,304 @@
+// What a save of the material editor does inside its transaction through its commit hook: the
+// suppliers of the family and group linked once, the default conversion unit required outside
+// the editor's own saves, and the product document posted to a local integration API for a new
+// material and for changes of its main data, never for a service; a failed post rolls the whole
+// save back, keeps its log rows and leaves the row pending for the next save.
+#include "tests/supplies/supplies_fixture.h"
+#include "tests/support/http/http_test_server.h"
+
+#include "platform/db/abort.h"
+#include "platform/db/field.h"
+#include "platform/db/query.h"
+
+#include "platform/ui/data/data_edit.h"
+
+#include <QMessageBox>
+#include <QRadioButton>
+#include <QToolButton>
+
+#include <cstdlib>
+#include <stdexcept>
+
+using namespace mavren::test;
+using namespace mavren::test::supplies;
+
+namespace {
+
+const QString SemPadrao = QStringLiteral("É necessário ter uma unidade conversão marcada como default !");
+
+class CommitHookTest : public SuppliesTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        SuppliesTest::SetUpTestSuite();
+        bases::Observer observer;
+        observer.exec("INSERT INTO mavren_mat.fornecedor (codigo_fornecedor, razao_social) VALUES "
+                      "(1, 'FORNECEDOR UM'), (2, 'FORNECEDOR DOIS'), (3, 'FORNECEDOR TRÊS'), (4, 'FORNECEDOR QUATRO') "
+                      "ON CONFLICT DO NOTHING");
+        observer.exec("INSERT INTO mavren_mat.grupo VALUES (1, 3, 'GRUPO NOVO', 1) ON CONFLICT DO NOTHING");
+        observer.exec("INSERT INTO mavren_mat.grupo_usuario (usuario, codigo_familia, codigo_grupo, manutencao) "
+                      "VALUES (:1, 1, 3, 1) ON CONFLICT DO NOTHING",
+                      {loginUser()});
+        observer.exec("INSERT INTO mavren_mat.grupo_fornecedor VALUES (1, 1, 1), (1, 1, 2), (1, 1, 3), (1, 3, 4) "
+                      "ON CONFLICT DO NOTHING");
+    }
+
+    void SetUp() override
+    {
+        SuppliesTest::SetUp();
+        ::setenv("MAVREN_SETTINGS_FILE", MAVREN_SOURCE_DIR "/db/settings.conf", 1);
+        // The webhook client logs on with the host's parameters.
+        host.module().Database1->setParams({
+            "SERVER NAME=" + QString::fromStdString(TestDatabase::loginConninfo()),
+            "USER NAME=" + QString::fromStdString(TestDatabase::setting("MAVREN_LOGIN_USER")),
+            "PASSWORD=",
+            "DEFAULT COMPANY=1",
+        });
+        observer.exec("DELETE FROM mavren_mat.integracao_log");
+        observer.exec("DELETE FROM mavren_mat.integracao_recurso");
+        observer.exec("DELETE FROM mavren_mat.integracao_api");
+        showList();
+        // The hook as the editor's show installs it.
+        editor()->MainTable = list->Q_Material;
+        editor()->OnCommit = [e = editor()](std::uint8_t operacao) { e->CommitSuprimento(operacao); };
+    }
+
+    void TearDown() override
+    {
+        SuppliesTest::TearDown();
+        ::unsetenv("MAVREN_SETTINGS_FILE");
+    }
+
+    TF_SuprimentosDetalhe* editor() { return list->F_SuprimentosDetalhe; }
+
+    void configureApi(const std::string& url)
+    {
+        observer.exec("INSERT INTO mavren_mat.integracao_api VALUES (1, 'ZelmarWebhooks', :1, 'zelmar', 'segredo')",
+                      {QString::fromStdString(url) + "/"});
+        observer.exec("INSERT INTO mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
+                      "nome_recurso, stored_procedure) VALUES (1, 1, 'Produtos', 'produtos')");
+    }
+
+    void defaultUnit(int codigo)
+    {
+        observer.exec("INSERT INTO mavren_mat.conversao_unidade (codigo_material, unidade_medida_conversao, "
+                      "fator_conversao, unidade_default) VALUES (:1, 'UN', 1, 1)",
+                      {double(codigo)});
+    }
+
+    // A new material as the editor inserts it, "I" and "S" set as the list sets them.
+    void newMaterial(const QString& tipo = QStringLiteral("M"))
+    {
+        editor()->Tipo_Operacao = QStringLiteral("I");
+        list->Q_Material->insert();
+        setFields({{"NOME", "MATERIAL NOVO"}, {"TIPO_MATERIAL", tipo}, {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1},
+                   {"CODIGO_UNIDADE_MEDIDA", tipo == u"S" ? "SV" : "UN"}, {"CODIGO_ALMOXARIFADO", 1},
+                   {"PESO_LIQUIDO", 1}, {"PESO_BRUTO", 1.1}, {"CODIGO_TIPO_EFD", "07"}, {"ID_TIPO_ITEM_EFD", 8}});
+    }
+
+    void edit(double codigo, const QVariantMap& fields)
+    {
+        editor()->Tipo_Operacao = QStringLiteral("U");
+        ASSERT_TRUE(list->Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), codigo));
+        list->Q_Material->edit();
+        setFields(fields);
+    }
+
+    // The save's error text, empty when it went through.
+    QString save()
+    {
+        try {
+            editor()->Grava();
+            return {};
+        } catch (const mavren::Abort&) {
+            return QStringLiteral("abort");
+        } catch (const std::exception& e) {
+            return QString::fromUtf8(e.what());
+        }
+    }
+
+    QString codigo() { return list->Q_Material->fieldByName("CODIGO_MATERIAL").asString(); }
+    QStringList links(const QString& material)
+    {
+        return observer.rows("SELECT codigo_fornecedor, descricao, codigo_unidade_medida, codigo_material_fornecedor "
+                             "FROM mavren_mat.material_fornecedor WHERE codigo_material = " + material + " ORDER BY 1");
+    }
+};
+
+TEST_F(CommitHookTest, SuppliersOfTheFamilyAndGroupAreLinkedOnTheFirstSaveOnly)
+{
+    newMaterial();
+    editor()->Tag = 1; // the purchase tab's save: no default unit yet
+    EXPECT_EQ(save(), QString());
+    editor()->Tag = 0;
+    const QString material = codigo();
+    EXPECT_EQ(links(material), (QStringList{"1:MATERIAL NOVO:UN:" + material, "2:MATERIAL NOVO:UN:" + material,
+                                            "3:MATERIAL NOVO:UN:" + material}));
+    EXPECT_EQ(editor()->Q_Fornecimento->recordCount(), 3) << "the grid is read again";
+    EXPECT_FALSE(editor()->DBEdit1->isEnabled()) << "the code is locked after the first save";
+
+    defaultUnit(material.toInt());
+    list->Q_Material->edit();
+    setFields({{"CODIGO_GRUPO", 3}});
+    EXPECT_EQ(save(), QString());
+    EXPECT_EQ(links(material).size(), 3) << "a material with links gets no more";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(CommitHookTest, DefaultConversionUnitIsRequiredOutsideTheEditorsOwnSaves)
+{
+    insertMaterials(observer, 1000, 1);
+    list->AtualizaLista();
+    ModalHelper modals;
+    modals.next().is<QMessageBox>().text(SemPadrao).click(QStringLiteral("OK"));
+    edit(1000, {{"NOME", "RENOMEADO"}});
+    EXPECT_EQ(save(), QStringLiteral("abort"));
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"ITEM 1000"});
+    EXPECT_TRUE(links("1000").isEmpty()) << "the links of the failed save are rolled back too";
+    EXPECT_EQ(list->Q_Material->state(), mavren::db::Query::State::Edit);
+
+    editor()->Tag = 1;
+    EXPECT_EQ(save(), QString());
+    editor()->Tag = 0;
+    EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"RENOMEADO"});
+
+    defaultUnit(1000);
+    list->Q_Material->edit();
+    setFields({{"NOME", "COM PADRÃO"}});
+    EXPECT_EQ(save(), QString());
+    EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"COM PADRÃO"});
+}
+
+// Main data changes post "U"; other changes post nothing.
+TEST_F(CommitHookTest, ChangesOfTheMainDataPostTheProduct)
+{
+    insertMaterials(observer, 1000, 1);
+    defaultUnit(1000);
+    HttpTestServer server;
+    configureApi(server.baseUrl());
+    list->AtualizaLista();
+    const struct {
+        const char* field;
+        QVariant value;
+        bool posts;
+    } cases[] = {
+        {"PESO_BRUTO", 5, false},         {"NOME", "OUTRO NOME", true},        {"CODIGO_GRUPO", 3, true},
+        {"CODIGO_ALMOXARIFADO", 2, true}, {"CODIGO_UNIDADE_MEDIDA", "KG", true},
+    };
+    size_t expected = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.field);
+        edit(1000, {{c.field, c.value}});
+        EXPECT_EQ(save(), QString());
+        expected += c.posts ? 1 : 0;
+        ASSERT_EQ(server.requestCount(), expected);
+        if (c.posts) {
+            const std::string body = server.requests().back().body;
+            EXPECT_NE(body.find(R"("id_integracao":1000)"), std::string::npos) << body;
+            EXPECT_EQ(editor()->EnviaWebHooks, QStringLiteral("N"));
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(CommitHookTest, NewMaterialIsPostedANewServiceNever)
+{
+    HttpTestServer server;
+    configureApi(server.baseUrl());
+    newMaterial();
+    editor()->Tag = 1;
+    EXPECT_EQ(save(), QString());
+    ASSERT_EQ(server.requestCount(), 1u);
+    const std::string body = server.requests().front().body;
+    EXPECT_NE(body.find(R"("id_integracao":)" + codigo().toStdString()), std::string::npos) << body;
+    EXPECT_EQ(server.requests().front().method, "POST");
+
+    list->RadioButton3->click(); // the services
+    newMaterial(QStringLiteral("S"));
+    EXPECT_EQ(save(), QString());
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(observer.rows("SELECT count(*) FROM mavren_mat.material").value(0), "2");
+}
+
+// A refused, failed or unreachable post rolls the save back; the client's log rows stay, the
+// row stays pending, and the save after the API recovers posts and commits.
+TEST_F(CommitHookTest, FailedPostRollsTheSaveBackAndTheNextSavePosts)
+{
+    const struct {
+        const char* name;
+        int status;
+        const char* body;
+        bool down;
+    } cases[] = {
+        {"refused", 200, R"({"status":"ERRO","message":"produto recusado"})", false},
+        {"server error", 500, R"({"status":"ERRO","message":"falha interna"})", false},
+        {"server down", 0, "", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        observer.exec("DELETE FROM mavren_mat.integracao_log");
+        observer.exec("DELETE FROM mavren_mat.integracao_recurso");
+        observer.exec("DELETE FROM mavren_mat.integracao_api");
+        deleteMaterials(observer);
+        insertMaterials(observer, 1000, 1);
+        defaultUnit(1000);
+        list->AtualizaLista();
+        auto server = std::make_unique<HttpTestServer>();
+        const std::string url = server->baseUrl();
+        server->setReply(TestReply{c.status, c.body});
+        if (c.down)
+            server.reset(); // nothing listens on its port any more
+        configureApi(url);
+
+        edit(1000, {{"NOME", "NOME NOVO"}});
+        const QString error = save();
+        EXPECT_TRUE(error.startsWith(QStringLiteral("Erro ao comunicar com o WebHooks "))) << error.toStdString();
+        EXPECT_GT(error.size(), QStringLiteral("Erro ao comunicar com o WebHooks ").size());
+        EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"ITEM 1000"});
+        EXPECT_GE(observer.rows("SELECT count(*) FROM mavren_mat.integracao_log").value(0).toInt(), 1)
+            << "the log rows of the exchange stay";
+        EXPECT_EQ(list->Q_Material->state(), mavren::db::Query::State::Edit);
+        EXPECT_TRUE(list->Q_Material->updatesPending() || list->Q_Material->isModified());
+
+        // The API recovers.
+        HttpTestServer recovered;
+        observer.exec("UPDATE mavren_mat.integracao_api SET url = :1", {QString::fromStdString(recovered.baseUrl()) + "/"});
+        EXPECT_EQ(save(), QString());
+        EXPECT_EQ(recovered.requestCount(), 1u);
+        EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"NOME NOVO"});
+    }
+}
+
+// Through the editor as the user saves: the error reaches the error handler, the editor stays
+// open with the row being edited and the code still locked.
+TEST_F(CommitHookTest, FailedPostFromGravaIsShownAndTheEditorStaysOpen)
+{
+    insertMaterials(observer, 1000, 1);
+    defaultUnit(1000);
+    HttpTestServer server;
+    server.setReply(TestReply{500, R"({"status":"ERRO","message":"produto recusado"})"});
+    configureApi(server.baseUrl());
+    list->AtualizaLista();
+    ASSERT_TRUE(list->Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 1000.0));
+    QStringList seen;
+    ModalHelper modals;
+    modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget* w) {
+        auto* e = static_cast<TF_SuprimentosDetalhe*>(w);
+        list->Q_Material->fieldByName("NOME").setValue(QStringLiteral("NOME RECUSADO"));
+        e->B_Grava->click();
+        seen << (e->isVisible() ? "open" : "closed")
+             << (list->Q_Material->state() == mavren::db::Query::State::Edit ? "editing" : "not editing")
+             << (e->DBEdit1->isEnabled() ? "code free" : "code locked");
+        e->B_Sair->click();
+    });
+    editor()->Tipo_Operacao = QStringLiteral("U");
+    editor()->AlteraRegistro(list->Q_Material);
+    EXPECT_TRUE(modals.allDone());
+    EXPECT_EQ(seen, (QStringList{"open", "editing", "code locked"}));
+    ASSERT_EQ(errors.size(), 1);
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Erro ao comunicar com o WebHooks "))) << errors.first().toStdString();
+    EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"ITEM 1000"});
+}
+
+} // namespace
