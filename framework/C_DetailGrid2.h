@@ -26,14 +26,14 @@ class Query;
 
 // The user's rights in the program the host runs, as the server session holds them; true
 // denies. A right is denied exactly when its column reads as the integer 1.
-struct TDireitosUsuario {
+struct UserRights {
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
 };
 
 // Runs the rights statement on "Data_Base" with a query of its own; errors reach the caller.
-TDireitosUsuario LeDireitosUsuario();
+UserRights readUserRights();
 
 // What a form's menu item does with its toolbar button: the button's command runs as a click
 // would, also when the form hid the button (a hidden toolbar button is disabled with it); the
@@ -132,7 +132,7 @@ public:
     // Where the entry points and the save take the user's rights from; empty: the server
     // session. A row dialog of another editor takes that editor's, since a record's rows follow
     // what the user may do with the record.
-    std::function<TDireitosUsuario()> RightsSource;
+    std::function<UserRights()> RightsSource;
     // The form's show handler (FormShow); a read-only view detaches it while it lasts.
     std::function<void()> OnShow;
 
@@ -184,7 +184,7 @@ protected:
 
 private:
     void readRights();
-    TDireitosUsuario currentRights() const;
+    UserRights currentRights() const;
     // Puts every control of the snapshot back as it was and empties it.
     void restoreSavedObjects();
     // Refuses (error box, silent abort) a save of MainTable that the rights deny.

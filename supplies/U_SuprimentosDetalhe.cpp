@@ -848,10 +848,10 @@ double TF_SuprimentosDetalhe::codigoMaterial() const
     return code && !code->isNull() ? code->asFloat() : 0;
 }
 
-TDireitosUsuario TF_SuprimentosDetalhe::childRowRights() const
+UserRights TF_SuprimentosDetalhe::childRowRights() const
 {
     const bool denied = m_novoMaterial ? NO_Insert : NO_Update;
-    return TDireitosUsuario{denied, denied, denied};
+    return UserRights{denied, denied, denied};
 }
 
 void TF_SuprimentosDetalhe::reabre(Query* query, const QString& param)

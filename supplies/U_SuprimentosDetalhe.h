@@ -68,7 +68,7 @@ public:
     // equivalent units, observations): what he may do with the material in this view. For a
     // new material that is the insert right, else the change right; the delete right concerns
     // the material alone.
-    TDireitosUsuario childRowRights() const;
+    UserRights childRowRights() const;
 
     // --- child datasets of the edited material, each reopened for its code. The row dialogs
     // edit the ones with an update object in place, through these data sources.

@@ -372,7 +372,9 @@ void SalesProduct::iniciaProduto()
     linha->open();
     if (!linha->isEmpty()) {
         Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).setValue(linha->fieldByName(QStringLiteral("CODIGO_LINHA")).value());
-        linhaDoProduto();
+        // The line lookup of the field, whichever the editor installed.
+        if (const mavren::ui::ExitHandler lookup = mavren::ui::exitHandler(DBEdit35))
+            lookup(DBEdit35);
     } else {
         Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).clear();
     }
@@ -523,7 +525,7 @@ void SalesProduct::Q_ProdutoBeforePost()
     if (m.fieldByName(QStringLiteral("TIPO_MATERIAL")).asString() == u"M") {
         const Field& classificacao = m.fieldByName(QStringLiteral("CODIGO_CLASSIFICACAO_FISCAL"));
         if (classificacao.isNull()) {
-            mavren::ui::messageBox(mavren::ui::MessageKind::Warning, mavren::ui::advertenciaTitle(),
+            mavren::ui::messageBox(mavren::ui::MessageKind::Warning, mavren::ui::warningTitle(),
                                    QStringLiteral("É obrigatório informar o campo \"Classificação Fiscal\" na aba \"Geral\"!"));
             throw mavren::Abort();
         }

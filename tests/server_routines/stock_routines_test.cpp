@@ -1,5 +1,5 @@
 // The stock figures a material's editor shows, computed from hand-made stock-ledger rows.
-#include "tests/server_routines/pg_session.h"
+#include "tests/support/pg_session.h"
 
 #include <gtest/gtest.h>
 
