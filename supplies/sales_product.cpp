@@ -372,7 +372,9 @@ void SalesProduct::iniciaProduto()
     linha->open();
     if (!linha->isEmpty()) {
         Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).setValue(linha->fieldByName(QStringLiteral("CODIGO_LINHA")).value());
-        linhaDoProduto();
+        // The line lookup of the field, whichever the editor installed.
+        if (const mavren::ui::ExitHandler lookup = mavren::ui::exitHandler(DBEdit35))
+            lookup(DBEdit35);
     } else {
         Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).clear();
     }

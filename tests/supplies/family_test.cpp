@@ -76,12 +76,6 @@ protected:
         return r.value(0);
     }
 
-    static void typeInto(QWidget* edit, const QString& text)
-    {
-        edit->setFocus();
-        static_cast<QLineEdit*>(edit)->selectAll();
-        QTest::keyClicks(edit, text);
-    }
 };
 
 TEST_F(FamilyTest, CompleteOrMissingFamilyOpensNothing)
@@ -267,7 +261,7 @@ TEST_F(FamilyTest, UnknownCodesAreRefusedOnLeavingTheirFields)
         ModalHelper modals;
         modals.next().is<TF_Familia_Detalhe>().call([&](QWidget* w) {
             QWidget* edit = w->findChild<QWidget*>(QLatin1String(c.field));
-            typeInto(edit, QLatin1String(c.code));
+            typeInto(static_cast<QLineEdit*>(edit), QLatin1String(c.code));
             QTest::keyClick(edit, Qt::Key_Tab);
         });
         modals.messageBox(QString::fromUtf8(c.message));

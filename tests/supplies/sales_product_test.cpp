@@ -52,13 +52,6 @@ protected:
 
     TF_SuprimentosDetalhe* editor() { return list->F_SuprimentosDetalhe; }
 
-    static void typeInto(QLineEdit* edit, const QString& text)
-    {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
-    }
-
     // Opens the editor on material 1000 on its billing tab, runs `steps` there and closes it;
     // `boxes` are the message boxes the steps open, in order.
     void onBillingTab(const std::function<void()>& steps, const QStringList& boxes = {},

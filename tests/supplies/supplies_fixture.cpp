@@ -5,6 +5,8 @@
 #include "platform/ui/data/data_grid.h"
 
 #include <QAbstractItemModel>
+#include <QLineEdit>
+#include <QTest>
 
 #include <algorithm>
 
@@ -132,6 +134,13 @@ QStringList SuppliesTest::sortedCodes()
     QStringList codes = listedCodes();
     std::sort(codes.begin(), codes.end(), [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
     return codes;
+}
+
+void SuppliesTest::typeInto(QLineEdit* edit, const QString& text)
+{
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, text);
 }
 
 void SuppliesTest::setFields(const QVariantMap& values)

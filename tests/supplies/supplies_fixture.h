@@ -14,6 +14,8 @@
 
 #include <memory>
 
+class QLineEdit;
+
 namespace mavren::test::supplies {
 
 // The installation's login as USER gives it (upper case), the key of its grants.
@@ -60,6 +62,8 @@ protected:
     QStringList sortedCodes();
     // Sets fields of the list's current row (which must be in edit or insert state).
     void setFields(const QVariantMap& values);
+    // Types `text` over the edit's whole text with real key events, as a user does.
+    static void typeInto(QLineEdit* edit, const QString& text);
 
     bases::Observer observer;
     bases::HostSession host{1731};

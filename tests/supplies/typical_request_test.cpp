@@ -60,11 +60,10 @@ protected:
         ::unsetenv("MAVREN_SETTINGS_FILE");
     }
 
-    static void typeInto(QLineEdit* edit, const QString& text)
+    // Types over the field and leaves it with Tab.
+    static void enter(QLineEdit* edit, const QString& text)
     {
-        edit->setFocus();
-        edit->selectAll();
-        QTest::keyClicks(edit, text);
+        typeInto(edit, text);
         QTest::keyClick(edit, Qt::Key_Tab);
     }
 
@@ -83,17 +82,17 @@ TEST_F(TypicalRequestTest, NewMaterialFromTheListIsSavedPostedLoggedAndListed)
     modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget* w) {
         auto* e = static_cast<TF_SuprimentosDetalhe*>(w);
         codigo = e->MainTable->fieldByName("CODIGO_MATERIAL").asString();
-        typeInto(e->DBEditDesc, QStringLiteral("LUVA NITRÍLICA"));
-        typeInto(e->DBEdit4, QStringLiteral("1"));
-        typeInto(e->DBEdit5, QStringLiteral("1"));
-        typeInto(e->DBEdit11, QStringLiteral("UN"));
-        typeInto(e->DBEdit19, QStringLiteral("1,2"));
-        typeInto(e->DBEdit20, QStringLiteral("1"));
-        typeInto(e->DBEdit10, QStringLiteral("4819"));
+        enter(e->DBEditDesc, QStringLiteral("LUVA NITRÍLICA"));
+        enter(e->DBEdit4, QStringLiteral("1"));
+        enter(e->DBEdit5, QStringLiteral("1"));
+        enter(e->DBEdit11, QStringLiteral("UN"));
+        enter(e->DBEdit19, QStringLiteral("1,2"));
+        enter(e->DBEdit20, QStringLiteral("1"));
+        enter(e->DBEdit10, QStringLiteral("4819"));
         e->PageControl1->setCurrentWidget(e->TabSheet3);
-        typeInto(e->DBEdit13, QStringLiteral("1"));
+        enter(e->DBEdit13, QStringLiteral("1"));
         e->PageControl1->setCurrentWidget(e->TabSheet9);
-        typeInto(e->DBEdit25, QStringLiteral("07"));
+        enter(e->DBEdit25, QStringLiteral("07"));
         // Entering "Compra" saves the new material (no default unit needed yet) and posts it.
         e->PageControl1->setCurrentWidget(e->TabSheet5);
         afterPurchaseTab << observer.rows("SELECT codigo_material, nome FROM mavren_mat.material WHERE codigo_material >= 100000")
@@ -103,7 +102,7 @@ TEST_F(TypicalRequestTest, NewMaterialFromTheListIsSavedPostedLoggedAndListed)
         observer.exec("INSERT INTO mavren_mat.conversao_unidade (codigo_material, unidade_medida_conversao, "
                       "fator_conversao, unidade_default) VALUES (:1, 'UN', 1, 1)",
                       {codigo.toDouble()});
-        typeInto(e->DBEditDesc, QStringLiteral("LUVA NITRÍLICA AZUL"));
+        enter(e->DBEditDesc, QStringLiteral("LUVA NITRÍLICA AZUL"));
         e->B_Grava->click();
     });
     modals.next().is<TF_Suprimentos>().again().call([&](QWidget* w) {
