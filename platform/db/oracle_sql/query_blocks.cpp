@@ -113,7 +113,10 @@ SelectBlock parseBranch(Nodes& nodes, std::size_t start, bool inSetOperation)
             end = i;
             break;
         case ClauseWord::From:
-            if (fromAt == none)
+            // Only a FROM before WHERE and the tail starts the FROM clause; one after them is
+            // no clause of this branch (the server refuses the text), and taking it would make
+            // the FROM range end before it begins.
+            if (fromAt == none && whereAt == none && tailAt == none)
                 fromAt = i;
             continue;
         case ClauseWord::Where:
@@ -153,7 +156,12 @@ SelectBlock parseBranch(Nodes& nodes, std::size_t start, bool inSetOperation)
 
 std::vector<Conjunct> splitConjuncts(Nodes& nodes, Range where)
 {
-    std::vector<Conjunct> out(1);
+    std::size_t ands = 0;
+    for (std::size_t i = where.begin; i < where.end; ++i)
+        ands += isWord(nodes[i], "AND") ? 1 : 0;
+    std::vector<Conjunct> out;
+    out.reserve(ands + 1);
+    out.emplace_back();
     const auto at = [&](std::size_t i) { return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)); };
     int betweens = 0;
     std::size_t begin = where.begin;
