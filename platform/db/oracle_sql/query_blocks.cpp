@@ -38,6 +38,9 @@ std::vector<std::size_t> branchStarts(Nodes& nodes, std::size_t begin)
     bool expectBranch = true;
     for (; i < nodes.size(); ++i) {
         Node& n = nodes[i];
+        // Every word asked of every node: most are none of them, told by their length.
+        if (!isWord(n) || n.tok.text.size() < 5 || n.tok.text.size() > 9)
+            continue;
         if (expectBranch && isWord(n, "SELECT")) {
             starts.push_back(i);
             expectBranch = false;
@@ -215,12 +218,13 @@ namespace {
 // rewrite that changed it.
 void processBranch(Nodes& nodes, std::size_t start, bool inSetOperation, Context& ctx)
 {
+    const Triggers& triggers = ctx.triggers;
     SelectBlock b = parseBranch(nodes, start, inSetOperation);
-    if (ctx.triggers.subqueries && nameDerivedTables(b, ctx))
+    if (triggers.subqueries && nameDerivedTables(b, ctx) && (triggers.outerJoins || triggers.rownum))
         b = parseBranch(nodes, start, inSetOperation);
-    if (ctx.triggers.outerJoins && rewriteOuterJoins(b, ctx))
+    if (triggers.outerJoins && rewriteOuterJoins(b, ctx) && triggers.rownum)
         b = parseBranch(nodes, start, inSetOperation);
-    if (ctx.triggers.rownum)
+    if (triggers.rownum)
         rewriteRownum(b, ctx);
 }
 
