@@ -7,12 +7,13 @@
 #include "platform/print/print_error.h"
 #include "printing/print_entry_points.h"
 #include "tests/support/ui/modal_helper.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/host_print_test.h"
 #include "tests/printing/layout_test.h"
 #include "tests/printing/page_positions.h"
 #include "tests/printing/print_session.h"
 #include "tests/support/host_process.h"
+#include "tests/support/pg_session.h"
 #include "tests/support/test_database.h"
 
 #include <QCoreApplication>
@@ -24,8 +25,6 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <libpq-fe.h>
 
 #include <memory>
 #include <set>
@@ -322,9 +321,8 @@ TEST_F(OsquineTest, CancelInTheFirstUseSetUpDialogStillNumbersAndMarks)
 // the same point, and go on together when it lets go.
 class NumberingGate {
 public:
-    NumberingGate() : m_conn(PQconnectdb(mavren::test::TestDatabase::conninfo().c_str()), &PQfinish)
+    NumberingGate()
     {
-        EXPECT_EQ(PQstatus(m_conn.get()), CONNECTION_OK) << PQerrorMessage(m_conn.get());
         run("BEGIN");
         run("LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
     }
@@ -352,12 +350,16 @@ public:
     }
 
 private:
+    // A failure is the test's, also from the destructor, which must not throw.
     void run(const char* sql)
     {
-        std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(m_conn.get(), sql), &PQclear);
-        EXPECT_EQ(PQresultStatus(r.get()), PGRES_COMMAND_OK) << sql << ": " << PQerrorMessage(m_conn.get());
+        try {
+            m_session.script(sql);
+        } catch (const mavren::test::SqlError& e) {
+            ADD_FAILURE() << e.what();
+        }
     }
-    std::unique_ptr<PGconn, decltype(&PQfinish)> m_conn;
+    mavren::test::PgSession m_session = mavren::test::PgSession::superuser();
     bool m_closed = true;
 };
 
