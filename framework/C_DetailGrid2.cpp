@@ -283,9 +283,14 @@ mavren::db::Database& TF_DetailGrid2::mainDatabase() const
     return *db;
 }
 
+UserRights TF_DetailGrid2::currentRights() const
+{
+    return RightsSource ? RightsSource() : readUserRights();
+}
+
 void TF_DetailGrid2::readRights()
 {
-    const UserRights rights = readUserRights();
+    const UserRights rights = currentRights();
     NO_Insert = rights.NO_Insert;
     NO_Update = rights.NO_Update;
     NO_Delete = rights.NO_Delete;
@@ -323,7 +328,7 @@ void TF_DetailGrid2::AlteraRegistro(Query* MTable)
 
 void TF_DetailGrid2::ExcluiRegistro(Query* MTable)
 {
-    if (readUserRights().NO_Delete)
+    if (currentRights().NO_Delete)
         refuse(QStringLiteral("Usuário sem permissão para excluir registros!"));
     if (mavren::ui::messageBox(mavren::ui::MessageKind::Question, QString(), QStringLiteral("Deseja excluir registro?"),
                                mavren::ui::MessageButtons::YesNo)
@@ -383,7 +388,7 @@ void TF_DetailGrid2::checkSaveRights() const
 
     // Outside an entry point no rights were read for this save: read them now.
     const UserRights rights =
-        m_mode == Mode::None ? readUserRights() : UserRights{NO_Insert, NO_Update, NO_Delete};
+        m_mode == Mode::None ? currentRights() : UserRights{NO_Insert, NO_Update, NO_Delete};
     if (needInsert && rights.NO_Insert)
         refuse(QStringLiteral("Usuário sem permissão para incluir registros!"));
     if (needUpdate && rights.NO_Update)
