@@ -127,6 +127,38 @@ TEST(TranslatorText, RefusesANulByteWhereverItStands)
     }
 }
 
+// A FROM written after the WHERE (or after GROUP BY, ORDER BY ...) of its query is no FROM
+// clause: a (+) join there has no FROM items to join, and is refused like any other text the
+// translator cannot turn into PostgreSQL, never a crash.
+TEST(TranslatorText, FromAfterWhereIsNoFromClauseOfItsQuery)
+{
+    struct Case {
+        std::string text;
+        std::string error;
+    };
+    const std::string noFrom = "not supported: (+) in a query without FROM";
+    const std::vector<Case> cases = {
+        {"SELECT 1 WHERE A.X = B.X(+) FROM A, B", noFrom},
+        {"SELECT 1 WHERE FROM A, B WHERE A.X = B.X(+) AND (A.Y = 1 OR A.Y = 2)", noFrom},
+        {"SELECT * FROM (SELECT A.X FROM A, B WHERE A.X = B.X(+)) Q WHERE Q.X IN (SELECT C.X WHERE C, D FROM C.X = D.X (+))",
+         noFrom},
+        // Its WHERE is part of the ORDER BY too.
+        {"SELECT 1 ORDER BY 1 FROM A, B WHERE A.X = B.X(+)", "not supported: (+) outside WHERE"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        try {
+            translateUncached(c.text);
+            ADD_FAILURE() << "translated";
+        } catch (const TranslationError& e) {
+            EXPECT_EQ(std::string(e.what()), c.error);
+        }
+    }
+    // Without a rewrite that needs the clauses, the text goes to the server as written.
+    EXPECT_EQ(translateUncached("SELECT 1 WHERE A = 1 FROM (SELECT 1 FROM DUAL)").statements.at(0).text,
+              "SELECT 1 WHERE A = 1 FROM (SELECT 1 FROM DUAL)");
+}
+
 // The role password must never reach an error text, whatever is wrong with the statement.
 TEST(TranslatorSecrets, ErrorsAboutSetRoleNeverQuoteThePassword)
 {

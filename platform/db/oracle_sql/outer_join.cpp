@@ -70,6 +70,22 @@ struct FromItem {
     std::vector<Nodes> conditions;
 };
 
+// Whether an identifier token stands for `name` (as identifierName gives it), without making the
+// name: a plain word is compared as folded to lower case.
+bool isNameOf(const Token& t, std::string_view name)
+{
+    if (t.kind != Token::Kind::Word)
+        return identifierName(t) == name;
+    if (t.text.size() != name.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const char c = t.text[i];
+        if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c) != name[i])
+            return false;
+    }
+    return true;
+}
+
 // The FROM items and an index of them by name (a plain search while they are few). A name that
 // two items have is only an error when a (+) conjunct uses it.
 struct FromItems {
@@ -90,15 +106,15 @@ struct FromItems {
         }
     }
 
-    // The item of that name; `found` is false when there is none.
-    std::size_t named(std::string_view name, bool& found) const
+    // The item that a qualifier names; `found` is false when there is none.
+    std::size_t named(const Token& qualifier, bool& found) const
     {
         std::size_t hit = items.size();
         if (items.size() <= fewItems) {
             for (std::size_t k = 0; k < items.size(); ++k)
-                if (items[k].name == name)
+                if (isNameOf(qualifier, items[k].name))
                     hit = hit == items.size() ? k : ambiguous;
-        } else if (const auto it = byName.find(name); it != byName.end()) {
+        } else if (const auto it = byName.find(identifierName(qualifier)); it != byName.end()) {
             hit = it->second;
         }
         if (hit == ambiguous)
@@ -169,9 +185,8 @@ void scanColumns(Nodes& nodes, const FromItems& from, ConjunctUse& use)
             }
             unsupported(marked ? "(+) on a column without its table" : "a column without its table next to (+)");
         }
-        const std::string qualifier = identifierName(nodes[qualifierAt].tok);
         bool found = false;
-        const std::size_t item = from.named(qualifier, found);
+        const std::size_t item = from.named(nodes[qualifierAt].tok, found);
         if (marked) {
             if (!found)
                 unsupported("(+) on a column of no FROM item of its query");
@@ -257,6 +272,10 @@ FromItems readFromItems(Nodes& nodes, Range range)
 {
     const auto at = [&](std::size_t i) { return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)); };
     FromItems from;
+    std::size_t commas = 0;
+    for (std::size_t i = range.begin; i < range.end; ++i)
+        commas += isKind(nodes[i], Token::Kind::Comma) ? 1 : 0;
+    from.items.reserve(commas + 1);
     std::string_view commaLead;
     std::size_t begin = range.begin;
     const auto cut = [&](std::size_t end) {
@@ -285,8 +304,10 @@ FromItems readFromItems(Nodes& nodes, Range range)
 // for WHERE, in their order.
 std::vector<Conjunct> readOuterConditions(Nodes& nodes, Range where, FromItems& from)
 {
+    std::vector<Conjunct> conjuncts = splitConjuncts(nodes, where);
     std::vector<Conjunct> kept;
-    for (Conjunct& c : splitConjuncts(nodes, where)) {
+    kept.reserve(conjuncts.size());
+    for (Conjunct& c : conjuncts) {
         if (!containsKind(c.nodes, Token::Kind::OuterJoin)) {
             kept.push_back(std::move(c));
             continue;

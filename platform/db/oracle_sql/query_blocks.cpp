@@ -38,6 +38,9 @@ std::vector<std::size_t> branchStarts(Nodes& nodes, std::size_t begin)
     bool expectBranch = true;
     for (; i < nodes.size(); ++i) {
         Node& n = nodes[i];
+        // Every word asked of every node: most are none of them, told by their length.
+        if (!isWord(n) || n.tok.text.size() < 5 || n.tok.text.size() > 9)
+            continue;
         if (expectBranch && isWord(n, "SELECT")) {
             starts.push_back(i);
             expectBranch = false;
@@ -113,7 +116,10 @@ SelectBlock parseBranch(Nodes& nodes, std::size_t start, bool inSetOperation)
             end = i;
             break;
         case ClauseWord::From:
-            if (fromAt == none)
+            // Only a FROM before WHERE and the tail starts the FROM clause; one after them is
+            // no clause of this branch (the server refuses the text), and taking it would make
+            // the FROM range end before it begins.
+            if (fromAt == none && whereAt == none && tailAt == none)
                 fromAt = i;
             continue;
         case ClauseWord::Where:
@@ -153,7 +159,12 @@ SelectBlock parseBranch(Nodes& nodes, std::size_t start, bool inSetOperation)
 
 std::vector<Conjunct> splitConjuncts(Nodes& nodes, Range where)
 {
-    std::vector<Conjunct> out(1);
+    std::size_t ands = 0;
+    for (std::size_t i = where.begin; i < where.end; ++i)
+        ands += isWord(nodes[i], "AND") ? 1 : 0;
+    std::vector<Conjunct> out;
+    out.reserve(ands + 1);
+    out.emplace_back();
     const auto at = [&](std::size_t i) { return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)); };
     int betweens = 0;
     std::size_t begin = where.begin;
@@ -207,12 +218,13 @@ namespace {
 // rewrite that changed it.
 void processBranch(Nodes& nodes, std::size_t start, bool inSetOperation, Context& ctx)
 {
+    const Triggers& triggers = ctx.triggers;
     SelectBlock b = parseBranch(nodes, start, inSetOperation);
-    if (ctx.triggers.subqueries && nameDerivedTables(b, ctx))
+    if (triggers.subqueries && nameDerivedTables(b, ctx) && (triggers.outerJoins || triggers.rownum))
         b = parseBranch(nodes, start, inSetOperation);
-    if (ctx.triggers.outerJoins && rewriteOuterJoins(b, ctx))
+    if (triggers.outerJoins && rewriteOuterJoins(b, ctx) && triggers.rownum)
         b = parseBranch(nodes, start, inSetOperation);
-    if (ctx.triggers.rownum)
+    if (triggers.rownum)
         rewriteRownum(b, ctx);
 }
 

@@ -107,6 +107,7 @@ public:
             g.tok = open.token;
             g.group = std::make_unique<Group>();
             g.group->closeLead = t.lead;
+            g.group->close = t.text;
             const auto first = m_pending.begin() + static_cast<std::ptrdiff_t>(open.firstKid);
             g.group->kids.assign(std::make_move_iterator(first), std::make_move_iterator(m_pending.end()));
             m_pending.erase(first, m_pending.end());
@@ -123,8 +124,9 @@ public:
             unsupported(m_error);
         if (!m_opens.empty())
             unsupported("unbalanced '('");
-        // Room reserved for the groups' contents is not kept.
-        if (m_pending.capacity() > m_pending.size() + m_pending.size() / 4 + 64)
+        // Room reserved for the groups' contents is not kept when it is much more than the
+        // statement's own list (moving the list costs more than the room for a short text).
+        if (m_pending.capacity() > 2 * m_pending.size() + 256)
             m_pending.shrink_to_fit();
         return std::move(m_pending);
     }
@@ -145,7 +147,7 @@ private:
 std::size_t mostPending(std::string_view sql)
 {
     if (sql.size() < 64 * 1024)
-        return sql.size() / 3 + 16;
+        return sql.size() / 6 + 16;
     Lexer counter(sql);
     std::vector<std::size_t> opened; // what was pending at each open "("
     std::size_t pending = 0;
@@ -293,7 +295,7 @@ Node leaf(Token::Kind kind, std::string_view text, std::string_view lead)
     Node n;
     n.tok.kind = kind;
     n.tok.text = text;
-    n.tok.lead = lead;
+    setLead(n, lead);
     return n;
 }
 
@@ -302,7 +304,7 @@ Node group(Nodes kids, std::string_view lead)
     Node g;
     g.tok.kind = Token::Kind::LParen;
     g.tok.text = "(";
-    g.tok.lead = lead;
+    setLead(g, lead);
     g.group = std::make_unique<Group>();
     g.group->kids = std::move(kids);
     return g;
@@ -310,7 +312,11 @@ Node group(Nodes kids, std::string_view lead)
 
 std::string_view leadOf(const Node& n) { return n.tok.lead; }
 
-void setLead(Node& n, std::string_view lead) { n.tok.lead = lead; }
+void setLead(Node& n, std::string_view lead)
+{
+    n.tok.lead = lead;
+    n.tok.leadComment = lead.size() >= 2 && lead.find("/*") != std::string_view::npos;
+}
 
 std::vector<Nodes> splitByComma(Nodes&& nodes)
 {
@@ -375,7 +381,9 @@ bool containsWord(const Nodes& nodes, std::string_view upperKeyword)
 namespace {
 
 // Writes into the statement's text through a plain pointer: the text is sized once from the hint
-// and doubled if it falls short, and trimmed to what was written at the end.
+// and doubled if it falls short, and trimmed to what was written at the end. Pieces that follow
+// each other in memory (most of a statement is copied from the Oracle text as it stands) are
+// gathered and copied at once.
 class Writer {
 public:
     Writer(std::string& text, std::size_t sizeHint)
@@ -383,40 +391,68 @@ public:
     {
         m_text.resize(std::max<std::size_t>(sizeHint, 64));
     }
-    // Most pieces are a word or a blank: copied by hand, they cost less than a call of memcpy.
+    [[gnu::always_inline]] void copy(std::string_view s)
+    {
+        if (s.data() == m_spanEnd && m_spanEnd) {
+            m_spanEnd += s.size();
+            return;
+        }
+        flush();
+        m_spanBegin = s.data();
+        m_spanEnd = s.data() + s.size();
+    }
     [[gnu::always_inline]] void put(std::string_view s)
     {
-        if (m_size + s.size() > m_text.size())
-            grow(s.size());
-        char* to = m_text.data() + m_size;
-        if (s.size() <= 16) {
-            for (char c : s)
-                *to++ = c;
-        } else {
-            std::memcpy(to, s.data(), s.size());
-        }
-        m_size += s.size();
+        flush();
+        append(s.data(), s.size());
     }
     [[gnu::always_inline]] void put(char c)
     {
+        flush();
         if (m_size == m_text.size())
             grow(1);
         m_text[m_size++] = c;
     }
-    void finish() { m_text.resize(m_size); }
+    void finish()
+    {
+        flush();
+        m_text.resize(m_size);
+    }
 
 private:
+    [[gnu::always_inline]] void flush()
+    {
+        if (m_spanBegin != m_spanEnd)
+            append(m_spanBegin, static_cast<std::size_t>(m_spanEnd - m_spanBegin));
+        m_spanBegin = m_spanEnd = nullptr;
+    }
+    // Most pieces are a word or a blank: copied by hand, they cost less than a call of memcpy.
+    [[gnu::always_inline]] void append(const char* from, std::size_t size)
+    {
+        if (m_size + size > m_text.size())
+            grow(size);
+        char* to = m_text.data() + m_size;
+        if (size <= 16) {
+            for (std::size_t i = 0; i < size; ++i)
+                to[i] = from[i];
+        } else {
+            std::memcpy(to, from, size);
+        }
+        m_size += size;
+    }
     [[gnu::noinline]] void grow(std::size_t more) { m_text.resize(std::max(m_text.size() * 2, m_size + more)); }
 
     std::string& m_text;
     std::size_t m_size = 0;
+    const char* m_spanBegin = nullptr;
+    const char* m_spanEnd = nullptr;
 };
 
 // PostgreSQL nests /* */ comments, Oracle does not: an inner "/*" must not open a second level.
 void writeLead(Writer& out, std::string_view lead)
 {
     if (lead.size() < 2 || lead.find("/*") == std::string_view::npos) {
-        out.put(lead);
+        out.copy(lead);
         return;
     }
     std::size_t i = 0;
@@ -444,10 +480,10 @@ void writeLead(Writer& out, std::string_view lead)
 
 void writeToken(const Token& t, Writer& out, std::vector<std::string>& params)
 {
-    if (t.lead.size() == 1)
-        out.put(t.lead.front());
-    else if (!t.lead.empty())
+    if (t.leadComment)
         writeLead(out, t.lead);
+    else
+        out.copy(t.lead);
     switch (t.kind) {
     case Token::Kind::Bind:
         params.emplace_back(t.text);
@@ -475,7 +511,7 @@ void writeToken(const Token& t, Writer& out, std::vector<std::string>& params)
     case Token::Kind::Semicolon:
     case Token::Kind::Dot:
     case Token::Kind::Raw:
-        out.put(t.text);
+        out.copy(t.text);
         break;
     case Token::Kind::OuterJoin:
         unsupported("(+) in this position");
@@ -489,7 +525,7 @@ void writeNodes(const Nodes& nodes, Writer& out, std::vector<std::string>& param
         if (n.group) {
             writeNodes(n.kids(), out, params);
             writeLead(out, n.group->closeLead);
-            out.put(')');
+            out.copy(n.group->close);
         }
     }
 }

@@ -35,6 +35,7 @@ struct Token {
         Raw,         // text made by a rewrite: emitted as is, never looked into
     };
     Kind kind = Kind::Raw;
+    bool leadComment = false; // the lead holds a /* */ comment (written with care, see emit)
     std::string_view text;
     std::string_view lead; // blanks and comments in front of the token
 };
@@ -65,6 +66,7 @@ struct Node {
 struct Group {
     Nodes kids;
     std::string_view closeLead; // the lead of the ")"
+    std::string_view close = ")"; // the ")" itself (in the Oracle text for the groups read from it)
 };
 
 inline Node::Node(const Node& other)
@@ -110,7 +112,7 @@ public:
     bool done() const { return m_done; }
 
 private:
-    std::string_view readLead();
+    std::string_view readLead(bool& comment);
     void readString(Token& t, std::size_t start);
     void readQuotedIdentifier(Token& t, std::size_t start);
     void readBind(Token& t, std::size_t start);

@@ -72,7 +72,7 @@ Token Lexer::next()
         ++i;
     const unsigned char after = i < m_sql.size() ? static_cast<unsigned char>(text[i]) : 'x';
     if (after <= ' ' || after == '-' || after == '/') {
-        t.lead = readLead();
+        t.lead = readLead(t.leadComment);
     } else {
         m_pos = i;
         t.lead = std::string_view(text + leadBegin, i - leadBegin);
@@ -113,7 +113,7 @@ Token Lexer::next()
 }
 
 // Blanks and comments.
-std::string_view Lexer::readLead()
+std::string_view Lexer::readLead(bool& comment)
 {
     const std::size_t begin = m_pos;
     const std::size_t n = m_sql.size();
@@ -133,6 +133,7 @@ std::string_view Lexer::readLead()
             if (end == std::string_view::npos)
                 failAt("unterminated comment", m_pos);
             m_pos = end + 2;
+            comment = true;
         } else {
             break;
         }
