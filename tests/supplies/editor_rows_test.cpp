@@ -184,6 +184,12 @@ TEST_F(EditorRowsTest, NewItemAndChangeVisitEveryTab)
                 visited << tabs->currentWidget()->objectName()
                                + (list->Q_Material->state() == Query::State::Insert ? ":I" : ":E");
             }
+            // The editor's own save asks for a default conversion unit, which the conversion
+            // dialog adds with a save of its own.
+            observer.exec("INSERT INTO mavren_mat.conversao_unidade (codigo_material, unidade_medida_conversao, "
+                          "fator_conversao, unidade_default) SELECT :1, 'UN', 1, 1 WHERE NOT EXISTS "
+                          "(SELECT 1 FROM mavren_mat.conversao_unidade WHERE codigo_material = :1 AND unidade_default = 1)",
+                          {list->Q_Material->fieldByName("CODIGO_MATERIAL").asFloat()});
             QTest::mouseClick(editor()->B_Grava, Qt::LeftButton);
         };
     };
@@ -274,6 +280,7 @@ TEST_F(EditorRowsTest, HistorySearchChecksItsDates)
 TEST_F(EditorRowsTest, SavedChangeAppearsInTheHistory)
 {
     insertMaterials(observer, 1000, 1);
+    observer.exec("INSERT INTO mavren_mat.conversao_unidade VALUES (1000, 'UN', 1, 1)");
     showList();
     ModalHelper modals;
     QStringList shown;
