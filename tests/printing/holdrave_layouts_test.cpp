@@ -8,8 +8,10 @@
 #include "tests/printing/host_form_print_test.h"
 #include "tests/printing/host_print_test.h"
 #include "tests/printing/numbering_support.h"
+#include "tests/support/fixtures.h"
 
 #include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -240,7 +242,7 @@ TEST_F(HoldraveTest, TwentyOneItemsCarryTheTotalOverToPageTwo)
     mavren::test::expectPlacedOnPages(page(), {{1, 19, 133, QStringLiteral("    %")}, {1, 30, 133, QStringLiteral("  12%")}});
     mavren::test::expectBlankFrom(pageText(2), 22, 1);
     mavren::test::expectBlankFrom(pageText(1), 39, 1);
-    mavren::test::expectGolden(QStringLiteral("holdrave_4701.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/holdrave_4701.txt"), page().toUtf8());
 }
 
 // 37 items: page 2 holds items 20 to 37; the break after the 37th opens a third page with the
@@ -453,7 +455,7 @@ TEST_F(HoldraveTest, HoldraveNovoPrintsTheIpiColumns)
                    "14,18")
         + footer("000001");
     mavren::test::expectLines(pageText(1), positions);
-    mavren::test::expectGolden(QStringLiteral("holdrave_novo_4724.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/holdrave_novo_4724.txt"), page().toUtf8());
     EXPECT_EQ(storedInvoiceColumn("nota_entrada", 4724), "1000001");
 }
 
@@ -467,6 +469,11 @@ TEST_F(HoldraveTest, HoldraveNovoCarriesOverAsTheFirstForm)
                                                      {1, 38, 32, QStringLiteral("A TRANSPORTAR....    4.098,80")},
                                                      {2, 19, 32, QStringLiteral("DE TRANSPORTE .....  4.098,80")},
                                                      {2, 13, 109, QStringLiteral("01310-100")}});
+}
+
+QString pageFile(const QString& file)
+{
+    return QString::fromUtf8(mavren::test::readFile(file));
 }
 
 class HoldraveHostTest : public mavren::test::HostPrintTest {
@@ -496,7 +503,7 @@ TEST_F(HoldraveHostTest, PrintsFromTheCommandLine)
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(QStringLiteral("nota %1 impressa em nota.txt").arg(QLatin1String(nota))))
             << run.out.toStdString();
-        mavren::test::expectGolden(QLatin1String(golden), mavren::test::readBytes(path("nota.txt")));
+        mavren::test::expectGolden(QStringLiteral("printing/") + QLatin1String(golden), mavren::test::readFile(path("nota.txt")));
         EXPECT_EQ(storedInvoiceColumn("nota_entrada", QString::fromLatin1(nota).toDouble()), "1000001");
     }
 }
@@ -539,7 +546,7 @@ TEST_F(HoldraveHostTest, EightHostsAtOnceTakeEightConsecutiveNumbers)
         EXPECT_EQ(ledgerDocuments(4790 + k), number);
         EXPECT_EQ(storedInvoiceColumn("uso_interno", 4790 + k), "I");
         const QString shown = QString::fromStdString(number).right(6);
-        EXPECT_EQ(mavren::test::cells(mavren::test::readText(path(qPrintable(QStringLiteral("n%1.txt").arg(k)))), 3, 130, 6),
+        EXPECT_EQ(mavren::test::cells(pageFile(path(qPrintable(QStringLiteral("n%1.txt").arg(k)))), 3, 130, 6),
                   shown);
     }
     EXPECT_EQ(numbers, (std::set<std::string>{"1000001", "1000002", "1000003", "1000004", "1000005", "1000006",
@@ -566,8 +573,8 @@ TEST_F(HoldraveHostTest, TwoHostsPrintingOneInvoiceAtOnceGiveItOneNumber)
     mavren::test::expectFinished(*second);
     EXPECT_EQ(storedInvoiceColumn("nota_entrada", 4702), "1000001");
     EXPECT_EQ(counterOf(6), "1000001");
-    EXPECT_EQ(mavren::test::cells(mavren::test::readText(path("a.txt")), 3, 130, 6), QStringLiteral("000001"));
-    EXPECT_EQ(mavren::test::cells(mavren::test::readText(path("b.txt")), 3, 130, 6), QStringLiteral("000001"));
+    EXPECT_EQ(mavren::test::cells(pageFile(path("a.txt")), 3, 130, 6), QStringLiteral("000001"));
+    EXPECT_EQ(mavren::test::cells(pageFile(path("b.txt")), 3, 130, 6), QStringLiteral("000001"));
 }
 
 } // namespace

@@ -28,11 +28,9 @@ bool numberingLockIsFree()
     }
 }
 
-NumberingGate::NumberingGate() : m_conn(PQconnectdb(TestDatabase::conninfo().c_str()), &PQfinish)
+NumberingGate::NumberingGate() : m_session(PgSession::superuser())
 {
-    EXPECT_EQ(PQstatus(m_conn.get()), CONNECTION_OK) << PQerrorMessage(m_conn.get());
-    run("BEGIN");
-    run("LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
+    m_session.script("BEGIN; LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
 }
 
 NumberingGate::~NumberingGate()
@@ -44,7 +42,7 @@ void NumberingGate::open()
 {
     if (m_closed) {
         m_closed = false;
-        run("COMMIT");
+        m_session.script("COMMIT");
     }
 }
 
@@ -60,12 +58,6 @@ bool NumberingGate::waitForWaiters(int count)
         QThread::msleep(50);
     }
     return false;
-}
-
-void NumberingGate::run(const char* sql)
-{
-    std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(m_conn.get(), sql), &PQclear);
-    EXPECT_EQ(PQresultStatus(r.get()), PGRES_COMMAND_OK) << sql << ": " << PQerrorMessage(m_conn.get());
 }
 
 std::unique_ptr<QProcess> startHost(const QString& entryPoint, const QString& nota, const QString& output,

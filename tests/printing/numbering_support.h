@@ -1,9 +1,9 @@
 #pragma once
 
+#include "tests/support/pg_session.h"
+
 #include <QProcess>
 #include <QString>
-
-#include <libpq-fe.h>
 
 #include <memory>
 #include <string>
@@ -24,8 +24,7 @@ public:
     bool waitForWaiters(int count);
 
 private:
-    void run(const char* sql);
-    std::unique_ptr<PGconn, decltype(&PQfinish)> m_conn;
+    PgSession m_session;
     bool m_closed = true;
 };
 
