@@ -31,9 +31,9 @@ const char* const EntryPoints[] = {
     "ex_imprime_nota_entrada_merlune",         "ex_imprime_nota_entrada_sapdorin",
 };
 
-// The layouts that number the invoice from its company's counter: a print numbers it for good,
-// so the demo prints with them only its invoices made for them (47xx), and the numbers those
-// take leave every other demo invoice as the other layouts print it.
+// The layouts that number the invoice from its company's counter print the demo's invoices made
+// for them (47xx), and only those: a print numbers an invoice for good, and an invoice that
+// another layout had marked first would keep its empty number.
 bool numbersTheInvoice(const char* entryPoint)
 {
     for (const char* name : {"ex_imprime_nota_entrada_holdrave", "ex_ImprimeNotaEntradaHoldraveNovo",
@@ -104,7 +104,7 @@ int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStr
         bool carried = true;
         QStringList lines;
         for (double nota : notas) {
-            if (numbersTheInvoice(name) && !madeForSelfNumbering(nota))
+            if (numbersTheInvoice(name) != madeForSelfNumbering(nota))
                 continue;
             const QString number = mavren::format::floatToStr(nota);
             QStringList outcome;

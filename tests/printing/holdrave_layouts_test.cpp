@@ -9,6 +9,8 @@
 #include "tests/printing/host_print_test.h"
 #include "tests/printing/numbering_support.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/host_process.h"
+#include "tests/support/test_database.h"
 
 #include <QDir>
 #include <QEvent>
@@ -506,6 +508,31 @@ TEST_F(HoldraveHostTest, PrintsFromTheCommandLine)
         mavren::test::expectGolden(QStringLiteral("printing/") + QLatin1String(golden), mavren::test::readFile(path("nota.txt")));
         EXPECT_EQ(storedInvoiceColumn("nota_entrada", QString::fromLatin1(nota).toDouble()), "1000001");
     }
+}
+
+// The demo prints its invoices made for the self-numbering forms in them: each numbered at its
+// first print from company 6's counter; the company without a counter is refused.
+TEST_F(HoldraveHostTest, TheDemoPrintsTheSelfNumberedInvoices)
+{
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    const mavren::test::HostRun run = mavren::test::runHost(
+        mavren::test::hostDatabaseArguments(QString::fromStdString(mavren::test::TestDatabase::name()))
+            << QStringLiteral("imprimir-demo") << QStringLiteral("saida"),
+        environment, dir.path());
+    ASSERT_EQ(run.status, 0) << run.err.toStdString();
+    const QString holdrave = path("saida/ex_imprime_nota_entrada_holdrave");
+    const QString novo = path("saida/ex_ImprimeNotaEntradaHoldraveNovo");
+    // 4701 is the first one printed: 1000001, shown 000001, on both forms.
+    EXPECT_EQ(mavren::test::cells(pageFile(holdrave + QStringLiteral("/4701.txt")), 3, 130, 6), QStringLiteral("000001"));
+    EXPECT_EQ(mavren::test::cells(pageFile(novo + QStringLiteral("/4701.txt")), 3, 130, 6), QStringLiteral("000001"));
+    EXPECT_EQ(storedInvoiceColumn("nota_entrada", 4701), "1000001");
+    EXPECT_EQ(mavren::test::cells(pageFile(holdrave + QStringLiteral("/4702.txt")), 3, 130, 6), QStringLiteral("000002"));
+    EXPECT_FALSE(QFileInfo::exists(holdrave + QStringLiteral("/4709.txt")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("A empresa 9 não tem sequência de notas fiscais cadastrada")))
+        << run.out.toStdString();
+    // Invoices of the other layouts are not numbered by these.
+    EXPECT_FALSE(QFileInfo::exists(holdrave + QStringLiteral("/4001.txt")));
+    EXPECT_EQ(storedInvoiceColumn("nota_entrada", 4601), "8601");
 }
 
 // Eight hosts print eight unnumbered invoices of one company at the same moment: eight
