@@ -129,6 +129,10 @@ public:
     bool NO_Update = false;
     bool NO_Delete = false;
     TCommitProc OnCommit;
+    // Where the entry points and the save take the user's rights from; empty: the server
+    // session. A row dialog of another editor takes that editor's, since a record's rows follow
+    // what the user may do with the record.
+    std::function<UserRights()> RightsSource;
     // The form's show handler (FormShow); a read-only view detaches it while it lasts.
     std::function<void()> OnShow;
 
@@ -180,6 +184,7 @@ protected:
 
 private:
     void readRights();
+    UserRights currentRights() const;
     // Puts every control of the snapshot back as it was and empties it.
     void restoreSavedObjects();
     // Refuses (error box, silent abort) a save of MainTable that the rights deny.

@@ -30,7 +30,17 @@ bool numberingLockIsFree()
 
 NumberingGate::NumberingGate() : m_session(PgSession::superuser())
 {
-    m_session.script("BEGIN; LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
+    run("BEGIN; LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
+}
+
+// A failure is the test's, also from the destructor, which must not throw.
+void NumberingGate::run(const char* sql)
+{
+    try {
+        m_session.script(sql);
+    } catch (const SqlError& e) {
+        ADD_FAILURE() << e.what();
+    }
 }
 
 NumberingGate::~NumberingGate()
@@ -42,7 +52,7 @@ void NumberingGate::open()
 {
     if (m_closed) {
         m_closed = false;
-        m_session.script("COMMIT");
+        run("COMMIT");
     }
 }
 

@@ -24,6 +24,7 @@ public:
     bool waitForWaiters(int count);
 
 private:
+    void run(const char* sql);
     PgSession m_session;
     bool m_closed = true;
 };
