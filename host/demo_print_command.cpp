@@ -31,6 +31,23 @@ const char* const EntryPoints[] = {
     "ex_imprime_nota_entrada_merlune",         "ex_imprime_nota_entrada_sapdorin",
 };
 
+// The layouts that number the invoice from its company's counter print the demo's invoices made
+// for them (47xx), and only those: a print numbers an invoice for good, and an invoice that
+// another layout had marked first would keep its empty number.
+bool numbersTheInvoice(const char* entryPoint)
+{
+    for (const char* name : {"ex_imprime_nota_entrada_holdrave", "ex_ImprimeNotaEntradaHoldraveNovo",
+                             "ex_imprime_nota_entrada_sapdorin"})
+        if (qstrcmp(entryPoint, name) == 0)
+            return true;
+    return false;
+}
+
+bool madeForSelfNumbering(double nota)
+{
+    return nota >= 4700 && nota <= 4799;
+}
+
 // The demo's invoice form names carrier 3 for an invoice without a carrier of its own, as a user
 // picks one there: the layouts that take the carrier from the form print it.
 InvoiceFormChoices demoFormChoices()
@@ -87,6 +104,8 @@ int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStr
         bool carried = true;
         QStringList lines;
         for (double nota : notas) {
+            if (numbersTheInvoice(name) != madeForSelfNumbering(nota))
+                continue;
             const QString number = mavren::format::floatToStr(nota);
             QStringList outcome;
             for (const char* kind : {"txt", "pdf"}) {

@@ -10,6 +10,7 @@
 #include "printing/full_page/osquine_cp_layout.h"
 #include "printing/full_page/vesparo_layouts.h"
 #include "printing/layout_unavailable.h"
+#include "printing/multi_page/holdrave_layouts.h"
 #include "printing/multi_page/quenrol_layout.h"
 
 using mavren::printing::LayoutUnavailable;
@@ -39,8 +40,15 @@ MAVREN_PRINT_ENTRY_POINT(ex_ImpressaoNotaEntradaTelvunaPirsoke)
     mavren::printing::ImpressaoNotaEntradaTelvunaPirsoke(owner, printer, sequencial);
 }
 
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_holdrave, "Holdrave")
-MAVREN_UNAVAILABLE_LAYOUT(ex_ImprimeNotaEntradaHoldraveNovo, "HoldraveNovo")
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_holdrave)
+{
+    mavren::printing::ImprimeNotaEntradaHoldrave(owner, printer, sequencial);
+}
+
+MAVREN_PRINT_ENTRY_POINT(ex_ImprimeNotaEntradaHoldraveNovo)
+{
+    mavren::printing::ImprimeNotaEntradaHoldraveNovo(owner, printer, sequencial);
+}
 
 MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_vesparo)
 {
