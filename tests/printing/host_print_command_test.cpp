@@ -214,8 +214,8 @@ struct ErrorCase {
 TEST_F(HostPrintCommandTest, ReportsWrongArgumentsAndUnavailableLayouts)
 {
     const std::vector<ErrorCase> cases{
-        {{QStringLiteral("ex_imprime_nota_entrada_sapdorin"), QStringLiteral("4707")}, 1,
-         QStringLiteral("O layout de impressão Sapdorin não está disponível nesta versão da biblioteca.")},
+        {{QStringLiteral("ex_imprime_nota_entrada_holdrave"), QStringLiteral("4701")}, 1,
+         QStringLiteral("O layout de impressão Holdrave não está disponível nesta versão da biblioteca.")},
         {{QStringLiteral("ex_nada"), QStringLiteral("4001")}, 1, QStringLiteral("no entry point ex_nada")},
         {{QStringLiteral("DBSync"), QStringLiteral("4001")}, 2, QStringLiteral("not a print entry point")},
         {{Lintavo, QStringLiteral("quatro")}, 2, QStringLiteral("not a sequence number: quatro")},
@@ -263,8 +263,8 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
     EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4003: nada impresso (A nota possui mais itens que o permitido!)\n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4010 não impressa: o layout não encontrou o que imprimir, nada impresso\n")));
     // A layout this build does not carry is named once, and gets no folder.
-    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_sapdorin: layout não disponível nesta versão\n")));
-    EXPECT_FALSE(QFileInfo::exists(path("saida/ex_imprime_nota_entrada_sapdorin")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_holdrave: layout não disponível nesta versão\n")));
+    EXPECT_FALSE(QFileInfo::exists(path("saida/ex_imprime_nota_entrada_holdrave")));
 }
 
 } // namespace
