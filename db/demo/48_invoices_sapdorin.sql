@@ -1,6 +1,8 @@
 -- More demo invoices of company 7 (Sapdorin), loaded after 40_invoices.sql, whose 4707 and 4708
 -- are its first invoices not yet numbered: the cases of the Sapdorin form that those leave open.
--- Most are numbered and marked already (printed again with their number); 4810 is not.
+-- Most are numbered and marked already (printed again with their number); 4810 is not. The
+-- numbered ones are of species NFE, so that company 7's highest NF (which the OsquineCP form
+-- numbers from) stays that of 40_invoices.sql.
 -- The client is the counterpart. Items are generated here, each with its stock movement.
 
 -- A name longer than the form's 35 characters, sorting between CAIXA and DETERGENTE.
@@ -13,26 +15,26 @@ INSERT INTO mavren_mat.nota_entrada (sequencial_nota_entrada, nota_entrada, codi
             despesas_acessorias, observacoes, uso_interno) VALUES
     -- Numbered before: 5 items (a name cut at 35 characters, a null ICMS rate, a price of four
     -- decimals), freight, its own carrier, three observation lines from line 28.
-    (4801, 1234001, 7, NULL, 201, 'NF', '1', 'C', '2026-04-06', '2026-04-07 08:15:00', 1, NULL, 1, NULL,
+    (4801, 1234001, 7, NULL, 201, 'NFE', '1', 'C', '2026-04-06', '2026-04-07 08:15:00', 1, NULL, 1, NULL,
         'CAIXAS', 35.00, 0, 0, E'Pedido 7781 entregue completo.\nLacre 440021.\nConferido por Joana.', 'I'),
     -- Numbered before: 3 items and no carrier of its own; the host form's carrier stands in, and
     -- with none there the invoice has no master row.
-    (4802, 1234002, 7, NULL, 202, 'NF', '1', 'C', '2026-04-06', '2026-04-07 08:30:00', 1, NULL, NULL, NULL,
+    (4802, 1234002, 7, NULL, 202, 'NFE', '1', 'C', '2026-04-06', '2026-04-07 08:30:00', 1, NULL, NULL, NULL,
         'CAIXAS', 0, 0, 0, NULL, 'I'),
     -- Numbered before: 28 items over three pages (14, 13 below the carried total, 1).
-    (4803, 1234003, 7, NULL, 201, 'NF', '1', 'C', '2026-04-06', '2026-04-07 08:45:00', 1, NULL, 1, NULL,
+    (4803, 1234003, 7, NULL, 201, 'NFE', '1', 'C', '2026-04-06', '2026-04-07 08:45:00', 1, NULL, 1, NULL,
         'CAIXAS', 0, 0, 0, E'Duas observações.\nNa última página.', 'I'),
     -- Numbered before: 27 items, the second page full; no third page and nothing carried out of it.
-    (4804, 1234004, 7, NULL, 201, 'NF', '1', 'C', '2026-04-06', '2026-04-07 09:00:00', 1, NULL, 1, NULL,
+    (4804, 1234004, 7, NULL, 201, 'NFE', '1', 'C', '2026-04-06', '2026-04-07 09:00:00', 1, NULL, 1, NULL,
         'CAIXAS', 0, 0, 0, NULL, 'I'),
     -- Numbered before: 16 items, the first 14 without value: the total at the break is zero.
-    (4805, 1234005, 7, NULL, 201, 'NF', '1', 'C', '2026-04-06', '2026-04-07 09:15:00', 1, NULL, 1, NULL,
+    (4805, 1234005, 7, NULL, 201, 'NFE', '1', 'C', '2026-04-06', '2026-04-07 09:15:00', 1, NULL, 1, NULL,
         'CAIXAS', 0, 0, 0, NULL, 'I'),
     -- Numbered before: 10 items and three observation lines, which follow the items.
-    (4806, 1234006, 7, NULL, 202, 'NF', '1', 'C', '2026-04-06', '2026-04-07 09:30:00', 1, NULL, 3, NULL,
+    (4806, 1234006, 7, NULL, 202, 'NFE', '1', 'C', '2026-04-06', '2026-04-07 09:30:00', 1, NULL, 3, NULL,
         'CAIXAS', 0, 0, 0, E'Primeira linha.\nSegunda linha.\nTerceira linha.', 'I'),
     -- Numbered before: a foreign client (state 'EX'), no postal code, state or registration.
-    (4807, 1234007, 7, NULL, 203, 'NF', '1', 'C', '2026-04-06', '2026-04-07 09:45:00', 1, NULL, 3, NULL,
+    (4807, 1234007, 7, NULL, 203, 'NFE', '1', 'C', '2026-04-06', '2026-04-07 09:45:00', 1, NULL, 3, NULL,
         'PALETES', 0, 0, 0, NULL, 'I'),
     -- Not numbered: 2 items, its own carrier.
     (4810, NULL, 7, NULL, 201, 'NF', '1', 'C', '2026-04-08', '2026-04-09 10:00:00', 1, NULL, 1, NULL,

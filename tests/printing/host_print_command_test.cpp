@@ -262,6 +262,11 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
     EXPECT_TRUE(run.out.contains(QStringLiteral("  4001.txt  4001.pdf\n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4003: nada impresso (A nota possui mais itens que o permitido!)\n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4010 não impressa: o layout não encontrou o que imprimir, nada impresso\n")));
+    // Sapdorin shows its set-up dialog on every run: each answered, each invoice printed.
+    const QString sapdorin = path("saida/ex_imprime_nota_entrada_sapdorin");
+    mavren::test::expectGolden(QStringLiteral("sapdorin_4801.txt"), mavren::test::readBytes(sapdorin + QStringLiteral("/4801.txt")));
+    mavren::test::expectGolden(QStringLiteral("sapdorin_4803.txt"), mavren::test::readBytes(sapdorin + QStringLiteral("/4803.txt")));
+    EXPECT_TRUE(QFile::exists(sapdorin + QStringLiteral("/4803.pdf")));
     // A layout this build does not carry is named once, and gets no folder.
     EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_holdrave: layout não disponível nesta versão\n")));
     EXPECT_FALSE(QFileInfo::exists(path("saida/ex_imprime_nota_entrada_holdrave")));
