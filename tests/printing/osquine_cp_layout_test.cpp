@@ -57,6 +57,17 @@ std::string storedNumber(double sequencial)
                                 + std::to_string(static_cast<long long>(sequencial)));
 }
 
+// Whether another session could take the numbering lock now (no run left it held).
+bool numberingLockIsFree()
+{
+    try {
+        PrintSession::exec("BEGIN; LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE NOWAIT; COMMIT;");
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
 // The number at a line, columns 144 to 149, of a page's capture.
 QString numberAt(const QString& capture, int line)
 {
@@ -72,7 +83,7 @@ protected:
     }
     void TearDown() override
     {
-        EXPECT_TRUE(PrintSession::numberingLockIsFree()) << "the run left the numbering lock held";
+        EXPECT_TRUE(numberingLockIsFree()) << "the run left the numbering lock held";
         LayoutTest::TearDown();
     }
     void print(double sequencial) { LayoutTest::print(ex_imprime_nota_entrada_osquineCP, sequencial); }
@@ -235,7 +246,7 @@ TEST_F(OsquineTest, FourteenItemsAreRefusedWithNothingStored)
             EXPECT_EQ(box->text(), QStringLiteral("A nota possui mais itens que o permitido!"));
             EXPECT_EQ(box->icon(), QMessageBox::Information);
             // Nobody waits for this message: the number was never drawn.
-            EXPECT_TRUE(PrintSession::numberingLockIsFree());
+            EXPECT_TRUE(numberingLockIsFree());
             box->buttons().first()->click();
         });
         EXPECT_THROW(print(4506), mavren::Abort);
@@ -262,7 +273,7 @@ TEST_F(OsquineTest, AnErrorWhileNumberingReleasesTheLock)
         raised = true;
         EXPECT_NE(e.message().indexOf(QStringLiteral("parametros")), -1) << e.what();
     }
-    const bool free = PrintSession::numberingLockIsFree();
+    const bool free = numberingLockIsFree();
     PrintSession::connection().rollback();
     PrintSession::exec("ALTER TABLE mavren_ven.parametros_fora RENAME TO parametros");
     EXPECT_TRUE(raised);
@@ -295,7 +306,7 @@ TEST_F(OsquineTest, CancelInTheFirstUseSetUpDialogStillNumbersAndMarks)
         ModalAnswers answers;
         answers.then([](QWidget* w) {
             EXPECT_STREQ(w->metaObject()->className(), "mavren::print::PrintSetupDialog");
-            EXPECT_TRUE(PrintSession::numberingLockIsFree()) << "the lock is held while the dialog waits";
+            EXPECT_TRUE(numberingLockIsFree()) << "the lock is held while the dialog waits";
             w->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
         });
         print(4501);

@@ -124,16 +124,6 @@ void PrintSession::clearMark(double sequencial)
          + number(sequencial));
 }
 
-bool PrintSession::numberingLockIsFree()
-{
-    try {
-        exec("BEGIN; LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE NOWAIT; COMMIT;");
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 void PrintTest::SetUp()
 {
     ASSERT_FALSE(print::CharacterPrinter::isReportOpen()) << "a previous test left the report open";

@@ -30,8 +30,6 @@ public:
     // USO_INTERNO of the invoice as committed: "I", "<null>", or "<none>" without the invoice.
     static std::string usoInterno(double sequencial);
     static void clearMark(double sequencial);
-    // Whether another session could take the numbering table's lock now (no run holds it).
-    static bool numberingLockIsFree();
 };
 
 // A print test: the session ready, every invoice unmarked, the engine closed before and after.
