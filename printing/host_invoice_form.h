@@ -29,6 +29,8 @@ public:
     // missing or stands on no row, or the row is another invoice than `sequencial`.
     HostInvoiceForm(QObject* owner, double sequencial);
 
+    // The form itself: the owner of the run's queries.
+    QObject* form() const { return m_form; }
     db::Query& invoiceQuery() const { return *m_query; }
     // A field of the invoice row as a float; 0 when it is empty.
     double number(const QString& field) const;

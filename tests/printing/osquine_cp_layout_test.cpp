@@ -10,6 +10,7 @@
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/host_print_test.h"
 #include "tests/printing/layout_test.h"
+#include "tests/printing/numbering_support.h"
 #include "tests/printing/page_positions.h"
 #include "tests/printing/print_session.h"
 #include "tests/support/host_process.h"
@@ -36,6 +37,9 @@
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
 using mavren::test::ModalAnswers;
+using mavren::test::NumberingGate;
+using mavren::test::expectFinished;
+using mavren::test::numberingLockIsFree;
 using mavren::test::Placed;
 using mavren::test::PrintSession;
 
@@ -55,17 +59,6 @@ std::string storedNumber(double sequencial)
 {
     return PrintSession::scalar("SELECT nota_entrada FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = "
                                 + std::to_string(static_cast<long long>(sequencial)));
-}
-
-// Whether another session could take the numbering lock now (no run left it held).
-bool numberingLockIsFree()
-{
-    try {
-        PrintSession::exec("BEGIN; LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE NOWAIT; COMMIT;");
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 // The number at a line, columns 144 to 149, of a page's capture.
@@ -318,68 +311,9 @@ TEST_F(OsquineTest, CancelInTheFirstUseSetUpDialogStillNumbersAndMarks)
     EXPECT_EQ(storedNumber(4501), "1501");
 }
 
-// A session of the test that holds the numbering lock: the hosts started meanwhile all wait at
-// the same point, and go on together when it lets go.
-class NumberingGate {
-public:
-    NumberingGate() : m_conn(PQconnectdb(mavren::test::TestDatabase::conninfo().c_str()), &PQfinish)
-    {
-        EXPECT_EQ(PQstatus(m_conn.get()), CONNECTION_OK) << PQerrorMessage(m_conn.get());
-        run("BEGIN");
-        run("LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
-    }
-    ~NumberingGate() { open(); }
-    void open()
-    {
-        if (m_closed) {
-            m_closed = false;
-            run("COMMIT");
-        }
-    }
-    // Waits until `count` other sessions wait for the lock.
-    bool waitForWaiters(int count)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (clock.elapsed() < 60000) {
-            if (std::stoi(PrintSession::scalar("SELECT count(*) FROM pg_locks WHERE NOT granted"
-                                               " AND relation = 'mavren_mat.nota_saida_sequencia'::regclass"))
-                >= count)
-                return true;
-            QThread::msleep(50);
-        }
-        return false;
-    }
-
-private:
-    void run(const char* sql)
-    {
-        std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(m_conn.get(), sql), &PQclear);
-        EXPECT_EQ(PQresultStatus(r.get()), PGRES_COMMAND_OK) << sql << ": " << PQerrorMessage(m_conn.get());
-    }
-    std::unique_ptr<PGconn, decltype(&PQfinish)> m_conn;
-    bool m_closed = true;
-};
-
-// A mavren-host printing one invoice on the form, started and left running.
 std::unique_ptr<QProcess> startHost(const QString& nota, const QString& output, const QString& folder)
 {
-    auto process = std::make_unique<QProcess>();
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    process->setProcessEnvironment(environment);
-    process->setWorkingDirectory(folder);
-    process->start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("mavren-host")),
-                   mavren::test::hostDatabaseArguments(QString::fromStdString(mavren::test::TestDatabase::name()))
-                       << QStringLiteral("imprimir") << EntryPoint << nota << QStringLiteral("--saida") << output);
-    EXPECT_TRUE(process->waitForStarted(30000));
-    return process;
-}
-
-void expectFinished(QProcess& process)
-{
-    ASSERT_TRUE(process.waitForFinished(60000)) << "mavren-host did not end";
-    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return mavren::test::startHost(EntryPoint, nota, output, folder);
 }
 
 QString numberOnPage(const QString& file)

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+
+#include <libpq-fe.h>
+
+#include <memory>
+#include <string>
+
+namespace mavren::test {
+
+// Whether another session could take the numbering lock now (no run left it held).
+bool numberingLockIsFree();
+
+// A session of the test that holds the numbering lock: the hosts started meanwhile all wait at
+// the same point, and go on together when it lets go.
+class NumberingGate {
+public:
+    NumberingGate();
+    ~NumberingGate();
+    void open();
+    // Waits until `count` other sessions wait for the lock.
+    bool waitForWaiters(int count);
+
+private:
+    void run(const char* sql);
+    std::unique_ptr<PGconn, decltype(&PQfinish)> m_conn;
+    bool m_closed = true;
+};
+
+// A mavren-host printing one invoice through `entryPoint` into `output`, started in `folder`
+// and left running.
+std::unique_ptr<QProcess> startHost(const QString& entryPoint, const QString& nota, const QString& output,
+                                    const QString& folder);
+// The host ended well (a failure after a minute).
+void expectFinished(QProcess& process);
+
+// The demo's invoices of the self-numbering forms (47xx) back to unnumbered, their stock
+// ledger without documents, 4705 numbered 555, and the counters of companies 6 and 7 at
+// 999999 and 1234567, as the demo has them.
+void resetSelfNumberedInvoices();
+// A column of the invoice as committed ("<null>", "<none>" without the invoice).
+std::string storedInvoiceColumn(const char* column, double sequencial);
+// The company's counter as committed ("<none>" without a row).
+std::string counterOf(int empresa);
+// The distinct documents of the invoice's stock-ledger rows, joined by commas.
+std::string ledgerDocuments(double sequencial);
+// The library's session gives up waiting for a lock after `milliseconds` (0: waits for ever).
+void setLockTimeout(int milliseconds);
+
+} // namespace mavren::test
