@@ -9,6 +9,7 @@
 #include "printing/host_invoice_form.h"
 #include "printing/print_formats.h"
 #include "printing/print_run.h"
+#include "printing/self_numbering.h"
 
 #include <algorithm>
 #include <memory>
@@ -253,14 +254,6 @@ std::unique_ptr<Query> openItems(QObject* owner, Query& nota)
     return itens;
 }
 
-// The number the invoice carries: the stored one once it is marked.
-double invoiceNumber(Query& nota)
-{
-    if (nota.fieldByName(QStringLiteral("Uso_Interno")).isNull())
-        throw std::runtime_error("numbering not built yet");
-    return fieldNumber(nota, "nota_entrada");
-}
-
 QStringList sapdorinMasterSql()
 {
     return {
@@ -363,7 +356,9 @@ void imprime_nota_entrada_sapdorin(QObject* owner, CharacterPrinter* printer, do
         openReport(rd, SetupDialog::AfterOpen);
 
         while (!nota->eof()) {
-            invoiceNumber(*nota); // stored, not printed: the form carries it pre-printed
+            // Numbered, marked and committed before any line is placed; the form carries the
+            // number pre-printed, so it is stored and not printed.
+            selfNumberedInvoice(form, *nota, SelfNumbering{});
             auto itens = openItems(owner, *nota);
             place(rd, *nota, Header);
             const int lastItemLine = printItemsAndBreaks(rd, *nota, *itens);

@@ -4,16 +4,23 @@
 // below a carried total), the observations' own lines at column 20, and no invoice number on
 // the page: the form carries it pre-printed.
 #include "platform/db/abort.h"
-#include "platform/db/connection.h"
-#include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "printing/host_invoice_form.h"
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/host_form_print_test.h"
+#include "tests/printing/numbering_support.h"
 #include "tests/support/test_database.h"
 
-#include <gtest/gtest.h>
+#include <QElapsedTimer>
+#include <QThread>
 
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <thread>
 #include <vector>
 
 using mavren::test::ModalAnswers;
@@ -127,28 +134,69 @@ PagePositions operator+(PagePositions a, const PagePositions& b)
     return a;
 }
 
-// Another session of the program's database that holds the numbering table's lock until it
-// goes.
-class NumberingLockHolder {
+// Another session of the program's database that holds a table's lock until release(): the
+// runs started meanwhile wait there. Usable from any thread.
+class HeldLock {
 public:
-    NumberingLockHolder() : m_database(QStringLiteral("Numbering_Lock_Holder"))
+    HeldLock(const char* table, const char* mode)
+        : m_conn(PQconnectdb(mavren::test::TestDatabase::conninfo().c_str()), &PQfinish)
     {
-        m_connection.open(QString::fromStdString(mavren::test::TestDatabase::conninfo()));
-        m_database.adoptConnection(&m_connection);
-        mavren::db::Query lock;
-        lock.setDatabase(&m_database);
-        lock.setSql(QStringLiteral("LOCK TABLE MAVREN_MAT.NOTA_SAIDA_SEQUENCIA IN EXCLUSIVE MODE"));
-        lock.exec();
+        EXPECT_EQ(PQstatus(m_conn.get()), CONNECTION_OK) << PQerrorMessage(m_conn.get());
+        run("BEGIN");
+        run("LOCK TABLE " + std::string(table) + " IN " + mode + " MODE");
     }
-    ~NumberingLockHolder() { m_connection.rollback(); }
+    ~HeldLock() { release(); }
+    void release()
+    {
+        if (m_held.exchange(false))
+            run("COMMIT");
+    }
 
 private:
-    mavren::db::Connection m_connection;
-    mavren::db::Database m_database;
+    void run(const std::string& sql)
+    {
+        std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(m_conn.get(), sql.c_str()), &PQclear);
+        EXPECT_EQ(PQresultStatus(r.get()), PGRES_COMMAND_OK) << sql << ": " << PQerrorMessage(m_conn.get());
+    }
+    std::unique_ptr<PGconn, decltype(&PQfinish)> m_conn;
+    std::atomic<bool> m_held = true;
 };
+
+// Whether a session waits for a lock of the table, within a minute.
+bool someoneWaitsFor(const char* table)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60000) {
+        if (PrintSession::scalar(std::string("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = '") + table
+                                 + "'::regclass")
+            != "0")
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+// As other sessions see it: the invoice's mark and number, company 7's counter, and the
+// documents of its items' stock movements.
+std::string numberingState(double nota)
+{
+    using namespace mavren::test;
+    return storedInvoiceColumn("uso_interno", nota) + ' ' + storedInvoiceColumn("nota_entrada", nota) + ' '
+           + counterOf(7) + ' ' + ledgerDocuments(nota);
+}
 
 class SapdorinTest : public mavren::test::HostFormPrintTest {
 protected:
+    // The invoices not yet numbered (4707 and 4810 among them) and the counters as the demo has them.
+    static void resetNumbering()
+    {
+        mavren::test::resetSelfNumberedInvoices();
+        PrintSession::exec(
+            "UPDATE mavren_mat.nota_entrada SET uso_interno = NULL, nota_entrada = NULL WHERE sequencial_nota_entrada = 4810;"
+            "UPDATE mavren_mat.conta_corrente_estoque SET documento = NULL WHERE sequencial_material IN "
+            " (SELECT sequencial_material FROM mavren_mat.item_entrada WHERE sequencial_nota_entrada = 4810);");
+    }
     void print(double nota) { HostFormPrintTest::print(ex_imprime_nota_entrada_sapdorin, nota); }
     // A run whose set-up dialog is answered OK.
     void printConfirmed(double nota)
@@ -156,15 +204,6 @@ protected:
         ModalAnswers answers;
         mavren::test::answerSetup(answers);
         print(nota);
-    }
-    std::string invoiceNumber(double nota)
-    {
-        return PrintSession::scalar("SELECT nota_entrada FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = "
-                                    + std::to_string(static_cast<long long>(nota)));
-    }
-    std::string counter()
-    {
-        return PrintSession::scalar("SELECT sequencia_nota FROM mavren_mat.nota_saida_sequencia WHERE codigo_empresa = 7");
     }
 };
 
@@ -206,7 +245,7 @@ TEST_F(SapdorinTest, PrintsANumberedInvoiceAtTheFormsPositionsWithoutItsNumber)
         EXPECT_LE(line.size(), 166) << line.toStdString();
     EXPECT_FALSE(page().contains(QStringLiteral("234001"))) << "the form carries its number pre-printed";
     EXPECT_EQ(PrintSession::usoInterno(4801), "I");
-    EXPECT_EQ(invoiceNumber(4801), "1234001");
+    EXPECT_EQ(mavren::test::storedInvoiceColumn("nota_entrada", 4801), "1234001");
 }
 
 // 28 items: 14 on page 1, 13 on page 2 below the carried total, 1 on page 3 with the
@@ -317,7 +356,7 @@ TEST_F(SapdorinTest, AnInvoiceWithoutACarrierTakesTheHostFormsOne)
     printConfirmed(4802);
     ASSERT_TRUE(printed());
     mavren::test::expectPlaced(page(), carrier3() + Positions{{10, 2, QStringLiteral("Maria Aparecida Schmitz")}});
-    EXPECT_EQ(invoiceNumber(4802), "1234002");
+    EXPECT_EQ(mavren::test::storedInvoiceColumn("nota_entrada", 4802), "1234002");
 }
 
 // Every run shows the set-up dialog right after opening, whatever the component's Tag, which
@@ -353,10 +392,99 @@ TEST_F(SapdorinTest, ShowsTheSetupDialogOnEveryRunAndCancelStopsIt)
 // A numbered invoice takes no lock: it prints while another session holds the numbering table.
 TEST_F(SapdorinTest, ANumberedInvoicePrintsWhileAnotherSessionHoldsTheNumberingLock)
 {
-    NumberingLockHolder holder;
+    HeldLock holder("mavren_mat.nota_saida_sequencia", "EXCLUSIVE");
     standOn(4801);
     printConfirmed(4801);
     EXPECT_TRUE(printed());
+}
+
+// A first print: after the set-up dialog the run waits for the numbering lock with the invoice
+// still untouched; by the time it reads the items for its page, the counter's next number, the
+// mark and the stock ledger are committed and the lock is free again. The page shows no
+// number; the host form shows the new one, its cache committed.
+TEST_F(SapdorinTest, NumbersAnUnnumberedInvoiceUnderTheLockBeforeAnyLineIsPlaced)
+{
+    resetNumbering();
+    HeldLock numbering("mavren_mat.nota_saida_sequencia", "EXCLUSIVE");
+    HeldLock items("mavren_mat.estado", "ACCESS EXCLUSIVE"); // the item statement joins it
+    std::string waitingForTheLock;
+    std::string readingTheItems;
+    bool lockFreeWhileReadingTheItems = false;
+    std::thread watcher([&] {
+        if (someoneWaitsFor("mavren_mat.nota_saida_sequencia"))
+            waitingForTheLock = numberingState(4810);
+        numbering.release();
+        if (someoneWaitsFor("mavren_mat.estado")) {
+            readingTheItems = numberingState(4810);
+            lockFreeWhileReadingTheItems = mavren::test::numberingLockIsFree();
+        }
+        items.release();
+    });
+    standOn(4810);
+    EXPECT_NO_THROW(printConfirmed(4810));
+    numbering.release(); // in case the run never waited
+    items.release();
+    watcher.join();
+
+    EXPECT_EQ(waitingForTheLock, "<null> <null> 1234567 <null>");
+    EXPECT_EQ(readingTheItems, "I 1234568 1234568 1234568");
+    EXPECT_TRUE(lockFreeWhileReadingTheItems);
+    ASSERT_TRUE(printed());
+    mavren::test::expectPlaced(page(), generatedItem(22, 1) + carrier1());
+    EXPECT_FALSE(page().contains(QStringLiteral("234568")));
+    EXPECT_EQ(form.Q_Nota_Entrada->fieldByName(QStringLiteral("NOTA_ENTRADA")).asFloat(), 1234568);
+    EXPECT_FALSE(form.Q_Nota_Entrada->updatesPending());
+
+    // Printed again, it keeps its number.
+    removePage();
+    standOn(4810);
+    printConfirmed(4810);
+    EXPECT_TRUE(printed());
+    EXPECT_EQ(numberingState(4810), "I 1234568 1234568 1234568");
+}
+
+// Cancel in the set-up dialog stops the run before the numbering: no lock, no number, no
+// mark, the counter and the host form untouched; the next run opens and numbers as usual.
+TEST_F(SapdorinTest, CancelInTheSetupDialogNumbersNothing)
+{
+    resetNumbering();
+    standOn(4810);
+    {
+        ModalAnswers answers;
+        mavren::test::answerSetup(answers, false);
+        EXPECT_THROW(print(4810), mavren::Abort);
+    }
+    EXPECT_EQ(numberingState(4810), "<null> <null> 1234567 <null>");
+    EXPECT_TRUE(mavren::test::numberingLockIsFree());
+    EXPECT_TRUE(form.Q_Nota_Entrada->fieldByName(QStringLiteral("NOTA_ENTRADA")).isNull());
+    EXPECT_FALSE(form.Q_Nota_Entrada->updatesPending());
+    EXPECT_FALSE(printed());
+
+    printConfirmed(4810);
+    EXPECT_TRUE(printed());
+    EXPECT_EQ(numberingState(4810), "I 1234568 1234568 1234568");
+}
+
+// An unnumbered invoice without a carrier anywhere has no master row: nothing is numbered;
+// with the host form's carrier it is numbered and prints that carrier.
+TEST_F(SapdorinTest, AnUnnumberedInvoiceWithoutAnyCarrierIsNotNumbered)
+{
+    resetNumbering();
+    standOn(4707);
+    printConfirmed(4707);
+    EXPECT_FALSE(printed());
+    EXPECT_EQ(numberingState(4707), "<null> <null> 1234567 <null>");
+    EXPECT_TRUE(mavren::test::numberingLockIsFree());
+
+    standOn(4707);
+    pickOnForm("sequencial_transportadora", 3);
+    printConfirmed(4707);
+    ASSERT_TRUE(printed());
+    mavren::test::expectPlaced(page(), carrier3() + Positions{{10, 2, QStringLiteral("Maria Aparecida Schmitz")},
+                                                              {28, 20, QStringLiteral("Carga lacrada.")},
+                                                              {29, 20, QStringLiteral("Lacre 778812.")},
+                                                              {30, 20, QStringLiteral("Conferido por Antônio.")}});
+    EXPECT_EQ(numberingState(4707), "I 1234568 1234568 1234568");
 }
 
 // The owner must be the host's invoice form: otherwise nothing is opened, shown or marked.
