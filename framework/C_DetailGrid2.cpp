@@ -40,7 +40,7 @@ using mavren::ui::runGuarded;
 
 // ---------------------------------------------------------------- rights
 
-TDireitosUsuario LeDireitosUsuario()
+UserRights readUserRights()
 {
     auto q = std::make_unique<Query>();
     q->setDatabaseName(QStringLiteral("Data_Base"));
@@ -52,7 +52,7 @@ TDireitosUsuario LeDireitosUsuario()
         const mavren::db::Field& f = q->fieldByName(QString::fromLatin1(column));
         return !f.isNull() && f.asInteger() == 1;
     };
-    TDireitosUsuario rights;
+    UserRights rights;
     rights.NO_Insert = denied("NO_INSERT");
     rights.NO_Update = denied("NO_UPDATE");
     rights.NO_Delete = denied("NO_DELETE");
@@ -296,7 +296,7 @@ mavren::db::Database& TF_DetailGrid2::mainDatabase() const
 
 void TF_DetailGrid2::readRights()
 {
-    const TDireitosUsuario rights = LeDireitosUsuario();
+    const UserRights rights = readUserRights();
     NO_Insert = rights.NO_Insert;
     NO_Update = rights.NO_Update;
     NO_Delete = rights.NO_Delete;
@@ -334,7 +334,7 @@ void TF_DetailGrid2::AlteraRegistro(Query* MTable)
 
 void TF_DetailGrid2::ExcluiRegistro(Query* MTable)
 {
-    if (LeDireitosUsuario().NO_Delete)
+    if (readUserRights().NO_Delete)
         refuse(QStringLiteral("Usuário sem permissão para excluir registros!"));
     if (mavren::ui::messageBox(mavren::ui::MessageKind::Question, QString(), QStringLiteral("Deseja excluir registro?"),
                                mavren::ui::MessageButtons::YesNo)
@@ -393,8 +393,8 @@ void TF_DetailGrid2::checkSaveRights() const
     }
 
     // Outside an entry point no rights were read for this save: read them now.
-    const TDireitosUsuario rights =
-        m_mode == Mode::None ? LeDireitosUsuario() : TDireitosUsuario{NO_Insert, NO_Update, NO_Delete};
+    const UserRights rights =
+        m_mode == Mode::None ? readUserRights() : UserRights{NO_Insert, NO_Update, NO_Delete};
     if (needInsert && rights.NO_Insert)
         refuse(QStringLiteral("Usuário sem permissão para incluir registros!"));
     if (needUpdate && rights.NO_Update)

@@ -26,14 +26,14 @@ class Query;
 
 // The user's rights in the program the host runs, as the server session holds them; true
 // denies. A right is denied exactly when its column reads as the integer 1.
-struct TDireitosUsuario {
+struct UserRights {
     bool NO_Insert = false;
     bool NO_Update = false;
     bool NO_Delete = false;
 };
 
 // Runs the rights statement on "Data_Base" with a query of its own; errors reach the caller.
-TDireitosUsuario LeDireitosUsuario();
+UserRights readUserRights();
 
 // What a form's menu item does with its toolbar button: the button's command runs as a click
 // would, also when the form hid the button (a hidden toolbar button is disabled with it); the

@@ -5,9 +5,9 @@
 #include "platform/db/query.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/key_conventions.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QShowEvent>
@@ -19,10 +19,10 @@ using mavren::db::Query;
 using mavren::ui::guarded;
 using mavren::ui::runGuarded;
 
-QString sqlClausulaWhere() { return QStringLiteral("/* Clausula WHERE */"); }
-QString sqlClausulaOrderBy() { return QStringLiteral("/* Clausula ORDER BY */"); }
-QString sqlOrderAsc() { return QStringLiteral(" ASC /* ORDER ASC */"); }
-QString sqlOrderDesc() { return QStringLiteral(" DESC /* ORDER DESC */"); }
+QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
+QString orderByMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }
+QString ascendingMarker() { return QStringLiteral(" ASC /* ORDER ASC */"); }
+QString descendingMarker() { return QStringLiteral(" DESC /* ORDER DESC */"); }
 
 namespace {
 
@@ -37,15 +37,6 @@ ListagemRunner& listagemRunner()
     static ListagemRunner runner;
     return runner;
 }
-
-// The hourglass while a statement reopens; the cursor comes back also on error.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 
@@ -155,7 +146,7 @@ void TF_EntryGrid2::FormShow()
         SQL_INICIAL_Filtro = MainTableFiltro->sqlText();
     QCoreApplication::processEvents();
 
-    const TDireitosUsuario rights = LeDireitosUsuario();
+    const UserRights rights = readUserRights();
     NO_Insert = rights.NO_Insert;
     NO_Update = rights.NO_Update;
     NO_Delete = rights.NO_Delete;
@@ -199,9 +190,9 @@ void TF_EntryGrid2::B_FiltroClick()
     if (const FiltroGlobalRunner& runner = filtroGlobalRunner()) {
         FiltroGlobalRequest request;
         request.query = MainTableFiltro;
-        request.sqlInicial = SQL_INICIAL_Filtro;
-        request.criterio = ULTIMO_CRITERIO_Filtro;
-        request.condicaoExtra = ULTIMA_CONDICAO_EXTRA;
+        request.baseSql = SQL_INICIAL_Filtro;
+        request.criterion = ULTIMO_CRITERIO_Filtro;
+        request.extraCondition = ULTIMA_CONDICAO_EXTRA;
         request.orderBy = ULTIMO_ORDER_BY_Filtro;
         result = runner(this, request);
     } else {
@@ -210,9 +201,9 @@ void TF_EntryGrid2::B_FiltroClick()
 
     if (result.sql.compare(kept, Qt::CaseInsensitive) == 0)
         return;
-    ULTIMO_CRITERIO_Filtro = result.criterio;
+    ULTIMO_CRITERIO_Filtro = result.criterion;
     ULTIMO_ORDER_BY_Filtro = result.orderBy;
-    WaitCursor wait;
+    mavren::ui::WaitCursor wait;
     MainTableFiltro->setSql(result.sql);
     for (const mavren::db::Param& saved : std::as_const(result.params)) {
         mavren::db::Param& param = MainTableFiltro->paramByName(saved.name());

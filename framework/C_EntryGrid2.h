@@ -29,24 +29,24 @@ class Query;
 //   refer to its column names and aliases: the filter dialog writes
 //   "SELECT * FROM ( " + statement + ") X" on one line; the search dialogs write the opening
 //   line, the statement and the closing parenthesis as separate lines.
-// - sqlClausulaWhere() stands where the outer WHERE part begins; sqlClausulaOrderBy() where
+// - whereMarker() stands where the outer WHERE part begins; orderByMarker() where
 //   the outer ORDER BY part begins, everything after it being the current ordering. A new
 //   ordering cuts the text at that marker and appends the marker and the new ORDER BY part.
-// - sqlOrderAsc() and sqlOrderDesc() end an ORDER BY part written by a click on a column
-//   title: a click sorts descending when the statement already holds that column's ascending
-//   clause, exactly as written with its marker, and ascending otherwise.
+// - ascendingMarker() and descendingMarker() end an ORDER BY part written by a click on a
+//   column title: a click sorts descending when the statement already holds that column's
+//   ascending clause, exactly as written with its marker, and ascending otherwise.
 // - Column names in written comparisons and title-click orderings stand in double quotes.
-QString sqlClausulaWhere();   // "/* Clausula WHERE */"
-QString sqlClausulaOrderBy(); // "/* Clausula ORDER BY */"
-QString sqlOrderAsc();        // " ASC /* ORDER ASC */"
-QString sqlOrderDesc();       // " DESC /* ORDER DESC */"
+QString whereMarker();      // "/* Clausula WHERE */"
+QString orderByMarker();    // "/* Clausula ORDER BY */"
+QString ascendingMarker();  // " ASC /* ORDER ASC */"
+QString descendingMarker(); // " DESC /* ORDER DESC */"
 
 // What a list hands the filter dialog (TF_FiltroGlobal) for one run over its query.
 struct FiltroGlobalRequest {
     mavren::db::Query* query = nullptr; // MainTableFiltro
-    QString sqlInicial;                 // the base statement: SQL_INICIAL_Filtro
-    QString criterio;                   // the last criterion
-    QString condicaoExtra;              // ULTIMA_CONDICAO_EXTRA
+    QString baseSql;                    // the base statement: SQL_INICIAL_Filtro
+    QString criterion;                  // the last criterion
+    QString extraCondition;             // ULTIMA_CONDICAO_EXTRA
     QString orderBy;                    // the last sort list, as comma text
 };
 
@@ -56,7 +56,7 @@ struct FiltroGlobalRequest {
 struct FiltroGlobalResult {
     QString sql;
     QList<mavren::db::Param> params;
-    QString criterio;
+    QString criterion;
     QString orderBy;
 };
 

@@ -34,18 +34,18 @@
 
 using mavren::ui::guarded;
 
-namespace mavren::framework::filtro {
+namespace mavren::framework::filter {
 
-QString condicao(const QString& criterio, const QString& condicaoExtra)
+QString combinedCondition(const QString& criterion, const QString& extraCondition)
 {
-    const bool hasCriterio = !criterio.trimmed().isEmpty();
-    const bool hasExtra = !condicaoExtra.trimmed().isEmpty();
-    if (hasCriterio && hasExtra)
-        return u'(' + criterio + QStringLiteral(") AND (") + condicaoExtra + u')';
-    if (hasCriterio)
-        return u'(' + criterio + u')';
+    const bool hasCriterion = !criterion.trimmed().isEmpty();
+    const bool hasExtra = !extraCondition.trimmed().isEmpty();
+    if (hasCriterion && hasExtra)
+        return u'(' + criterion + QStringLiteral(") AND (") + extraCondition + u')';
+    if (hasCriterion)
+        return u'(' + criterion + u')';
     if (hasExtra)
-        return u'(' + condicaoExtra + u')';
+        return u'(' + extraCondition + u')';
     return {};
 }
 
@@ -122,7 +122,7 @@ QString orderByPart(const QStringList& sortList)
 {
     if (sortList.isEmpty())
         return {};
-    return sqlClausulaOrderBy() + QStringLiteral(" order by ")
+    return orderByMarker() + QStringLiteral(" order by ")
            + AjustaOrdemDesc(commaText(sortList).trimmed());
 }
 
@@ -177,11 +177,19 @@ bool isSingleStatement(const QString& sql)
     return translation.statements.front().kind == sql::TranslatedStatement::Kind::Sql;
 }
 
-} // namespace mavren::framework::filtro
+} // namespace mavren::framework::filter
 
-using namespace mavren::framework::filtro;
+using namespace mavren::framework::filter;
 
 namespace {
+
+QStringList itemTexts(const QListWidget* list)
+{
+    QStringList texts;
+    for (int i = 0; i < list->count(); ++i)
+        texts << list->item(i)->text();
+    return texts;
+}
 
 QLabel* caption(const QString& text, QWidget* parent)
 {
@@ -286,7 +294,7 @@ void TF_FiltroGlobal::buildOperatorButtons()
     operatorButton(QStringLiteral("Iniciado por"), QString(), [this] { append(ExpressaoLike(1)); });
     operatorButton(QStringLiteral("Contendo"), QString(), [this] { append(ExpressaoLike(2)); });
     operatorButton(QStringLiteral("Finalizado por"), QString(), [this] { append(ExpressaoLike(3)); });
-    operatorButton(QStringLiteral("Período"), QString(), [this] { PeriodoClick(); });
+    operatorButton(QStringLiteral("Período"), QString(), [this] { askPeriod(); });
     operatorButton(QStringLiteral("E"), QString(), [this] { append(QStringLiteral(" AND ")); });
     operatorButton(QStringLiteral("OU"), QString(), [this] { append(QStringLiteral(" OR ")); });
     operatorButton(QStringLiteral("("), QStringLiteral("Abre Parênteses"), [this] { append(QStringLiteral(" ( ")); });
@@ -330,10 +338,7 @@ TF_FiltroGlobal::~TF_FiltroGlobal() = default;
 
 QString TF_FiltroGlobal::sortList() const
 {
-    QStringList entries;
-    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
-        entries << ListFieldOrderSelect->item(i)->text();
-    return commaText(entries);
+    return commaText(itemTexts(ListFieldOrderSelect));
 }
 
 void TF_FiltroGlobal::setSortList(const QString& text)
@@ -354,9 +359,7 @@ QString TF_FiltroGlobal::Filtro(mavren::db::Query* MainTable)
     ListFieldWhere->clear();
     ListFieldWhere->addItems(names);
     ListFieldOrder->clear();
-    QStringList chosen;
-    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
-        chosen << ListFieldOrderSelect->item(i)->text();
+    const QStringList chosen = itemTexts(ListFieldOrderSelect);
     for (const QString& name : names)
         if (!chosen.contains(name) && !chosen.contains(name + QStringLiteral(" desc")))
             ListFieldOrder->addItem(name);
@@ -391,7 +394,7 @@ QString TF_FiltroGlobal::Expressao(const QString& titulo, const QString& operado
     }
     if (!ok || value.isEmpty())
         return {};
-    return u' ' + mavren::framework::pesquisa::quotedName(field) + u' ' + operador.trimmed() + u' ' + FormataValor(value);
+    return u' ' + mavren::framework::search::quotedName(field) + u' ' + operador.trimmed() + u' ' + FormataValor(value);
 }
 
 QString TF_FiltroGlobal::ExpressaoLike(int opcao)
@@ -405,10 +408,10 @@ QString TF_FiltroGlobal::ExpressaoLike(int opcao)
                                                 QLineEdit::Normal, QString(), &ok);
     if (!ok || value.isEmpty())
         return {};
-    return u' ' + mavren::framework::pesquisa::quotedName(field) + QStringLiteral(" like ") + likePattern(opcao, value);
+    return u' ' + mavren::framework::search::quotedName(field) + QStringLiteral(" like ") + likePattern(opcao, value);
 }
 
-void TF_FiltroGlobal::PeriodoClick()
+void TF_FiltroGlobal::askPeriod()
 {
     const QString field = selectedField();
     if (field.isEmpty()) {
@@ -417,7 +420,7 @@ void TF_FiltroGlobal::PeriodoClick()
     }
     const QString inicial = FormataValor(QInputDialog::getText(this, QStringLiteral("Valor Inicial"), QString()));
     const QString final = FormataValor(QInputDialog::getText(this, QStringLiteral("Valor Final"), QString()));
-    append(u' ' + mavren::framework::pesquisa::quotedName(field) + QStringLiteral(" BETWEEN ") + inicial
+    append(u' ' + mavren::framework::search::quotedName(field) + QStringLiteral(" BETWEEN ") + inicial
            + QStringLiteral(" AND ") + final);
 }
 
@@ -476,10 +479,8 @@ void TF_FiltroGlobal::B_RemoveClick()
 
 void TF_FiltroGlobal::B_OKClick()
 {
-    QStringList sort;
-    for (int i = 0; i < ListFieldOrderSelect->count(); ++i)
-        sort << ListFieldOrderSelect->item(i)->text();
-    const QString condition = condicao(MemoWhere->toPlainText(), CONDICAO_EXTRA);
+    const QStringList sort = itemTexts(ListFieldOrderSelect);
+    const QString condition = combinedCondition(MemoWhere->toPlainText(), CONDICAO_EXTRA);
     const QString check = checkStatement(SQL_MAINTABLE, condition, sort);
     ResultCommand = resultCommand(SQL_MAINTABLE, condition, sort);
 
@@ -492,12 +493,7 @@ void TF_FiltroGlobal::B_OKClick()
             throw std::runtime_error("O critério de seleção deve formar uma única instrução.");
         Query1->close();
         Query1->setSql(check);
-        for (const mavren::db::Param& saved : std::as_const(ParametersValues)) {
-            if (mavren::db::Param* p = Query1->findParam(saved.name())) {
-                p->setType(saved.type());
-                p->setValue(saved.value());
-            }
-        }
+        Query1->restoreParams(ParametersValues);
         Query1->open();
         Query1->close();
     } catch (const mavren::Abort&) {
@@ -533,14 +529,14 @@ void installFiltroGlobal()
 {
     setFiltroGlobalRunner([](QWidget* owner, const FiltroGlobalRequest& request) {
         TF_FiltroGlobal dialog(owner);
-        dialog.SQL_MAINTABLE = request.sqlInicial;
-        dialog.CONDICAO_EXTRA = request.condicaoExtra;
-        dialog.MemoWhere->setPlainText(request.criterio);
+        dialog.SQL_MAINTABLE = request.baseSql;
+        dialog.CONDICAO_EXTRA = request.extraCondition;
+        dialog.MemoWhere->setPlainText(request.criterion);
         dialog.setSortList(request.orderBy);
         FiltroGlobalResult result;
         result.sql = dialog.Filtro(request.query);
         result.params = dialog.ParametersValues;
-        result.criterio = dialog.MemoWhere->toPlainText();
+        result.criterion = dialog.MemoWhere->toPlainText();
         result.orderBy = dialog.sortList();
         // The list opens the user's criterion as the check ran it: read-only, that statement
         // alone; the list's own statements run as before.

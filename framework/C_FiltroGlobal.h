@@ -22,11 +22,11 @@ class Query;
 }
 
 // The statements the filter dialog builds: pure text work.
-namespace mavren::framework::filtro {
+namespace mavren::framework::filter {
 
 // The condition of the memo's criterion and the extra condition: each counts when its
 // trimmed text is not empty, and is put in parentheses untrimmed; both are joined with AND.
-QString condicao(const QString& criterio, const QString& condicaoExtra);
+QString combinedCondition(const QString& criterion, const QString& extraCondition);
 
 // A string list as comma text: an entry holding a blank, a control character, a comma or a
 // double quote goes in double quotes with inner double quotes doubled.
@@ -59,7 +59,7 @@ QString numberOrLiteral(const QString& value);
 // Whether `sql` makes exactly one statement that commits and rolls back nothing.
 bool isSingleStatement(const QString& sql);
 
-} // namespace mavren::framework::filtro
+} // namespace mavren::framework::filter
 
 // The criteria and sort dialog of a list. The list creates it for one run and frees it:
 //
@@ -126,7 +126,7 @@ protected:
     virtual void B_CancelaClick();
     virtual void B_adicionaClick();
     virtual void B_RemoveClick();
-    void PeriodoClick();
+    void askPeriod();
     bool FormKeyPress(QKeyEvent* event);
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -6,10 +6,10 @@
 #include "platform/ui/event_guard.h"
 #include "platform/ui/key_conventions.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QApplication>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,34 +18,12 @@
 #include <QToolButton>
 
 using mavren::ui::guarded;
-namespace pesquisa = mavren::framework::pesquisa;
+namespace search = mavren::framework::search;
 
 QPointer<TF_PesquisaGlobal> F_PesquisaGlobal;
 
-namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-void restoreParams(mavren::db::Query& query, const QList<mavren::db::Param>& kept)
-{
-    for (const mavren::db::Param& saved : kept) {
-        if (mavren::db::Param* p = query.findParam(saved.name())) {
-            p->setType(saved.type());
-            p->setValue(saved.value());
-        }
-    }
-}
-
-} // namespace
-
 TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner)
-    : TPesquisaDialogo(QStringLiteral("F_PesquisaGlobal"), owner, QStringLiteral("Pesquisar"))
+    : SearchDialog(QStringLiteral("F_PesquisaGlobal"), owner, QStringLiteral("Pesquisar"))
 {
     QHBoxLayout* row = panelLayout();
     row->addWidget(new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1));
@@ -78,7 +56,7 @@ QVariant TF_PesquisaGlobal::Open() { return showAndTake(ResultField); }
 
 void TF_PesquisaGlobal::showEvent(QShowEvent* event)
 {
-    TPesquisaDialogo::showEvent(event);
+    SearchDialog::showEvent(event);
     mavren::ui::runGuarded(this, [this] { FormShow(); });
 }
 
@@ -155,15 +133,15 @@ void OrdenaGridPorTitulo(mavren::ui::DataGrid* grid, int column)
     mavren::db::Query* query = grid ? grid->dataSet() : nullptr;
     if (!query)
         return;
-    WaitCursor wait;
+    mavren::ui::WaitCursor wait;
     QString s;
     for (const QString& line : query->sql())
         s += line + u'\n';
     const QList<mavren::db::Param> kept = query->params();
     const QStringList former = query->sql();
 
-    query->setSql(pesquisa::ordenaPorTitulo(s, grid->column(column).fieldName));
-    restoreParams(*query, kept);
+    query->setSql(search::titleOrderStatement(s, grid->column(column).fieldName));
+    query->restoreParams(kept);
     try {
         query->close();
         query->open();
@@ -172,7 +150,7 @@ void OrdenaGridPorTitulo(mavren::ui::DataGrid* grid, int column)
     } catch (const std::exception&) {
         mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), QStringLiteral("Erro no filtro!"));
         query->setSql(former);
-        restoreParams(*query, kept);
+        query->restoreParams(kept);
         query->open();
         throw mavren::Abort();
     }

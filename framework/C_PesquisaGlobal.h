@@ -13,7 +13,7 @@ class QLineEdit;
 //
 // Keys: F3 searches (with WordSearch), Enter in the grid accepts, Esc cancels: these three
 // only while the grid has the focus. Enter in the search panel searches and focuses the grid.
-class TF_PesquisaGlobal : public TPesquisaDialogo {
+class TF_PesquisaGlobal : public SearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal(QObject* owner = nullptr);

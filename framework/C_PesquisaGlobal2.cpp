@@ -12,7 +12,7 @@ using mavren::ui::guarded;
 QPointer<TF_PesquisaGlobal2> F_PesquisaGlobal2;
 
 TF_PesquisaGlobal2::TF_PesquisaGlobal2(QObject* owner)
-    : TPesquisaPorCampo(QStringLiteral("F_PesquisaGlobal2"), owner,
+    : FieldSearchDialog(QStringLiteral("F_PesquisaGlobal2"), owner,
                         {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"},
                         QStringLiteral("Pesquisar"))
 {
@@ -35,7 +35,7 @@ QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int Defau
 
 void TF_PesquisaGlobal2::showEvent(QShowEvent* event)
 {
-    TPesquisaPorCampo::showEvent(event);
+    FieldSearchDialog::showEvent(event);
     if (Word_Search->isVisibleTo(this) && Word_Search->isEnabled())
         Word_Search->setFocus();
 }

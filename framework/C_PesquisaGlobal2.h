@@ -9,7 +9,7 @@
 //
 // Keys, anywhere in the dialog: F3 searches (pgWordSearch); Enter searches and focuses the
 // grid in the search panel and accepts elsewhere; Esc cancels.
-class TF_PesquisaGlobal2 : public TPesquisaPorCampo {
+class TF_PesquisaGlobal2 : public FieldSearchDialog {
     Q_OBJECT
 public:
     explicit TF_PesquisaGlobal2(QObject* owner = nullptr);

@@ -24,7 +24,7 @@
 #include <stdexcept>
 
 using mavren::ui::guarded;
-namespace pesquisa = mavren::framework::pesquisa;
+namespace search = mavren::framework::search;
 
 QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
 
@@ -61,7 +61,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QObject* owner)
     connect(b_SelecionarTodos, &QToolButton::clicked, this, guarded(this, [this] { b_SelecionarTodosClick(); }));
     connect(b_DesmarcarTodos, &QToolButton::clicked, this, guarded(this, [this] { b_DesmarcarTodosClick(); }));
     connect(b_InverterSelecao, &QToolButton::clicked, this, guarded(this, [this] { b_InverterSelecaoClick(); }));
-    resetParametros();
+    resetSearchParameters();
 }
 
 TF_PesquisaGlobal5Report::~TF_PesquisaGlobal5Report() = default;
@@ -128,7 +128,7 @@ void TF_PesquisaGlobal5Report::drawCell(const mavren::ui::GridCell& cell, mavren
     }
 }
 
-void TF_PesquisaGlobal5Report::resetParametros() { parametrosPesquisa = TParametrosPesquisa(); }
+void TF_PesquisaGlobal5Report::resetSearchParameters() { parametrosPesquisa = TParametrosPesquisa(); }
 
 std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open()
 {
@@ -140,7 +140,7 @@ std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open()
     } catch (const std::exception&) {
         // Nothing is passed on: the caller gets what was chosen, if anything.
     }
-    resetParametros();
+    resetSearchParameters();
     Query->close();
     return result;
 }
@@ -158,7 +158,7 @@ void TF_PesquisaGlobal5Report::prepare()
     pnlAtivo->setVisible(m_ativoShown);
 
     Query->close();
-    m_baseSql = pesquisa::wrappedReportSql(p.Sql);
+    m_baseSql = search::wrappedReportSql(p.Sql);
     Query->setSql(m_baseSql);
     Query->open();
 
@@ -250,7 +250,7 @@ void TF_PesquisaGlobal5Report::search()
 QStringList TF_PesquisaGlobal5Report::searchStatement(const QString& conditionLine) const
 {
     // Always from the base statement: the previous condition is dropped.
-    QStringList lines = pesquisa::withCondition(m_baseSql, conditionLine);
+    QStringList lines = search::withCondition(m_baseSql, conditionLine);
     if (m_ativoShown && chkAtivos->isChecked() != chkInativos->isChecked())
         lines << QStringLiteral(" AND ") + parametrosPesquisa.nomeCampoAtivo
                      + (chkAtivos->isChecked() ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));

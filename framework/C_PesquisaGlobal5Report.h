@@ -80,7 +80,7 @@ private:
     void buildGrid();
     void drawCell(const mavren::ui::GridCell& cell, mavren::ui::CellStyle& style) const;
 
-    void resetParametros();
+    void resetSearchParameters();
     void prepare();
     // Binds the grid's columns to the statement's fields by position (Open's steps 5 to 7).
     void bindColumns(const QStringList& names);

@@ -7,11 +7,11 @@
 #include "platform/ui/data/data_grid.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/key_conventions.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -24,18 +24,9 @@
 #include <QVBoxLayout>
 
 using mavren::ui::guarded;
-namespace pesquisa = mavren::framework::pesquisa;
+namespace search = mavren::framework::search;
 
 namespace {
-
-// The hourglass for one command, restored also on error.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 struct CloseOnExit {
     mavren::db::Query* query;
@@ -44,7 +35,7 @@ struct CloseOnExit {
 
 } // namespace
 
-TPesquisaDialogo::TPesquisaDialogo(const QString& objectName, QObject* owner, const QString& searchWord,
+SearchDialog::SearchDialog(const QString& objectName, QObject* owner, const QString& searchWord,
                                    const QString& gridName)
     : QDialog(qobject_cast<QWidget*>(owner))
 {
@@ -91,7 +82,7 @@ TPesquisaDialogo::TPesquisaDialogo(const QString& objectName, QObject* owner, co
     mavren::ui::setKeyPreview(this, [this](QKeyEvent* event) { return FormKeyPress(event); });
 }
 
-void TPesquisaDialogo::buildMenus(const QString& searchWord)
+void SearchDialog::buildMenus(const QString& searchWord)
 {
     const auto item = [this](QMenu* menu, const char* name, const QString& caption, const QKeySequence& key,
                              auto handler) {
@@ -117,22 +108,22 @@ void TPesquisaDialogo::buildMenus(const QString& searchWord)
                       [this] { panelSearchCommand(); });
 }
 
-void TPesquisaDialogo::showMenuOn(QWidget* widget, QMenu* menu)
+void SearchDialog::showMenuOn(QWidget* widget, QMenu* menu)
 {
     widget->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(widget, &QWidget::customContextMenuRequested, menu,
             [widget, menu](const QPoint& position) { menu->popup(widget->mapToGlobal(position)); });
 }
 
-void TPesquisaDialogo::setSearchEnabled(bool enabled)
+void SearchDialog::setSearchEnabled(bool enabled)
 {
     m_searchEnabled = enabled;
     Pesquisar1->setEnabled(enabled);
 }
 
-void TPesquisaDialogo::gridDoubleClick(const QModelIndex&) { B_OKClick(); }
+void SearchDialog::gridDoubleClick(const QModelIndex&) { B_OKClick(); }
 
-QVariant TPesquisaDialogo::showAndTake(int resultField)
+QVariant SearchDialog::showAndTake(int resultField)
 {
     CloseOnExit closing{Query};
     if (exec() != QDialog::Accepted)
@@ -143,11 +134,11 @@ QVariant TPesquisaDialogo::showAndTake(int resultField)
     return value.isNull() ? QVariant() : value;
 }
 
-void TPesquisaDialogo::B_OKClick() { accept(); }
+void SearchDialog::B_OKClick() { accept(); }
 
-void TPesquisaDialogo::B_CancelaClick() { reject(); }
+void SearchDialog::B_CancelaClick() { reject(); }
 
-void TPesquisaDialogo::keyPressEvent(QKeyEvent* event)
+void SearchDialog::keyPressEvent(QKeyEvent* event)
 {
     // Enter and Esc are the key preview's; QDialog would click a default button or close.
     if (ignoreDialogKeys(event))
@@ -157,9 +148,9 @@ void TPesquisaDialogo::keyPressEvent(QKeyEvent* event)
 
 // ---------------------------------------------------------------- search by column
 
-TPesquisaPorCampo::TPesquisaPorCampo(const QString& objectName, QObject* owner, const QStringList& operators,
+FieldSearchDialog::FieldSearchDialog(const QString& objectName, QObject* owner, const QStringList& operators,
                                      const QString& searchWord, const QString& gridName)
-    : TPesquisaDialogo(objectName, owner, searchWord, gridName)
+    : SearchDialog(objectName, owner, searchWord, gridName)
 {
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -187,24 +178,24 @@ TPesquisaPorCampo::TPesquisaPorCampo(const QString& objectName, QObject* owner, 
             guarded(this, [this](int, const QString& fieldName) { titleClick(fieldName); }));
 }
 
-mavren::framework::pesquisa::Predicate TPesquisaPorCampo::Predicado(const QString& operador, const QString& valor)
+mavren::framework::search::Predicate FieldSearchDialog::Predicado(const QString& operador, const QString& valor)
 {
-    return pesquisa::predicado(operador, valor);
+    return search::predicate(operador, valor);
 }
 
-void TPesquisaPorCampo::openQuery() { Query->open(); }
+void FieldSearchDialog::openQuery() { Query->open(); }
 
-void TPesquisaPorCampo::selectItem(QComboBox* list, int number)
+void FieldSearchDialog::selectItem(QComboBox* list, int number)
 {
     list->setCurrentIndex(number >= 1 && number <= list->count() ? number - 1 : -1);
 }
 
-void TPesquisaPorCampo::prepare(const QString& sql, int DefaultField, int DefaultOperator, pgStyle Style,
+void FieldSearchDialog::prepare(const QString& sql, int DefaultField, int DefaultOperator, pgStyle Style,
                                 const QString& OrderField)
 {
     m_style = Style;
     Query->close();
-    Query->setSql(pesquisa::wrappedSearchSql(sql, OrderField));
+    Query->setSql(search::wrappedSearchSql(sql, OrderField));
     openQuery();
 
     const bool words = Style == pgWordSearch;
@@ -233,42 +224,42 @@ void TPesquisaPorCampo::prepare(const QString& sql, int DefaultField, int Defaul
     }
 }
 
-void TPesquisaPorCampo::search()
+void FieldSearchDialog::search()
 {
-    WaitCursor wait;
-    pesquisa::LetterCase letterCase = pesquisa::LetterCase::Identico;
+    mavren::ui::WaitCursor wait;
+    search::LetterCase letterCase = search::LetterCase::AsTyped;
     if (RadioMaiuscula->isChecked())
-        letterCase = pesquisa::LetterCase::Maiusculas;
+        letterCase = search::LetterCase::Upper;
     else if (RadioMinuscula->isChecked())
-        letterCase = pesquisa::LetterCase::Minusculas;
-    const pesquisa::SearchCondition condition =
-        pesquisa::searchCondition(ComboBox1->currentText(), letterCase, ComboBox2->currentText(), Word_Search->text());
+        letterCase = search::LetterCase::Lower;
+    const search::SearchCondition condition =
+        search::searchCondition(ComboBox1->currentText(), letterCase, ComboBox2->currentText(), Word_Search->text());
     Query->setSql(searchStatement(condition.line));
-    Query->paramByName(pesquisa::pesquisaParametro()).setAsString(condition.value);
+    Query->paramByName(search::searchValueParameter()).setAsString(condition.value);
     openQuery();
     afterSearch();
 }
 
-QStringList TPesquisaPorCampo::searchStatement(const QString& conditionLine) const
+QStringList FieldSearchDialog::searchStatement(const QString& conditionLine) const
 {
-    return pesquisa::withCondition(Query->sql(), conditionLine);
+    return search::withCondition(Query->sql(), conditionLine);
 }
 
-void TPesquisaPorCampo::searchCommand()
+void FieldSearchDialog::searchCommand()
 {
     if (searchEnabled())
         search();
 }
 
-void TPesquisaPorCampo::panelSearchCommand()
+void FieldSearchDialog::panelSearchCommand()
 {
     search();
     DBGrid1->setFocus();
 }
 
-bool TPesquisaPorCampo::searchesOnEnter(const QWidget* focus) const { return Panel1->isAncestorOf(focus); }
+bool FieldSearchDialog::searchesOnEnter(const QWidget* focus) const { return Panel1->isAncestorOf(focus); }
 
-bool TPesquisaPorCampo::FormKeyPress(QKeyEvent* event)
+bool FieldSearchDialog::FormKeyPress(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
         searchCommand();
@@ -288,18 +279,18 @@ bool TPesquisaPorCampo::FormKeyPress(QKeyEvent* event)
     return false;
 }
 
-void TPesquisaPorCampo::titleClick(const QString& fieldName)
+void FieldSearchDialog::titleClick(const QString& fieldName)
 {
-    WaitCursor wait;
+    mavren::ui::WaitCursor wait;
     // The bound search value stays: the condition line keeps its parameter.
-    Query->setSql(pesquisa::withTitleOrder(Query->sql(), fieldName));
+    Query->setSql(search::withTitleOrder(Query->sql(), fieldName));
     openQuery();
 }
 
 // ---------------------------------------------------------------- locating dialogs
 
 LocatingSearchDialog::LocatingSearchDialog(const QString& objectName, QObject* owner, const QString& gridName)
-    : TPesquisaPorCampo(objectName, owner, {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
+    : FieldSearchDialog(objectName, owner, {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"},
                         QStringLiteral("Localizar"), gridName)
 {
     B_Localiza = addToolBarButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),

@@ -40,7 +40,7 @@ enum pgStyle { pgSingle, pgWordSearch };
 //
 // Created once, owned by the library's application object, reused by every caller; keys are
 // the derived dialog's (key preview).
-class TPesquisaDialogo : public QDialog {
+class SearchDialog : public QDialog {
     Q_OBJECT
 public:
     QToolBar* ToolBar1;
@@ -61,7 +61,7 @@ public:
 protected:
     // `owner`: a parent window, or the application object that adopts the dialog.
     // `searchWord`: "Pesquisar" or "Localizar", the search command's name in the menus.
-    TPesquisaDialogo(const QString& objectName, QObject* owner, const QString& searchWord,
+    SearchDialog(const QString& objectName, QObject* owner, const QString& searchWord,
                      const QString& gridName = QStringLiteral("DBGrid1"));
 
     // Shows the dialog modally and returns column `resultField` (from 1) of the current row
@@ -102,7 +102,7 @@ private:
 // TF_PesquisaGlobal2 and TF_PesquisaGlobal5: the caller's statement wrapped as a sub-select
 // and searched by any result column, with an operator and a letter-case option; the search
 // value is always a bound parameter.
-class TPesquisaPorCampo : public TPesquisaDialogo {
+class FieldSearchDialog : public SearchDialog {
     Q_OBJECT
 public:
     QComboBox* ComboBox1;
@@ -113,10 +113,10 @@ public:
     QRadioButton* RadioIdentico;
 
     // The comparison of the operator's text for the value (Predicado of the units).
-    static mavren::framework::pesquisa::Predicate Predicado(const QString& operador, const QString& valor);
+    static mavren::framework::search::Predicate Predicado(const QString& operador, const QString& valor);
 
 protected:
-    TPesquisaPorCampo(const QString& objectName, QObject* owner, const QStringList& operators,
+    FieldSearchDialog(const QString& objectName, QObject* owner, const QStringList& operators,
                       const QString& searchWord, const QString& gridName = QStringLiteral("DBGrid1"));
 
     // Open's common steps up to the modal show.
@@ -153,7 +153,7 @@ protected:
 // TF_PesquisaGlobal5 and the report search dialog: "&Localizar" searches, a search with a
 // single hit accepts it at once, and Enter searches in the search text alone. "&Localizar" is
 // enabled only while the search text is not empty; the keys search also with an empty text.
-class LocatingSearchDialog : public TPesquisaPorCampo {
+class LocatingSearchDialog : public FieldSearchDialog {
     Q_OBJECT
 public:
     QToolButton* B_Localiza;

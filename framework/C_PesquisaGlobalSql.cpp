@@ -8,13 +8,9 @@
 
 #include <stdexcept>
 
-namespace mavren::framework::pesquisa {
+namespace mavren::framework::search {
 
-QString clausulaWhere() { return sqlClausulaWhere(); }
-QString clausulaOrderBy() { return sqlClausulaOrderBy(); }
-QString orderAsc() { return sqlOrderAsc(); }
-QString orderDesc() { return sqlOrderDesc(); }
-QString pesquisaParametro() { return QStringLiteral("PESQUISA_VALOR"); }
+QString searchValueParameter() { return QStringLiteral("PESQUISA_VALOR"); }
 
 QString quotedName(const QString& fieldName)
 {
@@ -25,8 +21,8 @@ QString quotedName(const QString& fieldName)
 
 QStringList wrappedSearchSql(const QString& callerSql, const QString& orderField)
 {
-    QStringList lines{QStringLiteral("SELECT * FROM ("), callerSql, QStringLiteral(")"), clausulaWhere(),
-                      clausulaOrderBy()};
+    QStringList lines{QStringLiteral("SELECT * FROM ("), callerSql, QStringLiteral(")"), whereMarker(),
+                      orderByMarker()};
     if (!orderField.trimmed().isEmpty())
         lines << QStringLiteral("ORDER BY ") + quotedName(orderField.trimmed());
     return lines;
@@ -34,46 +30,46 @@ QStringList wrappedSearchSql(const QString& callerSql, const QString& orderField
 
 QStringList wrappedReportSql(const QString& callerSql)
 {
-    return {QStringLiteral("SELECT T.*  FROM ("), callerSql, QStringLiteral(") T "), clausulaWhere(),
-            clausulaOrderBy()};
+    return {QStringLiteral("SELECT T.*  FROM ("), callerSql, QStringLiteral(") T "), whereMarker(),
+            orderByMarker()};
 }
 
-Predicate predicado(const QString& operador, const QString& valor)
+Predicate predicate(const QString& operatorText, const QString& value)
 {
-    const QString v = valor.trimmed();
-    const QString bind = u':' + pesquisaParametro();
-    if (operador == QLatin1String("Contendo"))
+    const QString v = value.trimmed();
+    const QString bind = u':' + searchValueParameter();
+    if (operatorText == QLatin1String("Contendo"))
         return {QStringLiteral(" LIKE ") + bind, u'%' + v + u'%'};
-    if (operador == QLatin1String("Iniciado"))
+    if (operatorText == QLatin1String("Iniciado"))
         return {QStringLiteral(" LIKE ") + bind, v + u'%'};
-    if (operador == QLatin1String("Finalizado"))
+    if (operatorText == QLatin1String("Finalizado"))
         return {QStringLiteral(" LIKE ") + bind, u'%' + v};
     static const QStringList comparisons{"=", "<", "<=", ">", ">=", "<>"};
-    if (comparisons.contains(operador))
-        return {u' ' + operador + u' ' + bind, v};
-    throw std::invalid_argument(("Operador de pesquisa inválido: " + operador).toStdString());
+    if (comparisons.contains(operatorText))
+        return {u' ' + operatorText + u' ' + bind, v};
+    throw std::invalid_argument(("Operador de pesquisa inválido: " + operatorText).toStdString());
 }
 
-SearchCondition searchCondition(const QString& fieldName, LetterCase letterCase, const QString& operador,
+SearchCondition searchCondition(const QString& fieldName, LetterCase letterCase, const QString& operatorText,
                                 const QString& text)
 {
     QString expression;
     QString value;
     switch (letterCase) {
-    case LetterCase::Maiusculas:
+    case LetterCase::Upper:
         expression = QStringLiteral("Upper(") + quotedName(fieldName) + u')';
         value = text.toUpper();
         break;
-    case LetterCase::Minusculas:
+    case LetterCase::Lower:
         expression = QStringLiteral("Lower(") + quotedName(fieldName) + u')';
         value = text.toLower();
         break;
-    case LetterCase::Identico:
+    case LetterCase::AsTyped:
         expression = quotedName(fieldName);
         value = text;
         break;
     }
-    const Predicate p = predicado(operador, value);
+    const Predicate p = predicate(operatorText, value);
     return {QStringLiteral("WHERE ") + expression + p.comparison, p.value};
 }
 
@@ -91,24 +87,24 @@ int lastLineContaining(const QStringList& lines, const QString& marker)
 
 QStringList withCondition(QStringList lines, const QString& conditionLine)
 {
-    int w = lastLineContaining(lines, clausulaWhere());
-    const int o = lastLineContaining(lines, clausulaOrderBy());
+    int w = lastLineContaining(lines, whereMarker());
+    const int o = lastLineContaining(lines, orderByMarker());
     if (w < 0) {
         w = int(lines.size());
     } else if (o > w) {
         lines.erase(lines.begin() + w, lines.begin() + o);
     }
-    lines.insert(w, clausulaWhere());
+    lines.insert(w, whereMarker());
     lines.insert(w + 1, conditionLine);
     return lines;
 }
 
 QStringList withTitleOrder(QStringList lines, const QString& fieldName)
 {
-    const int o = lastLineContaining(lines, clausulaOrderBy());
+    const int o = lastLineContaining(lines, orderByMarker());
     if (o >= 0)
         lines.erase(lines.begin() + o, lines.end());
-    lines << clausulaOrderBy() << QStringLiteral("ORDER BY ") + quotedName(fieldName);
+    lines << orderByMarker() << QStringLiteral("ORDER BY ") + quotedName(fieldName);
     return lines;
 }
 
@@ -143,7 +139,7 @@ OuterClauses outerClauses(const QString& s)
 
 } // namespace
 
-QString ordenaPorTitulo(const QString& s, const QString& fieldName)
+QString titleOrderStatement(const QString& s, const QString& fieldName)
 {
     const OuterClauses clauses = outerClauses(s);
     // The end less the final line break.
@@ -171,10 +167,11 @@ QString ordenaPorTitulo(const QString& s, const QString& fieldName)
     if (!condition.isEmpty())
         result += QStringLiteral(" where ") + condition.trimmed();
     const QString n = quotedName(fieldName);
-    const QString direction = s.contains(QStringLiteral(" order by ") + n + orderAsc()) ? orderDesc() : orderAsc();
+    const QString direction =
+        s.contains(QStringLiteral(" order by ") + n + ascendingMarker()) ? descendingMarker() : ascendingMarker();
     if (orderClause != n)
         result += QStringLiteral(" order by ") + n + direction;
     return result;
 }
 
-} // namespace mavren::framework::pesquisa
+} // namespace mavren::framework::search

@@ -7,17 +7,14 @@
 // database: the dialogs put the result into their query.
 //
 // A search value is never part of the text: the condition line names the parameter
-// pesquisaParametro(), and the dialog binds the value that predicado() gives to it.
-namespace mavren::framework::pesquisa {
+// searchValueParameter(), and the dialog binds the value that predicate() gives to it.
+namespace mavren::framework::search {
 
-// The markers that cut a wrapped statement into its WHERE and ORDER BY parts (C_EntryGrid2's).
-QString clausulaWhere();   // "/* Clausula WHERE */"
-QString clausulaOrderBy(); // "/* Clausula ORDER BY */"
-QString orderAsc();        // " ASC /* ORDER ASC */"
-QString orderDesc();       // " DESC /* ORDER DESC */"
+// The markers that cut a wrapped statement into its WHERE and ORDER BY parts are the browse
+// list's (C_EntryGrid2.h: whereMarker() and the others).
 
 // The name of the bound search value in a condition line.
-QString pesquisaParametro(); // "PESQUISA_VALOR"
+QString searchValueParameter(); // "PESQUISA_VALOR"
 
 // A column name as a quoted identifier: in double quotes, inner double quotes doubled.
 QString quotedName(const QString& fieldName);
@@ -34,13 +31,13 @@ struct Predicate {
     QString comparison; // " LIKE :PESQUISA_VALOR", " = :PESQUISA_VALOR", ...
     QString value;
 };
-// `operador` is the text of the operator list ("Contendo", "Iniciado", "Finalizado", "=",
+// `operatorText` is the text of the operator list ("Contendo", "Iniciado", "Finalizado", "=",
 // "<", "<=", ">", ">=", "<>"); the value is trimmed; % and _ the user types keep their LIKE
 // meaning. Any other text is refused (std::invalid_argument), so that nothing but these
 // operators can reach the statement.
-Predicate predicado(const QString& operador, const QString& valor);
+Predicate predicate(const QString& operatorText, const QString& value);
 
-enum class LetterCase { Maiusculas, Minusculas, Identico };
+enum class LetterCase { Upper, Lower, AsTyped };
 
 // The condition line of a search and the value to bind: "WHERE " + the column expression
 // (Upper("F"), Lower("F") or "F") + the comparison.
@@ -49,7 +46,7 @@ struct SearchCondition {
     QString value;
 };
 SearchCondition searchCondition(const QString& fieldName, LetterCase letterCase,
-                                const QString& operador, const QString& text);
+                                const QString& operatorText, const QString& text);
 
 // Replaces the condition between the last WHERE marker and the last ORDER BY marker by the
 // marker and `conditionLine`. Lines without a WHERE marker get both at the end.
@@ -63,6 +60,6 @@ QStringList withTitleOrder(QStringList lines, const QString& fieldName);
 // (its lines, each followed by a line break). The WHERE and ORDER BY that are cut are the
 // statement's own, at the outer level: one inside a sub-select, a string, a quoted name, a
 // comment or an analytic function's OVER (...) is part of the text before them.
-QString ordenaPorTitulo(const QString& s, const QString& fieldName);
+QString titleOrderStatement(const QString& s, const QString& fieldName);
 
-} // namespace mavren::framework::pesquisa
+} // namespace mavren::framework::search

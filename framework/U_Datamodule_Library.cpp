@@ -1,6 +1,6 @@
 #include "framework/U_Datamodule_Library.h"
 
-#include "framework/installation_settings.h"
+#include "platform/settings/installation_settings.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/format/number_format.h"

@@ -139,17 +139,17 @@ void TF_Erro::Translate(QObject*, const std::exception& E)
 {
     const QString mensagem = QString::fromUtf8(E.what());
     if (!mensagem.contains(AccountingMarker, Qt::CaseSensitive)) {
-        mostraErro(mensagem);
+        showError(mensagem);
         return;
     }
     try {
-        trataContabilizacao();
+        handleAccountingError();
     } catch (...) {
-        mostraFalha(mensagem, messageOf(std::current_exception()));
+        showFailure(mensagem, messageOf(std::current_exception()));
     }
 }
 
-void TF_Erro::mostraErro(const QString& mensagem)
+void TF_Erro::showError(const QString& mensagem)
 {
     sMensagemTecnica = mensagem;
     QString texto;
@@ -162,14 +162,14 @@ void TF_Erro::mostraErro(const QString& mensagem)
         texto = query.fieldByName(QStringLiteral("mensagem")).asString();
     } catch (...) {
         // Without the server's text the user still sees the error itself.
-        mostraFalha(mensagem, messageOf(std::current_exception()));
+        showFailure(mensagem, messageOf(std::current_exception()));
         return;
     }
     Memo1->setPlainText(texto);
     exec();
 }
 
-void TF_Erro::trataContabilizacao()
+void TF_Erro::handleAccountingError()
 {
     execute(this, RecordStatement);
 
@@ -199,7 +199,7 @@ void TF_Erro::trataContabilizacao()
         throw std::runtime_error(falhas.join(CrLf).toStdString());
 }
 
-void TF_Erro::mostraFalha(const QString& mensagem, const QString& falha)
+void TF_Erro::showFailure(const QString& mensagem, const QString& falha)
 {
     Memo1->setPlainText(mensagem);
     sMensagemTecnica = mensagem + CrLf + CrLf + QStringLiteral("Falha ao tratar o erro: ") + falha;
@@ -208,7 +208,7 @@ void TF_Erro::mostraFalha(const QString& mensagem, const QString& falha)
 
 void TF_Erro::SpeedButton1Click() { done(QDialog::Accepted); }
 
-QString TF_Erro::informacoesTecnicas() const
+QString TF_Erro::technicalDetails() const
 {
     // The text area's lines, each followed by a line break; a final line break ends the last
     // line rather than opening an empty one.
@@ -224,7 +224,7 @@ QString TF_Erro::informacoesTecnicas() const
 
 void TF_Erro::Copiarinformaestcnicas1Click()
 {
-    QGuiApplication::clipboard()->setText(informacoesTecnicas());
+    QGuiApplication::clipboard()->setText(technicalDetails());
 }
 
 void TF_Erro::keyPressEvent(QKeyEvent* event)

@@ -48,15 +48,15 @@ public:
     // Puts the technical report (the text shown and the raw message) on the clipboard.
     void Copiarinformaestcnicas1Click();
     // The clipboard text Copiarinformaestcnicas1Click writes.
-    QString informacoesTecnicas() const;
+    QString technicalDetails() const;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void mostraErro(const QString& mensagem);
-    void trataContabilizacao();
-    void mostraFalha(const QString& mensagem, const QString& falha);
+    void showError(const QString& mensagem);
+    void handleAccountingError();
+    void showFailure(const QString& mensagem, const QString& falha);
 };
 
 // The module-wide instance: created at load, freed by LibExit.

@@ -19,7 +19,7 @@ public:
 
     // Adds one printed column: its header label and its data-aware text. False when the
     // column does not fit and was left out.
-    bool AdicionaColuna(const QString& caption, const QString& fieldName, int width, Qt::Alignment alignment);
+    bool addColumn(const QString& caption, const QString& fieldName, int width, Qt::Alignment alignment);
 
 private:
     bool m_turned = false;

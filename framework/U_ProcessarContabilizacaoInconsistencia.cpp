@@ -31,9 +31,9 @@
 using mavren::ui::guarded;
 using mavren::ui::runGuarded;
 
-const QList<TInconsistenciaColumn>& inconsistenciaColumns()
+const QList<InconsistencyColumn>& inconsistencyColumns()
 {
-    static const QList<TInconsistenciaColumn> list = {
+    static const QList<InconsistencyColumn> list = {
         {QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA"), 76},
         {QStringLiteral("Data"), QStringLiteral("DATA"), 74},
         {QStringLiteral("Chave"), QStringLiteral("CHAVE"), 69},
@@ -87,7 +87,7 @@ QFont arial(double points, bool bold = false)
 // Lays out one report page after another on a paint device.
 class ReportPainter {
 public:
-    ReportPainter(QPagedPaintDevice& device, const TInconsistenciaRelatorio& report)
+    ReportPainter(QPagedPaintDevice& device, const InconsistencyReport& report)
         : m_device(device), m_report(report), m_dotsPerMm(device.logicalDpiY() / 25.4)
     {
         m_width = device.width();
@@ -244,7 +244,7 @@ private:
     }
 
     QPagedPaintDevice& m_device;
-    const TInconsistenciaRelatorio& m_report;
+    const InconsistencyReport& m_report;
     QPainter m_painter;
     double m_dotsPerMm;
     double m_width = 0;
@@ -259,26 +259,26 @@ private:
 
 } // namespace
 
-TInconsistenciaRelatorio::TInconsistenciaRelatorio(QObject* parent) : QObject(parent)
+InconsistencyReport::InconsistencyReport(QObject* parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("Relatorio"));
 }
 
-void TInconsistenciaRelatorio::setupPage(QPagedPaintDevice& device)
+void InconsistencyReport::setupPage(QPagedPaintDevice& device)
 {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
                                      QMarginsF(MarginSideMm, MarginTopMm, MarginSideMm, MarginBottomMm),
                                      QPageLayout::Millimeter));
 }
 
-int TInconsistenciaRelatorio::render(QPagedPaintDevice& device)
+int InconsistencyReport::render(QPagedPaintDevice& device)
 {
     if (BeforePrint)
         BeforePrint();
     return ReportPainter(device, *this).run();
 }
 
-void TInconsistenciaRelatorio::print()
+void InconsistencyReport::print()
 {
     QPrinter printer(QPrinter::HighResolution);
     setupPage(printer);
@@ -327,7 +327,7 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1DBTableView1->verticalHeader()->hide();
     cxGrid1DBTableView1->horizontalHeader()->setStretchLastSection(true);
     QList<mavren::ui::GridColumn> gridColumns;
-    for (const TInconsistenciaColumn& column : inconsistenciaColumns()) {
+    for (const InconsistencyColumn& column : inconsistencyColumns()) {
         mavren::ui::GridColumn grid;
         grid.fieldName = column.field;
         grid.caption = column.caption;
@@ -343,20 +343,20 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     cxGrid1DBTableView1Footer = new QLabel(cxGrid1);
     cxGrid1DBTableView1Footer->setObjectName(QStringLiteral("cxGrid1DBTableView1Footer"));
-    cxGrid1DBTableView1Footer->setFixedWidth(inconsistenciaColumns().at(0).width);
+    cxGrid1DBTableView1Footer->setFixedWidth(inconsistencyColumns().at(0).width);
     cxGrid1DBTableView1Footer->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     cxGrid1DBTableView1Footer->setFrameShape(QFrame::Panel);
     cxGrid1DBTableView1Footer->setFrameShadow(QFrame::Sunken);
     gridLayout->addWidget(cxGrid1DBTableView1Footer, 0, Qt::AlignLeft);
-    connect(DS_Inconsistencia, &mavren::db::DataSource::activeChanged, this, [this] { atualizaRodape(); });
-    connect(DS_Inconsistencia, &mavren::db::DataSource::dataSetChanged, this, [this] { atualizaRodape(); });
-    atualizaRodape();
+    connect(DS_Inconsistencia, &mavren::db::DataSource::activeChanged, this, [this] { updateFooter(); });
+    connect(DS_Inconsistencia, &mavren::db::DataSource::dataSetChanged, this, [this] { updateFooter(); });
+    updateFooter();
 
     auto* clientLayout = new QVBoxLayout(clientArea());
     clientLayout->setContentsMargins(0, 0, 0, 0);
     clientLayout->addWidget(cxGrid1);
 
-    Relatorio = new TInconsistenciaRelatorio(this);
+    Relatorio = new InconsistencyReport(this);
     Relatorio->Q_Relatorio = DS_Inconsistencia;
     Relatorio->BeforePrint = [this] { RelatorioBeforePrint(); };
 
@@ -392,7 +392,7 @@ void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
     Relatorio->pplbPeriodo = sPeriodoContabil;
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::atualizaRodape()
+void TF_ProcessarContabilizacaoInconsistencia::updateFooter()
 {
     const int rows = Q_Inconsistencia->isActive() ? Q_Inconsistencia->recordCount() : 0;
     cxGrid1DBTableView1Footer->setText(mavren::format::formatFloat(QStringLiteral("Total:,0"), rows));

@@ -25,21 +25,21 @@ class DataGrid;
 } // namespace mavren::ui
 
 // The list's columns, in order: caption, field and width (0: the rest of the view).
-struct TInconsistenciaColumn {
+struct InconsistencyColumn {
     QString caption;
     QString field;
     int width;
 };
-const QList<TInconsistenciaColumn>& inconsistenciaColumns();
+const QList<InconsistencyColumn>& inconsistencyColumns();
 
 // The accounting-inconsistency report: A4 portrait, drawn with QPainter. Its pipeline reads the
 // rows of a data source; a header band with the title, company and period and the column
 // headings, a detail band per row that grows with the whole description, and a footer band
 // with the emission date and the page number, on every page.
-class TInconsistenciaRelatorio : public QObject {
+class InconsistencyReport : public QObject {
     Q_OBJECT
 public:
-    explicit TInconsistenciaRelatorio(QObject* parent = nullptr);
+    explicit InconsistencyReport(QObject* parent = nullptr);
 
     // The pipeline Q_Relatorio: the data source whose query the report reads.
     mavren::db::DataSource* Q_Relatorio = nullptr;
@@ -73,7 +73,7 @@ public:
     mavren::ui::DataGrid* cxGrid1DBTableView1;
     // The footer cell under CODIGO_EMPRESA: the row count, "Total:,0".
     QLabel* cxGrid1DBTableView1Footer;
-    TInconsistenciaRelatorio* Relatorio;
+    InconsistencyReport* Relatorio;
 
     QString sEmpresaContabil;
     QString sPeriodoContabil;
@@ -86,5 +86,5 @@ protected:
     void FormShow() override;
 
 private:
-    void atualizaRodape();
+    void updateFooter();
 };

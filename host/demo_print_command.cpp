@@ -5,7 +5,7 @@
 #include "host/library_loader.h"
 #include "platform/db/query.h"
 #include "platform/format/number_format.h"
-#include "platform/host_forms/TF_Nota_Entrada.h"
+#include "host/TF_Nota_Entrada.h"
 #include "platform/print/character_printer.h"
 
 #include <QDir>

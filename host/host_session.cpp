@@ -1,6 +1,6 @@
 #include "host/host_session.h"
 
-#include "framework/installation_settings.h"
+#include "platform/settings/installation_settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/query.h"

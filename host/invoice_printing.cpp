@@ -1,9 +1,9 @@
 #include "host/invoice_printing.h"
 
+#include "host/TF_Nota_Entrada.h"
 #include "platform/db/abort.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "platform/host_forms/TF_Nota_Entrada.h"
 
 #include <QAbstractButton>
 #include <QApplication>

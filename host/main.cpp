@@ -8,7 +8,7 @@
 #include "host/print_command.h"
 #include "host/supplies_command.h"
 
-#include "framework/installation_settings.h"
+#include "platform/settings/installation_settings.h"
 
 #include "platform/db/abort.h"
 #include "platform/format/conversion_error.h"

@@ -3,7 +3,7 @@
 #include "host/invoice_printing.h"
 #include "host/library_loader.h"
 #include "platform/format/number_format.h"
-#include "platform/host_forms/TF_Nota_Entrada.h"
+#include "host/TF_Nota_Entrada.h"
 #include "platform/print/character_printer.h"
 
 #include <QCommandLineParser>

@@ -12,16 +12,16 @@ TDeDadosParaJSON::TDeDadosParaJSON(std::string ANomeColunaDataSet, std::string A
 {
 }
 
-void ListaDeDadosParaJSON::add(std::string chave, std::unique_ptr<TDeDadosParaJSON> entrada)
+void JsonFieldMap::add(std::string key, std::unique_ptr<TDeDadosParaJSON> entry)
 {
-    m_items.push_back({std::move(chave), std::move(entrada)});
+    m_items.push_back({std::move(key), std::move(entry)});
 }
 
-const TDeDadosParaJSON* ListaDeDadosParaJSON::find(const std::string& chave) const
+const TDeDadosParaJSON* JsonFieldMap::find(const std::string& key) const
 {
     for (const Item& item : m_items) {
-        if (item.chave == chave)
-            return item.entrada.get();
+        if (item.key == key)
+            return item.entry.get();
     }
     return nullptr;
 }
@@ -30,31 +30,31 @@ namespace {
 
 using T = TJSONTipoCampo;
 
-struct Campo {
-    const char* coluna;  // empty: no column supplies it
+struct FieldEntry {
+    const char* column;  // empty: no column supplies it
     const char* api;
-    TJSONTipoCampo tipo;
+    TJSONTipoCampo type;
 };
 
 // Keyed by the column, as the title list is.
-ListaDeDadosParaJSON porColuna(std::initializer_list<Campo> campos)
+JsonFieldMap byColumn(std::initializer_list<FieldEntry> fields)
 {
-    ListaDeDadosParaJSON lista;
-    for (const Campo& campo : campos)
-        lista.add(campo.coluna, std::make_unique<TDeDadosParaJSON>(campo.coluna, campo.api, campo.tipo));
-    return lista;
+    JsonFieldMap map;
+    for (const FieldEntry& field : fields)
+        map.add(field.column, std::make_unique<TDeDadosParaJSON>(field.column, field.api, field.type));
+    return map;
 }
 
 // Keyed by the API field, with an empty entry.
-ListaDeDadosParaJSON porCampoApi(std::initializer_list<std::pair<const char*, TJSONTipoCampo>> campos)
+JsonFieldMap byApiField(std::initializer_list<std::pair<const char*, TJSONTipoCampo>> fields)
 {
-    ListaDeDadosParaJSON lista;
-    for (const auto& [campo, tipo] : campos)
-        lista.add(campo, std::make_unique<TDeDadosParaJSON>("", "", tipo));
-    return lista;
+    JsonFieldMap map;
+    for (const auto& [field, type] : fields)
+        map.add(field, std::make_unique<TDeDadosParaJSON>("", "", type));
+    return map;
 }
 
-const ListaDeDadosParaJSON listaTitulo = porColuna({
+const JsonFieldMap titleFields = byColumn({
     {"LOCAL_PAGAMENTO", "TituloLocalPagamento", T::tpString},
     {"CONTA_CORRENTE_DEFAULT", "CedenteContaNumero", T::tpString},
     {"DIGITO_CONTA_CORRENTE_DEFAULT", "CedenteContaNumeroDV", T::tpString},
@@ -115,11 +115,11 @@ const ListaDeDadosParaJSON listaTitulo = porColuna({
     {"", "TituloTipoCobranca", T::tpString},
 });
 
-const ListaDeDadosParaJSON listaTipoImpressao = porColuna({
+const JsonFieldMap printTypeFields = byColumn({
     {"TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao", T::tpInteger},
 });
 
-const ListaDeDadosParaJSON listaCedente = porCampoApi({
+const JsonFieldMap assignorFields = byApiField({
     {"CedenteRazaoSocial", T::tpString},
     {"CedenteNomeFantasia", T::tpString},
     {"CedenteCPFCNPJ", T::tpString},
@@ -133,7 +133,7 @@ const ListaDeDadosParaJSON listaCedente = porCampoApi({
     {"CedenteEmail", T::tpString},
 });
 
-const ListaDeDadosParaJSON listaConta = porCampoApi({
+const JsonFieldMap accountFields = byApiField({
     {"ContaCodigoBanco", T::tpString},
     {"ContaAgencia", T::tpString},
     {"ContaAgenciaDV", T::tpString},
@@ -146,7 +146,7 @@ const ListaDeDadosParaJSON listaConta = porCampoApi({
     {"ContaImpressaoAtualizada", T::tpBoolean},
 });
 
-const ListaDeDadosParaJSON listaConvenio = porCampoApi({
+const JsonFieldMap agreementFields = byApiField({
     {"ConvenioNumero", T::tpString},
     {"ConvenioDescricao", T::tpString},
     {"ConvenioCarteira", T::tpString},
@@ -166,10 +166,10 @@ const ListaDeDadosParaJSON listaConvenio = porCampoApi({
 
 } // namespace
 
-const ListaDeDadosParaJSON& ListaTitulo() { return listaTitulo; }
-const ListaDeDadosParaJSON& ListaTipoImpressao() { return listaTipoImpressao; }
-const ListaDeDadosParaJSON& ListaCedente() { return listaCedente; }
-const ListaDeDadosParaJSON& ListaConta() { return listaConta; }
-const ListaDeDadosParaJSON& ListaConvenio() { return listaConvenio; }
+const JsonFieldMap& titleFieldMap() { return titleFields; }
+const JsonFieldMap& printTypeFieldMap() { return printTypeFields; }
+const JsonFieldMap& assignorFieldMap() { return assignorFields; }
+const JsonFieldMap& accountFieldMap() { return accountFields; }
+const JsonFieldMap& agreementFieldMap() { return agreementFields; }
 
 } // namespace mavren::integration

@@ -30,31 +30,31 @@ private:
 };
 
 // A list of key texts, each with an entry the list owns.
-class ListaDeDadosParaJSON {
+class JsonFieldMap {
 public:
     struct Item {
-        std::string chave;
-        std::unique_ptr<TDeDadosParaJSON> entrada;
+        std::string key;
+        std::unique_ptr<TDeDadosParaJSON> entry;
     };
 
-    void add(std::string chave, std::unique_ptr<TDeDadosParaJSON> entrada);
+    void add(std::string key, std::unique_ptr<TDeDadosParaJSON> entry);
     size_t count() const { return m_items.size(); }
     const Item& at(size_t index) const { return m_items.at(index); }
     // The first item with this key, or null.
-    const TDeDadosParaJSON* find(const std::string& chave) const;
+    const TDeDadosParaJSON* find(const std::string& key) const;
 
 private:
     std::vector<Item> m_items;
 };
 
 // Title list (58 items, keyed by the data-set column, empty when there is none).
-const ListaDeDadosParaJSON& ListaTitulo();
+const JsonFieldMap& titleFieldMap();
 // Print-type list (1 item).
-const ListaDeDadosParaJSON& ListaTipoImpressao();
+const JsonFieldMap& printTypeFieldMap();
 // Assignor, account and agreement lists, keyed by the API field; their entries carry
 // neither column nor API name.
-const ListaDeDadosParaJSON& ListaCedente();
-const ListaDeDadosParaJSON& ListaConta();
-const ListaDeDadosParaJSON& ListaConvenio();
+const JsonFieldMap& assignorFieldMap();
+const JsonFieldMap& accountFieldMap();
+const JsonFieldMap& agreementFieldMap();
 
 } // namespace mavren::integration

@@ -1,7 +1,7 @@
 #include "integration/webhook_connection.h"
 
 #include "framework/U_Datamodule_Library.h"
-#include "framework/installation_settings.h"
+#include "platform/settings/installation_settings.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/database.h"

@@ -208,7 +208,7 @@ double invoiceCompanyOrWarn(double sequence, const QStringList& sql)
     } catch (const Abort&) {
         throw;
     } catch (const std::exception&) {
-        ui::messageBox(ui::MessageKind::Warning, ui::advertenciaTitle(),
+        ui::messageBox(ui::MessageKind::Warning, ui::warningTitle(),
                        QStringLiteral("Nota Fiscal não encontrada para impressão."));
         return 0;
     }

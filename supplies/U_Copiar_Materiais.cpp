@@ -183,7 +183,7 @@ std::unique_ptr<Query> statement(const QStringList& lines)
 
 void informationBox(const QString& text)
 {
-    mavren::ui::messageBox(MessageKind::Information, mavren::ui::informacaoTitle(), text);
+    mavren::ui::messageBox(MessageKind::Information, mavren::ui::informationTitle(), text);
 }
 
 QString codeText(double code) { return QString::number(std::llround(code)); }
@@ -446,7 +446,7 @@ void TF_Copiar_Materiais::copia()
                 db->rollback();
         } catch (...) {
         }
-        mavren::ui::messageBox(MessageKind::Error, mavren::ui::erroTitle(),
+        mavren::ui::messageBox(MessageKind::Error, mavren::ui::errorTitle(),
                                QStringLiteral("Problemas ao Copiar ") + vChamou + LineBreak + QString::fromUtf8(e.what()));
         return;
     }

@@ -98,7 +98,7 @@ void TF_Motivo_Bloqueio::ValidaMotivo(double codigo)
                    QStringLiteral("ID_MOTIVO_BLOQUEIO_MATERIAL"),
                    QStringLiteral("ATIVO = 1 AND TIPO = '") + tipoMotivo + QStringLiteral("'"), codigo);
     if (!descricao.isValid() || descricao.isNull()) {
-        mavren::ui::messageBox(mavren::ui::MessageKind::Warning, mavren::ui::advertenciaTitle(),
+        mavren::ui::messageBox(mavren::ui::MessageKind::Warning, mavren::ui::warningTitle(),
                                QStringLiteral("Atenção! Motivo não localizado. Por favor verifique!"));
         txtMotivo->clear();
         throw mavren::Abort();
@@ -123,7 +123,7 @@ void TF_Motivo_Bloqueio::btnMotivoClick()
 void TF_Motivo_Bloqueio::B_OKClick()
 {
     if (edtMotivo->value() == 0) {
-        mavren::ui::messageBox(mavren::ui::MessageKind::Warning, mavren::ui::advertenciaTitle(),
+        mavren::ui::messageBox(mavren::ui::MessageKind::Warning, mavren::ui::warningTitle(),
                                QStringLiteral("Atenção! É obrigatório informar o motivo. Por favor verifique!"));
         throw mavren::Abort();
     }

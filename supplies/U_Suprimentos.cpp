@@ -22,9 +22,9 @@
 #include "platform/ui/key_conventions.h"
 #include "platform/ui/library_application.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/wait_cursor.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QComboBox>
 #include <QEvent>
 #include <QGroupBox>
@@ -93,15 +93,6 @@ QString firstCharacters(const QString& text, int count)
     return text.left(end);
 }
 
-// The hourglass while the list's query reopens; back also on error.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 void errorBox(const QString& text)
 {
     mavren::ui::messageBox(MessageKind::Error, QString(), text);
@@ -109,7 +100,7 @@ void errorBox(const QString& text)
 
 void warningBox(const QString& text)
 {
-    mavren::ui::messageBox(MessageKind::Warning, mavren::ui::advertenciaTitle(), text);
+    mavren::ui::messageBox(MessageKind::Warning, mavren::ui::warningTitle(), text);
 }
 
 // A statement of one call on "Data_Base", freed at its end.
@@ -742,7 +733,7 @@ QString TF_Suprimentos::tipoMaterial() const
 void TF_Suprimentos::btnLocalizarClick()
 {
     RealizandoConsulta = true;
-    WaitCursor wait;
+    mavren::ui::WaitCursor wait;
     // Whatever happens below, the list is back in its normal state, its page count that of
     // the rows it holds (0 for none: the next open makes it 1).
     const auto restore = qScopeGuard([this] {
@@ -772,7 +763,7 @@ void TF_Suprimentos::btnLocalizarClick()
 
 void TF_Suprimentos::MudaQueries()
 {
-    WaitCursor wait;
+    mavren::ui::WaitCursor wait;
     Q_Material->close();
     Q_Material->open();
 }

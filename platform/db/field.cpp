@@ -148,7 +148,7 @@ void Field::setValue(const QVariant& value)
 
 bool Field::isModified() const
 {
-    return (m_query->m_state == Query::State::Edit || m_query->m_state == Query::State::Insert)
+    return m_query->isEditing()
         && size_t(m_index) < m_query->m_modified.size() && m_query->m_modified[size_t(m_index)];
 }
 

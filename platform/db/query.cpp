@@ -235,6 +235,16 @@ Param* Query::findParam(const QString& name)
     return nullptr;
 }
 
+void Query::restoreParams(const QList<Param>& saved)
+{
+    for (const Param& from : saved) {
+        if (Param* p = findParam(from.name())) {
+            p->setType(from.type());
+            p->setValue(from.value());
+        }
+    }
+}
+
 Param& Query::paramByName(const QString& name)
 {
     if (Param* p = findParam(name))
@@ -494,14 +504,14 @@ void Query::requireActive(const char* operation) const
 
 void Query::requireEditing(const char* operation) const
 {
-    if (m_state != State::Edit && m_state != State::Insert)
+    if (!isEditing())
         throw UsageError(QStringLiteral("%1: dataset not in edit or insert mode (%2)")
                              .arg(objectName(), QLatin1String(operation)));
 }
 
 void Query::checkBrowseMode()
 {
-    if (m_state != State::Edit && m_state != State::Insert)
+    if (!isEditing())
         return;
     updateDataFromControls();
     if (isModified())
@@ -676,7 +686,7 @@ QVariant Query::currentValue(int field) const
 {
     if (field < 0 || field >= fieldCount())
         return {};
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (isEditing())
         return m_buffer[field];
     if (m_current < 0 || m_current >= int(m_rows.size()))
         return {};
@@ -687,7 +697,7 @@ bool Query::currentIsNull(int field) const
 {
     if (field < 0 || field >= fieldCount())
         return true;
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (isEditing())
         return !m_buffer[field].isValid() || m_buffer[field].isNull();
     if (m_current < 0 || m_current >= int(m_rows.size()))
         return true;
@@ -708,7 +718,7 @@ QVariantList Query::values() const
 Record Query::record() const
 {
     Record r;
-    const bool hasRecord = m_state == State::Edit || m_state == State::Insert
+    const bool hasRecord = isEditing()
         || (m_current >= 0 && m_current < int(m_rows.size()));
     for (int f = 0; f < fieldCount(); ++f)
         r.append({m_fields[size_t(f)]->name(), m_types[size_t(f)],
@@ -793,7 +803,7 @@ void Query::setFieldValue(int field, const QVariant& value)
 
 bool Query::isModified() const
 {
-    if (m_state != State::Edit && m_state != State::Insert)
+    if (!isEditing())
         return false;
     return std::find(m_modified.begin(), m_modified.end(), true) != m_modified.end();
 }
@@ -803,7 +813,7 @@ bool Query::isModified() const
 void Query::edit()
 {
     requireActive("edit");
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (isEditing())
         return;
     if (m_rows.empty()) {
         insert();
@@ -857,7 +867,7 @@ void Query::newRecord(int position)
 void Query::post()
 {
     requireActive("post to");
-    if (m_state != State::Edit && m_state != State::Insert)
+    if (!isEditing())
         return;
     updateDataFromControls();
     fire(Event::BeforePost);
@@ -896,7 +906,7 @@ void Query::post()
 
 void Query::cancel()
 {
-    if (m_state != State::Edit && m_state != State::Insert)
+    if (!isEditing())
         return;
     fire(Event::BeforeCancel);
     const bool inserting = m_state == State::Insert;

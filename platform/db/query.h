@@ -93,6 +93,9 @@ public:
     Param& paramByName(const QString& name); // UsageError when the text has no such parameter
     Param* findParam(const QString& name);
     void bindValue(const QString& name, const QVariant& value) { paramByName(name).setValue(value); }
+    // Gives each parameter of `saved` that the text still names its type and value again (a
+    // statement rewritten from the one whose parameters were saved); the others are skipped.
+    void restoreParams(const QList<Param>& saved);
 
     // --- running
     void open();  // runs the statement and fetches its rows; AfterOpen, then AfterScroll
@@ -123,6 +126,8 @@ public:
     static int readOnlyTimeout();
 
     State state() const { return m_state; }
+    // In edit or insert state: a record is being changed.
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
 
     // --- navigation; in edit or insert state each first posts a modified record (or cancels
     // an unmodified one)
@@ -254,7 +259,6 @@ private:
     QVariant rowValue(const Row& row, int field) const;
     QVariantList rowValues(const Row& row) const;
     QVariantList originalValues(const Row& row) const;
-    const QVariant& bufferValue(int field) const;
     QVariant currentValue(int field) const;
     bool currentIsNull(int field) const;
     void setFieldValue(int field, const QVariant& value);
@@ -268,7 +272,6 @@ private:
     void notifyDataSetChanged();
     void notifyScrolled();
     void notifyRecordChanged(int field);
-    void notifyState();
     void notifyActive();
     void updateDataFromControls();
     void onMasterChanged();

@@ -32,6 +32,11 @@ void UpdateSql::setSql(Kind kind, const QStringList& lines)
     }
 }
 
+Query* UpdateSql::dataSet() const
+{
+    return m_dataSet;
+}
+
 void UpdateSql::setDataSet(Query* query)
 {
     if (query)

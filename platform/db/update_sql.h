@@ -36,7 +36,7 @@ public:
     void setDeleteSql(const QString& text) { m_delete = QStringList{text}; }
 
     // The query whose changes this object writes (set by Query::setUpdateObject()).
-    Query* dataSet() const { return m_dataSet; }
+    Query* dataSet() const;
     void setDataSet(Query* query);
 
     // Runs the statement of `kind` for the data set's current record, now.

@@ -71,6 +71,133 @@ QString timeText(const QTime& time)
     return out;
 }
 
+// One pass over a format pattern. Each specifier appends its text and returns how many
+// characters of the pattern it took.
+struct PatternPass {
+    const QString& pattern;
+    QDate date;
+    QTime time;
+    bool twelveHour = false;
+    bool afterHour = false; // "m" right after an hour is the minute
+    QString out;
+};
+
+QString formatParts(const QString& pattern, const QDate& date, const QTime& time);
+
+// Text between quotes, as written; an unclosed quote runs to the end.
+int appendQuoted(PatternPass& p, int i)
+{
+    const QChar quote = p.pattern[i];
+    const int end = int(p.pattern.indexOf(quote, i + 1));
+    const int stop = end < 0 ? int(p.pattern.size()) : end;
+    p.out += p.pattern.mid(i + 1, stop - i - 1);
+    return stop + 1 - i;
+}
+
+int appendDay(PatternPass& p, int n)
+{
+    const int weekday = p.date.dayOfWeek() % 7; // 0 = Sunday
+    if (n == 1) p.out += QString::number(p.date.day());
+    else if (n == 2) p.out += two(p.date.day());
+    else if (n == 3) p.out += QString::fromUtf8(ShortDays[weekday]);
+    else if (n == 4) p.out += QString::fromUtf8(LongDays[weekday]);
+    else if (n == 5) p.out += dateText(p.date);
+    else p.out += formatParts(QStringLiteral("d 'de' mmmm 'de' yyyy"), p.date, p.time);
+    p.afterHour = false;
+    return n;
+}
+
+int appendMonthOrMinute(PatternPass& p, int n)
+{
+    if (p.afterHour && n <= 2) p.out += n == 1 ? QString::number(p.time.minute()) : two(p.time.minute());
+    else if (n == 1) p.out += QString::number(p.date.month());
+    else if (n == 2) p.out += two(p.date.month());
+    else if (n == 3) p.out += QString::fromUtf8(ShortMonths[p.date.month() - 1]);
+    else p.out += QString::fromUtf8(LongMonths[p.date.month() - 1]);
+    p.afterHour = false;
+    return n;
+}
+
+int appendHour(PatternPass& p, int n)
+{
+    int hour = p.time.hour();
+    if (p.twelveHour) {
+        hour %= 12;
+        if (hour == 0)
+            hour = 12;
+    }
+    p.out += n == 1 ? QString::number(hour) : two(hour);
+    p.afterHour = true;
+    return n;
+}
+
+// "n" and "s": one letter without a leading zero, more with one.
+int appendMinuteOrSecond(PatternPass& p, int n, int value)
+{
+    p.out += n == 1 ? QString::number(value) : two(value);
+    p.afterHour = false;
+    return n;
+}
+
+// "am/pm" and "a/p" keep the letter case of their first letter; "ampm" is always upper case.
+int appendDayHalf(PatternPass& p, int i)
+{
+    const bool morning = p.time.hour() < 12;
+    const bool upper = p.pattern[i].isUpper();
+    if (startsWithCi(p.pattern, i, "am/pm")) {
+        const QString s = morning ? QStringLiteral("am") : QStringLiteral("pm");
+        p.out += upper ? s.toUpper() : s;
+        return 5;
+    }
+    if (startsWithCi(p.pattern, i, "a/p")) {
+        const QString s = morning ? QStringLiteral("a") : QStringLiteral("p");
+        p.out += upper ? s.toUpper() : s;
+        return 3;
+    }
+    if (startsWithCi(p.pattern, i, "ampm")) {
+        p.out += morning ? QStringLiteral("AM") : QStringLiteral("PM");
+        return 4;
+    }
+    return 0;
+}
+
+// The date and time letters; 0 when the character at `i` is none of them.
+int appendDateTimeLetter(PatternPass& p, int i)
+{
+    const QChar lc = p.pattern[i].toLower();
+    const int n = countRun(p.pattern, i, lc);
+    switch (lc.unicode()) {
+    case u'd':
+        return appendDay(p, n);
+    case u'm':
+        if (startsWithCi(p.pattern, i, "am/pm") || startsWithCi(p.pattern, i, "ampm"))
+            return 0;
+        return appendMonthOrMinute(p, n);
+    case u'y':
+        p.out += n <= 2 ? two(p.date.year() % 100) : QString::number(p.date.year()).rightJustified(4, u'0');
+        return n;
+    case u'h':
+        return appendHour(p, n);
+    case u'n':
+        return appendMinuteOrSecond(p, n, p.time.minute());
+    case u's':
+        return appendMinuteOrSecond(p, n, p.time.second());
+    case u'z':
+        p.out += n >= 3 ? QString::number(p.time.msec()).rightJustified(3, u'0') : QString::number(p.time.msec());
+        return n;
+    case u't':
+        p.out += n >= 2 ? timeText(p.time) : timeText(p.time).left(5);
+        return n;
+    case u'c':
+        p.out += dateText(p.date);
+        if (p.time.hour() || p.time.minute() || p.time.second() || p.time.msec())
+            p.out += u' ' + timeText(p.time);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 // Works on the date and the time alone: a QDateTime in local time would make Qt consult the
 // time zone for every value formatted.
 QString formatParts(const QString& pattern, const QDate& date, const QTime& time)
@@ -79,129 +206,24 @@ QString formatParts(const QString& pattern, const QDate& date, const QTime& time
         return dateText(date);
     if (pattern == LongTimeFormat)
         return timeText(time);
-    const int weekday = date.dayOfWeek() % 7; // 0 = Sunday
-    bool twelveHour = false;
-    {
-        const QString lower = pattern.toLower();
-        twelveHour = lower.contains(QLatin1String("am/pm")) || lower.contains(QLatin1String("a/p"))
-            || lower.contains(QLatin1String("ampm"));
-    }
-    QString out;
-    bool afterHour = false;
+    const QString lower = pattern.toLower();
+    const bool twelveHour = lower.contains(QLatin1String("am/pm")) || lower.contains(QLatin1String("a/p"))
+        || lower.contains(QLatin1String("ampm"));
+    PatternPass p{pattern, date, time, twelveHour, false, QString()};
     for (int i = 0; i < pattern.size();) {
         const QChar c = pattern[i];
-        const QChar lc = c.toLower();
         if (c == u'"' || c == u'\'') {
-            const int end = int(pattern.indexOf(c, i + 1));
-            const int stop = end < 0 ? int(pattern.size()) : end;
-            out += pattern.mid(i + 1, stop - i - 1);
-            i = stop + 1;
-            continue;
-        }
-        if (lc == u'd') {
-            const int n = countRun(pattern, i, u'd');
-            if (n == 1) out += QString::number(date.day());
-            else if (n == 2) out += two(date.day());
-            else if (n == 3) out += QString::fromUtf8(ShortDays[weekday]);
-            else if (n == 4) out += QString::fromUtf8(LongDays[weekday]);
-            else if (n == 5) out += dateText(date);
-            else out += formatParts(QStringLiteral("d 'de' mmmm 'de' yyyy"), date, time);
+            i += appendQuoted(p, i);
+        } else if (const int n = appendDateTimeLetter(p, i)) {
             i += n;
-            afterHour = false;
-            continue;
-        }
-        if (lc == u'm' && !startsWithCi(pattern, i, "am/pm") && !startsWithCi(pattern, i, "ampm")) {
-            const int n = countRun(pattern, i, u'm');
-            if (afterHour && n <= 2) {
-                out += n == 1 ? QString::number(time.minute()) : two(time.minute());
-            } else if (n == 1) out += QString::number(date.month());
-            else if (n == 2) out += two(date.month());
-            else if (n == 3) out += QString::fromUtf8(ShortMonths[date.month() - 1]);
-            else out += QString::fromUtf8(LongMonths[date.month() - 1]);
-            i += n;
-            afterHour = false;
-            continue;
-        }
-        if (lc == u'y') {
-            const int n = countRun(pattern, i, u'y');
-            out += n <= 2 ? two(date.year() % 100) : QString::number(date.year()).rightJustified(4, u'0');
-            i += n;
-            continue;
-        }
-        if (lc == u'h') {
-            const int n = countRun(pattern, i, u'h');
-            int hour = time.hour();
-            if (twelveHour) {
-                hour %= 12;
-                if (hour == 0)
-                    hour = 12;
-            }
-            out += n == 1 ? QString::number(hour) : two(hour);
-            i += n;
-            afterHour = true;
-            continue;
-        }
-        if (lc == u'n') {
-            const int n = countRun(pattern, i, u'n');
-            out += n == 1 ? QString::number(time.minute()) : two(time.minute());
-            i += n;
-            afterHour = false;
-            continue;
-        }
-        if (lc == u's') {
-            const int n = countRun(pattern, i, u's');
-            out += n == 1 ? QString::number(time.second()) : two(time.second());
-            i += n;
-            afterHour = false;
-            continue;
-        }
-        if (lc == u'z') {
-            const int n = countRun(pattern, i, u'z');
-            out += n >= 3 ? QString::number(time.msec()).rightJustified(3, u'0')
-                          : QString::number(time.msec());
-            i += n;
-            continue;
-        }
-        if (lc == u't') {
-            const int n = countRun(pattern, i, u't');
-            out += n >= 2 ? timeText(time) : timeText(time).left(5);
-            i += n;
-            continue;
-        }
-        if (lc == u'c') {
-            out += dateText(date);
-            if (time.hour() || time.minute() || time.second() || time.msec())
-                out += u' ' + timeText(time);
-            ++i;
-            continue;
-        }
-        if (startsWithCi(pattern, i, "am/pm")) {
-            const QString s = time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
-            out += c.isUpper() ? s.toUpper() : s;
-            i += 5;
-            continue;
-        }
-        if (startsWithCi(pattern, i, "a/p")) {
-            const QString s = time.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p");
-            out += c.isUpper() ? s.toUpper() : s;
-            i += 3;
-            continue;
-        }
-        if (startsWithCi(pattern, i, "ampm")) {
-            out += time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-            i += 4;
-            continue;
-        }
-        if (c == u'/') {
-            out += DateSeparator;
-        } else if (c == u':') {
-            out += TimeSeparator;
+        } else if (const int half = appendDayHalf(p, i)) {
+            i += half;
         } else {
-            out += c;
+            p.out += c == u'/' ? DateSeparator : c == u':' ? TimeSeparator : c;
+            ++i;
         }
-        ++i;
     }
-    return out;
+    return p.out;
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 
 namespace mavren::ui {
 
-QString advertenciaTitle() { return QStringLiteral(".:: Advertência ::."); }
-QString informacaoTitle() { return QStringLiteral(".:: Informação ::."); }
-QString erroTitle() { return QStringLiteral(".:: Erro ::."); }
+QString warningTitle() { return QStringLiteral(".:: Advertência ::."); }
+QString informationTitle() { return QStringLiteral(".:: Informação ::."); }
+QString errorTitle() { return QStringLiteral(".:: Erro ::."); }
 
 QString defaultTitle(MessageKind kind)
 {

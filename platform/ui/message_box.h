@@ -21,9 +21,9 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageResult { Ok, Yes, No, Cancel };
 
 // The titles the library's boxes carry when they have one of their own.
-MAVREN_PLATFORM_EXPORT QString advertenciaTitle(); // ".:: Advertência ::."
-MAVREN_PLATFORM_EXPORT QString informacaoTitle();  // ".:: Informação ::."
-MAVREN_PLATFORM_EXPORT QString erroTitle();        // ".:: Erro ::."
+MAVREN_PLATFORM_EXPORT QString warningTitle(); // ".:: Advertência ::."
+MAVREN_PLATFORM_EXPORT QString informationTitle();  // ".:: Informação ::."
+MAVREN_PLATFORM_EXPORT QString errorTitle();        // ".:: Erro ::."
 
 // The caption a box gets when the caller gives none: the kind's name ("Erro", "Aviso",
 // "Informação", "Confirmação"), or the application's display name for a plain box.

@@ -1,5 +1,5 @@
 // The session hand-over through the real library, loaded with dlopen as the host loads it.
-#include "tests/boundary/db_client.h"
+#include "tests/support/db_session.h"
 #include "tests/boundary/library_host.h"
 
 #include "platform/db/database.h"
@@ -13,9 +13,8 @@
 
 #include <gtest/gtest.h>
 
-using mavren::test::DbClient;
+using mavren::test::DbSession;
 using mavren::test::LibraryHost;
-using mavren::test::writeHandOverRow;
 
 namespace {
 
@@ -24,26 +23,26 @@ protected:
     void SetUp() override
     {
         library = &LibraryHost::instance();
-        host = DbClient::host();
+        host = DbSession::host();
     }
 
     QStringList params() const { return LibraryHost::libraryDatabase()->params(); }
 
-    qlonglong handOverRowsSeenBy(DbClient& client) const
+    qlonglong handOverRowsSeenBy(DbSession& client) const
     {
         return client.value(QStringLiteral("select count(*) from mavren.mavren_session where name like '*BDE*%'"))
             .toLongLong();
     }
 
     LibraryHost* library = nullptr;
-    std::unique_ptr<DbClient> host;
+    std::unique_ptr<DbSession> host;
 };
 
 TEST_F(HandOver, ReadsRowsInNValueOrderAndDeletesThem)
 {
-    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("1"), 3);
-    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("mavren_app"), 1);
-    writeHandOverRow(*host, QStringLiteral("SERVER NAME"), QStringLiteral("mavren"), 2);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("1"), 3);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("mavren_app"), 1);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("SERVER NAME"), QStringLiteral("mavren"), 2);
 
     library->DBSync(host->connection());
 
@@ -58,8 +57,8 @@ TEST_F(HandOver, ReadsRowsInNValueOrderAndDeletesThem)
 
 TEST_F(HandOver, RemovesEveryMarkCaseSensitively)
 {
-    writeHandOverRow(*host, QStringLiteral("*BDE*USER *BDE*NAME"), QStringLiteral("a"), 1);
-    writeHandOverRow(*host, QStringLiteral("*BDE*X*bde*Y"), QStringLiteral("b"), 2);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("*BDE*USER *BDE*NAME"), QStringLiteral("a"), 1);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("*BDE*X*bde*Y"), QStringLiteral("b"), 2);
 
     library->DBSync(host->connection());
 
@@ -68,7 +67,7 @@ TEST_F(HandOver, RemovesEveryMarkCaseSensitively)
 
 TEST_F(HandOver, NullValueGivesAnEmptyValue)
 {
-    writeHandOverRow(*host, QStringLiteral("PASSWORD"), QVariant(), 1);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("PASSWORD"), QVariant(), 1);
 
     library->DBSync(host->connection());
 
@@ -77,8 +76,8 @@ TEST_F(HandOver, NullValueGivesAnEmptyValue)
 
 TEST_F(HandOver, DuplicateNamesStayAndTheSmallerNValueAnswers)
 {
-    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("segundo"), 2);
-    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("primeiro"), 1);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("segundo"), 2);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("primeiro"), 1);
 
     library->DBSync(host->connection());
 
@@ -88,8 +87,8 @@ TEST_F(HandOver, DuplicateNamesStayAndTheSmallerNValueAnswers)
 
 TEST_F(HandOver, RowsOfOtherNamesAreLeftAlone)
 {
-    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("2"), 1);
-    host->exec(QStringLiteral("INSERT INTO mavren.mavren_session (name, c_value, n_value) VALUES ('OUTRO', 'x', 0)"));
+    mavren::test::writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("2"), 1);
+    host->run(QStringLiteral("INSERT INTO mavren.mavren_session (name, c_value, n_value) VALUES ('OUTRO', 'x', 0)"));
 
     library->DBSync(host->connection());
 
@@ -100,10 +99,10 @@ TEST_F(HandOver, RowsOfOtherNamesAreLeftAlone)
 // The deletion belongs to the host's transaction: the library commits nothing.
 TEST_F(HandOver, DeletesWithoutCommitSoAHostRollbackBringsTheRowsBack)
 {
-    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("mavren_app"), 1);
-    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("3"), 2);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("mavren_app"), 1);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("3"), 2);
     host->commit();
-    auto observer = DbClient::superuser();
+    auto observer = DbSession::superuser();
     ASSERT_EQ(handOverRowsSeenBy(*observer), 2);
 
     library->DBSync(host->connection());
@@ -118,7 +117,7 @@ TEST_F(HandOver, DeletesWithoutCommitSoAHostRollbackBringsTheRowsBack)
     EXPECT_EQ(handOverRowsSeenBy(*host), 2);
     observer->rollback();
     EXPECT_EQ(handOverRowsSeenBy(*observer), 2);
-    host->exec(QStringLiteral("delete from mavren.mavren_session"));
+    host->run(QStringLiteral("delete from mavren.mavren_session"));
     host->commit();
 }
 
@@ -136,9 +135,9 @@ TEST_P(HandOverLanguage, SetsTheInterfaceLanguage)
     const LanguageCase& c = GetParam();
     // Start from another language, so that each case shows a change.
     LibraryHost::languageDispatcher()->setActiveLanguage(c.expected == 3 ? 2 : 3);
-    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("mavren_app"), 1);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("mavren_app"), 1);
     if (c.row)
-        writeHandOverRow(*host, QStringLiteral("LANGUAGE"), c.value, 2);
+        mavren::test::writeHandOverRow(*host, QStringLiteral("LANGUAGE"), c.value, 2);
 
     library->DBSync(host->connection());
 
@@ -159,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(HandOver, SecondDBSyncWithoutNewRowsEmptiesTheParametersAndResetsTheLanguage)
 {
-    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("mavren_app"), 1);
-    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("3"), 2);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("mavren_app"), 1);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("3"), 2);
     library->DBSync(host->connection());
     ASSERT_EQ(LibraryHost::language(), 3);
 
@@ -173,10 +172,10 @@ TEST_F(HandOver, SecondDBSyncWithoutNewRowsEmptiesTheParametersAndResetsTheLangu
 
 TEST_F(HandOver, LaterRowsReplaceTheWholeList)
 {
-    writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("a"), 1);
-    writeHandOverRow(*host, QStringLiteral("PASSWORD"), QStringLiteral("b"), 2);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("USER NAME"), QStringLiteral("a"), 1);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("PASSWORD"), QStringLiteral("b"), 2);
     library->DBSync(host->connection());
-    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("2"), 1);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("2"), 1);
 
     library->DBSync(host->connection());
 
@@ -186,7 +185,7 @@ TEST_F(HandOver, LaterRowsReplaceTheWholeList)
 // The library's queries run in the host's session: its company, its transaction.
 TEST_F(HandOver, QueriesRunInTheHostsSession)
 {
-    auto other = DbClient::host(2);
+    auto other = DbSession::host(2);
     library->DBSync(other->connection());
 
     auto* database = LibraryHost::libraryDatabase();
@@ -196,14 +195,14 @@ TEST_F(HandOver, QueriesRunInTheHostsSession)
 
 TEST_F(HandOver, HandleOfAnotherSessionFailsAndLeavesTheDatabaseClosed)
 {
-    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("2"), 1);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("2"), 1);
     library->DBSync(host->connection());
     ASSERT_EQ(LibraryHost::language(), 2);
     const QStringList before = params();
 
-    DbClient foreign(mavren::test::TestDatabase::loginConninfo(), QStringLiteral("Outra"));
+    DbSession foreign(mavren::test::TestDatabase::loginConninfo(), QStringLiteral("Outra"));
     foreign.prepareHostSession();
-    writeHandOverRow(foreign, QStringLiteral("LANGUAGE"), QStringLiteral("3"), 1);
+    mavren::test::writeHandOverRow(foreign, QStringLiteral("LANGUAGE"), QStringLiteral("3"), 1);
 
     try {
         library->DBSync(foreign.connection());
@@ -226,10 +225,10 @@ TEST_F(HandOver, HandleOfAnotherSessionFailsAndLeavesTheDatabaseClosed)
 // host, the database stays bound with its previous parameters, the language stays.
 TEST_F(HandOver, UnreadableSessionTableLeavesTheDatabaseBoundWithItsPreviousParameters)
 {
-    writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("3"), 1);
+    mavren::test::writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("3"), 1);
     library->DBSync(host->connection());
     const QStringList before = params();
-    DbClient withoutRole(mavren::test::TestDatabase::loginConninfo());
+    DbSession withoutRole(mavren::test::TestDatabase::loginConninfo());
 
     EXPECT_THROW(library->DBSync(withoutRole.connection()), mavren::db::DatabaseError);
 
@@ -248,10 +247,10 @@ TEST_F(HandOver, AFailingDeleteOfTheRowsReachesTheHostAndAppliesNothing)
     library->DBSync(host->connection());
     host->commit(); // the trigger waits for no open transaction on the table
     const QStringList before = params();
-    auto observer = DbClient::superuser();
-    observer->exec(QStringLiteral("CREATE FUNCTION teste_recusa_exclusao() RETURNS trigger LANGUAGE plpgsql AS "
+    auto observer = DbSession::superuser();
+    observer->run(QStringLiteral("CREATE FUNCTION teste_recusa_exclusao() RETURNS trigger LANGUAGE plpgsql AS "
                                   "'BEGIN RAISE EXCEPTION ''exclusão recusada''; END'"));
-    observer->exec(QStringLiteral("CREATE TRIGGER teste_recusa_exclusao BEFORE DELETE ON mavren.mavren_session "
+    observer->run(QStringLiteral("CREATE TRIGGER teste_recusa_exclusao BEFORE DELETE ON mavren.mavren_session "
                                   "FOR EACH ROW WHEN (OLD.name = '*BDE*RECUSA') EXECUTE FUNCTION teste_recusa_exclusao()"));
     observer->commit();
     writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("2"), 1);
@@ -272,8 +271,8 @@ TEST_F(HandOver, AFailingDeleteOfTheRowsReachesTheHostAndAppliesNothing)
     EXPECT_EQ(handOverRowsSeenBy(*host), 2) << "the failed delete took nothing away";
 
     host->rollback();
-    observer->exec(QStringLiteral("DROP TRIGGER teste_recusa_exclusao ON mavren.mavren_session"));
-    observer->exec(QStringLiteral("DROP FUNCTION teste_recusa_exclusao()"));
+    observer->run(QStringLiteral("DROP TRIGGER teste_recusa_exclusao ON mavren.mavren_session"));
+    observer->run(QStringLiteral("DROP FUNCTION teste_recusa_exclusao()"));
     observer->commit();
 }
 
@@ -289,7 +288,7 @@ TEST_F(HandOver, ALaterDBSyncClosesTheDatasetsOfOpenForms)
     ASSERT_TRUE(query->isActive());
     form.show();
 
-    auto other = DbClient::host(2);
+    auto other = DbSession::host(2);
     library->DBSync(other->connection());
 
     EXPECT_FALSE(query->isActive());

@@ -4,6 +4,7 @@
 #include "platform/db/session.h"
 #include "platform/ui/language_dispatcher.h"
 #include "platform/ui/library_application.h"
+#include "tests/support/db_session.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,6 +16,14 @@
 #include <string>
 
 namespace mavren::test {
+
+void writeHandOverRow(DbSession& host, const QString& name, const QVariant& value, double order)
+{
+    host.run(QStringLiteral("INSERT INTO mavren.mavren_session (name, c_value, n_value) VALUES (:name, :c_value, :n_value)"),
+             QVariantMap{{QStringLiteral("name"), name.startsWith(QStringLiteral("*BDE*")) ? name : QStringLiteral("*BDE*") + name},
+                         {QStringLiteral("c_value"), value},
+                         {QStringLiteral("n_value"), order}});
+}
 
 LibraryHost::LibraryHost()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariant>
 
 namespace mavren::db {
 class Database;
@@ -11,6 +12,12 @@ class LibraryApplication;
 }
 
 namespace mavren::test {
+
+class DbSession;
+
+// The hand-over row the host writes before DBSync: "*BDE*" + name (the name as given when it
+// already holds the mark), its value (Null for an invalid QVariant) and its place.
+void writeHandOverRow(DbSession& host, const QString& name, const QVariant& value, double order);
 
 // A test host: libmavrenlib.so loaded with dlopen from the test program's folder, its entry
 // points resolved by name, as the host program does. The library stays loaded for the whole

@@ -1,6 +1,6 @@
 // Load, DBSync and LibExit in their order, through the real library loaded with dlopen. The
 // library is loaded once per program, so these tests run in the order written.
-#include "tests/boundary/db_client.h"
+#include "tests/support/db_session.h"
 #include "tests/boundary/library_host.h"
 
 #include "platform/db/database.h"
@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-using mavren::test::DbClient;
+using mavren::test::DbSession;
 using mavren::test::LibraryHost;
 
 namespace {
@@ -51,7 +51,7 @@ TEST(Lifecycle, LoadCreatesTheDataModuleClosedWithItsLoadTimeParameters)
 
 TEST(Lifecycle, DBSyncBindsTheHostsSessionAndInstallsTheErrorHandler)
 {
-    auto host = DbClient::host();
+    auto host = DbSession::host();
     mavren::test::writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("2"), 1);
 
     LibraryHost::instance().DBSync(host->connection());
@@ -64,7 +64,7 @@ TEST(Lifecycle, DBSyncBindsTheHostsSessionAndInstallsTheErrorHandler)
 
 TEST(Lifecycle, LibExitFreesTheDataModuleAndASecondCallFreesNothing)
 {
-    auto host = DbClient::host();
+    auto host = DbSession::host();
     LibraryHost::instance().DBSync(host->connection());
     QPointer<QObject> module = dataModule();
     ASSERT_TRUE(module);

@@ -4,7 +4,7 @@
 #include "boundary/U_ShowForm.h"
 #include "boundary/library_main.h"
 #include "framework/U_Datamodule_Library.h"
-#include "tests/boundary/db_client.h"
+#include "tests/support/db_session.h"
 #include "tests/support/ui/modal_helper.h"
 
 #include "platform/db/errors.h"
@@ -17,7 +17,7 @@
 
 #include <gtest/gtest.h>
 
-using mavren::test::DbClient;
+using mavren::test::DbSession;
 
 namespace {
 
@@ -34,7 +34,7 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        host = DbClient::host();
+        host = DbSession::host();
         DataModule_Library->Database1->adoptConnection(host->connection());
     }
 
@@ -51,7 +51,7 @@ protected:
         const qint64 localOffset = QDateTime::currentDateTime().offsetFromUtc();
         // A zone of whole seconds: SET TIME ZONE INTERVAL takes it (a zone name with seconds
         // would be refused as a leap-second zone).
-        host->exec(QStringLiteral("SET TIME ZONE INTERVAL '%1 seconds'").arg(localOffset + shiftSeconds));
+        host->run(QStringLiteral("SET TIME ZONE INTERVAL '%1 seconds'").arg(localOffset + shiftSeconds));
         host->commit();
     }
 
@@ -70,7 +70,7 @@ protected:
         return form;
     }
 
-    std::unique_ptr<DbClient> host;
+    std::unique_ptr<DbSession> host;
 };
 
 struct ClockCase {

@@ -73,15 +73,11 @@ public:
     int opens = 0, novo = 0, altera = 0, exclui = 0;
 };
 
-class BrowseListTest : public WidgetTest {
+class BrowseListTest : public BasesTest {
 protected:
-    static void SetUpTestSuite() { Observer().createFixture(); }
-
     void SetUp() override
     {
-        WidgetTest::SetUp();
-        observer.resetItems();
-        app.setExceptionHandler([this](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        BasesTest::SetUp();
         setFiltroGlobalRunner([this](QWidget* owner, const FiltroGlobalRequest& request) {
             filterOwners << owner;
             requests.push_back(request);
@@ -90,7 +86,7 @@ protected:
                 filterAnswers.erase(filterAnswers.begin());
                 return r;
             }
-            return FiltroGlobalResult{request.query->sqlText(), {}, request.criterio, request.orderBy};
+            return FiltroGlobalResult{request.query->sqlText(), {}, request.criterion, request.orderBy};
         });
         setListagemRunner([this](QTableView* view, const QString& title) { listings.push_back({view, title}); });
     }
@@ -98,7 +94,7 @@ protected:
     {
         setFiltroGlobalRunner(nullptr);
         setListagemRunner(nullptr);
-        WidgetTest::TearDown();
+        BasesTest::TearDown();
     }
 
     std::unique_ptr<ListaTeste> showList()
@@ -108,10 +104,6 @@ protected:
         return list;
     }
 
-    Observer observer;
-    HostSession host;
-    mavren::ui::LibraryApplication app;
-    QStringList errors;
     std::vector<FiltroGlobalRequest> requests;
     QList<QWidget*> filterOwners;
     std::vector<FiltroGlobalResult> filterAnswers;
@@ -237,9 +229,9 @@ TEST_F(BrowseListTest, FilterIsHandedTheStatementAsShownAndTheLastCriteria)
     list->B_Filtro->click();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].query, list->Q_Item);
-    EXPECT_EQ(requests[0].sqlInicial, asShown);
-    EXPECT_EQ(requests[0].criterio, "\"NOME\" like 'A%'");
-    EXPECT_EQ(requests[0].condicaoExtra, "PESO < 10");
+    EXPECT_EQ(requests[0].baseSql, asShown);
+    EXPECT_EQ(requests[0].criterion, "\"NOME\" like 'A%'");
+    EXPECT_EQ(requests[0].extraCondition, "PESO < 10");
     EXPECT_EQ(requests[0].orderBy, "NOME");
 }
 
@@ -267,7 +259,7 @@ TEST_F(BrowseListTest, FilterReplacesTheStatementAndRestoresTheSavedParameters)
     minimo.setValue(2.0);
     // The statement as the filter dialog builds it, markers included.
     const QString filtered = "SELECT * FROM ( " + list->SQL_INICIAL_Filtro + ") X where (\"NOME\" like 'B%')"
-                             + sqlClausulaOrderBy() + " order by \"CODIGO\" desc";
+                             + orderByMarker() + " order by \"CODIGO\" desc";
     filterAnswers.push_back({filtered, {minimo}, "\"NOME\" like 'B%'", "\"CODIGO\" desc"});
     list->B_Filtro->click();
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
@@ -287,8 +279,8 @@ TEST_F(BrowseListTest, FilterReplacesTheStatementAndRestoresTheSavedParameters)
     // Every filter starts from the statement as shown: filters replace each other.
     list->B_Filtro->click();
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_EQ(requests[2].sqlInicial, requests[0].sqlInicial);
-    EXPECT_FALSE(requests[2].sqlInicial.contains(sqlClausulaOrderBy()));
+    EXPECT_EQ(requests[2].baseSql, requests[0].baseSql);
+    EXPECT_FALSE(requests[2].baseSql.contains(orderByMarker()));
 }
 
 TEST_F(BrowseListTest, StatementThatFailsToOpenLeavesTheQueryClosedWithTheCriteriaStored)
@@ -327,23 +319,23 @@ TEST_F(BrowseListTest, FilterActsOnTheDatasetTheListChose)
 
 TEST_F(BrowseListTest, MarkersAreTheFrameworksCommentsAndTheServerIgnoresThem)
 {
-    EXPECT_EQ(sqlClausulaWhere(), "/* Clausula WHERE */");
-    EXPECT_EQ(sqlClausulaOrderBy(), "/* Clausula ORDER BY */");
-    EXPECT_EQ(sqlOrderAsc(), " ASC /* ORDER ASC */");
-    EXPECT_EQ(sqlOrderDesc(), " DESC /* ORDER DESC */");
+    EXPECT_EQ(whereMarker(), "/* Clausula WHERE */");
+    EXPECT_EQ(orderByMarker(), "/* Clausula ORDER BY */");
+    EXPECT_EQ(ascendingMarker(), " ASC /* ORDER ASC */");
+    EXPECT_EQ(descendingMarker(), " DESC /* ORDER DESC */");
     // A statement as the search dialogs build it, and one as a title click orders it.
     Query q;
     q.setDatabaseName("Data_Base");
     q.setSql(QStringList{"SELECT * FROM (", "SELECT CODIGO, NOME FROM MAVREN_MAT.T_BASE_ITEM", ")",
-                         sqlClausulaWhere(), "WHERE \"NOME\" LIKE :VALOR", sqlClausulaOrderBy(),
-                         "ORDER BY \"CODIGO\"" + sqlOrderDesc()});
+                         whereMarker(), "WHERE \"NOME\" LIKE :VALOR", orderByMarker(),
+                         "ORDER BY \"CODIGO\"" + descendingMarker()});
     q.paramByName("VALOR").setAsString("B%");
     q.open();
     QStringList names;
     for (; !q.eof(); q.next())
         names << q.fieldByName("NOME").asString();
     EXPECT_EQ(names, QStringList({"Bravo", "Beta"}));
-    q.setSql("SELECT * FROM ( SELECT CODIGO FROM MAVREN_MAT.T_BASE_ITEM) X order by \"CODIGO\"" + sqlOrderAsc());
+    q.setSql("SELECT * FROM ( SELECT CODIGO FROM MAVREN_MAT.T_BASE_ITEM) X order by \"CODIGO\"" + ascendingMarker());
     q.open();
     EXPECT_EQ(q.fieldByName("CODIGO").asInteger(), 1);
 }

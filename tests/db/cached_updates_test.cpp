@@ -1,12 +1,18 @@
 // Cached updates through an update object, on the real database: apply inside a
 // transaction, commit, roll back and apply again, cancel, and the save frames of the forms.
-#include "tests/db/db_test_support.h"
+#include "tests/support/db_session.h"
+#include "tests/support/sql.h"
+#include "tests/support/test_database.h"
+
+#include "platform/db/errors.h"
+
+#include <gtest/gtest.h>
 
 #include "platform/db/abort.h"
 #include "platform/db/update_sql.h"
 
 using namespace mavren::db;
-using namespace mavren::db::test;
+using namespace mavren::test;
 
 namespace {
 
@@ -20,9 +26,9 @@ protected:
         db->adoptConnection(connection.get());
         observerDb = std::make_unique<Database>(QStringLiteral("Observer_DB"));
         observerDb->adoptConnection(observer.get());
-        execSql(*db, "DROP TABLE IF EXISTS c_item");
-        execSql(*db, "CREATE TABLE c_item (codigo numeric PRIMARY KEY, nome varchar(40) NOT NULL, peso numeric)");
-        execSql(*db, "INSERT INTO c_item VALUES (1, 'Um', 1.5), (2, 'Dois', NULL)");
+        run(*db, "DROP TABLE IF EXISTS c_item");
+        run(*db, "CREATE TABLE c_item (codigo numeric PRIMARY KEY, nome varchar(40) NOT NULL, peso numeric)");
+        run(*db, "INSERT INTO c_item VALUES (1, 'Um', 1.5), (2, 'Dois', NULL)");
         db->commit();
 
         upd.setObjectName("Upd_Item");
@@ -212,7 +218,7 @@ TEST_F(CachedUpdatesTest, FailedApplyLeavesTheChangePendingAndTheEarlierOnesWrit
     q.post();
     EXPECT_THROW(q.applyUpdates(), UniqueViolation);
     ASSERT_EQ(q.updateCache().pending().size(), 1u);
-    EXPECT_EQ(scalar(*db, "SELECT count(*) FROM c_item WHERE codigo = 3").toInt(), 1)
+    EXPECT_EQ(value(*db, "SELECT count(*) FROM c_item WHERE codigo = 3").toInt(), 1)
         << "the first insert stays in the transaction";
     db->rollback();
     EXPECT_EQ(q.updateCache().pending().size(), 2u);
@@ -220,7 +226,7 @@ TEST_F(CachedUpdatesTest, FailedApplyLeavesTheChangePendingAndTheEarlierOnesWrit
 
 TEST_F(CachedUpdatesTest, ModifyThatFindsNoRowIsAnError)
 {
-    execSql(*observerDb, "DELETE FROM c_item WHERE codigo = 1");
+    run(*observerDb, "DELETE FROM c_item WHERE codigo = 1");
     observerDb->commit();
     q.edit();
     q.fieldByName("NOME").setAsString("lost?");
@@ -236,7 +242,7 @@ TEST_F(CachedUpdatesTest, CommitUpdatesOfAChangeWrittenByOtherMeansClearsItWitho
     q.edit();
     q.fieldByName("PESO").setAsFloat(7);
     q.post();
-    execSql(*db, "UPDATE c_item SET peso = 7 WHERE codigo = 1");
+    run(*db, "UPDATE c_item SET peso = 7 WHERE codigo = 1");
     db->commit();
     q.commitUpdates();
     EXPECT_FALSE(q.updatesPending());

@@ -1,6 +1,12 @@
 // Query against the real database: parameters, navigation, fields and their texts, editing
 // states and the order of the dataset's events.
-#include "tests/db/db_test_support.h"
+#include "tests/support/db_session.h"
+#include "tests/support/sql.h"
+#include "tests/support/test_database.h"
+
+#include "platform/db/errors.h"
+
+#include <gtest/gtest.h>
 
 #include "platform/db/abort.h"
 #include "platform/db/data_source.h"
@@ -10,7 +16,7 @@
 #include <QSignalSpy>
 
 using namespace mavren::db;
-using namespace mavren::db::test;
+using namespace mavren::test;
 
 namespace {
 
@@ -21,10 +27,10 @@ protected:
         connection = openConnection();
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->adoptConnection(connection.get());
-        execSql(*db, "DROP TABLE IF EXISTS q_item");
-        execSql(*db, "CREATE TABLE q_item (id numeric PRIMARY KEY, name varchar(40), price numeric(12,2), "
+        run(*db, "DROP TABLE IF EXISTS q_item");
+        run(*db, "CREATE TABLE q_item (id numeric PRIMARY KEY, name varchar(40), price numeric(12,2), "
                      "created timestamp(0), kind varchar(1))");
-        execSql(*db, "INSERT INTO q_item VALUES (1, 'Parafuso', 1234.5, '2024-03-05 00:00:00', 'M'), "
+        run(*db, "INSERT INTO q_item VALUES (1, 'Parafuso', 1234.5, '2024-03-05 00:00:00', 'M'), "
                      "(2, 'Porca', 0.25, '2024-03-06 14:30:15', 'M'), (3, 'Arruela', NULL, NULL, 'S')");
         db->commit();
         q.setObjectName("Q_Item");
@@ -396,7 +402,7 @@ TEST_F(QueryTest, ReadOnlyStatementsRunUnderTheTimeOutAndOnlyThey)
         EXPECT_EQ(e.sqlState(), "57014") << e.what();
     }
     EXPECT_FALSE(q.isActive());
-    EXPECT_EQ(scalar(*db, "SELECT current_setting('statement_timeout') FROM dual").toString(), "0");
+    EXPECT_EQ(value(*db, "SELECT current_setting('statement_timeout') FROM dual").toString(), "0");
 
     // Off, and for statements that are not read-only, nothing bounds them.
     Query::setReadOnlyTimeout(0);

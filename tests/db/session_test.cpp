@@ -1,16 +1,21 @@
 // The Oracle session rules on two real connections: implicit transactions, statement-level
 // rollback, '' as NULL, untyped parameters, canonical column names, typed errors.
-#include "tests/db/db_test_support.h"
+#include "tests/support/db_session.h"
+#include "tests/support/sql.h"
+#include "tests/support/test_database.h"
+
+#include "platform/db/errors.h"
+
+#include <gtest/gtest.h>
 
 #include "platform/db/session.h"
 #include "platform/db/oracle_sql/translator.h"
 
 #include <QThread>
 
-#include <cstdlib>
 
 using namespace mavren::db;
-using namespace mavren::db::test;
+using namespace mavren::test;
 
 namespace {
 
@@ -25,8 +30,8 @@ protected:
         otherDb = std::make_unique<Database>(QStringLiteral("Other_DB"));
         otherDb->setSession(nullptr);
         otherDb->adoptConnection(other.get());
-        execSql(*hostDb, "DROP TABLE IF EXISTS s_item");
-        execSql(*hostDb, "CREATE TABLE s_item (id numeric PRIMARY KEY, name varchar(40), note varchar(40))");
+        run(*hostDb, "DROP TABLE IF EXISTS s_item");
+        run(*hostDb, "CREATE TABLE s_item (id numeric PRIMARY KEY, name varchar(40), note varchar(40))");
         hostDb->commit();
     }
     void TearDown() override
@@ -36,7 +41,7 @@ protected:
     }
     double countOn(Database& db, const QString& where = QStringLiteral("1=1"))
     {
-        return scalar(db, "SELECT count(*) FROM s_item WHERE " + where).toDouble();
+        return value(db, "SELECT count(*) FROM s_item WHERE " + where).toDouble();
     }
 
     std::unique_ptr<Connection> host;
@@ -47,7 +52,7 @@ protected:
 
 TEST_F(SessionTest, UncommittedWorkIsInvisibleToAnotherSessionUntilCommit)
 {
-    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'a')");
+    run(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'a')");
     EXPECT_TRUE(host->pendingWork());
     EXPECT_FALSE(host->inTransaction()) << "an implicit transaction is not an explicit one";
     EXPECT_EQ(countOn(*otherDb), 0);
@@ -61,12 +66,12 @@ TEST_F(SessionTest, FailedStatementUndoesOnlyItselfInsideATransaction)
 {
     hostDb->startTransaction();
     EXPECT_TRUE(hostDb->inTransaction());
-    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'first')");
-    EXPECT_THROW(execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'duplicate')"),
+    run(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'first')");
+    EXPECT_THROW(prepare(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'duplicate')")->exec(),
                  UniqueViolation);
-    EXPECT_THROW(execSql(*hostDb, "SELECT no_such_column FROM s_item"), DatabaseError);
+    EXPECT_THROW(prepare(*hostDb, "SELECT no_such_column FROM s_item")->exec(), DatabaseError);
     // The transaction goes on: further statements run and the first row is still there.
-    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (2, 'second')");
+    run(*hostDb, "INSERT INTO s_item (id, name) VALUES (2, 'second')");
     EXPECT_TRUE(hostDb->inTransaction());
     hostDb->commit();
     EXPECT_FALSE(hostDb->inTransaction());
@@ -75,24 +80,24 @@ TEST_F(SessionTest, FailedStatementUndoesOnlyItselfInsideATransaction)
 
 TEST_F(SessionTest, EmptyTextParameterIsNull)
 {
-    execSql(*hostDb, "INSERT INTO s_item (id, name, note) VALUES (:id, :name, :note)",
+    run(*hostDb, "INSERT INTO s_item (id, name, note) VALUES (:id, :name, :note)",
             {1, QString("x"), QString("")});
     EXPECT_EQ(countOn(*hostDb, "note IS NULL"), 1);
     // '' against a numeric column is NULL too, not a type error: it matches nothing.
-    EXPECT_EQ(scalar(*hostDb, "SELECT count(*) FROM s_item WHERE id = :p", {QString("")}).toDouble(), 0);
+    EXPECT_EQ(value(*hostDb, "SELECT count(*) FROM s_item WHERE id = :p", {QString("")}).toDouble(), 0);
 }
 
 TEST_F(SessionTest, TextParameterComparesWithNumericKey)
 {
-    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (123, 'x')");
-    EXPECT_EQ(scalar(*hostDb, "SELECT name FROM s_item WHERE id = :1", {QString("123")}).toString(), "x");
-    EXPECT_EQ(scalar(*hostDb, "SELECT name FROM s_item WHERE id = :1", {123.0}).toString(), "x");
+    run(*hostDb, "INSERT INTO s_item (id, name) VALUES (123, 'x')");
+    EXPECT_EQ(value(*hostDb, "SELECT name FROM s_item WHERE id = :1", {QString("123")}).toString(), "x");
+    EXPECT_EQ(value(*hostDb, "SELECT name FROM s_item WHERE id = :1", {123.0}).toString(), "x");
 }
 
 TEST_F(SessionTest, OwnConnectionCommitsWhileTheFirstRollsBack)
 {
-    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'save in progress')");
-    execSql(*otherDb, "INSERT INTO s_item (id, name) VALUES (2, 'log row')");
+    run(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'save in progress')");
+    run(*otherDb, "INSERT INTO s_item (id, name) VALUES (2, 'log row')");
     otherDb->commit();
     hostDb->rollback();
     EXPECT_EQ(countOn(*otherDb, "id = 1"), 0);
@@ -104,8 +109,8 @@ TEST_F(SessionTest, LibraryCommitAlsoCommitsHostsPendingWork)
     // The library's database adopts the host's connection: one session, one transaction.
     Database library(QStringLiteral("Data_Base"));
     library.adoptConnection(host.get());
-    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'host')");
-    execSql(library, "INSERT INTO s_item (id, name) VALUES (2, 'library')");
+    run(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'host')");
+    run(library, "INSERT INTO s_item (id, name) VALUES (2, 'library')");
     library.commit();
     EXPECT_EQ(countOn(*otherDb), 2);
 }
@@ -135,9 +140,9 @@ TEST_F(SessionTest, ColumnNamesComeInOracleCase)
 
 TEST_F(SessionTest, ErrorsAreTypedAndCarryTheServersMessageAndStatement)
 {
-    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'a')");
+    run(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'a')");
     try {
-        execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (:id, 'b')", {1});
+        prepare(*hostDb, "INSERT INTO s_item (id, name) VALUES (:id, 'b')", {1})->exec();
         FAIL() << "no error";
     } catch (const UniqueViolation& e) {
         EXPECT_EQ(e.sqlState(), "23505");
@@ -146,23 +151,23 @@ TEST_F(SessionTest, ErrorsAreTypedAndCarryTheServersMessageAndStatement)
         EXPECT_TRUE(e.message().contains("s_item_pkey")) << e.what();
         EXPECT_TRUE(e.statement().contains("INSERT INTO s_item")) << e.statement().toStdString();
     }
-    EXPECT_THROW(execSql(*hostDb, "INSERT INTO s_item (id) VALUES (NULL)"), NotNullViolation);
+    EXPECT_THROW(prepare(*hostDb, "INSERT INTO s_item (id) VALUES (NULL)")->exec(), NotNullViolation);
 }
 
 // libpq takes a statement and each value as a C string: a NUL byte would end it there without a
 // word. Cut before its WHERE, a DELETE removes every row; a value cut short is written short.
 TEST_F(SessionTest, NulCharacterInTheStatementOrInAValueIsRefusedAndNothingIsSent)
 {
-    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'a')");
-    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (2, 'b')");
+    run(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'a')");
+    run(*hostDb, "INSERT INTO s_item (id, name) VALUES (2, 'b')");
     hostDb->commit();
     const QChar nul(0);
-    EXPECT_THROW(execSql(*hostDb, QStringLiteral("DELETE FROM s_item --") + nul + QStringLiteral("\nWHERE id = 2")),
+    EXPECT_THROW(prepare(*hostDb, QStringLiteral("DELETE FROM s_item --") + nul + QStringLiteral("\nWHERE id = 2"))->exec(),
                  mavren::sql::TranslationError);
-    EXPECT_THROW(execSql(*hostDb, QStringLiteral("UPDATE s_item SET name = 'x") + nul + QStringLiteral("y' WHERE id = 1")),
+    EXPECT_THROW(prepare(*hostDb, QStringLiteral("UPDATE s_item SET name = 'x") + nul + QStringLiteral("y' WHERE id = 1"))->exec(),
                  mavren::sql::TranslationError);
     try {
-        execSql(*hostDb, "UPDATE s_item SET note = :note WHERE id = 1", {QStringLiteral("x") + nul + QStringLiteral("y")});
+        prepare(*hostDb, "UPDATE s_item SET note = :note WHERE id = 1", {QStringLiteral("x") + nul + QStringLiteral("y")})->exec();
         FAIL() << "no error";
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.sqlState(), "22021");
@@ -170,17 +175,17 @@ TEST_F(SessionTest, NulCharacterInTheStatementOrInAValueIsRefusedAndNothingIsSen
     }
     EXPECT_FALSE(host->pendingWork()) << "nothing was sent";
     EXPECT_EQ(countOn(*otherDb), 2);
-    EXPECT_TRUE(scalar(*hostDb, "SELECT note FROM s_item WHERE id = 1").isNull());
+    EXPECT_TRUE(value(*hostDb, "SELECT note FROM s_item WHERE id = 1").isNull());
 }
 
 TEST_F(SessionTest, BrokenConnectionIsConnectionErrorAndEndsTheTransaction)
 {
-    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'a')");
+    run(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'a')");
     bool rolledBack = false;
     QObject::connect(host.get(), &Connection::rolledBack, [&] { rolledBack = true; });
-    execSql(*otherDb, "SELECT pg_terminate_backend(:pid)", {host->backendPid()});
+    run(*otherDb, "SELECT pg_terminate_backend(:pid)", {host->backendPid()});
     QThread::msleep(100);
-    EXPECT_THROW(execSql(*hostDb, "SELECT 1"), ConnectionError);
+    EXPECT_THROW(prepare(*hostDb, "SELECT 1")->exec(), ConnectionError);
     EXPECT_FALSE(host->pendingWork());
     EXPECT_TRUE(rolledBack);
     EXPECT_EQ(countOn(*otherDb), 0);
@@ -189,7 +194,7 @@ TEST_F(SessionTest, BrokenConnectionIsConnectionErrorAndEndsTheTransaction)
 TEST_F(SessionTest, FailedLogOnNeverShowsThePassword)
 {
     Database db(QStringLiteral("Bad_Login"));
-    db.setParams({"SERVER NAME=" + QString::fromStdString(mavren::test::TestDatabase::conninfo()),
+    db.setParams({"SERVER NAME=" + QString::fromStdString(TestDatabase::conninfo()),
                   "USER NAME=no_such_user_here", "PASSWORD=Sup3rS3cret"});
     try {
         db.open();
@@ -240,9 +245,9 @@ TEST_F(SessionTest, SecretWrittenIntoTheStatementTextIsHiddenFromTheMessage)
 TEST_F(SessionTest, SysdateIsTheWallClockNotTheTransactionStart)
 {
     hostDb->startTransaction();
-    const QDateTime first = scalar(*hostDb, R"(SELECT SYSDATE "Data" FROM DUAL)").toDateTime();
-    execSql(*hostDb, "SELECT pg_sleep(1.1)");
-    const QDateTime second = scalar(*hostDb, R"(SELECT SYSDATE "Data" FROM DUAL)").toDateTime();
+    const QDateTime first = value(*hostDb, R"(SELECT SYSDATE "Data" FROM DUAL)").toDateTime();
+    run(*hostDb, "SELECT pg_sleep(1.1)");
+    const QDateTime second = value(*hostDb, R"(SELECT SYSDATE "Data" FROM DUAL)").toDateTime();
     hostDb->rollback();
     EXPECT_GE(first.secsTo(second), 1);
 }
@@ -250,13 +255,13 @@ TEST_F(SessionTest, SysdateIsTheWallClockNotTheTransactionStart)
 TEST_F(SessionTest, OracleBlockRunsAsOneStatement)
 {
     // A failing block undoes its own earlier parts, as Oracle undoes a failed statement.
-    execSql(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'before')");
-    EXPECT_THROW(execSql(*hostDb, "BEGIN INSERT INTO s_item (id, name) VALUES (2, 'x'); "
-                                  "INSERT INTO s_item (id, name) VALUES (1, 'dup'); END;"),
+    run(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'before')");
+    EXPECT_THROW(prepare(*hostDb, "BEGIN INSERT INTO s_item (id, name) VALUES (2, 'x'); "
+                                  "INSERT INTO s_item (id, name) VALUES (1, 'dup'); END;")->exec(),
                  UniqueViolation);
     EXPECT_EQ(countOn(*hostDb), 1);
     // COMMIT inside a block commits the session, the host's earlier work included.
-    execSql(*hostDb, "BEGIN UPDATE s_item SET note = 'marked' WHERE id = :id; COMMIT; END;", {1});
+    run(*hostDb, "BEGIN UPDATE s_item SET note = 'marked' WHERE id = :id; COMMIT; END;", {1});
     EXPECT_FALSE(host->pendingWork());
     EXPECT_EQ(countOn(*otherDb, "note = 'marked'"), 1);
 }
@@ -291,10 +296,10 @@ TEST(DatabaseTest, OpenRunsTheAfterConnectHookAndAdoptingDoesNot)
 {
     int hookRuns = 0;
     Database db(QStringLiteral("Hook_DB"));
-    db.setParams({"SERVER NAME=" + QString::fromStdString(mavren::test::TestDatabase::conninfo())});
+    db.setParams({"SERVER NAME=" + QString::fromStdString(TestDatabase::conninfo())});
     db.setAfterConnect([&](Database& d) {
         ++hookRuns;
-        execSql(d, "SELECT 1");
+        run(d, "SELECT 1");
     });
     db.open();
     EXPECT_EQ(hookRuns, 1);
@@ -326,42 +331,38 @@ TEST(DatabaseTest, ClosingAnAdoptedDatabaseLeavesTheHostsConnectionOpen)
     EXPECT_TRUE(host->isOpen());
     Database again(QStringLiteral("Again_DB"));
     again.adoptConnection(host.get());
-    EXPECT_EQ(scalar(again, "SELECT 7").toInt(), 7);
+    EXPECT_EQ(value(again, "SELECT 7").toInt(), 7);
 }
 
 TEST(DatabaseTest, ServerNameInTheEasyConnectForm)
 {
-    const char* host = std::getenv("MAVREN_PGHOST");
-    const char* port = std::getenv("MAVREN_PGPORT");
-    if (!port)
-        GTEST_SKIP() << "MAVREN_PGPORT not set";
-    const QString server = QString::fromUtf8(host ? host : MAVREN_SOURCE_DIR "/.pgdata/run") + u':'
-        + QString::fromUtf8(port) + u'/' + QString::fromStdString(mavren::test::TestDatabase::name());
+    const QString server = QString::fromStdString(TestDatabase::serverHost() + ':' + TestDatabase::serverPort() + '/'
+                                                  + TestDatabase::name());
     Database db(QStringLiteral("Easy_DB"));
     db.setParams({"SERVER NAME=" + server, "USER NAME=postgres"});
     db.open();
-    EXPECT_EQ(scalar(db, "SELECT current_database()").toString().toStdString(),
-              mavren::test::TestDatabase::name());
+    EXPECT_EQ(value(db, "SELECT current_database()").toString().toStdString(),
+              TestDatabase::name());
 }
 
 TEST(DatabaseTest, SessionSetUpByTheHookSurvivesALaterRollback)
 {
     Database db(QStringLiteral("Hook_Setting_DB"));
-    db.setParams({"SERVER NAME=" + QString::fromStdString(mavren::test::TestDatabase::conninfo())});
+    db.setParams({"SERVER NAME=" + QString::fromStdString(TestDatabase::conninfo())});
     db.setAfterConnect([](Database& d) {
-        execSql(d, "SELECT set_config('mavren.empresa', :e, false)", {QString("7")});
+        run(d, "SELECT set_config('mavren.empresa', :e, false)", {QString("7")});
     });
     db.open();
-    execSql(db, "SELECT 1");
+    run(db, "SELECT 1");
     db.rollback();
-    EXPECT_EQ(scalar(db, "SELECT current_setting('mavren.empresa')").toString(), "7");
+    EXPECT_EQ(value(db, "SELECT current_setting('mavren.empresa')").toString(), "7");
 }
 
 TEST(DatabaseTest, FailingAfterConnectHookLeavesTheConnectionOpen)
 {
     Database db(QStringLiteral("Hook_Fail_DB"));
-    db.setParams({"SERVER NAME=" + QString::fromStdString(mavren::test::TestDatabase::conninfo())});
-    db.setAfterConnect([](Database& d) { execSql(d, "SELECT * FROM no_such_table"); });
+    db.setParams({"SERVER NAME=" + QString::fromStdString(TestDatabase::conninfo())});
+    db.setAfterConnect([](Database& d) { prepare(d, "SELECT * FROM no_such_table")->exec(); });
     EXPECT_THROW(db.open(), DatabaseError);
     EXPECT_TRUE(db.isOpen());
 }

@@ -1,14 +1,22 @@
 // The frame around each statement: a failed statement is undone alone, inside a transaction
 // and outside one; every statement costs one round trip; only a statement that runs inside a
 // transaction gets a savepoint (a subtransaction of its own).
-#include "tests/db/db_test_support.h"
 #include "tests/db/round_trip_counter.h"
+#include "tests/support/db_session.h"
+#include "tests/support/sql.h"
+#include "tests/support/test_database.h"
 
+#include "platform/db/errors.h"
 #include "platform/db/session.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using namespace mavren::db;
 using namespace mavren::db::test;
-using mavren::test::TestDatabase;
+using namespace mavren::test;
 
 namespace {
 
@@ -24,8 +32,8 @@ protected:
         observer = std::make_unique<Database>(QStringLiteral("Observer_DB"));
         observer->setSession(nullptr);
         observer->adoptConnection(observerConnection.get());
-        execSql(*db, "DROP TABLE IF EXISTS f_item");
-        execSql(*db, "CREATE TABLE f_item (id numeric PRIMARY KEY, name varchar(40))");
+        run(*db, "DROP TABLE IF EXISTS f_item");
+        run(*db, "CREATE TABLE f_item (id numeric PRIMARY KEY, name varchar(40))");
         db->commit();
     }
     void TearDown() override
@@ -37,7 +45,7 @@ protected:
     // The ids committed, as another session sees them.
     QString committedIds()
     {
-        const QString ids = scalar(*observer, "SELECT string_agg(to_char(id), ',' ORDER BY id) FROM f_item").toString();
+        const QString ids = value(*observer, "SELECT string_agg(to_char(id), ',' ORDER BY id) FROM f_item").toString();
         observer->rollback();
         return ids;
     }
@@ -61,12 +69,12 @@ protected:
 
 TEST_F(StatementFrame, FailedFirstStatementLeavesNothingOpenAndTheSessionGoesOn)
 {
-    EXPECT_THROW(execSql(*db, "INSERT INTO f_item (id, name) VALUES (NULL, 'x')"), NotNullViolation);
+    EXPECT_THROW(prepare(*db, "INSERT INTO f_item (id, name) VALUES (NULL, 'x')")->exec(), NotNullViolation);
     EXPECT_FALSE(connection->pendingWork());
-    EXPECT_THROW(execSql(*db, "BEGIN INSERT INTO f_item VALUES (1, 'a'); INSERT INTO f_item VALUES (1, 'b'); END;"),
+    EXPECT_THROW(prepare(*db, "BEGIN INSERT INTO f_item VALUES (1, 'a'); INSERT INTO f_item VALUES (1, 'b'); END;")->exec(),
                  UniqueViolation);
     EXPECT_FALSE(connection->pendingWork());
-    execSql(*db, "INSERT INTO f_item (id, name) VALUES (2, 'b')");
+    run(*db, "INSERT INTO f_item (id, name) VALUES (2, 'b')");
     db->commit();
     EXPECT_EQ(committedIds().toStdString(), "2");
 }
@@ -77,18 +85,18 @@ TEST_F(StatementFrame, FailedStatementInsideATransactionIsUndoneAlone)
 {
     for (const bool explicitTransaction : {true, false}) {
         SCOPED_TRACE(explicitTransaction ? "explicit transaction" : "implicit transaction");
-        execSql(*db, "DELETE FROM f_item");
+        run(*db, "DELETE FROM f_item");
         db->commit();
         if (explicitTransaction)
             db->startTransaction();
-        execSql(*db, "INSERT INTO f_item (id, name) VALUES (1, 'first')");
-        EXPECT_THROW(execSql(*db, "INSERT INTO f_item (id, name) VALUES (1, 'duplicate')"), UniqueViolation);
-        EXPECT_THROW(execSql(*db, "BEGIN INSERT INTO f_item VALUES (2, 'x'); INSERT INTO f_item VALUES (1, 'y'); END;"),
+        run(*db, "INSERT INTO f_item (id, name) VALUES (1, 'first')");
+        EXPECT_THROW(prepare(*db, "INSERT INTO f_item (id, name) VALUES (1, 'duplicate')")->exec(), UniqueViolation);
+        EXPECT_THROW(prepare(*db, "BEGIN INSERT INTO f_item VALUES (2, 'x'); INSERT INTO f_item VALUES (1, 'y'); END;")->exec(),
                      UniqueViolation);
-        EXPECT_THROW(execSql(*db, "SELECT no_such_column FROM f_item"), DatabaseError);
-        execSql(*db, "INSERT INTO f_item (id, name) VALUES (3, 'after')");
+        EXPECT_THROW(prepare(*db, "SELECT no_such_column FROM f_item")->exec(), DatabaseError);
+        run(*db, "INSERT INTO f_item (id, name) VALUES (3, 'after')");
         EXPECT_EQ(db->inTransaction(), explicitTransaction);
-        EXPECT_EQ(scalar(*db, "SELECT count(*) FROM f_item").toInt(), 2);
+        EXPECT_EQ(value(*db, "SELECT count(*) FROM f_item").toInt(), 2);
         db->commit();
         EXPECT_EQ(committedIds().toStdString(), "1,3");
     }
@@ -97,9 +105,9 @@ TEST_F(StatementFrame, FailedStatementInsideATransactionIsUndoneAlone)
 TEST_F(StatementFrame, FailedFirstStatementOfAnExplicitTransactionKeepsItOpen)
 {
     db->startTransaction();
-    EXPECT_THROW(execSql(*db, "INSERT INTO f_item (id) VALUES (NULL)"), NotNullViolation);
+    EXPECT_THROW(prepare(*db, "INSERT INTO f_item (id) VALUES (NULL)")->exec(), NotNullViolation);
     EXPECT_TRUE(db->inTransaction());
-    execSql(*db, "INSERT INTO f_item (id, name) VALUES (1, 'a')");
+    run(*db, "INSERT INTO f_item (id, name) VALUES (1, 'a')");
     db->rollback();
     EXPECT_EQ(committedIds().toStdString(), "");
 }
@@ -111,7 +119,7 @@ TEST_F(StatementFrame, ReadOnlyStatementLeavesThePendingWorkAsItWas)
     EXPECT_EQ(readOnly("SELECT count(*) FROM f_item").toInt(), 0);
     EXPECT_FALSE(connection->pendingWork());
 
-    execSql(*db, "INSERT INTO f_item (id, name) VALUES (1, 'pending')");
+    run(*db, "INSERT INTO f_item (id, name) VALUES (1, 'pending')");
     EXPECT_EQ(readOnly("SELECT count(*) FROM f_item").toInt(), 1);
     try {
         readOnly("SELECT id FROM f_item FOR UPDATE");
@@ -120,7 +128,7 @@ TEST_F(StatementFrame, ReadOnlyStatementLeavesThePendingWorkAsItWas)
         EXPECT_EQ(e.sqlState(), "25006") << e.what();
     }
     EXPECT_TRUE(connection->pendingWork());
-    execSql(*db, "INSERT INTO f_item (id, name) VALUES (2, 'writable again')");
+    run(*db, "INSERT INTO f_item (id, name) VALUES (2, 'writable again')");
     db->commit();
     EXPECT_EQ(committedIds().toStdString(), "1,2");
 }
@@ -134,15 +142,15 @@ TEST_F(StatementFrame, EveryStatementIsOneRoundTrip)
         std::function<void()> run;
     };
     const std::vector<Case> cases = {
-        {"first write, opening the transaction", [&] { execSql(*db, "INSERT INTO f_item VALUES (1, 'a')"); }},
-        {"write inside the transaction", [&] { execSql(*db, "UPDATE f_item SET name = 'b' WHERE id = 1"); }},
-        {"read inside the transaction", [&] { scalar(*db, "SELECT name FROM f_item WHERE id = :id", {1}); }},
+        {"first write, opening the transaction", [&] { run(*db, "INSERT INTO f_item VALUES (1, 'a')"); }},
+        {"write inside the transaction", [&] { run(*db, "UPDATE f_item SET name = 'b' WHERE id = 1"); }},
+        {"read inside the transaction", [&] { value(*db, "SELECT name FROM f_item WHERE id = :id", {1}); }},
         {"read-only read inside the transaction", [&] { readOnly("SELECT count(*) FROM f_item"); }},
         {"block inside the transaction",
-         [&] { execSql(*db, "BEGIN UPDATE f_item SET name = 'c'; UPDATE f_item SET name = 'd'; END;"); }},
+         [&] { run(*db, "BEGIN UPDATE f_item SET name = 'c'; UPDATE f_item SET name = 'd'; END;"); }},
         {"commit", [&] { db->commit(); }},
         {"read-only read outside a transaction", [&] { readOnly("SELECT count(*) FROM f_item"); }},
-        {"read opening the transaction", [&] { scalar(*db, "SELECT count(*) FROM f_item"); }},
+        {"read opening the transaction", [&] { value(*db, "SELECT count(*) FROM f_item"); }},
     };
     for (const Case& c : cases) {
         const int before = relay.roundTrips();
@@ -155,12 +163,12 @@ TEST_F(StatementFrame, EveryStatementIsOneRoundTrip)
 // opens a transaction writes in the transaction itself; the next one in a savepoint of its own.
 TEST_F(StatementFrame, OnlyAStatementInsideATransactionTakesASavepoint)
 {
-    execSql(*db, "INSERT INTO f_item (id, name) VALUES (1, 'first')");
-    execSql(*db, "INSERT INTO f_item (id, name) VALUES (2, 'second')");
+    run(*db, "INSERT INTO f_item (id, name) VALUES (1, 'first')");
+    run(*db, "INSERT INTO f_item (id, name) VALUES (2, 'second')");
     const QString written = "SELECT CASE WHEN xmin = CAST(pg_current_xact_id() AS xid) THEN 'transaction' ELSE "
                             "'savepoint' END FROM f_item WHERE id = :id";
-    EXPECT_EQ(scalar(*db, written, {1}).toString().toStdString(), "transaction");
-    EXPECT_EQ(scalar(*db, written, {2}).toString().toStdString(), "savepoint");
+    EXPECT_EQ(value(*db, written, {1}).toString().toStdString(), "transaction");
+    EXPECT_EQ(value(*db, written, {2}).toString().toStdString(), "savepoint");
     db->rollback();
 }
 

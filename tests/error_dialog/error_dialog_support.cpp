@@ -3,42 +3,24 @@
 #include "boundary/U_Library_Exports.h"
 #include "boundary/library_main.h"
 #include "framework/U_Datamodule_Library.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/pg_session.h"
 #include "tests/support/test_database.h"
 
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QRegularExpression>
 
-#include <libpq-fe.h>
-
-#include <fstream>
-#include <sstream>
-
 namespace mavren::test {
 
 void superuserScript(const std::string& sql)
 {
-    PGconn* conn = PQconnectdb(TestDatabase::conninfo().c_str());
-    if (PQstatus(conn) != CONNECTION_OK) {
-        ADD_FAILURE() << "superuser connection: " << PQerrorMessage(conn);
-        PQfinish(conn);
-        return;
-    }
-    PGresult* result = PQexec(conn, sql.c_str());
-    const ExecStatusType status = PQresultStatus(result);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        ADD_FAILURE() << "superuser script failed: " << PQresultErrorMessage(result) << "\n" << sql;
-    PQclear(result);
-    PQfinish(conn);
+    PgSession::superuser().script(sql);
 }
 
 void loadFixture(const char* name)
 {
-    std::ifstream in(std::string(MAVREN_FIXTURES_DIR) + "/error_dialog/" + name);
-    ASSERT_TRUE(in) << "missing fixture " << name;
-    std::stringstream text;
-    text << in.rdbuf();
-    superuserScript(text.str());
+    superuserScript(readFixture(QStringLiteral("error_dialog/") + QString::fromUtf8(name)).toStdString());
 }
 
 // --- SqlTrace
@@ -127,7 +109,7 @@ void ErrorDialogTest::SetUpTestSuite()
 void ErrorDialogTest::SetUp()
 {
     WidgetTest::SetUp();
-    host = DbClient::host();
+    host = DbSession::host();
     DBSync(nullptr, host->connection(), nullptr);
 }
 
@@ -146,9 +128,9 @@ int ErrorDialogTest::recordedInconsistencies()
 
 int ErrorDialogTest::pendingInconsistencies()
 {
-    host->exec(QStringLiteral("BEGIN MAVREN_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;"));
+    host->run(QStringLiteral("BEGIN MAVREN_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia; END;"));
     const int count = recordedInconsistencies();
-    host->exec(QStringLiteral("BEGIN MAVREN_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; END;"));
+    host->run(QStringLiteral("BEGIN MAVREN_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; END;"));
     host->commit();
     return count;
 }

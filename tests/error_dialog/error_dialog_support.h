@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/boundary/db_client.h"
+#include "tests/support/db_session.h"
 #include "tests/support/ui/modal_helper.h"
 
 #include <QString>
@@ -12,7 +12,7 @@
 namespace mavren::test {
 
 // Runs SQL as the cluster's superuser in the program's own database, with libpq's simple
-// protocol (several statements, function bodies); a failure is a test failure.
+// protocol (several statements, function bodies); a failure throws SqlError.
 void superuserScript(const std::string& sql);
 // Loads tests/fixtures/error_dialog/<name> that way.
 void loadFixture(const char* name);
@@ -46,7 +46,7 @@ public:
     // Notes the host session still holds as pending (recorded, counted and cleared again).
     int pendingInconsistencies();
 
-    std::unique_ptr<DbClient> host;
+    std::unique_ptr<DbSession> host;
 };
 
 } // namespace mavren::test

@@ -5,6 +5,8 @@
 #include "platform/format/date_format.h"
 #include "platform/ui/data/data_grid.h"
 #include "tests/error_dialog/error_dialog_support.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/pdf_text.h"
 
 #include <QAbstractItemModel>
 #include <QDate>
@@ -14,7 +16,6 @@
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
-#include <QProcess>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -42,14 +43,14 @@ protected:
     void TearDown() override
     {
         list.reset();
-        host->exec(QStringLiteral("DELETE FROM mavren_fis.inconsistencia_contabilizacao"));
+        host->run(QStringLiteral("DELETE FROM mavren_fis.inconsistencia_contabilizacao"));
         host->commit();
         ErrorDialogTest::TearDown();
     }
 
     void record(const QString& data, double chave, const QString& especie, const QString& documento, const QString& descricao)
     {
-        host->exec(QStringLiteral("INSERT INTO mavren_fis.inconsistencia_contabilizacao"
+        host->run(QStringLiteral("INSERT INTO mavren_fis.inconsistencia_contabilizacao"
                                   " (codigo_empresa, data, chave, especie, documento, descricao_erro)"
                                   " VALUES (1, TO_DATE(:data, 'DD/MM/YYYY HH24:MI:SS'), :chave, :especie, :documento, :descricao)"),
                    {{QStringLiteral("data"), data},
@@ -141,7 +142,7 @@ TEST_P(FooterCount, CountsTheRowsWithThousandsGrouped)
 {
     const FooterCase& c = GetParam();
     if (c.rows > 0)
-        host->exec(QStringLiteral("INSERT INTO mavren_fis.inconsistencia_contabilizacao"
+        host->run(QStringLiteral("INSERT INTO mavren_fis.inconsistencia_contabilizacao"
                                   " (codigo_empresa, chave, especie, documento, descricao_erro)"
                                   " SELECT 1, g, 'NF-e', 'D' || g, 'Sem conta' FROM generate_series(1, :n) g"),
                    {{QStringLiteral("n"), c.rows}});
@@ -171,16 +172,12 @@ QStringList reportPages(TF_ProcessarContabilizacaoInconsistencia& list, int* pag
     const QString pdf = dir.filePath(QStringLiteral("relatorio.pdf"));
     {
         QPdfWriter writer(pdf);
-        TInconsistenciaRelatorio::setupPage(writer);
+        InconsistencyReport::setupPage(writer);
         const int pages = list.Relatorio->render(writer);
         if (pageCount)
             *pageCount = pages;
     }
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(30000));
-    EXPECT_EQ(pdftotext.exitCode(), 0) << pdftotext.readAllStandardError().toStdString();
-    QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QString text = mavren::test::pdfText(pdf);
     text.replace(mavren::format::dateToStr(QDate::currentDate()), QStringLiteral("<hoje>"));
     QStringList pages = text.split(u'\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
@@ -189,13 +186,6 @@ QStringList reportPages(TF_ProcessarContabilizacaoInconsistencia& list, int* pag
 }
 
 QString simplified(const QString& text) { return text.simplified(); }
-
-QString readFixture(const char* name)
-{
-    QFile file(QString::fromUtf8(MAVREN_FIXTURES_DIR) + QStringLiteral("/error_dialog/") + QString::fromUtf8(name));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-    return QString::fromUtf8(file.readAll());
-}
 
 TEST_F(InconsistencyListTest, ReportPrintsTheHeaderTheRowsWithTheWholeDescriptionAndTheFooter)
 {
@@ -208,13 +198,7 @@ TEST_F(InconsistencyListTest, ReportPrintsTheHeaderTheRowsWithTheWholeDescriptio
 
     EXPECT_EQ(pageCount, 1);
     ASSERT_EQ(pages.size(), 1);
-    const QString golden = readFixture("relatorio_tres_linhas.txt");
-    EXPECT_EQ(pages.at(0).toStdString(), golden.toStdString());
-    if (pages.at(0) != golden) { // left beside the test program, to compare or to take over
-        QFile actual(QStringLiteral("relatorio_tres_linhas.actual.txt"));
-        if (actual.open(QIODevice::WriteOnly))
-            actual.write(pages.at(0).toUtf8());
-    }
+    mavren::test::expectGolden(QStringLiteral("error_dialog/relatorio_tres_linhas.txt"), pages.at(0).toUtf8());
     EXPECT_TRUE(simplified(pages.at(0)).contains(simplified(longDescription()).split(u' ').last()))
         << "the whole description, past the list's 250 characters";
     EXPECT_EQ(w.Relatorio->pplbEmpresa, w.sEmpresaContabil) << "copied before printing";
@@ -223,7 +207,7 @@ TEST_F(InconsistencyListTest, ReportPrintsTheHeaderTheRowsWithTheWholeDescriptio
 
 TEST_F(InconsistencyListTest, ReportRepeatsHeaderAndFooterOnEveryPage)
 {
-    host->exec(QStringLiteral("INSERT INTO mavren_fis.inconsistencia_contabilizacao"
+    host->run(QStringLiteral("INSERT INTO mavren_fis.inconsistencia_contabilizacao"
                               " (codigo_empresa, chave, especie, documento, descricao_erro)"
                               " SELECT 1, g, 'NF-e', 'DOC-' || g, 'Sem conta para o item ' || g FROM generate_series(1, 150) g"));
     TF_ProcessarContabilizacaoInconsistencia& w = open();

@@ -7,7 +7,7 @@
 #include "tests/support/ui/modal_helper.h"
 
 #include "framework/C_FiltroGlobal.h"
-#include "framework/installation_settings.h"
+#include "platform/settings/installation_settings.h"
 
 #include <QPlainTextEdit>
 #include <QToolButton>
@@ -38,7 +38,7 @@ protected:
         other.open(QString::fromStdString(TestDatabase::loginConninfo(TestDatabase::otherLogin())));
         otherDb.adoptConnection(&other);
         mavren::settings::enableInstallationRole(otherDb);
-        exec(otherDb, "INSERT INTO mavren.mavren_session (name, c_value, n_value) VALUES ('*BDE*PASSWORD', 'b', 1)");
+        run(otherDb, "INSERT INTO mavren.mavren_session (name, c_value, n_value) VALUES ('*BDE*PASSWORD', 'b', 1)");
         otherDb.commit();
         ASSERT_EQ(rows(otherDb, "SELECT session_user, current_user FROM dual"),
                   QStringList{QString::fromStdString(TestDatabase::otherLogin()) + QStringLiteral(":mavren_user")});
@@ -65,12 +65,12 @@ protected:
     }
 
     // The list's statement for the criterion, as the dialog builds it and the list opens it.
-    void openAsTheList(const QString& criterio)
+    void openAsTheList(const QString& criterion)
     {
-        using namespace mavren::framework::filtro;
+        using namespace mavren::framework::filter;
         Query q;
         q.setDatabaseName("Data_Base");
-        q.setSql(resultCommand(Base, condicao(criterio, QString()), {}));
+        q.setSql(resultCommand(Base, combinedCondition(criterion, QString()), {}));
         q.setReadOnly(true);
         q.open();
     }
@@ -139,7 +139,7 @@ TEST_F(CriterionAgainstAnotherUser, BeneathTheDialogTheServerRefusesToSignalTheO
 TEST_F(CriterionAgainstAnotherUser, BeneathTheDialogNothingOfTheOtherSessionIsReadOrChanged)
 {
     // What B runs is not shown to A, as the role or as A's own login.
-    exec(otherDb, "SELECT 'segredo de B' FROM dual");
+    run(otherDb, "SELECT 'segredo de B' FROM dual");
     const QString query = QStringLiteral("(SELECT a.query FROM pg_stat_activity a WHERE a.pid = %1)").arg(pid);
     for (const QString& as : {QStringLiteral("1 = 1"), QStringLiteral("set_config('role', 'none', true) IS NOT NULL")}) {
         Query q;
@@ -152,7 +152,7 @@ TEST_F(CriterionAgainstAnotherUser, BeneathTheDialogNothingOfTheOtherSessionIsRe
     }
     // B's hand-over row is neither visible to A nor deletable by A.
     EXPECT_EQ(rows(host.db(), "SELECT COUNT(*) FROM mavren.mavren_session"), QStringList{"0"});
-    EXPECT_EQ(exec(host.db(), "DELETE FROM mavren.mavren_session"), 0);
+    EXPECT_EQ(run(host.db(), "DELETE FROM mavren.mavren_session"), 0);
     host.db().commit();
     expectOtherUntouched();
 }

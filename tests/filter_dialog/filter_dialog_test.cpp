@@ -1,11 +1,9 @@
 // The filter dialog against the private cluster: the helper buttons, the check at OK and a
 // criterion that tries to write.
-#include "tests/support/test_database.h"
+#include "tests/support/db_session.h"
 #include "tests/support/ui/modal_helper.h"
 
 #include "framework/C_FiltroGlobal.h"
-#include "platform/db/connection.h"
-#include "platform/db/database.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 
@@ -29,21 +27,18 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        connection = std::make_unique<mavren::db::Connection>();
-        connection->open(QString::fromStdString(TestDatabase::conninfo()));
-        database = std::make_unique<mavren::db::Database>(QStringLiteral("Data_Base"));
-        database->adoptConnection(connection.get());
-        exec("DROP TABLE IF EXISTS flt_item");
-        exec("DROP TABLE IF EXISTS flt_log");
-        exec("CREATE TABLE flt_item (codigo numeric PRIMARY KEY, nome varchar(40), criado timestamp(0))");
-        exec("CREATE TABLE flt_log (n numeric)");
-        exec("INSERT INTO flt_item VALUES (1, 'PARAFUSO', '2024-01-10'), (2, 'O''BRIEN', '2024-02-20'), "
+        session = DbSession::dataBase();
+        session->run("DROP TABLE IF EXISTS flt_item");
+        session->run("DROP TABLE IF EXISTS flt_log");
+        session->run("CREATE TABLE flt_item (codigo numeric PRIMARY KEY, nome varchar(40), criado timestamp(0))");
+        session->run("CREATE TABLE flt_log (n numeric)");
+        session->run("INSERT INTO flt_item VALUES (1, 'PARAFUSO', '2024-01-10'), (2, 'O''BRIEN', '2024-02-20'), "
              "(3, 'PORCA', NULL)");
         // A function a criterion can call, which writes.
-        exec("CREATE OR REPLACE FUNCTION flt_write() RETURNS numeric LANGUAGE sql AS "
+        session->run("CREATE OR REPLACE FUNCTION flt_write() RETURNS numeric LANGUAGE sql AS "
              "'INSERT INTO flt_log VALUES (1) RETURNING n'");
-        database->commit();
-        list.setDatabase(database.get());
+        session->commit();
+        list.setDatabase(&session->database());
         list.setSql(Base);
         list.open();
     }
@@ -51,25 +46,8 @@ protected:
     void TearDown() override
     {
         list.close();
-        database.reset();
-        connection.reset();
+        session.reset();
         WidgetTest::TearDown();
-    }
-
-    void exec(const QString& sql)
-    {
-        mavren::db::Query q;
-        q.setDatabase(database.get());
-        q.setSql(sql);
-        q.exec();
-    }
-    QVariant scalar(const QString& sql)
-    {
-        mavren::db::Query q;
-        q.setDatabase(database.get());
-        q.setSql(sql);
-        q.open();
-        return q.isEmpty() ? QVariant() : q.field(0).value();
     }
 
     static QPushButton* operatorButton(TF_FiltroGlobal& dialog, const QString& text)
@@ -96,8 +74,7 @@ protected:
         });
     }
 
-    std::unique_ptr<mavren::db::Connection> connection;
-    std::unique_ptr<mavren::db::Database> database;
+    std::unique_ptr<DbSession> session;
     mavren::db::Query list;
 };
 
@@ -135,7 +112,7 @@ TEST_F(FilterDialogTest, ComparisonButtonQuotesTheValueAndTheFilteredStatementFi
     const QString sql = dialog.Filtro(&list);
     ASSERT_TRUE(modals.waitUntilDone());
     mavren::db::Query filtered;
-    filtered.setDatabase(database.get());
+    filtered.setDatabase(&session->database());
     filtered.setSql(sql);
     filtered.open();
     ASSERT_EQ(filtered.recordCount(), 1);
@@ -174,7 +151,7 @@ TEST_F(FilterDialogTest, NumberAndDateValuesAndThePeriod)
     const QString sql = dialog.Filtro(&list);
     ASSERT_TRUE(modals.waitUntilDone());
     mavren::db::Query filtered;
-    filtered.setDatabase(database.get());
+    filtered.setDatabase(&session->database());
     filtered.setSql(sql);
     filtered.open();
     EXPECT_EQ(filtered.recordCount(), 1);
@@ -300,7 +277,7 @@ TEST_F(FilterDialogTest, SortTabMovesFieldsAndBuildsTheOrder)
     ASSERT_TRUE(modals.waitUntilDone());
     EXPECT_EQ(sql, "SELECT * FROM ( " + Base + ") X/* Clausula ORDER BY */ order by CODIGO,\"NOME\" desc");
     mavren::db::Query sorted;
-    sorted.setDatabase(database.get());
+    sorted.setDatabase(&session->database());
     sorted.setSql(sql);
     sorted.open();
     EXPECT_EQ(sorted.recordCount(), 3);
@@ -352,7 +329,7 @@ TEST_F(FilterDialogTest, ParametersOfTheListReachTheCheck)
 // The criterion is SQL the user writes: whatever it tries, it cannot change data.
 struct WriteCase {
     const char* name;
-    QString criterio;
+    QString criterion;
 };
 
 class CriterionThatWrites : public FilterDialogTest, public ::testing::WithParamInterface<WriteCase> {};
@@ -360,10 +337,10 @@ class CriterionThatWrites : public FilterDialogTest, public ::testing::WithParam
 TEST_P(CriterionThatWrites, IsRefusedAndChangesNothing)
 {
     // Work of the session that is pending when the dialog runs must survive it.
-    exec("INSERT INTO flt_item VALUES (10, 'PENDENTE', NULL)");
+    session->run("INSERT INTO flt_item VALUES (10, 'PENDENTE', NULL)");
     TF_FiltroGlobal dialog;
     dialog.SQL_MAINTABLE = Base;
-    dialog.MemoWhere->setPlainText(GetParam().criterio);
+    dialog.MemoWhere->setPlainText(GetParam().criterion);
     ModalHelper modals;
     modals.next().call([&](QWidget*) { dialog.B_OK->click(); });
     modals.next().textMatches(QRegularExpression("^Erro no filtro!")).click("OK");
@@ -371,12 +348,12 @@ TEST_P(CriterionThatWrites, IsRefusedAndChangesNothing)
     EXPECT_EQ(dialog.Filtro(&list), Base);
     ASSERT_TRUE(modals.waitUntilDone());
 
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM flt_log").toInt(), 0);
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM flt_item").toInt(), 4);
+    EXPECT_EQ(session->value("SELECT COUNT(*) FROM flt_log").toInt(), 0);
+    EXPECT_EQ(session->value("SELECT COUNT(*) FROM flt_item").toInt(), 4);
     // The session is not left read-only.
-    exec("INSERT INTO flt_item VALUES (11, 'DEPOIS', NULL)");
-    database->commit();
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM flt_item").toInt(), 5);
+    session->run("INSERT INTO flt_item VALUES (11, 'DEPOIS', NULL)");
+    session->commit();
+    EXPECT_EQ(session->value("SELECT COUNT(*) FROM flt_item").toInt(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -391,8 +368,8 @@ INSTANTIATE_TEST_SUITE_P(
 // read-only, as the list opens it.
 TEST_F(FilterDialogTest, FilteredStatementRunsReadOnly)
 {
-    using namespace mavren::framework::filtro;
-    const QString sql = resultCommand(Base, condicao(QStringLiteral("flt_write() = 1"), QString()), {});
+    using namespace mavren::framework::filter;
+    const QString sql = resultCommand(Base, combinedCondition(QStringLiteral("flt_write() = 1"), QString()), {});
     list.close();
     list.setSql(sql);
     list.setReadOnly(true);
@@ -402,7 +379,7 @@ TEST_F(FilterDialogTest, FilteredStatementRunsReadOnly)
     } catch (const mavren::db::DatabaseError& e) {
         EXPECT_EQ(e.sqlState(), "25006") << e.what();
     }
-    EXPECT_EQ(scalar("SELECT COUNT(*) FROM flt_log").toInt(), 0);
+    EXPECT_EQ(session->value("SELECT COUNT(*) FROM flt_log").toInt(), 0);
 }
 
 } // namespace

@@ -58,14 +58,11 @@ public:
     int opens = 0;
 };
 
-class FilterThroughListTest : public WidgetTest {
+class FilterThroughListTest : public BasesTest {
 protected:
-    static void SetUpTestSuite() { Observer().createFixture(); }
     void SetUp() override
     {
-        WidgetTest::SetUp();
-        observer.resetItems();
-        app.setExceptionHandler([this](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        BasesTest::SetUp();
         installFiltroGlobal();
         installListagem5();
         list = std::make_unique<Lista>();
@@ -77,7 +74,7 @@ protected:
         list.reset();
         setFiltroGlobalRunner(nullptr);
         setListagemRunner(nullptr);
-        WidgetTest::TearDown();
+        BasesTest::TearDown();
     }
     // Runs the filter command; `act` works the dialog, which is then accepted or cancelled.
     void filter(const std::function<void(TF_FiltroGlobal&)>& act, bool ok = true)
@@ -92,10 +89,6 @@ protected:
         EXPECT_TRUE(modals.waitUntilDone());
     }
 
-    Observer observer;
-    HostSession host;
-    mavren::ui::LibraryApplication app;
-    QStringList errors;
     std::unique_ptr<Lista> list;
 };
 

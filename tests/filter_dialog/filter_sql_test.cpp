@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-using namespace mavren::framework::filtro;
+using namespace mavren::framework::filter;
 
 namespace {
 
 struct ConditionCase {
-    QString criterio;
+    QString criterion;
     QString extra;
     QString expected;
 };
@@ -18,7 +18,7 @@ class CondicaoCases : public ::testing::TestWithParam<ConditionCase> {};
 
 TEST_P(CondicaoCases, JoinsThePresentPartsUntrimmed)
 {
-    EXPECT_EQ(condicao(GetParam().criterio, GetParam().extra), GetParam().expected);
+    EXPECT_EQ(combinedCondition(GetParam().criterion, GetParam().extra), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Presence, CondicaoCases,

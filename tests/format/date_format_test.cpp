@@ -34,6 +34,14 @@ INSTANTIATE_TEST_SUITE_P(Patterns, FormatDateTimeTest, ::testing::Values(
     DateCase{"dddd, d 'de' mmmm", "terça-feira, 5 de março"},
     DateCase{"ddd mmm", "ter mar"},
     DateCase{"hh:nn am/pm", "02:07 pm"},
+    DateCase{"h:nn a/p", "2:07 p"},
+    DateCase{"hh:nn AMPM", "02:07 PM"},
+    DateCase{"'h' h:m", "h 14:7"},
+    DateCase{"t", "14:07"},
+    DateCase{"tt", "14:07:09"},
+    DateCase{"ddddd", "05/03/2024"},
+    DateCase{"dddddd", "5 de março de 2024"},
+    DateCase{"yyyy zzz", "2024 000"},
     DateCase{"c", "05/03/2024 14:07:09"},
     DateCase{"\"Data: \"dd/mm/yyyy", "Data: 05/03/2024"}));
 

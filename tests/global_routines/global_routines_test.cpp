@@ -2,7 +2,7 @@
 // the data module's database bound to a prepared session of the installation's login.
 #include "framework/U_Datamodule_Library.h"
 #include "framework/U_Global_Routines.h"
-#include "tests/boundary/db_client.h"
+#include "tests/support/db_session.h"
 
 #include "platform/db/errors.h"
 #include "platform/db/field.h"
@@ -14,7 +14,7 @@
 
 #include <gtest/gtest.h>
 
-using mavren::test::DbClient;
+using mavren::test::DbSession;
 
 namespace {
 
@@ -28,8 +28,8 @@ protected:
         if (done)
             return;
         done = true;
-        auto admin = DbClient::superuser();
-        admin->exec(QStringLiteral(
+        auto admin = DbSession::superuser();
+        admin->run(QStringLiteral(
             "BEGIN "
             "INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (1, 'Frigorífico Teste Ltda', NULL); "
             "INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (2, 'Filial sem Logo', NULL); "
@@ -44,15 +44,15 @@ protected:
             "INSERT INTO mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso) VALUES (2, 2, 'Familia'); "
             "END;"));
         const QByteArray png = QByteArray::fromBase64(QByteArrayLiteral("iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAIAAACQkWg2AAAAJElEQVR42mOQt5oMRx+2CMARLnGGQaiBGEXI4oNRw2g8DAoNANcuUBDVV0KdAAAAAElFTkSuQmCC"));
-        admin->exec(QStringLiteral("UPDATE mavren_fis.empresa SET logotipo = :png WHERE codigo_empresa = 1"),
+        admin->run(QStringLiteral("UPDATE mavren_fis.empresa SET logotipo = :png WHERE codigo_empresa = 1"),
                     {{QStringLiteral("png"), QString::fromLatin1("\\x" + png.toHex())}});
         // The join of the family and line tables that a caller passes, on tables of this test.
-        admin->exec(QStringLiteral("CREATE TABLE mavren_mat.t_familia (codigo_familia numeric PRIMARY KEY, "
+        admin->run(QStringLiteral("CREATE TABLE mavren_mat.t_familia (codigo_familia numeric PRIMARY KEY, "
                                    "sequencial_linha numeric, tipo_produto varchar(10), descricao varchar(50))"));
-        admin->exec(QStringLiteral("CREATE TABLE mavren_ven.t_linha (sequencial_linha numeric PRIMARY KEY, codigo_linha numeric, descricao varchar(50))"));
-        admin->exec(QStringLiteral("CREATE TABLE mavren_mat.t_motivo (id_motivo numeric PRIMARY KEY, descricao varchar(50), ativo numeric, tipo varchar(1))"));
-        admin->exec(QStringLiteral("CREATE SEQUENCE mavren_mat.t_sq_teste START WITH 41"));
-        admin->exec(QStringLiteral(
+        admin->run(QStringLiteral("CREATE TABLE mavren_ven.t_linha (sequencial_linha numeric PRIMARY KEY, codigo_linha numeric, descricao varchar(50))"));
+        admin->run(QStringLiteral("CREATE TABLE mavren_mat.t_motivo (id_motivo numeric PRIMARY KEY, descricao varchar(50), ativo numeric, tipo varchar(1))"));
+        admin->run(QStringLiteral("CREATE SEQUENCE mavren_mat.t_sq_teste START WITH 41"));
+        admin->run(QStringLiteral(
             "BEGIN "
             "INSERT INTO mavren_ven.t_linha VALUES (10, 500, 'Linha Bovina'); "
             "INSERT INTO mavren_mat.t_familia VALUES (7, 10, 'MP', 'Embalagens'); "
@@ -60,31 +60,31 @@ protected:
             "INSERT INTO mavren_mat.t_motivo VALUES (1, 'Avaria', 1, 'B'); "
             "INSERT INTO mavren_mat.t_motivo VALUES (2, 'Retorno', 1, 'D'); "
             "END;"));
-        admin->exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON mavren_mat.t_familia, mavren_ven.t_linha, "
+        admin->run(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON mavren_mat.t_familia, mavren_ven.t_linha, "
                                    "mavren_mat.t_motivo TO mavren_user"));
-        admin->exec(QStringLiteral("GRANT USAGE ON SEQUENCE mavren_mat.t_sq_teste TO mavren_user"));
+        admin->run(QStringLiteral("GRANT USAGE ON SEQUENCE mavren_mat.t_sq_teste TO mavren_user"));
         // A view whose column writes (it counts its reads), and a routine under a package's
         // name that does the same: what a look-up must never be able to run.
-        admin->exec(QStringLiteral("CREATE TABLE mavren_mat.t_contador (n numeric)"));
-        admin->exec(QStringLiteral("INSERT INTO mavren_mat.t_contador VALUES (0)"));
-        admin->exec(QStringLiteral(
+        admin->run(QStringLiteral("CREATE TABLE mavren_mat.t_contador (n numeric)"));
+        admin->run(QStringLiteral("INSERT INTO mavren_mat.t_contador VALUES (0)"));
+        admin->run(QStringLiteral(
             "CREATE FUNCTION mavren_mat.t_conta() RETURNS numeric LANGUAGE sql VOLATILE AS "
             "'UPDATE mavren_mat.t_contador SET n = n + 1 RETURNING n'"));
-        admin->exec(QStringLiteral("CREATE VIEW mavren_mat.t_familia_contada AS "
+        admin->run(QStringLiteral("CREATE VIEW mavren_mat.t_familia_contada AS "
                                    "SELECT codigo_familia, mavren_mat.t_conta() AS vezes FROM mavren_mat.t_familia"));
-        admin->exec(QStringLiteral("CREATE FUNCTION mavren.pkg_mavren__t_conta() RETURNS numeric LANGUAGE sql VOLATILE AS "
+        admin->run(QStringLiteral("CREATE FUNCTION mavren.pkg_mavren__t_conta() RETURNS numeric LANGUAGE sql VOLATILE AS "
                                    "'SELECT mavren_mat.t_conta()'"));
-        admin->exec(QStringLiteral("CREATE FUNCTION mavren.pkg_mavren__nextval() RETURNS numeric LANGUAGE sql VOLATILE AS "
+        admin->run(QStringLiteral("CREATE FUNCTION mavren.pkg_mavren__nextval() RETURNS numeric LANGUAGE sql VOLATILE AS "
                                    "'SELECT mavren_mat.t_conta()'"));
-        admin->exec(QStringLiteral("GRANT SELECT, UPDATE ON mavren_mat.t_contador TO mavren_user"));
-        admin->exec(QStringLiteral("GRANT SELECT ON mavren_mat.t_familia_contada TO mavren_user"));
+        admin->run(QStringLiteral("GRANT SELECT, UPDATE ON mavren_mat.t_contador TO mavren_user"));
+        admin->run(QStringLiteral("GRANT SELECT ON mavren_mat.t_familia_contada TO mavren_user"));
         admin->commit();
     }
 
     void SetUp() override
     {
         module = std::make_unique<TDataModule_Library>();
-        host = DbClient::host();
+        host = DbSession::host();
         module->Database1->adoptConnection(host->connection());
     }
 
@@ -95,7 +95,7 @@ protected:
     }
 
     std::unique_ptr<TDataModule_Library> module;
-    std::unique_ptr<DbClient> host;
+    std::unique_ptr<DbSession> host;
 };
 
 TEST_F(GlobalRoutines, GetNomeEmpresa)
@@ -121,11 +121,11 @@ TEST_F(GlobalRoutines, GetLogotipoEmpresaOfTheSessionsCompany)
 
 TEST_F(GlobalRoutines, GetLogotipoEmpresaGivesNoneForNullUnreadableOrFailure)
 {
-    host->exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(2); END;"));
+    host->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(2); END;"));
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr) << "Null logo";
-    host->exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(3); END;"));
+    host->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(3); END;"));
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr) << "bytes that are no picture";
-    host->exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(99); END;"));
+    host->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(99); END;"));
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr) << "no row";
     module->Database1->close();
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr) << "a database error";
@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
 // its reads) is refused by the server, and the session's own pending work stays as it was.
 TEST_F(GlobalRoutines, LookupsRunReadOnlyAndLeaveTheSessionsWorkAsItWas)
 {
-    host->exec(QStringLiteral("INSERT INTO mavren_mat.t_motivo VALUES (9, 'Pendente', 1, 'B')"));
+    host->run(QStringLiteral("INSERT INTO mavren_mat.t_motivo VALUES (9, 'Pendente', 1, 'B')"));
     for (const auto& lookup : std::initializer_list<std::function<void()>>{
              [] { BuscaCampo("mavren_mat.t_familia_contada", "vezes", "codigo_familia", "", 7.0); },
              [] { BuscaRegistro("mavren_mat.t_familia_contada", "vezes", "codigo_familia", "", 7.0); }}) {
@@ -241,7 +241,7 @@ TEST_F(GlobalRoutines, LookupsRunReadOnlyAndLeaveTheSessionsWorkAsItWas)
     EXPECT_EQ(BuscaCampo("mavren_mat.t_motivo", "descricao", "id_motivo", "", 9.0).toString(), QStringLiteral("Pendente"))
         << "the session's own pending row is read";
     EXPECT_EQ(GetParametroConfig("ATIVA_CAD_PRODUTO_SUPRIMENTO").toInt(), 1);
-    host->exec(QStringLiteral("UPDATE mavren_mat.t_motivo SET descricao = 'Gravado' WHERE id_motivo = 9"));
+    host->run(QStringLiteral("UPDATE mavren_mat.t_motivo SET descricao = 'Gravado' WHERE id_motivo = 9"));
     EXPECT_EQ(host->value(QStringLiteral("select descricao from mavren_mat.t_motivo where id_motivo = 9")).toString(),
               QStringLiteral("Gravado"))
         << "the session still writes after its look-ups";
@@ -274,7 +274,7 @@ TEST_F(GlobalRoutines, GetParametroConfig)
     EXPECT_TRUE(GetParametroConfig("FAIXA_NUMERICA_ATIVAR").isNull());
     EXPECT_THROW(GetParametroConfig("ATIVA_CAD_PRODUTO_SUPRIMENTO FROM mavren.senha_role --"), mavren::db::UsageError);
     EXPECT_THROW(GetParametroConfig("COLUNA_QUE_NAO_HA"), mavren::db::DatabaseError);
-    host->exec(QStringLiteral("delete from mavren.config_mavren"));
+    host->run(QStringLiteral("delete from mavren.config_mavren"));
     EXPECT_TRUE(GetParametroConfig("ATIVA_CAD_PRODUTO_SUPRIMENTO").isNull()) << "no row";
     host->rollback();
 }
@@ -282,9 +282,9 @@ TEST_F(GlobalRoutines, GetParametroConfig)
 TEST_F(GlobalRoutines, GetEmpresaAtual)
 {
     EXPECT_EQ(GetEmpresaAtual(), QVariant(1));
-    host->exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(2); END;"));
+    host->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(2); END;"));
     EXPECT_EQ(GetEmpresaAtual(), QVariant(2));
-    host->exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(NULL); END;"));
+    host->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(NULL); END;"));
     EXPECT_EQ(GetEmpresaAtual(), QVariant(0));
 }
 
@@ -326,7 +326,7 @@ TEST_F(GlobalRoutines, ProximoSequencialRefusesNamesThatAreNoSequence)
 TEST_F(GlobalRoutines, DataServidorIsTheServersClock)
 {
     // SYSDATE is the server's wall clock in the session's time zone: make it the local one.
-    host->exec(QStringLiteral("SET TIME ZONE INTERVAL '%1 seconds'").arg(QDateTime::currentDateTime().offsetFromUtc()));
+    host->run(QStringLiteral("SET TIME ZONE INTERVAL '%1 seconds'").arg(QDateTime::currentDateTime().offsetFromUtc()));
     const QDateTime server = DataServidor();
     ASSERT_TRUE(server.isValid());
     EXPECT_LE(std::abs(server.secsTo(QDateTime::currentDateTime())), 5);

@@ -9,31 +9,31 @@ namespace {
 
 struct Position {
     size_t index;  // counted from 1
-    const char* chave;
-    const char* coluna;
+    const char* key;
+    const char* column;
     const char* api;
-    TJSONTipoCampo tipo;
+    TJSONTipoCampo type;
 };
 
-void expectAt(const ListaDeDadosParaJSON& lista, const Position& p)
+void expectAt(const JsonFieldMap& map, const Position& p)
 {
     SCOPED_TRACE(p.index);
-    const auto& item = lista.at(p.index - 1);
-    EXPECT_EQ(item.chave, p.chave);
-    EXPECT_EQ(item.entrada->NomeColunaDataSet(), p.coluna);
-    EXPECT_EQ(item.entrada->NomeColunaAPI(), p.api);
-    EXPECT_EQ(item.entrada->TipoDoCampoJSON(), p.tipo);
+    const auto& item = map.at(p.index - 1);
+    EXPECT_EQ(item.key, p.key);
+    EXPECT_EQ(item.entry->NomeColunaDataSet(), p.column);
+    EXPECT_EQ(item.entry->NomeColunaAPI(), p.api);
+    EXPECT_EQ(item.entry->TipoDoCampoJSON(), p.type);
 }
 
 } // namespace
 
 TEST(BankSlipFieldMap, ListSizes)
 {
-    EXPECT_EQ(ListaTitulo().count(), 58u);
-    EXPECT_EQ(ListaTipoImpressao().count(), 1u);
-    EXPECT_EQ(ListaCedente().count(), 11u);
-    EXPECT_EQ(ListaConta().count(), 10u);
-    EXPECT_EQ(ListaConvenio().count(), 15u);
+    EXPECT_EQ(titleFieldMap().count(), 58u);
+    EXPECT_EQ(printTypeFieldMap().count(), 1u);
+    EXPECT_EQ(assignorFieldMap().count(), 11u);
+    EXPECT_EQ(accountFieldMap().count(), 10u);
+    EXPECT_EQ(agreementFieldMap().count(), 15u);
 }
 
 TEST(BankSlipFieldMap, TitleListInOrder)
@@ -50,18 +50,18 @@ TEST(BankSlipFieldMap, TitleListInOrder)
              Position{40, "", "", "TituloCodBaixaDevolucao", T::tpString},
              Position{58, "", "", "TituloTipoCobranca", T::tpString},
          })
-        expectAt(ListaTitulo(), p);
+        expectAt(titleFieldMap(), p);
 }
 
 TEST(BankSlipFieldMap, OnlyTheValueIsMoney)
 {
     size_t money = 0;
-    for (size_t i = 0; i < ListaTitulo().count(); ++i) {
-        if (ListaTitulo().at(i).entrada->TipoDoCampoJSON() == T::tpMoney) {
+    for (size_t i = 0; i < titleFieldMap().count(); ++i) {
+        if (titleFieldMap().at(i).entry->TipoDoCampoJSON() == T::tpMoney) {
             ++money;
-            EXPECT_EQ(ListaTitulo().at(i).chave, "VALOR");
+            EXPECT_EQ(titleFieldMap().at(i).key, "VALOR");
         } else {
-            EXPECT_EQ(ListaTitulo().at(i).entrada->TipoDoCampoJSON(), T::tpString);
+            EXPECT_EQ(titleFieldMap().at(i).entry->TipoDoCampoJSON(), T::tpString);
         }
     }
     EXPECT_EQ(money, 1u);
@@ -69,26 +69,26 @@ TEST(BankSlipFieldMap, OnlyTheValueIsMoney)
 
 TEST(BankSlipFieldMap, KeyedListsCarryOnlyTheirType)
 {
-    expectAt(ListaTipoImpressao(), {1, "TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao",
+    expectAt(printTypeFieldMap(), {1, "TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao",
                                     T::tpInteger});
-    expectAt(ListaCedente(), {1, "CedenteRazaoSocial", "", "", T::tpString});
-    expectAt(ListaCedente(), {11, "CedenteEmail", "", "", T::tpString});
-    expectAt(ListaConta(), {8, "ContaCodigoEmpresa", "", "", T::tpString});
-    expectAt(ListaConta(), {9, "ContaValidacaoAtiva", "", "", T::tpBoolean});
-    expectAt(ListaConta(), {10, "ContaImpressaoAtualizada", "", "", T::tpBoolean});
-    expectAt(ListaConvenio(), {6, "ConvenioReiniciarDiariamente", "", "", T::tpBoolean});
-    expectAt(ListaConvenio(), {7, "ConvenioNumeroRemessa", "", "", T::tpString});
-    expectAt(ListaConvenio(), {9, "Conta", "", "", T::tpInteger});
-    expectAt(ListaConvenio(), {10, "ConvenioDensidaDeRemessa", "", "", T::tpInteger});
-    expectAt(ListaConvenio(), {15, "ConvenioNossoNumeroBanco", "", "", T::tpBoolean});
+    expectAt(assignorFieldMap(), {1, "CedenteRazaoSocial", "", "", T::tpString});
+    expectAt(assignorFieldMap(), {11, "CedenteEmail", "", "", T::tpString});
+    expectAt(accountFieldMap(), {8, "ContaCodigoEmpresa", "", "", T::tpString});
+    expectAt(accountFieldMap(), {9, "ContaValidacaoAtiva", "", "", T::tpBoolean});
+    expectAt(accountFieldMap(), {10, "ContaImpressaoAtualizada", "", "", T::tpBoolean});
+    expectAt(agreementFieldMap(), {6, "ConvenioReiniciarDiariamente", "", "", T::tpBoolean});
+    expectAt(agreementFieldMap(), {7, "ConvenioNumeroRemessa", "", "", T::tpString});
+    expectAt(agreementFieldMap(), {9, "Conta", "", "", T::tpInteger});
+    expectAt(agreementFieldMap(), {10, "ConvenioDensidaDeRemessa", "", "", T::tpInteger});
+    expectAt(agreementFieldMap(), {15, "ConvenioNossoNumeroBanco", "", "", T::tpBoolean});
 }
 
 TEST(BankSlipFieldMap, FindByKey)
 {
-    ASSERT_NE(ListaTitulo().find("CEP"), nullptr);
-    EXPECT_EQ(ListaTitulo().find("CEP")->NomeColunaAPI(), "SacadoEnderecoCep");
-    EXPECT_EQ(ListaTitulo().find("NAO_EXISTE"), nullptr);
-    ASSERT_NE(ListaConvenio().find("ConvenioApiSecret"), nullptr);
+    ASSERT_NE(titleFieldMap().find("CEP"), nullptr);
+    EXPECT_EQ(titleFieldMap().find("CEP")->NomeColunaAPI(), "SacadoEnderecoCep");
+    EXPECT_EQ(titleFieldMap().find("NAO_EXISTE"), nullptr);
+    ASSERT_NE(agreementFieldMap().find("ConvenioApiSecret"), nullptr);
 }
 
 TEST(BankSlipFieldMap, EntryPropertiesAreWritable)

@@ -2,23 +2,14 @@
 #include "integration/row_json.h"
 #include "integration/webhook_protocol.h"
 
-#include <gtest/gtest.h>
+#include "tests/support/fixtures.h"
 
-#include <fstream>
-#include <sstream>
+#include <gtest/gtest.h>
 
 using namespace mavren::integration;
 using Kind = RowColumn::Kind;
 
 namespace {
-
-std::string golden(const std::string& name)
-{
-    std::ifstream file(std::string(MAVREN_SOURCE_DIR) + "/tests/integration/golden/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 QVariant nullOf(QMetaType::Type type) { return QVariant(QMetaType(type)); }
 
@@ -39,7 +30,7 @@ TEST(ProductDocument, MatchesTheGoldenDocumentWithNulls)
     const Row row = produto(1234.0, nullOf(QMetaType::QString), "M", QVariant(), 3.0, nullOf(QMetaType::Double),
                             QVariant());
     const std::string document = documentoProduto(RetornaOperacao("U"), "1234", rowToJson(row)).dump();
-    EXPECT_EQ(document, golden("produto_com_nulos.json"));
+    mavren::test::expectGolden(QStringLiteral("integration/produto_com_nulos.json"), QByteArray::fromStdString(document));
 }
 
 TEST(ProductDocument, MembersInDocumentOrderAndColumnOrder)

@@ -1,6 +1,7 @@
 #include "integration/Webhooks.API.Produtos.h"
 #include "integration/webhook_protocol.h"
 #include "tests/integration/webhook_fixture.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/http/http_test_server.h"
 
 #include "platform/db/database.h"
@@ -10,9 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <fstream>
 #include <functional>
-#include <sstream>
 
 using namespace mavren::integration;
 using mavren::db::Query;
@@ -20,16 +19,6 @@ using mavren::test::HttpTestServer;
 using mavren::test::TestReply;
 
 namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-std::string golden(const std::string& name)
-{
-    std::ifstream file(std::string(MAVREN_SOURCE_DIR) + "/tests/integration/golden/" + name, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
 
 class ProductPost : public WebhookDatabase {
 protected:
@@ -71,13 +60,13 @@ TEST_F(ProductPost, ChangeIsPostedWithPostAsTheGoldenDocument)
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path, "/produtos");
     EXPECT_EQ(request.header("Content-Type"), "application/json");
-    EXPECT_EQ(request.body, golden("produto_com_nulos.json"));
+    EXPECT_EQ(request.body, mavren::test::readFixture(QStringLiteral("integration/produto_com_nulos.json")).toStdString());
 
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].identificador, QStringLiteral("ALTERAÇÃO"));
     EXPECT_EQ(rows[0].chave, QStringLiteral("1234"));
-    EXPECT_EQ(rows[0].jsonEnvio.toStdString(), golden("produto_com_nulos.json"));
+    EXPECT_EQ(rows[0].jsonEnvio.toStdString(), mavren::test::readFixture(QStringLiteral("integration/produto_com_nulos.json")).toStdString());
     EXPECT_EQ(rows[0].situacao, QStringLiteral("Integração Concluida"));
 }
 
@@ -245,7 +234,7 @@ TEST_F(ProductPost, ApiNameOnlyContainingTheWordGivesTheMissingAddressError)
     HttpTestServer server;
     configure(server.baseUrl(), QStringLiteral("ZelmarWebhooksHomologacao"));
     hostWrites("insert into mavren_mat.material (codigo_material, nome) values (900015, 'Sal')");
-    EXPECT_EQ(postProduto("900015", "I"), q(RetornaJsonErro("URL API não informado.")));
+    EXPECT_EQ(postProduto("900015", "I"), QString::fromStdString(RetornaJsonErro("URL API não informado.")));
     host().rollback();
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_TRUE(logRows().empty());

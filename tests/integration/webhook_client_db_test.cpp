@@ -20,8 +20,6 @@ using mavren::test::TestReply;
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
 const nlohmann::ordered_json kDocumento = {{"documento", "Produtos"}, {"id_integracao", 900001}};
 const QString kEnvio = QStringLiteral(R"({"documento":"Produtos","id_integracao":900001})");
 
@@ -135,7 +133,7 @@ TEST_P(WebhookExchange, IsLoggedByItsStatusAndOutlivesTheHostsRollback)
 
     EXPECT_EQ(p.falha.has_value(), c.falha) << (p.falha ? p.falha->toStdString() : p.resultado.toStdString());
     const QString resultado = c.resultado ? QString::fromUtf8(c.resultado)
-                                          : q(RetornaJsonErro(p.falha.value_or(QString()).toStdString()));
+                                          : QString::fromStdString(RetornaJsonErro(p.falha.value_or(QString()).toStdString()));
     if (p.falha) {
         EXPECT_FALSE(p.falha->isEmpty());
         EXPECT_FALSE(p.falha->contains(kSenhaApi));
@@ -214,7 +212,7 @@ TEST_F(WebhookClient, SendsTheDocumentToTheAddressWithoutItsTrailingSlash)
     const auto request = server.requests().front();
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path, "/produtos");
-    EXPECT_EQ(q(request.body), kEnvio);
+    EXPECT_EQ(QString::fromStdString(request.body), kEnvio);
     // The stored credentials are trimmed.
     EXPECT_EQ(request.header("Authorization"),
               "Basic " + QByteArray("zelmar:").append(kSenhaApi).toBase64().toStdString());
@@ -236,7 +234,7 @@ TEST_F(WebhookClient, RefusedAnswerFailsWithItsMessageAndIsNeverLoggedAsASuccess
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0].jsonRetorno, QStringLiteral(R"({"status":"ERRO","message":"NCM não informado"})"));
     EXPECT_EQ(rows[0].situacao, kCliente);
-    EXPECT_EQ(rows[1].jsonRetorno, q(RetornaJsonErro("NCM não informado")));
+    EXPECT_EQ(rows[1].jsonRetorno, QString::fromStdString(RetornaJsonErro("NCM não informado")));
     EXPECT_EQ(rows[1].mensagemRetorno, rows[1].jsonRetorno);
     EXPECT_EQ(rows[1].situacao, kCliente);
     EXPECT_EQ(rows[1].resolve, 1);
@@ -310,7 +308,7 @@ TEST_F(WebhookClient, ExactApiNameIsNeededForThePost)
     EXPECT_TRUE(conexao.RecursoHabilitado("zelmarwebhooks", "PRODUTOS"));
     const Post p = post("900004");
     EXPECT_FALSE(p.falha);
-    EXPECT_EQ(p.resultado, q(RetornaJsonErro("URL API não informado.")));
+    EXPECT_EQ(p.resultado, QString::fromStdString(RetornaJsonErro("URL API não informado.")));
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_TRUE(logRows().empty());
 }
@@ -321,7 +319,7 @@ TEST_F(WebhookClient, ApiWithoutAddressIsNotPosted)
     run("update mavren_mat.integracao_api set url = null");
     TConexao conexao;
     EXPECT_FALSE(conexao.RecursoHabilitado("ZelmarWebhooks", "Produtos"));
-    EXPECT_EQ(post("900005").resultado, q(RetornaJsonErro("URL API não informado.")));
+    EXPECT_EQ(post("900005").resultado, QString::fromStdString(RetornaJsonErro("URL API não informado.")));
     EXPECT_TRUE(logRows().empty());
 }
 

@@ -1,6 +1,7 @@
 #include "tests/integration/webhook_fixture.h"
 
 #include "tests/support/http/http_test_server.h"
+#include "tests/support/sql.h"
 #include "tests/support/test_database.h"
 
 #include "platform/db/database.h"
@@ -13,12 +14,6 @@ using mavren::db::Query;
 using mavren::test::TestCertificates;
 using mavren::test::TestDatabase;
 
-namespace {
-
-QString q(const std::string& s) { return QString::fromStdString(s); }
-
-} // namespace
-
 void WebhookDatabase::SetUp()
 {
     ::setenv("MAVREN_SETTINGS_FILE", MAVREN_SOURCE_DIR "/db/settings.conf", 1);
@@ -27,8 +22,8 @@ void WebhookDatabase::SetUp()
     m_dataModule = std::make_unique<TDataModule_Library>();
     DataModule_Library = m_dataModule.get();
     host().setParams({
-        "SERVER NAME=" + q(TestDatabase::loginConninfo()),
-        "USER NAME=" + q(TestDatabase::setting("MAVREN_LOGIN_USER")),
+        "SERVER NAME=" + QString::fromStdString(TestDatabase::loginConninfo()),
+        "USER NAME=" + QString::fromStdString(TestDatabase::setting("MAVREN_LOGIN_USER")),
         "PASSWORD=",
         "DEFAULT COMPANY=1",
     });
@@ -36,7 +31,7 @@ void WebhookDatabase::SetUp()
 
     m_admin = std::make_unique<Database>();
     m_admin->setSession(nullptr);
-    m_admin->setParams({"SERVER NAME=" + q(TestDatabase::conninfo())});
+    m_admin->setParams({"SERVER NAME=" + QString::fromStdString(TestDatabase::conninfo())});
     m_admin->open();
     run("delete from mavren_mat.integracao_log");
     run("delete from mavren_mat.integracao_recurso");
@@ -54,27 +49,20 @@ void WebhookDatabase::TearDown()
 
 void WebhookDatabase::run(const QString& sql)
 {
-    Query x;
-    x.setDatabase(m_admin.get());
-    x.setSql(sql);
-    x.exec();
+    mavren::test::run(*m_admin, sql);
     m_admin->commit();
 }
 
 QVariant WebhookDatabase::value(const QString& sql)
 {
-    Query x;
-    x.setDatabase(m_admin.get());
-    x.setSql(sql);
-    x.open();
-    const QVariant v = x.isEmpty() ? QVariant() : x.field(0).value();
+    const QVariant v = mavren::test::value(*m_admin, sql);
     m_admin->commit();
     return v;
 }
 
 void WebhookDatabase::configure(const std::string& url, const QString& nomeApi)
 {
-    run("insert into mavren_mat.integracao_api values (1, '" + nomeApi + "', '" + q(url) + "/', ' zelmar ', ' "
+    run("insert into mavren_mat.integracao_api values (1, '" + nomeApi + "', '" + QString::fromStdString(url) + "/', ' zelmar ', ' "
         + kSenhaApi + " ')");
     run("insert into mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
         "stored_procedure) values (1, 1, 'Produtos', 'produtos')");
@@ -82,7 +70,7 @@ void WebhookDatabase::configure(const std::string& url, const QString& nomeApi)
 
 void WebhookDatabase::setUrl(const std::string& url)
 {
-    run("update mavren_mat.integracao_api set url = '" + q(url) + "'");
+    run("update mavren_mat.integracao_api set url = '" + QString::fromStdString(url) + "'");
 }
 
 std::vector<WebhookDatabase::LogRow> WebhookDatabase::logRows()

@@ -6,14 +6,13 @@
 #include "integration/webhook_protocol.h"
 #include "tests/integration/webhook_fixture.h"
 #include "tests/support/http/http_test_server.h"
+#include "tests/support/pg_session.h"
 #include "tests/support/silent_peer.h"
 #include "tests/support/test_database.h"
 
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/ui/library_application.h"
-
-#include <libpq-fe.h>
 
 #include <gtest/gtest.h>
 
@@ -29,6 +28,7 @@
 
 using namespace mavren::integration;
 using mavren::test::HttpTestServer;
+using mavren::test::PgSession;
 using mavren::test::RecordedRequest;
 using mavren::test::SilentPeer;
 using mavren::test::TestDatabase;
@@ -38,22 +38,17 @@ namespace {
 
 const nlohmann::ordered_json kDocumento = {{"documento", "Produtos"}, {"id_integracao", 900101}};
 
-// A superuser session of its own, for the server's thread of the test HTTP server.
+// The cluster's superuser in a session of its own (the test HTTP server's thread opens one too).
 class Superuser {
 public:
-    Superuser() : m_conn(PQconnectdb(TestDatabase::conninfo().c_str())) {}
-    ~Superuser() { PQfinish(m_conn); }
-    std::string value(const std::string& sql)
+    std::string value(const std::string& sql, const PgSession::Params& params = {})
     {
-        PGresult* r = PQexec(m_conn, sql.c_str());
-        const std::string v = PQresultStatus(r) == PGRES_TUPLES_OK && PQntuples(r) > 0 ? PQgetvalue(r, 0, 0) : "";
-        PQclear(r);
-        return v;
+        return m_session.value(sql, params).value_or("");
     }
     // Ends a backend and waits until the server has let it go.
     void terminate(int pid)
     {
-        value("SELECT pg_terminate_backend(" + std::to_string(pid) + ")");
+        value("SELECT pg_terminate_backend($1)", {std::to_string(pid)});
         for (int i = 0; i < 100 && isRunning(pid); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
@@ -61,14 +56,15 @@ public:
     // than the host's session.
     int clientBackend(int hostPid)
     {
-        return std::atoi(value("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND usename = '"
-                               + TestDatabase::setting("MAVREN_LOGIN_USER") + "' AND pid <> " + std::to_string(hostPid))
+        return std::atoi(value("SELECT pid FROM pg_stat_activity WHERE datname = current_database() AND usename = $1 "
+                               "AND pid <> $2",
+                               {TestDatabase::setting("MAVREN_LOGIN_USER"), std::to_string(hostPid)})
                              .c_str());
     }
-    bool isRunning(int pid) { return value("SELECT count(*) FROM pg_stat_activity WHERE pid = " + std::to_string(pid)) != "0"; }
+    bool isRunning(int pid) { return value("SELECT count(*) FROM pg_stat_activity WHERE pid = $1", {std::to_string(pid)}) != "0"; }
 
 private:
-    PGconn* m_conn;
+    PgSession m_session = PgSession::superuser();
 };
 
 struct Post {

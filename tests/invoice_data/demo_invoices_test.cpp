@@ -21,7 +21,7 @@ protected:
         ASSERT_TRUE(in) << "db/demo/40_invoices.sql not found";
         std::stringstream sql;
         sql << in.rdbuf();
-        db().exec(sql.str());
+        db().script(sql.str());
     }
 };
 
@@ -144,10 +144,11 @@ TEST_F(DemoInvoicesTest, SelfNumberingCompaniesHaveTheirCounters)
 
 // The other layouts' own statements (as those layouts write them, outer joins and the derived
 // table's alias rewritten by hand) find their tables and columns, and the demo rows they need.
-TEST_F(DemoInvoicesTest, OtherLayoutsStatementsFindTheirTablesColumnsAndDemoRows)
+
+// Holdrave: the rural property; missing district, city and state come back as "null".
+TEST_F(DemoInvoicesTest, HoldraveFindsTheRuralPropertyWithNullTexts)
 {
-    // Holdrave: the rural property; missing district, city and state come back as "null".
-    Rows r = db().query(
+    const Rows r = db().query(
         "select /*PRG# 1688*/ endereco, nvl(bairro,'null') bairro, "
         "DECODE(INSCRICAO_ESTADUAL, NULL, INSCRICAO_PRODUTOR, INSCRICAO_ESTADUAL) INSCRICAO_PRODUTOR, CNPJ, "
         "nvl(cidade, 'null') cidade, cep, nvl(uf, 'null') uf, id_propriedade_rural "
@@ -157,9 +158,12 @@ TEST_F(DemoInvoicesTest, OtherLayoutsStatementsFindTheirTablesColumnsAndDemoRows
     EXPECT_EQ(r.text(0, "cidade"), "null");
     EXPECT_EQ(r.text(0, "uf"), "null");
     EXPECT_EQ(r.text(0, "inscricao_produtor"), "285123456");
+}
 
-    // HoldraveNovo items: the state join adds no rows; IPI columns; null ICMS rates on 4701.
-    r = db().query(
+// HoldraveNovo items: the state join adds no rows; IPI columns; null ICMS rates on 4701.
+TEST_F(DemoInvoicesTest, HoldraveNovoItemsWithIpiAndNullIcmsRates)
+{
+    const Rows r = db().query(
         "SELECT /*PRG# 1688*/ I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM VALOR_UNITARIO, I.VALOR_TOTAL, "
         "M.CODIGO_MATERIAL, M.NOME, C.CODIGO_NCM, I.CODIGO_SITUACAO_TRIBUTARIA, 0 DESCONTO, I.ICMS ALIQUOTA_ICMS, "
         "I.IPI ALIQUOTA_IPI, I.VALOR_IPI FROM MAVREN_MAT.ITEM_ENTRADA I "
@@ -170,9 +174,12 @@ TEST_F(DemoInvoicesTest, OtherLayoutsStatementsFindTheirTablesColumnsAndDemoRows
     ASSERT_EQ(r.size(), 21);
     EXPECT_FALSE(r.at(0, "ALIQUOTA_ICMS").has_value());
     EXPECT_DOUBLE_EQ(r.number(0, "ALIQUOTA_IPI"), 10);
+}
 
-    // Holdrave and Sapdorin master: the client by the host form's code, the invoice's carrier or
-    // the form's one; 4707 has none of its own.
+// Holdrave and Sapdorin master: the client by the host form's code, the invoice's carrier or
+// the form's one; 4707 has none of its own.
+TEST_F(DemoInvoicesTest, SelfNumberedMasterTakesTheClientAndTheCarrier)
+{
     const std::string selfNumbered =
         "SELECT NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA, NOTA_ENTRADA.SITUACAO, NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO, "
         "CLIENTE.RAZAO_SOCIAL RAZAO_SOCIAL_CLIENTE, CLIENTE.NOME_FANTAZIA, CLIENTE.CGC CGC_CLIENTE, CLIENTE.FAX, "
@@ -187,15 +194,18 @@ TEST_F(DemoInvoicesTest, OtherLayoutsStatementsFindTheirTablesColumnsAndDemoRows
         "WHERE CLIENTE.CODIGO_CLIENTE = $2 AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = $1 "
         "AND ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA) OR "
         "( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA IS NULL) and (TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = $3) ) )";
-    r = db().query(selfNumbered, {"4707", "202", "3"});
+    const Rows r = db().query(selfNumbered, {"4707", "202", "3"});
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.text(0, "RAZAO_SOCIAL_TRANSPORTADORA"), "Expresso Oeste Cargas Ltda");
     EXPECT_EQ(db().query(selfNumbered, {"4707", "202", Value{}}).size(), 0);
     EXPECT_EQ(db().query(selfNumbered, {"4604", "203", Value{}}).text(0, "CEP_CLIENTE"), "");
+}
 
-    // The numbering: counter, invoice with the chosen property, stock ledger of its items.
-    db().exec("LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
-    r = db().query("Select /*PRG# 1688*/ Max(sequencia_nota) + 1 proxima_nota from mavren_mat.nota_saida_sequencia "
+// The numbering: counter, invoice with the chosen property, stock ledger of its items.
+TEST_F(DemoInvoicesTest, SelfNumberingWritesTheCounterTheInvoiceAndTheStockLedger)
+{
+    db().script("LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
+    Rows r = db().query("Select /*PRG# 1688*/ Max(sequencia_nota) + 1 proxima_nota from mavren_mat.nota_saida_sequencia "
                    "where codigo_empresa = $1", {"6"});
     EXPECT_EQ(r.number(0, "proxima_nota"), 1000000);
     db().query("UPDATE /*PRG# 1688*/ MAVREN_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = $1 WHERE CODIGO_EMPRESA = $2",
@@ -207,9 +217,12 @@ TEST_F(DemoInvoicesTest, OtherLayoutsStatementsFindTheirTablesColumnsAndDemoRows
                {"1000001", "4701"});
     r = db().query("SELECT count(*) n FROM mavren_mat.conta_corrente_estoque WHERE documento = 1000001");
     EXPECT_EQ(r.number(0, "n"), 21);
+}
 
-    // Quenrol: goods through the sales product's fiscal class, services, and the ISS credited.
-    r = db().query(
+// Quenrol: goods through the sales product's fiscal class, services, and the ISS credited.
+TEST_F(DemoInvoicesTest, QuenrolGoodsTakeTheProductsFiscalClassAndTheIssIsCredited)
+{
+    Rows r = db().query(
         "SELECT M.TIPO_MATERIAL, C.CODIGO_CLASSIFICACAO FROM MAVREN_MAT.ITEM_ENTRADA I "
         "JOIN MAVREN_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
         "LEFT JOIN MAVREN_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL "
@@ -220,9 +233,12 @@ TEST_F(DemoInvoicesTest, OtherLayoutsStatementsFindTheirTablesColumnsAndDemoRows
     r = db().query("SELECT SUM(NVL(T.IMPOSTO_CREDITADO,0)) VALOR_ISS FROM MAVREN_MAT.TRIBUTACAO_ENTRADA T "
                    "WHERE T.CODIGO_TIPO_IMPOSTO = 11 AND T.SEQUENCIAL_NOTA_ENTRADA = $1", {"4303"});
     EXPECT_GT(r.number(0, "VALOR_ISS"), 0);
+}
 
-    // Merlune and OsquineCP: the sales parameters of a company; company 7 has none.
-    r = db().query("SELECT * FROM MAVREN_VEN.PARAMETROS WHERE CODIGO_EMPRESA = $1", {"1"});
+// Merlune and OsquineCP: the sales parameters of a company; company 7 has none.
+TEST_F(DemoInvoicesTest, MerluneAndOsquineReadTheCompanysSalesParameters)
+{
+    const Rows r = db().query("SELECT * FROM MAVREN_VEN.PARAMETROS WHERE CODIGO_EMPRESA = $1", {"1"});
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.number(0, "IMPRIME_TIPO_NOTA"), 2);
     EXPECT_EQ(r.number(0, "CONTROLA_NUMERACAO_NOTA"), 0);

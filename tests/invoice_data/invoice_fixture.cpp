@@ -318,22 +318,22 @@ std::string bindNumber(double value)
 void InvoiceDataTest::SetUp()
 {
     m_db = std::make_unique<PgSession>(TestDatabase::conninfo());
-    db().exec("BEGIN");
+    db().script("BEGIN");
     // orafce's Oracle functions (DECODE, NVL, SUBSTR from 0) ahead of PostgreSQL's, as the
     // driver's sessions have them.
-    db().exec("SET LOCAL search_path = oracle, pg_catalog, public");
+    db().script("SET LOCAL search_path = oracle, pg_catalog, public");
     loadData();
 }
 
 void InvoiceDataTest::loadData()
 {
-    db().exec(fixtureSql);
+    db().script(fixtureSql);
 }
 
 void InvoiceDataTest::TearDown()
 {
     if (m_db)
-        db().exec("ROLLBACK");
+        db().script("ROLLBACK");
 }
 
 Rows InvoiceDataTest::master(double sequencial)

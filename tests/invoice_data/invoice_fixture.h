@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/invoice_data/pg_session.h"
+#include "tests/support/pg_session.h"
 
 #include <gtest/gtest.h>
 

@@ -273,15 +273,15 @@ TEST(InvoiceDataRights, ApplicationRoleRunsThePrintStatements)
 {
     PgSession app(TestDatabase::loginConninfo());
     app.query("SELECT mavren.set_role_identified('MAVREN_USER', $1)", {TestDatabase::setting("MAVREN_USER_PASSWORD")});
-    app.exec("BEGIN");
-    app.exec("SET LOCAL search_path = oracle, pg_catalog, public");
+    app.script("BEGIN");
+    app.script("SET LOCAL search_path = oracle, pg_catalog, public");
     EXPECT_EQ(app.query(runnable(invoice_sql::masterOracle, invoice_sql::masterPostgres), {"1"}).size(), 0);
     EXPECT_EQ(app.query(runnable(invoice_sql::masterClientOracle, invoice_sql::masterClientPostgres), {"1"}).size(), 0);
     EXPECT_EQ(app.query(runnable(invoice_sql::itemsOracle, invoice_sql::itemsPostgres), {"1"}).size(), 0);
     EXPECT_EQ(app.query(mavren::sql::translate(invoice_sql::instalmentsOracle).statements.at(0).text, {"1"}).size(), 0);
     app.query(mavren::sql::translate(invoice_sql::markingUpdateOracle).statements.at(0).text, {"1"});
-    app.exec("LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
-    app.exec("ROLLBACK");
+    app.script("LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
+    app.script("ROLLBACK");
 }
 
 } // namespace

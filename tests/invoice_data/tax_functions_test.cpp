@@ -61,7 +61,7 @@ TEST_F(InvoiceDataTest, TaxFunctionsSumTheInvoicesItems)
 
 TEST_F(InvoiceDataTest, NatureTieGoesToTheLowestCode)
 {
-    db().exec("INSERT INTO mavren_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, "
+    db().script("INSERT INTO mavren_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, "
               "valor_total, codigo_natureza_operacao) VALUES (90121, 9012, 9701, 50, 1556), (90122, 9012, 9702, 50, 1102), "
               "(90123, 9012, 9703, 999, NULL)");
     const Rows r = db().query("SELECT mavren_mat.f_natureza_operacao(9012) natureza");

@@ -1,12 +1,11 @@
 // The grid listing report: the column layout rules as a table, and a listing of a real grid
 // printed to PDF whose text is read back with pdftotext.
-#include "tests/support/test_database.h"
+#include "tests/support/db_session.h"
+#include "tests/support/pdf_text.h"
 #include "tests/support/ui/modal_helper.h"
 
 #include "framework/U_Listagem5.h"
-#include "platform/db/connection.h"
 #include "platform/db/data_source.h"
-#include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "platform/ui/data/data_grid.h"
 
@@ -17,7 +16,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -42,7 +40,7 @@ TEST_P(ListingLayout, PlacesTurnsAndDrops)
     QList<int> lefts;
     for (int i = 0; i < GetParam().widths.size(); ++i) {
         const QString field = QStringLiteral("F%1").arg(i);
-        const bool kept = report.AdicionaColuna(field, field, GetParam().widths[i], Qt::AlignRight);
+        const bool kept = report.addColumn(field, field, GetParam().widths[i], Qt::AlignRight);
         int left = -1;
         if (kept) {
             left = report.DetailBand1.printables.back()->rect.x();
@@ -74,32 +72,19 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        connection = std::make_unique<mavren::db::Connection>();
-        connection->open(QString::fromStdString(TestDatabase::conninfo()));
-        database = std::make_unique<mavren::db::Database>(QStringLiteral("Data_Base"));
-        database->adoptConnection(connection.get());
-        query.setDatabase(database.get());
+        session = DbSession::dataBase();
+        query.setDatabase(&session->database());
         source.setDataSet(&query);
         grid.setDataSource(&source);
     }
     void TearDown() override
     {
         query.close();
-        database.reset();
-        connection.reset();
+        session.reset();
         WidgetTest::TearDown();
     }
 
-    static QString pdfText(const QString& file)
-    {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), file, QStringLiteral("-")});
-        EXPECT_TRUE(p.waitForFinished(30000));
-        return QString::fromUtf8(p.readAllStandardOutput());
-    }
-
-    std::unique_ptr<mavren::db::Connection> connection;
-    std::unique_ptr<mavren::db::Database> database;
+    std::unique_ptr<DbSession> session;
     mavren::db::Query query;
     mavren::db::DataSource source;
     mavren::ui::DataGrid grid;
@@ -177,12 +162,6 @@ TEST_F(ListingPdfTest, EmptyDatasetAndNoDatasetStillPrintThePageLayout)
 
 TEST_F(ListingPdfTest, LogoOfTheCurrentCompanyIsLoadedOnceAndItsAbsenceLeavesAnEmptyArea)
 {
-    const auto exec = [this](const QString& sql) {
-        mavren::db::Query q;
-        q.setDatabase(database.get());
-        q.setSql(sql);
-        q.exec();
-    };
     // Company 77 has a 3 x 2 red logo, company 78 none.
     QImage logo(3, 2, QImage::Format_RGB32);
     logo.fill(Qt::red);
@@ -190,11 +169,11 @@ TEST_F(ListingPdfTest, LogoOfTheCurrentCompanyIsLoadedOnceAndItsAbsenceLeavesAnE
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     ASSERT_TRUE(logo.save(&buffer, "PNG"));
-    exec(QStringLiteral("DELETE FROM MAVREN_FIS.EMPRESA WHERE CODIGO_EMPRESA IN (77, 78)"));
-    exec(QStringLiteral("INSERT INTO MAVREN_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) "
+    session->run(QStringLiteral("DELETE FROM MAVREN_FIS.EMPRESA WHERE CODIGO_EMPRESA IN (77, 78)"));
+    session->run(QStringLiteral("INSERT INTO MAVREN_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) "
                         "VALUES (77, 'COM LOGO', pg_catalog.decode('%1', 'hex')), (78, 'SEM LOGO', NULL)")
              .arg(QString::fromLatin1(png.toHex())));
-    exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(77); END;"));
+    session->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(77); END;"));
 
     TF_Listagem5 report;
     EXPECT_EQ(report.QRImage1->tag, 0);
@@ -207,7 +186,7 @@ TEST_F(ListingPdfTest, LogoOfTheCurrentCompanyIsLoadedOnceAndItsAbsenceLeavesAnE
     report.QRBand2BeforePrint();
     EXPECT_EQ(report.QRImage1->picture.size(), QSize(4, 4)) << "loaded a second time";
 
-    exec(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(78); END;"));
+    session->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(78); END;"));
     TF_Listagem5 withoutLogo;
     withoutLogo.QRBand2BeforePrint();
     EXPECT_EQ(withoutLogo.QRImage1->tag, 1);

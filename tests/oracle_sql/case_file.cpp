@@ -29,6 +29,51 @@ std::string joinLines(const std::vector<std::string>& lines)
     return out;
 }
 
+// Puts one section's lines into its case.
+void applySection(TranslatorCase& c, const std::string& section, const std::string& sectionArgs,
+                  std::vector<std::string> lines, const std::string& file)
+{
+    // Blank lines separate cases; a section never ends with one.
+    while (!lines.empty() && lines.back().empty())
+        lines.pop_back();
+    const std::string text = joinLines(lines);
+    if (section == "oracle") {
+        c.oracle = text;
+    } else if (section == "postgres") {
+        ExpectedStatement st{"sql", text, words(sectionArgs), {}, false};
+        c.statements.push_back(st);
+    } else if (section == "commit" || section == "rollback") {
+        c.statements.push_back({section, {}, {}, {}, false});
+    } else if (section == "redacted") {
+        if (c.statements.empty())
+            throw std::runtime_error(file + ": redacted before a statement");
+        c.statements.back().redacted = text;
+        c.statements.back().hasRedacted = true;
+    } else if (section == "error") {
+        c.error = text;
+        c.expectsError = true;
+    } else if (section == "setup") {
+        c.setup += (c.setup.empty() ? "" : "\n") + text;
+    } else if (section == "binds") {
+        for (const std::string& l : lines) {
+            const auto eq = l.find('=');
+            if (eq == std::string::npos)
+                throw std::runtime_error(file + ": bind line without '=': " + l);
+            c.binds.emplace_back(l.substr(0, eq), l.substr(eq + 1));
+        }
+    } else if (section == "count") {
+        c.count = std::stoi(text);
+    } else if (section == "check") {
+        c.check = text;
+    } else if (section == "rows") {
+        c.rows = lines;
+        c.hasRows = true;
+        c.unordered = sectionArgs.find("unordered") != std::string::npos;
+    } else {
+        throw std::runtime_error(file + ": unknown section " + section);
+    }
+}
+
 } // namespace
 
 std::vector<TranslatorCase> readCaseFile(const std::filesystem::path& file)
@@ -52,46 +97,7 @@ std::vector<TranslatorCase> readCaseFile(const std::filesystem::path& file)
             lines.clear();
             return;
         }
-        TranslatorCase& c = cases.back();
-        // Blank lines separate cases; a section never ends with one.
-        while (!lines.empty() && lines.back().empty())
-            lines.pop_back();
-        const std::string text = joinLines(lines);
-        if (section == "oracle") {
-            c.oracle = text;
-        } else if (section == "postgres") {
-            ExpectedStatement st{"sql", text, words(sectionArgs), {}, false};
-            c.statements.push_back(st);
-        } else if (section == "commit" || section == "rollback") {
-            c.statements.push_back({section, {}, {}, {}, false});
-        } else if (section == "redacted") {
-            if (c.statements.empty())
-                throw std::runtime_error(file.string() + ": redacted before a statement");
-            c.statements.back().redacted = text;
-            c.statements.back().hasRedacted = true;
-        } else if (section == "error") {
-            c.error = text;
-            c.expectsError = true;
-        } else if (section == "setup") {
-            c.setup += (c.setup.empty() ? "" : "\n") + text;
-        } else if (section == "binds") {
-            for (const std::string& l : lines) {
-                const auto eq = l.find('=');
-                if (eq == std::string::npos)
-                    throw std::runtime_error(file.string() + ": bind line without '=': " + l);
-                c.binds.emplace_back(l.substr(0, eq), l.substr(eq + 1));
-            }
-        } else if (section == "count") {
-            c.count = std::stoi(text);
-        } else if (section == "check") {
-            c.check = text;
-        } else if (section == "rows") {
-            c.rows = lines;
-            c.hasRows = true;
-            c.unordered = sectionArgs.find("unordered") != std::string::npos;
-        } else {
-            throw std::runtime_error(file.string() + ": unknown section " + section);
-        }
+        applySection(cases.back(), section, sectionArgs, lines, file.string());
         lines.clear();
     };
 

@@ -6,82 +6,38 @@
 #include "platform/db/oracle_sql/session_settings.h"
 #include "platform/db/oracle_sql/translator.h"
 #include "tests/oracle_sql/case_file.h"
-#include "tests/support/test_database.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/pg_session.h"
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <memory>
-#include <sstream>
 
 namespace {
 
+using mavren::test::PgSession;
 using mavren::test::TranslatorCase;
 
-struct Result {
-    bool ok = false;
-    std::string error;
-    std::vector<std::string> rows;
-};
-
-class Connection {
-public:
-    Connection()
-        : m_conn(PQconnectdb(mavren::test::TestDatabase::conninfo().c_str()), &PQfinish)
-    {
-    }
-    bool ok() const { return PQstatus(m_conn.get()) == CONNECTION_OK; }
-    std::string message() const { return PQerrorMessage(m_conn.get()); }
-
-    Result run(const std::string& sql, const std::vector<std::string>& values = {},
-               const std::vector<bool>& nulls = {})
-    {
-        std::vector<const char*> params;
-        for (std::size_t i = 0; i < values.size(); ++i)
-            params.push_back(nulls[i] ? nullptr : values[i].c_str());
-        std::unique_ptr<PGresult, decltype(&PQclear)> res(
-            params.empty() ? PQexec(m_conn.get(), sql.c_str())
-                           : PQexecParams(m_conn.get(), sql.c_str(), static_cast<int>(params.size()), nullptr,
-                                          params.data(), nullptr, nullptr, 0),
-            &PQclear);
-        Result r;
-        const auto status = PQresultStatus(res.get());
-        if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
-            const char* state = PQresultErrorField(res.get(), PG_DIAG_SQLSTATE);
-            r.error = std::string(PQresultErrorMessage(res.get())) + " (SQLSTATE " + (state ? state : "?") + ")\n" + sql;
-            return r;
-        }
-        r.ok = true;
-        for (int row = 0; row < PQntuples(res.get()); ++row) {
-            std::string line;
-            for (int col = 0; col < PQnfields(res.get()); ++col) {
-                if (col > 0)
-                    line += '|';
-                line += PQgetisnull(res.get(), row, col) ? "NULL" : PQgetvalue(res.get(), row, col);
-            }
-            r.rows.push_back(line);
-        }
-        return r;
-    }
-
-private:
-    std::unique_ptr<PGconn, decltype(&PQfinish)> m_conn;
-};
-
-std::string readFile(const std::filesystem::path& p)
+// A statement's rows as the case files write them: columns joined by '|', Null as NULL.
+std::vector<std::string> caseRows(const mavren::test::Rows& rows)
 {
-    std::ifstream in(p);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::vector<std::string> out;
+    for (const auto& row : rows.data) {
+        std::string line;
+        for (std::size_t col = 0; col < row.size(); ++col) {
+            if (col > 0)
+                line += '|';
+            line += row[col] ? *row[col] : "NULL";
+        }
+        out.push_back(line);
+    }
+    return out;
 }
 
 // The test database comes from the template, which has the schemas and our compatibility
 // objects; a bare database gets them here.
-void prepareDatabase(Connection& db)
+void prepareDatabase(PgSession& db)
 {
     const std::vector<std::string> base = {
         "SET client_min_messages = warning", "CREATE EXTENSION IF NOT EXISTS orafce",
@@ -89,20 +45,12 @@ void prepareDatabase(Connection& db)
         "CREATE SCHEMA IF NOT EXISTS mavren_ven", "CREATE SCHEMA IF NOT EXISTS mavren_fis",
         "CREATE SCHEMA IF NOT EXISTS mavren_fin", "CREATE SCHEMA IF NOT EXISTS mavren_pec",
         "CREATE SCHEMA IF NOT EXISTS mavren_coop"};
-    for (const std::string& sql : base) {
-        const Result r = db.run(sql);
-        ASSERT_TRUE(r.ok) << r.error;
-    }
-    const Result has = db.run("SELECT 1 FROM pg_namespace WHERE nspname = 'mavren_compat'");
-    ASSERT_TRUE(has.ok) << has.error;
-    if (has.rows.empty()) {
-        const Result r = db.run(readFile(std::filesystem::path(MAVREN_SOURCE_DIR) / "db/routines/00_oracle_compat.sql"));
-        ASSERT_TRUE(r.ok) << r.error;
-    }
-    for (const std::string& sql : mavren::sql::sessionSetupStatements()) {
-        const Result r = db.run(sql);
-        ASSERT_TRUE(r.ok) << r.error;
-    }
+    for (const std::string& sql : base)
+        db.script(sql);
+    if (db.query("SELECT 1 FROM pg_namespace WHERE nspname = 'mavren_compat'").size() == 0)
+        db.script(mavren::test::readFile(QStringLiteral(MAVREN_SOURCE_DIR "/db/routines/00_oracle_compat.sql")).toStdString());
+    for (const std::string& sql : mavren::sql::sessionSetupStatements())
+        db.script(sql);
 }
 
 std::vector<TranslatorCase> databaseCases()
@@ -116,49 +64,42 @@ TEST_P(TranslatorDatabaseTest, ReturnsOraclesRows)
 {
     const TranslatorCase& c = GetParam();
     SCOPED_TRACE(c.file + ": " + c.name);
-    Connection db;
-    ASSERT_TRUE(db.ok()) << db.message();
+    PgSession db = PgSession::superuser();
     prepareDatabase(db);
-    if (!c.setup.empty()) {
-        const Result r = db.run(c.setup);
-        ASSERT_TRUE(r.ok) << r.error;
-    }
+    if (!c.setup.empty())
+        db.script(c.setup);
     mavren::sql::Translation t;
     try {
         t = mavren::sql::translateUncached(c.oracle);
     } catch (const mavren::sql::TranslationError& e) {
         FAIL() << e.what();
     }
-    ASSERT_TRUE(db.run("BEGIN").ok);
-    Result last;
+    db.script("BEGIN");
+    std::vector<std::string> last;
     for (const auto& st : t.statements) {
         using Kind = mavren::sql::TranslatedStatement::Kind;
         if (st.kind != Kind::Sql) {
-            ASSERT_TRUE(db.run(st.kind == Kind::Commit ? "COMMIT" : "ROLLBACK").ok);
-            ASSERT_TRUE(db.run("BEGIN").ok);
+            db.script(st.kind == Kind::Commit ? "COMMIT" : "ROLLBACK");
+            db.script("BEGIN");
             continue;
         }
-        std::vector<std::string> values;
-        std::vector<bool> nulls;
+        PgSession::Params values;
         for (const std::string& name : st.params) {
             const auto it = std::find_if(c.binds.begin(), c.binds.end(), [&](const auto& b) { return b.first == name; });
             ASSERT_NE(it, c.binds.end()) << "no value for the bind " << name;
-            values.push_back(it->second);
-            nulls.push_back(it->second.empty()); // the driver binds '' as NULL
+            // The driver binds '' as NULL.
+            values.push_back(it->second.empty() ? PgSession::Value() : PgSession::Value(it->second));
         }
-        last = db.run(st.text, values, nulls);
-        ASSERT_TRUE(last.ok) << last.error;
+        last = caseRows(db.query(st.text, values));
     }
-    ASSERT_TRUE(db.run("COMMIT").ok);
-    if (!c.check.empty()) {
-        last = db.run(c.check);
-        ASSERT_TRUE(last.ok) << last.error;
-    }
+    db.script("COMMIT");
+    if (!c.check.empty())
+        last = caseRows(db.query(c.check));
     if (c.count >= 0) {
-        EXPECT_EQ(static_cast<int>(last.rows.size()), c.count);
+        EXPECT_EQ(static_cast<int>(last.size()), c.count);
     }
     if (c.hasRows) {
-        std::vector<std::string> want = c.rows, got = last.rows;
+        std::vector<std::string> want = c.rows, got = last;
         if (c.unordered) {
             std::sort(want.begin(), want.end());
             std::sort(got.begin(), got.end());

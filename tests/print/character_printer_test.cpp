@@ -1,8 +1,10 @@
 #include "platform/print/character_printer.h"
 #include "platform/print/cups_queue.h"
 #include "platform/print/text_capture.h"
-#include "tests/print/modal_answers.h"
+#include "tests/support/ui/modal_helper.h"
 #include "tests/print/qstring_printer.h"
+#include "tests/print/sample_report.h"
+#include "tests/support/fixtures.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,22 +27,10 @@ using mavren::print::CharacterPrinter;
 using mavren::print::PrintError;
 using mavren::print::PrintOutput;
 using mavren::print::PrinterModel;
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
+using mavren::test::readFile;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-QString fixture(const QString& name)
-{
-    return QStringLiteral(MAVREN_FIXTURES_DIR "/print/") + name;
-}
 
 // Engine errors as the tests see them: code and text, in order.
 struct ErrorLog {
@@ -69,36 +59,6 @@ protected:
     QString path(const QString& name) const { return dir.filePath(name); }
     QString output() const { return QString::fromUtf8(readFile(path("out.txt"))); }
 
-    // A small two-page report with every style, overlaps, control characters, a text past the
-    // last column and one below the last line; the two trailing empty pages are not output.
-    void printSample(CharacterPrinter& p)
-    {
-        p.setPitch(CharacterPrinter::Pitch12);
-        p.setColumns(40);
-        p.setLinesPerPage(10);
-        p.setLineSpacing(CharacterPrinter::SixLinesPerInch);
-        p.open();
-        p.print(1, 1, QStringLiteral("NOTA FISCAL"));
-        p.print(1, 30, QStringLiteral("000123"), mavren::print::Expanded);
-        p.print(3, 5, QStringLiteral("Ação Ç ü €"));
-        p.print(5, 1, QStringLiteral("Obs:\nlinha\x1b@2\r\f"));
-        p.print(6, 10, QStringLiteral("     12,50"));
-        p.print(6, 22, QStringLiteral("BOLD12"), 33);
-        p.print(8, 1, QStringLiteral("ABCDEFGHIJ"));
-        p.print(8, 5, QStringLiteral("xyz"));
-        p.print(9, 38, QStringLiteral("LONGTEXT"));
-        p.print(11, 1, QStringLiteral("abaixo"));
-        p.print(0, 1, QStringLiteral("fora"));
-        p.print(1, 41, QStringLiteral("fora"));
-        p.newPage();
-        p.print(2, 3, QStringLiteral("Página 2"), mavren::print::Italic + mavren::print::Underline);
-        p.print(4, 1, QStringLiteral("17cpi"), mavren::print::Cpi17);
-        p.print(4, 20, QStringLiteral("20cpi"), mavren::print::Cpi20 + mavren::print::Bold);
-        p.newPage();
-        p.newPage();
-        p.close();
-    }
-
     QTemporaryDir dir;
     ErrorLog errors;
     CharacterPrinter printer;
@@ -106,18 +66,16 @@ protected:
 
 TEST_F(CharacterPrinterTest, TextCaptureOfSampleMatchesGoldenPage)
 {
-    printSample(printer);
-    EXPECT_EQ(output(), QString::fromUtf8(readFile(fixture("sample_report.txt"))));
+    mavren::test::printSampleReport(printer);
+    mavren::test::expectGolden(QStringLiteral("print/sample_report.txt"), readFile(path("out.txt")));
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
 }
 
 TEST_F(CharacterPrinterTest, RawStreamOfSampleMatchesGoldenBytes)
 {
     printer.setOutput({PrintOutput::RawFile, path("out.prn")});
-    printSample(printer);
-    const QByteArray golden = readFile(fixture("sample_report.escp"));
-    ASSERT_FALSE(golden.isEmpty());
-    EXPECT_EQ(readFile(path("out.prn")).toHex(' ').toStdString(), golden.toHex(' ').toStdString());
+    mavren::test::printSampleReport(printer);
+    mavren::test::expectGolden(QStringLiteral("print/sample_report.escp"), readFile(path("out.prn")));
 }
 
 struct StreamHeaderCase {
@@ -262,7 +220,7 @@ TEST_F(CharacterPrinterTest, OnlyTheStartPositionOfATextIsChecked)
 TEST_F(CharacterPrinterTest, BadPositionsAreDroppedSilentlyWithoutAHandler)
 {
     printer.setErrorHandler({});
-    ModalAnswers none(2000); // no message box may show
+    ModalHelper none; // no message box may show
     printer.open();
     printer.print(1, 500, QStringLiteral("x"));
     printer.print(1, 1, QStringLiteral("y"));
@@ -325,8 +283,8 @@ TEST_F(CharacterPrinterTest, EngineMessagesShowInAMessageBoxWithoutAHandler)
 {
     printer.setErrorHandler({});
     QString shown;
-    ModalAnswers answers;
-    answers.then([&shown](QWidget* w) {
+    ModalHelper answers;
+    answers.next().call([&shown](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         shown = box->text();
@@ -345,8 +303,8 @@ TEST_F(CharacterPrinterTest, SetupDialogOkKeepsTheChosenCopiesAndPages)
     printer.setColumns(10);
     printer.setLinesPerPage(1);
     printer.setPreview(true);
-    ModalAnswers answers;
-    answers.then([](QWidget* w) {
+    ModalHelper answers;
+    answers.next().call([](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Configurar impressão"));
         auto* printerBox = w->findChild<QComboBox*>(QStringLiteral("impressora"));
         ASSERT_NE(printerBox, nullptr);
@@ -374,8 +332,8 @@ TEST_F(CharacterPrinterTest, SetupDialogOkKeepsTheChosenCopiesAndPages)
 
 TEST_F(CharacterPrinterTest, SetupDialogCancelDiscardsTheOpenReport)
 {
-    ModalAnswers answers;
-    answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
+    ModalHelper answers;
+    answers.next().call([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
     printer.open();
     printer.print(1, 1, QStringLiteral("descartado"));
     EXPECT_FALSE(printer.setup());
@@ -401,8 +359,8 @@ TEST_F(CharacterPrinterTest, PreviewShowsThePagesAndPrintsFromItsButton)
     printer.setColumns(10);
     printer.setLinesPerPage(2);
     bool fileBeforePrint = true;
-    ModalAnswers answers;
-    answers.then([this, &fileBeforePrint](QWidget* w) {
+    ModalHelper answers;
+    answers.next().call([this, &fileBeforePrint](QWidget* w) {
         EXPECT_EQ(w->windowTitle(), QStringLiteral("Visualização da impressão"));
         auto* label = w->findChild<QLabel*>(QStringLiteral("paginaLabel"));
         EXPECT_EQ(label->text(), QStringLiteral("Página 1 de 2"));
@@ -427,8 +385,8 @@ TEST_F(CharacterPrinterTest, PreviewShowsThePagesAndPrintsFromItsButton)
 TEST_F(CharacterPrinterTest, ClosingThePreviewWithoutPrintingOutputsNothing)
 {
     printer.setPreview(true);
-    ModalAnswers answers;
-    answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("fecharButton"))->click(); });
+    ModalHelper answers;
+    answers.next().call([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("fecharButton"))->click(); });
     printer.open();
     printer.print(1, 1, QStringLiteral("x"));
     printer.close();
@@ -445,15 +403,15 @@ TEST_F(CharacterPrinterTest, APrintFailureInThePreviewIsToldAndThePreviewStaysOp
     printer.setOutput({PrintOutput::RawFile, path("missing/lp0")});
     QString told;
     bool stillOpen = false;
-    ModalAnswers answers;
-    answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("imprimirButton"))->click(); });
-    answers.then([&](QWidget* w) {
+    ModalHelper answers;
+    answers.next().call([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("imprimirButton"))->click(); });
+    answers.next().call([&](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         told = box->text();
         box->button(QMessageBox::Ok)->click();
     });
-    answers.then([&](QWidget* w) {
+    answers.next().again().call([&](QWidget* w) {
         stillOpen = w->windowTitle() == QStringLiteral("Visualização da impressão");
         w->findChild<QPushButton*>(QStringLiteral("fecharButton"))->click();
     });
@@ -477,8 +435,8 @@ TEST_F(CharacterPrinterTest, SetupDialogShowsTheChoicesOfThePreviousRun)
     printer.setPrinterModel(PrinterModel::PlainText);
     int copies = 0;
     QString model;
-    ModalAnswers answers;
-    answers.then([&](QWidget* w) {
+    ModalHelper answers;
+    answers.next().call([&](QWidget* w) {
         copies = w->findChild<QSpinBox*>(QStringLiteral("copias"))->value();
         model = w->findChild<QComboBox*>(QStringLiteral("modelo"))->currentText();
         EXPECT_TRUE(w->findChild<QRadioButton*>(QStringLiteral("todasPaginas"))->isChecked());

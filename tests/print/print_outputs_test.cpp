@@ -5,6 +5,8 @@
 #include "platform/print/output_file.h"
 #include "platform/print/print_error.h"
 #include "tests/print/qstring_printer.h"
+#include "tests/print/sample_report.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/print_service.h"
 
 #include <QDir>
@@ -23,19 +25,9 @@ using mavren::print::PrintError;
 using mavren::print::PrintOutput;
 using mavren::print::PrinterModel;
 using mavren::test::PrintService;
+using mavren::test::readFile;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString fixture(const QString& name)
-{
-    return QStringLiteral(MAVREN_FIXTURES_DIR "/print/") + name;
-}
 
 // A small filesystem that fills up: the disk-full case without filling a real disk. Mounting
 // needs root; elsewhere the cases that need it are skipped.
@@ -243,30 +235,6 @@ protected:
         EXPECT_FALSE(file.isEmpty()) << service->error().toStdString();
         return file;
     }
-    // The sample report of the engine's own golden files.
-    void printSample()
-    {
-        printer.setPitch(CharacterPrinter::Pitch12);
-        printer.setColumns(40);
-        printer.setLinesPerPage(10);
-        printer.setLineSpacing(CharacterPrinter::SixLinesPerInch);
-        printer.open();
-        printer.print(1, 1, QStringLiteral("NOTA FISCAL"));
-        printer.print(1, 30, QStringLiteral("000123"), mavren::print::Expanded);
-        printer.print(3, 5, QStringLiteral("Ação Ç ü €"));
-        printer.print(5, 1, QStringLiteral("Obs:\nlinha\x1b@2\r\f"));
-        printer.print(6, 10, QStringLiteral("     12,50"));
-        printer.print(6, 22, QStringLiteral("BOLD12"), 33);
-        printer.print(8, 1, QStringLiteral("ABCDEFGHIJ"));
-        printer.print(8, 5, QStringLiteral("xyz"));
-        printer.print(9, 38, QStringLiteral("LONGTEXT"));
-        printer.print(11, 1, QStringLiteral("abaixo"));
-        printer.newPage();
-        printer.print(2, 3, QStringLiteral("Página 2"), mavren::print::Italic + mavren::print::Underline);
-        printer.print(4, 1, QStringLiteral("17cpi"), mavren::print::Cpi17);
-        printer.print(4, 20, QStringLiteral("20cpi"), mavren::print::Cpi20 + mavren::print::Bold);
-        printer.close();
-    }
     PrintService* service = nullptr;
 };
 
@@ -277,8 +245,8 @@ TEST_F(PrintQueueTest, ARawQueueGetsTheByteStream)
     ASSERT_TRUE(mavren::print::printQueues().contains(QStringLiteral("matricial")));
     printer.setOutput({PrintOutput::SystemPrinter, QStringLiteral("matricial")});
     printer.setRawOutput(true);
-    printSample();
-    const QByteArray golden = readFile(fixture("sample_report.escp"));
+    mavren::test::printSampleReport(printer);
+    const QByteArray golden = mavren::test::readFixture(QStringLiteral("print/sample_report.escp"));
     ASSERT_FALSE(golden.isEmpty());
     ASSERT_TRUE(PrintService::waitForFile(device, golden.size())) << "the job never reached the device";
     EXPECT_EQ(readFile(device).toHex(' ').toStdString(), golden.toHex(' ').toStdString());

@@ -1,6 +1,7 @@
 #include "platform/print/character_printer.h"
 #include "platform/print/page_painter.h"
 #include "platform/print/text_capture.h"
+#include "tests/support/pdf_text.h"
 
 #include <QFile>
 #include <QProcess>
@@ -21,18 +22,9 @@ struct Word {
     double xMin, yMin, xMax, yMax;
 };
 
-QString run(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        ADD_FAILURE() << "pdftotext failed: " << p.readAllStandardError().toStdString();
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 std::vector<Word> wordsOf(const QString& pdf)
 {
-    const QString html = run({QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString html = mavren::test::pdfText(pdf, QStringLiteral("-bbox"));
     static const QRegularExpression re(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     std::vector<Word> out;
@@ -89,7 +81,7 @@ protected:
 TEST_F(PrintPdfTest, PdfTextMatchesTheTextPage)
 {
     const QStringList expected = foldedLines(textCapture(pages, printer.pageFormat()));
-    const QStringList actual = foldedLines(run({QStringLiteral("-layout"), pdf, QStringLiteral("-")}));
+    const QStringList actual = foldedLines(mavren::test::pdfText(pdf));
     EXPECT_EQ(actual.join(u'\n').toStdString(), expected.join(u'\n').toStdString());
 }
 

@@ -88,9 +88,9 @@ TEST_P(BrunselPageTest, PrintsThePageAtTheFormsPositionsAndMarksTheInvoice)
     if (c.formCarrier)
         pickOnForm("sequencial_transportadora", *c.formCarrier);
     print(c.nota);
-    const QString golden = mavren::test::goldenPage(QString::fromLatin1(c.golden));
+    const QString golden = mavren::test::readFixtureText(QStringLiteral("printing/") + QString::fromLatin1(c.golden));
     mavren::test::expectLines(golden, c.positions);
-    mavren::test::expectGolden(QString::fromLatin1(c.golden), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/") + QString::fromLatin1(c.golden), page().toUtf8());
     EXPECT_EQ(golden.count(u'\f'), 1) << "one page";
     EXPECT_EQ(golden.split(u'\n').size(), 72 + 2) << "72 lines, then the form feed";
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");

@@ -7,7 +7,7 @@
 #include "platform/db/query.h"
 #include "printing/client_counterpart/client_counterpart_run.h"
 #include "printing/host_invoice_form.h"
-#include "tests/print/modal_answers.h"
+#include "tests/support/ui/modal_helper.h"
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/host_form_print_test.h"
 
@@ -20,7 +20,7 @@
 #include <vector>
 
 using mavren::print::CharacterPrinter;
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
 using mavren::test::PrintSession;
 using namespace mavren::printing;
 
@@ -128,7 +128,7 @@ TEST_P(ClientCounterpartTest, OneItemOverTheLimitIsRefusedAndTheEngineLeftClosed
     PrintSession::clearMark(nota);
     standOn(nota);
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         mavren::test::answerItemLimit(answers);
         EXPECT_THROW(print(nota), mavren::Abort);
     }
@@ -157,7 +157,7 @@ TEST_P(ClientCounterpartTest, NoMasterRowPrintsAndMarksNothing)
         stand();
         const double nota = form.Q_Nota_Entrada->fieldByName(QStringLiteral("sequencial_nota_entrada")).asFloat();
         PrintSession::clearMark(nota);
-        ModalAnswers answers(500);
+        ModalHelper answers;
         print(nota);
         EXPECT_EQ(answers.answered(), 0);
         EXPECT_FALSE(printed());
@@ -180,8 +180,8 @@ TEST_P(ClientCounterpartTest, ThePreviewShowsAtTheCloseAndTheMarkComesAfterIt)
         standOn(nota);
         std::string markWhileShown, fileWhileShown;
         {
-            ModalAnswers answers;
-            answers.then([&, printFromPreview](QWidget* w) {
+            ModalHelper answers;
+            answers.next().call([&, printFromPreview](QWidget* w) {
                 EXPECT_STREQ(w->metaObject()->className(), "mavren::print::PrintPreviewWindow");
                 markWhileShown = PrintSession::usoInterno(nota);
                 fileWhileShown = printed() ? "written" : "none";
@@ -212,8 +212,8 @@ TEST_P(ClientCounterpartTest, TheSetUpDialogDecidesThePreviewOfItsClose)
     standOn(nota);
     bool offered = false;
     {
-        ModalAnswers answers(5000);
-        answers.then([&](QWidget* w) {
+        ModalHelper answers;
+        answers.next().call([&](QWidget* w) {
             EXPECT_STREQ(w->metaObject()->className(), "mavren::print::PrintSetupDialog");
             auto* preview = w->findChild<QCheckBox*>(QStringLiteral("visualizar"));
             offered = preview->isChecked();
@@ -233,8 +233,8 @@ TEST_P(ClientCounterpartTest, TheSetUpDialogDecidesThePreviewOfItsClose)
     removePage();
     standOn(nota);
     {
-        ModalAnswers answers(5000);
-        answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
+        ModalHelper answers;
+        answers.next().call([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
         print(nota);
         EXPECT_EQ(answers.answered(), 1) << "a preview showed after Cancel";
     }

@@ -35,7 +35,7 @@ protected:
     }
     QString golden(const char* extension) const
     {
-        return QString::fromLatin1(GetParam().golden) + QString::fromLatin1(extension);
+        return QStringLiteral("printing/") + QString::fromLatin1(GetParam().golden) + QString::fromLatin1(extension);
     }
 };
 
@@ -48,13 +48,13 @@ TEST_P(ContinuousHostTest, PrintsIntoAFileAndAsTheByteStream)
     HostRun run = imprimir({QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("impressa em nota.txt"))) << run.out.toStdString();
-    mavren::test::expectGolden(golden(".txt"), withFixedTime(mavren::test::readBytes(path("nota.txt"))));
+    mavren::test::expectGolden(golden(".txt"), withFixedTime(mavren::test::readFile(path("nota.txt"))));
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 
     if (!c.rawQueue) {
         run = imprimir({QStringLiteral("--porta"), path("lp0")});
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
-        mavren::test::expectGolden(golden(".escp"), withFixedTime(mavren::test::readBytes(path("lp0"))));
+        mavren::test::expectGolden(golden(".escp"), withFixedTime(mavren::test::readFile(path("lp0"))));
         return;
     }
     mavren::test::PrintService service;
@@ -67,9 +67,9 @@ TEST_P(ContinuousHostTest, PrintsIntoAFileAndAsTheByteStream)
     EXPECT_TRUE(run.out.contains(QStringLiteral("impressa na fila continuo"))) << run.out.toStdString();
     // The job's bytes arrive once cupsd has run it: as many as the golden stream holds.
     const QByteArray expected =
-        mavren::test::readBytes(QStringLiteral(MAVREN_FIXTURES_DIR "/printing/") + golden(".escp"));
+        mavren::test::readFixture(golden(".escp"));
     ASSERT_TRUE(mavren::test::PrintService::waitForFile(device, std::max<qint64>(expected.size(), 1)));
-    mavren::test::expectGolden(golden(".escp"), withFixedTime(mavren::test::readBytes(device)));
+    mavren::test::expectGolden(golden(".escp"), withFixedTime(mavren::test::readFile(device)));
 }
 
 INSTANTIATE_TEST_SUITE_P(

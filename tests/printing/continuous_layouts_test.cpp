@@ -18,7 +18,7 @@
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
 using mavren::test::BlankFrom;
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
 using mavren::test::pageCount;
 using mavren::test::pageOf;
 using mavren::test::Placed;
@@ -273,7 +273,7 @@ TEST_P(ContinuousPageTest, PrintsThePagesAtTheFormsPositionsAndMarksTheInvoice)
         for (const auto& [line, column] : c.blank2)
             mavren::test::expectBlankFrom(pageOf(pages, 2), line, column);
     }
-    mavren::test::expectGolden(QString::fromLatin1(c.golden), pages.toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/") + QString::fromLatin1(c.golden), pages.toUtf8());
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 }
 
@@ -400,7 +400,7 @@ TEST_F(ContinuousTest, ValuesOfZeroOrLessAreBlankButCountedAndNoCarrierPrintsIts
     EXPECT_EQ(sumOfFirstItems(4210, 32), QStringLiteral("32.369,44"));
     mavren::test::expectPlaced(pageOf(pages, 2), {{24, 10, "DE TRANSPORTE....           32.369,44"},
                                                   {64, 3, "O Mesmo"}, {64, 101, "2"}, {64, 107, "DVS"}, {64, 135, "..-"}});
-    mavren::test::expectGolden(QStringLiteral("telvuna_4210.txt"), pages.toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/telvuna_4210.txt"), pages.toUtf8());
 }
 
 // ---- Nothing to print ---------------------------------------------------------------------------
@@ -413,7 +413,7 @@ TEST_F(ContinuousTest, NoInvoiceOrNoClientPrintsAndMarksNothing)
     for (const FormCase& form : {Telvuna, Continuo, Yendral, Ulmeth}) {
         SCOPED_TRACE(form.name);
         {
-            ModalAnswers none(300);
+            ModalHelper none;
             EXPECT_NO_THROW(print(form.entry, 999999));
             EXPECT_EQ(none.answered(), 0);
         }
@@ -423,7 +423,7 @@ TEST_F(ContinuousTest, NoInvoiceOrNoClientPrintsAndMarksNothing)
         PrintSession::clearMark(4213);
         printer.setTag(0);
         {
-            ModalAnswers answers;
+            ModalHelper answers;
             mavren::test::answerSetup(answers);
             EXPECT_NO_THROW(print(form.entry, 4213));
         }
@@ -458,7 +458,7 @@ TEST_F(ContinuousTest, CancelInTheSetUpDialogPrintsNothingButTheInvoiceIsMarked)
     PrintSession::clearMark(4205);
     printer.setTag(0);
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         mavren::test::answerSetup(answers, false);
         EXPECT_NO_THROW(print(ex_ImpressaoNotaEntradaTelvunaPirsoke, 4205));
     }
@@ -478,7 +478,7 @@ TEST_F(ContinuousTest, AnErrorAfterTheOpenClosesAndOutputsWhatWasPlaced)
     printer.setTag(0);
     bool raised = false;
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         mavren::test::answerSetup(answers);
         try {
             print(ex_ImpressaoNotaEntradaTelvunaPirsoke, 4205);
@@ -510,7 +510,7 @@ TEST_F(ContinuousTest, AnErrorBeforeTheOpenOpensNoReport)
     PrintSession::exec("ALTER TABLE mavren_fin.cliente RENAME TO cliente_fora");
     printer.setTag(0);
     {
-        ModalAnswers none(300);
+        ModalHelper none;
         EXPECT_THROW(print(ex_imprime_nota_entrada_vesparo_continuo, 4205), mavren::db::DatabaseError);
         EXPECT_EQ(none.answered(), 0);
     }
@@ -542,15 +542,15 @@ TEST_F(ContinuousTest, UlmethWritesToTheComponentsPort)
     print(ex_imprime_nota_entrada_vesparo_ulmeth, 4206);
     EXPECT_FALSE(printer.rawOutput());
     EXPECT_FALSE(printed());
-    mavren::test::expectGolden(QStringLiteral("vesparo_ulmeth_4206.escp"),
-                               withFixedTime(mavren::test::readBytes(path(QStringLiteral("lpt1")))));
+    mavren::test::expectGolden(QStringLiteral("printing/vesparo_ulmeth_4206.escp"),
+                               withFixedTime(mavren::test::readFile(path(QStringLiteral("lpt1")))));
 
     QFile::remove(path(QStringLiteral("lpt1")));
     printer.setRawOutput(false);
     print(ex_imprime_nota_entrada_vesparo_continuo, 4206);
     EXPECT_TRUE(printer.rawOutput());
     EXPECT_FALSE(QFile::exists(path(QStringLiteral("lpt1"))));
-    mavren::test::expectGolden(QStringLiteral("vesparo_continuo_4206.txt"), withFixedTime(page()).toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/vesparo_continuo_4206.txt"), withFixedTime(page()).toUtf8());
 }
 
 // ---- Company dispatch ---------------------------------------------------------------------------
@@ -576,7 +576,7 @@ TEST_P(ContinuousDispatchTest, PrintsOnTheCompanysForm)
         EXPECT_THROW(print(c.entry, c.nota), mavren::Abort);
     else
         EXPECT_NO_THROW(print(c.entry, c.nota));
-    mavren::test::expectGolden(QString::fromLatin1(c.golden), withFixedTime(page()).toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/") + QString::fromLatin1(c.golden), withFixedTime(page()).toUtf8());
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 }
 
@@ -623,8 +623,8 @@ TEST_F(ContinuousTest, AFailedCompanyReadWarnsAndPrintsOnTheContinuousForm)
         END $$;)SQL");
     int warnings = 0;
     {
-        ModalAnswers answers;
-        answers.then([&warnings](QWidget* w) {
+        ModalHelper answers;
+        answers.next().call([&warnings](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr) << "expected the warning, got " << w->metaObject()->className();
             EXPECT_EQ(box->text(), QStringLiteral("Nota Fiscal não encontrada para impressão."));

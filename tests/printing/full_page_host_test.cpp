@@ -35,7 +35,7 @@ protected:
     }
     QString golden(const char* extension) const
     {
-        return QString::fromLatin1(GetParam().golden) + QString::fromLatin1(extension);
+        return QStringLiteral("printing/") + QString::fromLatin1(GetParam().golden) + QString::fromLatin1(extension);
     }
 };
 
@@ -47,7 +47,7 @@ TEST_P(FullPageHostOutputTest, PrintsTheInvoiceAsTextPdfAndRawStream)
     HostRun run = imprimir(QStringLiteral("--saida"), QStringLiteral("nota.txt"));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("impressa em nota.txt"))) << run.out.toStdString();
-    const QByteArray text = withFixedTime(mavren::test::readBytes(file(QStringLiteral("nota.txt"))));
+    const QByteArray text = withFixedTime(mavren::test::readFile(file(QStringLiteral("nota.txt"))));
     mavren::test::expectGolden(golden(".txt"), text);
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 
@@ -58,7 +58,7 @@ TEST_P(FullPageHostOutputTest, PrintsTheInvoiceAsTextPdfAndRawStream)
 
     run = imprimir(QStringLiteral("--porta"), file(QStringLiteral("lp0")));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    mavren::test::expectGolden(golden(".escp"), withFixedTime(mavren::test::readBytes(file(QStringLiteral("lp0")))));
+    mavren::test::expectGolden(golden(".escp"), withFixedTime(mavren::test::readFile(file(QStringLiteral("lp0")))));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,8 +88,8 @@ TEST_F(FullPageHostTest, ADispatchedPrintWritesTheOtherFormsPageAndMarksTheInvoi
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(QStringLiteral("impressa em nota.txt"))) << run.out.toStdString();
         EXPECT_FALSE(run.err.contains(QStringLiteral("mavren-host"))) << run.err.toStdString();
-        mavren::test::expectGolden(QString::fromLatin1(c.golden) + QStringLiteral(".txt"),
-                                   withFixedTime(mavren::test::readBytes(file(QStringLiteral("nota.txt")))));
+        mavren::test::expectGolden(QStringLiteral("printing/") + QString::fromLatin1(c.golden) + QStringLiteral(".txt"),
+                                   withFixedTime(mavren::test::readFile(file(QStringLiteral("nota.txt")))));
         EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
     }
 }
@@ -110,7 +110,7 @@ TEST_F(FullPageHostTest, MerluneCancelledAtTheSetUpDialogPrintsNothing)
 
     run = imprimir(print);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    mavren::test::expectGolden(QStringLiteral("merlune_4001.txt"), mavren::test::readBytes(file(QStringLiteral("nota.txt"))));
+    mavren::test::expectGolden(QStringLiteral("printing/merlune_4001.txt"), mavren::test::readFile(file(QStringLiteral("nota.txt"))));
     EXPECT_EQ(PrintSession::usoInterno(4001), "I");
 }
 

@@ -53,7 +53,7 @@ TEST_F(HostFormCommandTest, PrintsEachLayoutWithTheHostsInvoiceForm)
                                      + c.picked);
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(QStringLiteral("nota %1 impressa em nota.txt").arg(nota))) << run.out.toStdString();
-        mavren::test::expectGolden(QString::fromLatin1(c.golden), mavren::test::readBytes(path("nota.txt")));
+        mavren::test::expectGolden(QStringLiteral("printing/") + QString::fromLatin1(c.golden), mavren::test::readFile(path("nota.txt")));
         EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
     }
 }
@@ -65,12 +65,12 @@ TEST_F(HostFormCommandTest, PrintsWhatThePickedValuesOfTheFormGive)
     HostRun run = imprimir({Brunsel, QStringLiteral("4601"), QStringLiteral("--transportadora"), QStringLiteral("3"),
                             QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    mavren::test::expectGolden(QStringLiteral("brunsel_4601.txt"), mavren::test::readBytes(path("nota.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/brunsel_4601.txt"), mavren::test::readFile(path("nota.txt")));
 
     run = imprimir({Tavrick, QStringLiteral("4601"), QStringLiteral("--cliente"), QStringLiteral("205"),
                     QStringLiteral("--saida"), QStringLiteral("cliente.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_TRUE(mavren::test::readText(path("cliente.txt")).contains(QStringLiteral("Distribuidora de Carnes Nobres")));
+    EXPECT_TRUE(QString::fromUtf8(mavren::test::readFile(path("cliente.txt"))).contains(QStringLiteral("Distribuidora de Carnes Nobres")));
 
     PrintSession::clearMark(4603);
     run = imprimir({Brunsel, QStringLiteral("4603"), QStringLiteral("--saida"), QStringLiteral("nenhum.txt")});
@@ -109,10 +109,10 @@ TEST_F(HostFormCommandTest, TheDemoPrintsTheClientCounterpartInvoices)
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_tavrick, em demo/ex_imprime_nota_entrada_tavrick:")));
     EXPECT_FALSE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_brunsel: layout não disponível")));
-    mavren::test::expectGolden(QStringLiteral("brunsel_4603.txt"),
-                               mavren::test::readBytes(path("demo/ex_imprime_nota_entrada_brunsel/4603.txt")));
-    mavren::test::expectGolden(QStringLiteral("tavrick_4613.txt"),
-                               mavren::test::readBytes(path("demo/ex_imprime_nota_entrada_tavrick/4613.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/brunsel_4603.txt"),
+                               mavren::test::readFile(path("demo/ex_imprime_nota_entrada_brunsel/4603.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/tavrick_4613.txt"),
+                               mavren::test::readFile(path("demo/ex_imprime_nota_entrada_tavrick/4613.txt")));
     EXPECT_TRUE(QFile::exists(path("demo/ex_imprime_nota_entrada_tavrick/4613.pdf")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4602: nada impresso (A nota possui mais itens que o permitido!)")))
         << run.out.toStdString();

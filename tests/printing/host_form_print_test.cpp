@@ -31,9 +31,4 @@ void HostFormPrintTest::pickOnForm(const char* field, double value)
     invoice.post();
 }
 
-QString goldenPage(const QString& name)
-{
-    return readText(QStringLiteral(MAVREN_FIXTURES_DIR "/printing/") + name);
-}
-
 } // namespace mavren::test

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/host_forms/TF_Nota_Entrada.h"
+#include "host/TF_Nota_Entrada.h"
 #include "tests/printing/layout_test.h"
 #include "tests/printing/page_positions.h"
 
@@ -21,8 +21,5 @@ protected:
 
     TF_Nota_Entrada form;
 };
-
-// A golden page under tests/fixtures/printing/.
-QString goldenPage(const QString& name);
 
 } // namespace mavren::test

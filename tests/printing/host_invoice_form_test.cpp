@@ -1,6 +1,6 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
-#include "platform/host_forms/TF_Nota_Entrada.h"
+#include "host/TF_Nota_Entrada.h"
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/print_session.h"
 

@@ -2,7 +2,9 @@
 // invoices, without a display.
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/host_print_test.h"
+#include "tests/printing/layout_test.h"
 #include "tests/printing/print_session.h"
+#include "tests/support/fixtures.h"
 #include "tests/support/host_process.h"
 #include "tests/support/print_service.h"
 #include "tests/support/test_database.h"
@@ -26,28 +28,6 @@ const QString Lintavo = QStringLiteral("ex_ImpressaoNotaEntradaLintavo");
 
 using HostPrintCommandTest = mavren::test::HostPrintTest;
 
-QStringList foldedPdfText(const QString& pdf)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    pdftotext.waitForFinished(30000);
-    QStringList lines;
-    for (const QString& line : QString::fromUtf8(pdftotext.readAllStandardOutput()).split(u'\n'))
-        if (const QString words = line.simplified(); !words.isEmpty() && words != QStringLiteral("\f"))
-            lines << words;
-    return lines;
-}
-
-QStringList foldedGolden(const char* name)
-{
-    QStringList lines;
-    const QString text = mavren::test::readText(QStringLiteral(MAVREN_FIXTURES_DIR "/printing/") + QLatin1String(name));
-    for (const QString& line : text.split(u'\n'))
-        if (const QString words = line.simplified(); !words.isEmpty() && words != QStringLiteral("\f"))
-            lines << words;
-    return lines;
-}
-
 // The README's print run: the set-up dialog of the component's first use is answered OK, the
 // page is in the file and the invoice is marked.
 TEST_F(HostPrintCommandTest, PrintsTheInvoiceIntoTheFileAndMarksIt)
@@ -56,7 +36,7 @@ TEST_F(HostPrintCommandTest, PrintsTheInvoiceIntoTheFileAndMarksIt)
     const HostRun run = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4001 impressa em nota.txt"))) << run.out.toStdString();
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.txt"), mavren::test::readBytes(path("nota.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), mavren::test::readFile(path("nota.txt")));
     EXPECT_EQ(PrintSession::usoInterno(4001), "I");
 }
 
@@ -71,8 +51,8 @@ TEST_F(HostPrintCommandTest, WritesAPdfAndAForcedPreviewWritesItsOutput)
                                                  QStringLiteral("nota.pdf")} + extra);
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4001 impressa em nota.pdf"))) << run.out.toStdString();
-        EXPECT_EQ(foldedPdfText(path("nota.pdf")).join(u'\n').toStdString(),
-                  foldedGolden("lintavo_4001.txt").join(u'\n').toStdString());
+        EXPECT_EQ(mavren::test::foldedText(mavren::test::pdfText(path("nota.pdf"))).toStdString(),
+                  mavren::test::foldedText(mavren::test::readFixtureText(QStringLiteral("printing/lintavo_4001.txt"))).toStdString());
     }
 }
 
@@ -81,7 +61,7 @@ TEST_F(HostPrintCommandTest, WritesTheRawStreamToThePort)
 {
     const HostRun run = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--porta"), path("lp0")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.escp"), mavren::test::readBytes(path("lp0")));
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.escp"), mavren::test::readFile(path("lp0")));
 }
 
 // --fila sends the byte stream as a raw job to a queue of a real (private) cupsd.
@@ -95,9 +75,9 @@ TEST_F(HostPrintCommandTest, SendsTheRawStreamToAPrintQueue)
     const HostRun run = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--fila"), QStringLiteral("lintavo")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4001 impressa na fila lintavo"))) << run.out.toStdString();
-    const QByteArray golden = mavren::test::readBytes(QStringLiteral(MAVREN_FIXTURES_DIR "/printing/lintavo_4001.escp"));
+    const QByteArray golden = mavren::test::readFixture(QStringLiteral("printing/lintavo_4001.escp"));
     ASSERT_TRUE(mavren::test::PrintService::waitForFile(device, golden.size()));
-    EXPECT_EQ(mavren::test::readBytes(device), golden);
+    EXPECT_EQ(mavren::test::readFile(device), golden);
 
     const HostRun missing = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--fila"), QStringLiteral("nenhuma")});
     EXPECT_EQ(missing.status, 1);
@@ -199,7 +179,7 @@ TEST_F(HostPrintCommandTest, AFullDiskKeepsTheOldFileAndTheInvoiceUnmarked)
     const HostRun run = imprimir({Lintavo, QStringLiteral("4002"), QStringLiteral("--saida"), QStringLiteral("disco/nota.txt")});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar em disco/nota.txt"))) << run.err.toStdString();
-    EXPECT_EQ(mavren::test::readBytes(disk + QStringLiteral("/nota.txt")), QByteArray("anterior\n"));
+    EXPECT_EQ(mavren::test::readFile(disk + QStringLiteral("/nota.txt")), QByteArray("anterior\n"));
     EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QStringLiteral("nota.txt"), QStringLiteral("recheio")}));
     EXPECT_EQ(PrintSession::usoInterno(4002), "<null>");
@@ -252,10 +232,10 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
         environment, dir.path());
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString lintavo = path("saida/ex_ImpressaoNotaEntradaLintavo");
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.txt"), mavren::test::readBytes(lintavo + QStringLiteral("/4001.txt")));
-    mavren::test::expectGolden(QStringLiteral("lintavo_4002.txt"), mavren::test::readBytes(lintavo + QStringLiteral("/4002.txt")));
-    EXPECT_EQ(foldedPdfText(lintavo + QStringLiteral("/4001.pdf")).join(u'\n').toStdString(),
-              foldedGolden("lintavo_4001.txt").join(u'\n').toStdString());
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), mavren::test::readFile(lintavo + QStringLiteral("/4001.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4002.txt"), mavren::test::readFile(lintavo + QStringLiteral("/4002.txt")));
+    EXPECT_EQ(mavren::test::foldedText(mavren::test::pdfText(lintavo + QStringLiteral("/4001.pdf"))).toStdString(),
+              mavren::test::foldedText(mavren::test::readFixtureText(QStringLiteral("printing/lintavo_4001.txt"))).toStdString());
     EXPECT_FALSE(QFile::exists(lintavo + QStringLiteral("/4003.txt")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("ex_ImpressaoNotaEntradaLintavo, em saida/ex_ImpressaoNotaEntradaLintavo:\n")))
         << run.out.toStdString();
@@ -264,8 +244,8 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
     EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4010 não impressa: o layout não encontrou o que imprimir, nada impresso\n")));
     // Sapdorin shows its set-up dialog on every run: each answered, each invoice printed.
     const QString sapdorin = path("saida/ex_imprime_nota_entrada_sapdorin");
-    mavren::test::expectGolden(QStringLiteral("sapdorin_4801.txt"), mavren::test::readBytes(sapdorin + QStringLiteral("/4801.txt")));
-    mavren::test::expectGolden(QStringLiteral("sapdorin_4803.txt"), mavren::test::readBytes(sapdorin + QStringLiteral("/4803.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4801.txt"), mavren::test::readFile(sapdorin + QStringLiteral("/4801.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4803.txt"), mavren::test::readFile(sapdorin + QStringLiteral("/4803.txt")));
     EXPECT_TRUE(QFile::exists(sapdorin + QStringLiteral("/4803.pdf")));
     // A layout this build does not carry is named once, and gets no folder.
     EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_holdrave: layout não disponível nesta versão\n")));

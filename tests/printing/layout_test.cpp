@@ -1,9 +1,9 @@
 #include "tests/printing/layout_test.h"
 
 #include "platform/db/abort.h"
+#include "tests/support/fixtures.h"
 
 #include <QMessageBox>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 
@@ -28,7 +28,7 @@ void LayoutTest::TearDown()
 
 QString LayoutTest::page() const
 {
-    return readText(path(QStringLiteral("nota.txt")));
+    return QString::fromUtf8(readFile(path(QStringLiteral("nota.txt"))));
 }
 
 bool LayoutTest::printed() const
@@ -45,7 +45,7 @@ void LayoutTest::expectRefusedByItemLimit(PrintEntryPoint entry, double sequenci
 {
     PrintSession::clearMark(sequencial);
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         if (setupFirst)
             answerSetup(answers);
         answerItemLimit(answers);
@@ -56,9 +56,9 @@ void LayoutTest::expectRefusedByItemLimit(PrintEntryPoint entry, double sequenci
     EXPECT_EQ(PrintSession::usoInterno(sequencial), "<null>");
 }
 
-void answerItemLimit(ModalAnswers& answers)
+void answerItemLimit(ModalHelper& answers)
 {
-    answers.then([](QWidget* w) {
+    answers.next().call([](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr) << "expected the item-limit message, got " << w->metaObject()->className();
         EXPECT_EQ(box->text(), QStringLiteral("A nota possui mais itens que o permitido!"));
@@ -69,9 +69,9 @@ void answerItemLimit(ModalAnswers& answers)
     });
 }
 
-void answerSetup(ModalAnswers& answers, bool ok)
+void answerSetup(ModalHelper& answers, bool ok)
 {
-    answers.then([ok](QWidget* w) {
+    answers.next().call([ok](QWidget* w) {
         ASSERT_STREQ(w->metaObject()->className(), "mavren::print::PrintSetupDialog");
         w->findChild<QPushButton*>(ok ? QStringLiteral("okButton") : QStringLiteral("cancelButton"))->click();
     });
@@ -86,17 +86,6 @@ QString withFixedTime(QString text)
 QByteArray withFixedTime(const QByteArray& bytes)
 {
     return withFixedTime(QString::fromLatin1(bytes)).toLatin1();
-}
-
-QString pdfText(const QString& pdfPath)
-{
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
-    if (!pdftotext.waitForFinished(30000) || pdftotext.exitCode() != 0) {
-        ADD_FAILURE() << "pdftotext: " << pdftotext.readAllStandardError().toStdString();
-        return {};
-    }
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
 }
 
 QString foldedText(const QString& text)

@@ -3,8 +3,9 @@
 #include "platform/db/query.h"
 #include "platform/print/character_printer.h"
 #include "printing/print_entry_points.h"
-#include "tests/print/modal_answers.h"
+#include "tests/support/ui/modal_helper.h"
 #include "tests/printing/print_session.h"
+#include "tests/support/pdf_text.h"
 
 #include <QFile>
 #include <QObject>
@@ -41,17 +42,16 @@ protected:
 };
 
 // Expects the item limit's message box next and presses its OK.
-void answerItemLimit(ModalAnswers& answers);
+void answerItemLimit(ModalHelper& answers);
 // Expects the printer set-up dialog next and presses OK or Cancel.
-void answerSetup(ModalAnswers& answers, bool ok = true);
+void answerSetup(ModalHelper& answers, bool ok = true);
 
 // HORA_ENTRADA is the server's time of printing: a golden page holds "HH:MM:SS" in its place.
 QString withFixedTime(QString text);
 QByteArray withFixedTime(const QByteArray& bytes);
 
-// The text of a PDF as pdftotext reads it, and a text page, both reduced to their non-empty
-// lines with runs of blanks folded, so that the two can be compared.
-QString pdfText(const QString& pdfPath);
+// A text page (or a PDF's text, tests/support/pdf_text.h) reduced to its non-empty lines with
+// runs of blanks folded, so that the two can be compared.
 QString foldedText(const QString& text);
 
 } // namespace mavren::test

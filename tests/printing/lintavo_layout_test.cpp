@@ -3,7 +3,7 @@
 #include "platform/db/query.h"
 #include "platform/print/character_printer.h"
 #include "printing/print_entry_points.h"
-#include "tests/print/modal_answers.h"
+#include "tests/support/ui/modal_helper.h"
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/layout_test.h"
 #include "tests/printing/print_session.h"
@@ -14,7 +14,7 @@
 
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
 using mavren::test::PrintSession;
 
 namespace {
@@ -38,7 +38,7 @@ TEST_P(LintavoPageTest, PrintsThePageAndMarksTheInvoice)
     const PageCase& c = GetParam();
     PrintSession::clearMark(c.nota);
     print(c.nota);
-    mavren::test::expectGolden(QString::fromLatin1(c.golden), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/") + QString::fromLatin1(c.golden), page().toUtf8());
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 }
 
@@ -69,7 +69,7 @@ TEST_P(LintavoItemLimitTest, RefusesShowsTheMessageAndLeavesTheEngineClosed)
     expectRefusedByItemLimit(ex_ImpressaoNotaEntradaLintavo, c.nota);
 
     print(4001);
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), page().toUtf8());
 }
 
 INSTANTIATE_TEST_SUITE_P(DemoInvoices, LintavoItemLimitTest,
@@ -96,8 +96,8 @@ TEST_F(LintavoTest, ShowsTheSetUpDialogOnTheFirstRunOnly)
 {
     printer.setTag(0);
     {
-        ModalAnswers answers;
-        answers.then([](QWidget* w) {
+        ModalHelper answers;
+        answers.next().call([](QWidget* w) {
             EXPECT_STREQ(w->metaObject()->className(), "mavren::print::PrintSetupDialog");
             w->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
         });
@@ -105,16 +105,16 @@ TEST_F(LintavoTest, ShowsTheSetUpDialogOnTheFirstRunOnly)
         EXPECT_EQ(answers.answered(), 1);
     }
     EXPECT_EQ(printer.tag(), 1);
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), page().toUtf8());
 
     QFile::remove(path("nota.txt"));
     {
-        ModalAnswers answers(1000);
+        ModalHelper answers;
         print(4001);
         EXPECT_EQ(answers.answered(), 0) << "the set-up dialog showed again";
     }
     EXPECT_EQ(printer.tag(), 1);
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), page().toUtf8());
 }
 
 // Cancel in the set-up dialog prints nothing; the invoice is marked all the same.
@@ -123,8 +123,8 @@ TEST_F(LintavoTest, CancelInTheSetUpDialogPrintsNothingAndStillMarks)
     PrintSession::clearMark(4001);
     printer.setTag(0);
     {
-        ModalAnswers answers;
-        answers.then([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
+        ModalHelper answers;
+        answers.next().call([](QWidget* w) { w->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click(); });
         print(4001);
     }
     EXPECT_EQ(printer.tag(), 1);
@@ -153,7 +153,7 @@ TEST_F(LintavoTest, ADatabaseErrorLeavesTheEngineClosedAndTheInvoiceUnmarked)
     EXPECT_EQ(PrintSession::usoInterno(4001), "<null>");
 
     print(4001);
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), page().toUtf8());
 }
 
 // The same page as a PDF: its text, read back, is the text page's.
@@ -161,7 +161,7 @@ TEST_F(LintavoTest, PdfPageHoldsTheTextOfTheTextPage)
 {
     printer.setOutput({PrintOutput::PdfFile, path("nota.pdf")});
     print(4001);
-    const QString expected = mavren::test::readText(QStringLiteral(MAVREN_FIXTURES_DIR "/printing/lintavo_4001.txt"));
+    const QString expected = mavren::test::readFixtureText(QStringLiteral("printing/lintavo_4001.txt"));
     EXPECT_EQ(mavren::test::foldedText(mavren::test::pdfText(path("nota.pdf"))), mavren::test::foldedText(expected));
 }
 
@@ -170,7 +170,7 @@ TEST_F(LintavoTest, RawStreamMatchesTheGoldenBytes)
 {
     printer.setOutput({PrintOutput::RawFile, path("nota.prn")});
     print(4001);
-    mavren::test::expectGolden(QStringLiteral("lintavo_4001.escp"), mavren::test::readBytes(path("nota.prn")));
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.escp"), mavren::test::readFile(path("nota.prn")));
 }
 
 // The characters of a page's line from `column` (counted from 1), `count` of them, blanks

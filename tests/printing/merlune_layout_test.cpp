@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using mavren::print::CharacterPrinter;
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
 using mavren::test::Placed;
 using mavren::test::PrintSession;
 
@@ -19,7 +19,7 @@ protected:
     // A run whose set-up dialog, shown after the opening, is confirmed.
     void printConfirmed(double nota)
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         mavren::test::answerSetup(answers);
         print(ex_imprime_nota_entrada_merlune, nota);
         EXPECT_EQ(answers.answered(), 1);
@@ -164,21 +164,21 @@ TEST_F(MerluneTest, ShowsTheSetUpDialogOnEveryRunAndAgainAtTheFirstClose)
 {
     printer.setTag(0);
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         mavren::test::answerSetup(answers);
         mavren::test::answerSetup(answers);
         print(ex_imprime_nota_entrada_merlune, 4001);
         EXPECT_EQ(answers.answered(), 2);
     }
     EXPECT_EQ(printer.tag(), 1);
-    mavren::test::expectGolden(QStringLiteral("merlune_4001.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/merlune_4001.txt"), page().toUtf8());
 
     removePage();
     for (int run = 0; run < 2; ++run) {
         SCOPED_TRACE(run);
         printConfirmed(4001);
         EXPECT_EQ(printer.tag(), 1);
-        mavren::test::expectGolden(QStringLiteral("merlune_4001.txt"), page().toUtf8());
+        mavren::test::expectGolden(QStringLiteral("printing/merlune_4001.txt"), page().toUtf8());
     }
 }
 
@@ -192,7 +192,7 @@ TEST_F(MerluneTest, CancelAfterTheOpeningStopsThatRunOnly)
         PrintSession::clearMark(4001);
         printer.setTag(tag);
         {
-            ModalAnswers answers;
+            ModalHelper answers;
             mavren::test::answerSetup(answers, false);
             EXPECT_THROW(print(ex_imprime_nota_entrada_merlune, 4001), mavren::Abort);
             EXPECT_EQ(answers.answered(), 1);
@@ -203,14 +203,14 @@ TEST_F(MerluneTest, CancelAfterTheOpeningStopsThatRunOnly)
         EXPECT_EQ(PrintSession::usoInterno(4001), "<null>");
 
         {
-            ModalAnswers answers;
+            ModalHelper answers;
             mavren::test::answerSetup(answers);
             if (tag == 0)
                 mavren::test::answerSetup(answers);
             print(ex_imprime_nota_entrada_merlune, 4001);
             EXPECT_EQ(answers.answered(), tag == 0 ? 2 : 1);
         }
-        mavren::test::expectGolden(QStringLiteral("merlune_4001.txt"), page().toUtf8());
+        mavren::test::expectGolden(QStringLiteral("printing/merlune_4001.txt"), page().toUtf8());
         EXPECT_EQ(PrintSession::usoInterno(4001), "I");
         removePage();
     }
@@ -223,7 +223,7 @@ TEST_F(MerluneTest, CancelAtTheClosingDialogPrintsNothingAndStillMarks)
     PrintSession::clearMark(4001);
     printer.setTag(0);
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         mavren::test::answerSetup(answers);
         mavren::test::answerSetup(answers, false);
         print(ex_imprime_nota_entrada_merlune, 4001);
@@ -242,7 +242,7 @@ TEST_F(MerluneTest, LeavesTheRawOutputSwitchAsTheHostSetIt)
     printConfirmed(4001);
     EXPECT_FALSE(printer.rawOutput());
     EXPECT_FALSE(printed());
-    EXPECT_FALSE(mavren::test::readBytes(path("lpt1")).isEmpty());
+    EXPECT_FALSE(mavren::test::readFile(path("lpt1")).isEmpty());
 
     print(ex_ImprimeNotaEntradaKelmo, 4403);
     EXPECT_TRUE(printer.rawOutput());
@@ -254,12 +254,12 @@ TEST_F(MerluneTest, PdfAndRawStreamHoldTheSamePage)
 {
     printer.setOutput({mavren::print::PrintOutput::PdfFile, path("nota.pdf")});
     printConfirmed(4001);
-    const QString golden = mavren::test::readText(QStringLiteral(MAVREN_FIXTURES_DIR "/printing/merlune_4001.txt"));
+    const QString golden = mavren::test::readFixtureText(QStringLiteral("printing/merlune_4001.txt"));
     EXPECT_EQ(mavren::test::foldedText(mavren::test::pdfText(path("nota.pdf"))), mavren::test::foldedText(golden));
 
     printer.setOutput({mavren::print::PrintOutput::RawFile, path("nota.prn")});
     printConfirmed(4001);
-    mavren::test::expectGolden(QStringLiteral("merlune_4001.escp"), mavren::test::readBytes(path("nota.prn")));
+    mavren::test::expectGolden(QStringLiteral("printing/merlune_4001.escp"), mavren::test::readFile(path("nota.prn")));
 }
 
 } // namespace

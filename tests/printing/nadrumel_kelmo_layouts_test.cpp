@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 using mavren::print::CharacterPrinter;
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
 using mavren::test::Placed;
 using mavren::test::PrintSession;
 
@@ -202,7 +202,7 @@ TEST_P(NadrumelItemLimitTest, RefusesWithTheMessageAndMarksNothing)
     expectRefusedByItemLimit(c.entry, c.nota);
 
     print(ex_ImprimeNotaEntradaKelmo, 4403);
-    mavren::test::expectGolden(QStringLiteral("kelmo_4403.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/kelmo_4403.txt"), page().toUtf8());
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -6,7 +6,7 @@
 #include "platform/print/character_printer.h"
 #include "platform/print/print_error.h"
 #include "printing/print_entry_points.h"
-#include "tests/print/modal_answers.h"
+#include "tests/support/ui/modal_helper.h"
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/host_print_test.h"
 #include "tests/printing/layout_test.h"
@@ -36,7 +36,7 @@
 
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
 using mavren::test::NumberingGate;
 using mavren::test::expectFinished;
 using mavren::test::numberingLockIsFree;
@@ -163,7 +163,7 @@ TEST_F(OsquineTest, TheFirstPrintNumbersTheInvoiceAndAReprintKeepsTheNumber)
     mavren::test::expectPlaced(page(), positions4501(observacoes));
     mavren::test::expectBlankFrom(page(), 24, 1); // five items
     EXPECT_EQ(mavren::test::pageCount(page()), 1);
-    mavren::test::expectGolden(QStringLiteral("osquine_cp_4501.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/osquine_cp_4501.txt"), page().toUtf8());
     EXPECT_EQ(storedNumber(4501), "1501");
     EXPECT_EQ(PrintSession::usoInterno(4501), "I");
 
@@ -175,7 +175,7 @@ TEST_F(OsquineTest, TheFirstPrintNumbersTheInvoiceAndAReprintKeepsTheNumber)
     removePage();
     print(4501);
     EXPECT_EQ(shownNumbers(), std::make_pair(QStringLiteral("001501"), QStringLiteral("001501")));
-    mavren::test::expectGolden(QStringLiteral("osquine_cp_4501.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/osquine_cp_4501.txt"), page().toUtf8());
     EXPECT_EQ(storedNumber(4501), "1501");
 }
 
@@ -223,7 +223,7 @@ TEST_F(OsquineTest, ThirteenItemsPrintOnLines19To31)
                                        });
     for (const int line : {32, 34, 35})
         mavren::test::expectBlankFrom(page(), line, 1);
-    mavren::test::expectGolden(QStringLiteral("osquine_cp_4513.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/osquine_cp_4513.txt"), page().toUtf8());
     EXPECT_EQ(storedNumber(4513), "1320");
 }
 
@@ -232,8 +232,8 @@ TEST_F(OsquineTest, ThirteenItemsPrintOnLines19To31)
 TEST_F(OsquineTest, FourteenItemsAreRefusedWithNothingStored)
 {
     {
-        ModalAnswers answers;
-        answers.then([](QWidget* w) {
+        ModalHelper answers;
+        answers.next().call([](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr) << w->metaObject()->className();
             EXPECT_EQ(box->text(), QStringLiteral("A nota possui mais itens que o permitido!"));
@@ -296,8 +296,8 @@ TEST_F(OsquineTest, CancelInTheFirstUseSetUpDialogStillNumbersAndMarks)
 {
     printer.setTag(0);
     {
-        ModalAnswers answers;
-        answers.then([](QWidget* w) {
+        ModalHelper answers;
+        answers.next().call([](QWidget* w) {
             EXPECT_STREQ(w->metaObject()->className(), "mavren::print::PrintSetupDialog");
             EXPECT_TRUE(numberingLockIsFree()) << "the lock is held while the dialog waits";
             w->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
@@ -318,7 +318,7 @@ std::unique_ptr<QProcess> startHost(const QString& nota, const QString& output, 
 
 QString numberOnPage(const QString& file)
 {
-    return numberAt(mavren::test::readText(file), 4);
+    return numberAt(QString::fromUtf8(mavren::test::readFile(file)), 4);
 }
 
 // Two hosts print two unnumbered invoices of the same company at the same moment: both reach
@@ -374,7 +374,7 @@ TEST_F(OsquineHostTest, PrintsFromTheCommandLine)
         imprimir({EntryPoint, QStringLiteral("4501"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4501 impressa em nota.txt"))) << run.out.toStdString();
-    mavren::test::expectGolden(QStringLiteral("osquine_cp_4501.txt"), mavren::test::readBytes(path("nota.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/osquine_cp_4501.txt"), mavren::test::readFile(path("nota.txt")));
     EXPECT_EQ(storedNumber(4501), "1501");
     EXPECT_EQ(PrintSession::usoInterno(4501), "I");
 }

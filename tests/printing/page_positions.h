@@ -121,14 +121,14 @@ inline void expectPlacedOnPages(const QString& capture, const std::vector<Placed
 using BlankFrom = std::vector<std::pair<int, int>>;
 
 // The page holds the table's texts at their places and nothing on the `blank` lines from their
-// columns on, and it is the golden page `golden`.
+// columns on, and it is the golden page tests/fixtures/printing/`golden`.
 inline void expectPage(const QString& capture, const std::vector<Placed>& table, const BlankFrom& blank,
                        const QString& golden)
 {
     expectPlaced(capture, table);
     for (const auto& [line, column] : blank)
         expectBlankFrom(capture, line, column);
-    expectGolden(golden, capture.toUtf8());
+    expectGolden(QStringLiteral("printing/") + golden, capture.toUtf8());
 }
 
 } // namespace mavren::test

@@ -5,7 +5,7 @@
 #include "platform/print/character_printer.h"
 #include "platform/print/print_error.h"
 #include "printing/print_run.h"
-#include "tests/print/modal_answers.h"
+#include "tests/support/ui/modal_helper.h"
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/print_session.h"
 
@@ -23,7 +23,7 @@ using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
 using mavren::printing::ClosingPrintRun;
 using mavren::printing::SetupDialog;
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
 using mavren::test::PrintSession;
 namespace printing = mavren::printing;
 
@@ -31,9 +31,9 @@ namespace {
 
 const char* SetupDialogClass = "mavren::print::PrintSetupDialog";
 
-void answerSetup(ModalAnswers& answers, const char* button)
+void answerSetup(ModalHelper& answers, const char* button)
 {
-    answers.then([button](QWidget* w) {
+    answers.next().call([button](QWidget* w) {
         EXPECT_STREQ(w->metaObject()->className(), SetupDialogClass);
         w->findChild<QPushButton*>(QLatin1String(button))->click();
     });
@@ -50,7 +50,7 @@ protected:
     }
     QString out() const { return dir.filePath(QStringLiteral("out.txt")); }
     bool printed() const { return QFile::exists(out()); }
-    QString page() const { return mavren::test::readText(out()); }
+    QString page() const { return QString::fromUtf8(mavren::test::readFile(out())); }
     void place(const QString& text = QStringLiteral("texto")) { printer.print(1, 1, text); }
     void openAndPlace()
     {
@@ -90,7 +90,7 @@ TEST_F(PrintRunTest, TheTolerantCompanyLookUpWarnsAndGivesCompanyZero)
 {
     const QStringList tagged = printing::companyQuerySql({.tag = QStringLiteral("/*PRG #7955*/"), .aligned = true});
     {
-        ModalAnswers none(300);
+        ModalHelper none;
         EXPECT_EQ(printing::invoiceCompanyOrWarn(4102, tagged), 4.0);
         EXPECT_EQ(printing::invoiceCompanyOrWarn(999999, tagged), 0.0);
         EXPECT_EQ(none.answered(), 0);
@@ -99,8 +99,8 @@ TEST_F(PrintRunTest, TheTolerantCompanyLookUpWarnsAndGivesCompanyZero)
     PrintSession::exec("ALTER TABLE mavren_mat.nota_entrada RENAME COLUMN codigo_empresa TO codigo_empresa_fora");
     double company = -1;
     {
-        ModalAnswers answers;
-        answers.then([](QWidget* w) {
+        ModalHelper answers;
+        answers.next().call([](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr);
             EXPECT_EQ(box->text(), QStringLiteral("Nota Fiscal não encontrada para impressão."));
@@ -118,8 +118,8 @@ TEST_F(PrintRunTest, TheTolerantCompanyLookUpWarnsAndGivesCompanyZero)
 TEST_F(PrintRunTest, TheItemLimitCountsLinesBeyondIt)
 {
     printing::checkItemLimit(13, 13); // as many as the form holds: no message
-    ModalAnswers answers;
-    answers.then([](QWidget* w) {
+    ModalHelper answers;
+    answers.next().call([](QWidget* w) {
         auto* box = qobject_cast<QMessageBox*>(w);
         ASSERT_NE(box, nullptr);
         EXPECT_EQ(box->text(), QStringLiteral("A nota possui mais itens que o permitido!"));
@@ -157,7 +157,7 @@ TEST_F(PrintRunTest, TheSetUpDialogShowsAsThePolicySays)
         printer.setTag(c.tagBefore);
         int atOpen = 0;
         {
-            ModalAnswers answers(c.shownAfterOpen ? 10000 : 300);
+            ModalHelper answers;
             if (c.shownAfterOpen)
                 answerSetup(answers, "okButton");
             printing::openReport(printer, c.when);
@@ -167,7 +167,7 @@ TEST_F(PrintRunTest, TheSetUpDialogShowsAsThePolicySays)
         EXPECT_EQ(printer.tag(), c.tagBefore) << "the dialog after opening must leave Tag alone";
         place();
         {
-            ModalAnswers answers(c.shownAtClose ? 10000 : 300);
+            ModalHelper answers;
             if (c.shownAtClose)
                 answerSetup(answers, "okButton");
             printing::closeReport(printer, c.when);
@@ -188,7 +188,7 @@ TEST_F(PrintRunTest, CancelAfterOpeningIsASilentStop)
         SCOPED_TRACE(int(when));
         printer.setTag(0);
         {
-            ModalAnswers answers;
+            ModalHelper answers;
             answerSetup(answers, "cancelButton");
             EXPECT_THROW(printing::runPrint(printer, [&] {
                 printing::openReport(printer, when);
@@ -236,7 +236,7 @@ TEST_F(PrintRunTest, ACancelledRunLeavesNoDiscardBehind)
 {
     printer.setTag(0);
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         answerSetup(answers, "cancelButton");
         printing::runPrint(printer, [&] {
             openAndPlace();
@@ -269,7 +269,7 @@ TEST_F(PrintRunTest, TheClosingRunShowsTheSetUpDialogAtFirstUseAlsoOnError)
     printer.setTag(0);
     ClosingPrintRun run(printer, SetupDialog::FirstUseAtClose);
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         answerSetup(answers, "okButton");
         EXPECT_THROW(run.run([&] {
             openAndPlace();

@@ -1,15 +1,11 @@
 #include "tests/printing/print_session.h"
 
-#include "platform/db/connection.h"
-#include "platform/db/database.h"
-#include "tests/support/test_database.h"
+#include "tests/support/db_session.h"
+#include "tests/support/fixtures.h"
+#include "tests/support/pg_session.h"
 
 #include <QDir>
-#include <QFile>
 
-#include <libpq-fe.h>
-
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <stdexcept>
@@ -18,28 +14,19 @@ namespace mavren::test {
 
 namespace {
 
-struct PgResult {
-    PGresult* r;
-    ~PgResult() { PQclear(r); }
-};
-
+// What another session sees: a connection of its own for each call.
 std::string runAdmin(const std::string& sql, bool wantValue)
 {
-    PGconn* conn = PQconnectdb(TestDatabase::conninfo().c_str());
-    std::unique_ptr<PGconn, decltype(&PQfinish)> owner(conn, &PQfinish);
-    if (PQstatus(conn) != CONNECTION_OK)
-        throw std::runtime_error(std::string("connect: ") + PQerrorMessage(conn));
-    PgResult res{PQexec(conn, sql.c_str())};
-    const auto status = PQresultStatus(res.r);
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw std::runtime_error(std::string("SQL failed: ") + PQresultErrorMessage(res.r) + "\n" + sql);
-    if (!wantValue)
+    PgSession admin = PgSession::superuser();
+    if (!wantValue) {
+        admin.script(sql);
         return {};
-    if (PQntuples(res.r) == 0)
+    }
+    const Rows rows = admin.query(sql);
+    if (rows.size() == 0)
         return "<none>";
-    if (PQgetisnull(res.r, 0, 0))
-        return "<null>";
-    return PQgetvalue(res.r, 0, 0);
+    const Value& value = rows.data.front().front();
+    return value ? *value : "<null>";
 }
 
 std::string number(double value)
@@ -59,26 +46,13 @@ public:
         const QStringList files = demo.entryList({QStringLiteral("4*_invoices*.sql")}, QDir::Files, QDir::Name);
         if (!files.contains(QStringLiteral("40_invoices.sql")))
             throw std::runtime_error("db/demo/40_invoices.sql not found");
-        for (const QString& file : files) {
-            std::ifstream in(demo.filePath(file).toStdString());
-            std::stringstream sql;
-            sql << in.rdbuf();
-            runAdmin(sql.str(), false);
-        }
-
-        connection = std::make_unique<db::Connection>();
-        connection->open(QString::fromStdString(TestDatabase::conninfo()));
-        database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
-        database->adoptConnection(connection.get());
+        for (const QString& file : files)
+            runAdmin(readFile(demo.filePath(file)).toStdString(), false);
+        session = DbSession::dataBase();
     }
-    void TearDown() override
-    {
-        database.reset();
-        connection.reset();
-    }
+    void TearDown() override { session.reset(); }
 
-    std::unique_ptr<db::Connection> connection;
-    std::unique_ptr<db::Database> database;
+    std::unique_ptr<DbSession> session;
 };
 
 PrintEnvironment* environment()
@@ -94,12 +68,12 @@ PrintEnvironment* environment()
 
 db::Connection& PrintSession::connection()
 {
-    return *environment()->connection;
+    return *environment()->session->connection();
 }
 
 db::Database& PrintSession::database()
 {
-    return *environment()->database;
+    return environment()->session->database();
 }
 
 void PrintSession::exec(const std::string& sql)
@@ -137,33 +111,6 @@ void PrintTest::TearDown()
     print::CharacterPrinter cleaner;
     cleaner.discard();
     PrintSession::connection().rollback();
-}
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
-QString readText(const QString& path)
-{
-    return QString::fromUtf8(readBytes(path));
-}
-
-void expectGolden(const QString& name, const QByteArray& actual)
-{
-    const QString path = QStringLiteral(MAVREN_FIXTURES_DIR "/printing/") + name;
-    if (qEnvironmentVariableIntValue("MAVREN_UPDATE_GOLDEN") == 1) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-        file.write(actual);
-        return;
-    }
-    const QByteArray expected = readBytes(path);
-    ASSERT_FALSE(expected.isEmpty()) << "missing golden file " << path.toStdString();
-    EXPECT_EQ(actual, expected) << "differs from " << path.toStdString();
 }
 
 } // namespace mavren::test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/print/character_printer.h"
+#include "tests/support/fixtures.h"
 
 #include <QString>
 
@@ -22,7 +23,8 @@ public:
     static db::Connection& connection();
     static db::Database& database();
 
-    // Runs SQL on a connection of its own (committed at once): what another session sees.
+    // Runs SQL as the superuser on a connection of its own (committed at once): what another
+    // session sees.
     static void exec(const std::string& sql);
     // The first column of the first row, or "<null>" / "<none>".
     static std::string scalar(const std::string& sql);
@@ -38,12 +40,5 @@ protected:
     void SetUp() override;
     void TearDown() override;
 };
-
-// The text of a file, UTF-8; empty when it cannot be read.
-QString readText(const QString& path);
-QByteArray readBytes(const QString& path);
-// A golden file under tests/fixtures/printing/. With MAVREN_UPDATE_GOLDEN=1 in the environment
-// the test writes `actual` there instead of comparing (to review with git diff).
-void expectGolden(const QString& name, const QByteArray& actual);
 
 } // namespace mavren::test

@@ -5,7 +5,7 @@
 #include "platform/print/print_error.h"
 #include "printing/fixed_width_text.h"
 #include "printing/print_entry_points.h"
-#include "tests/print/modal_answers.h"
+#include "tests/support/ui/modal_helper.h"
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/host_print_test.h"
 #include "tests/printing/layout_test.h"
@@ -22,7 +22,7 @@
 
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
 using mavren::test::PlacedOnPage;
 using mavren::test::PrintSession;
 
@@ -282,7 +282,7 @@ TEST_P(QuenrolPageTest, PrintsThePagesAtTheFormsPositions)
     EXPECT_EQ(text.count(CarryIn), c.carryIns);
     // Asterisks only on the pages before the last.
     EXPECT_FALSE(mavren::test::pageOf(text, c.pageCount).contains(u'*'));
-    mavren::test::expectGolden(QStringLiteral("quenrol_%1.txt").arg(int(c.nota)), text.toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/quenrol_%1.txt").arg(int(c.nota)), text.toUtf8());
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 }
 
@@ -302,8 +302,8 @@ TEST_F(QuenrolTest, TheCloseShowsThePreviewFromWhichTheUserPrints)
     printer.setUnattended(false);
     printer.setTag(0);
     {
-        ModalAnswers answers;
-        answers.then([this](QWidget* w) {
+        ModalHelper answers;
+        answers.next().call([this](QWidget* w) {
             EXPECT_STREQ(w->metaObject()->className(), "mavren::print::PrintPreviewWindow");
             EXPECT_FALSE(printed()) << "printed before the user asked";
             w->findChild<QPushButton*>(QStringLiteral("imprimirButton"))->click();
@@ -314,7 +314,7 @@ TEST_F(QuenrolTest, TheCloseShowsThePreviewFromWhichTheUserPrints)
     }
     EXPECT_TRUE(printer.preview());
     EXPECT_EQ(printer.tag(), 0);
-    mavren::test::expectGolden(QStringLiteral("quenrol_4302.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/quenrol_4302.txt"), page().toUtf8());
 }
 
 // Without a display the preview writes its output at once.
@@ -322,12 +322,12 @@ TEST_F(QuenrolTest, WithoutADisplayThePreviewWritesItsOutput)
 {
     ASSERT_FALSE(printer.preview());
     {
-        ModalAnswers answers(1000);
+        ModalHelper answers;
         print(4301);
         EXPECT_EQ(answers.answered(), 0) << "a window showed";
     }
     EXPECT_TRUE(printer.preview());
-    mavren::test::expectGolden(QStringLiteral("quenrol_4301.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/quenrol_4301.txt"), page().toUtf8());
 }
 
 // An error before the report is opened (the master statement fails): the closing step still
@@ -340,8 +340,8 @@ TEST_F(QuenrolTest, AnErrorBeforeTheOpenGetsTheEnginesErro02)
     printer.setErrorHandler({}); // the engine's own message box
     bool raised = false;
     {
-        ModalAnswers answers;
-        answers.then([](QWidget* w) {
+        ModalHelper answers;
+        answers.next().call([](QWidget* w) {
             auto* box = qobject_cast<QMessageBox*>(w);
             ASSERT_NE(box, nullptr) << w->metaObject()->className();
             EXPECT_EQ(box->text(), QStringLiteral("Erro #02 - (FECHAR) Relatório não foi aberto..."));
@@ -363,7 +363,7 @@ TEST_F(QuenrolTest, AnErrorBeforeTheOpenGetsTheEnginesErro02)
     // The next run opens its own report.
     printer.setErrorHandler([this](int code, const QString& text) { errors.emplace_back(code, text); });
     print(4301);
-    mavren::test::expectGolden(QStringLiteral("quenrol_4301.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/quenrol_4301.txt"), page().toUtf8());
 }
 
 // An error after the pages were placed (the ISS statement fails) still closes the report, which
@@ -406,7 +406,7 @@ TEST_F(QuenrolHostTest, PrintsFromTheCommandLine)
                                                 QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4306 impressa em nota.txt"))) << run.out.toStdString();
-    mavren::test::expectGolden(QStringLiteral("quenrol_4306.txt"), mavren::test::readBytes(path("nota.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/quenrol_4306.txt"), mavren::test::readFile(path("nota.txt")));
     EXPECT_EQ(PrintSession::usoInterno(4306), "I");
 }
 

@@ -23,7 +23,7 @@ TEST_F(SapdorinHostTest, PrintsANumberedInvoiceFromTheCommandLine)
                                   QStringLiteral("--setup"), QStringLiteral("ok")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4801 impressa em nota.txt"))) << run.out.toStdString();
-    mavren::test::expectGolden(QStringLiteral("sapdorin_4801.txt"), mavren::test::readBytes(path("nota.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4801.txt"), mavren::test::readFile(path("nota.txt")));
     EXPECT_EQ(PrintSession::usoInterno(4801), "I");
     EXPECT_EQ(PrintSession::scalar("SELECT nota_entrada FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4801"),
               "1234001");
@@ -52,7 +52,7 @@ TEST_F(SapdorinHostTest, AnInvoiceWithoutACarrierPrintsWithTheOnePickedOnTheForm
     run = imprimir({Sapdorin, QStringLiteral("4802"), QStringLiteral("--transportadora"), QStringLiteral("3"),
                     QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_TRUE(mavren::test::readText(path("nota.txt")).contains(QStringLiteral("Expresso Oeste Cargas Ltda")));
+    EXPECT_TRUE(QString::fromUtf8(mavren::test::readFile(path("nota.txt"))).contains(QStringLiteral("Expresso Oeste Cargas Ltda")));
 }
 
 } // namespace

@@ -9,13 +9,12 @@
 #include "tests/print/qstring_printer.h"
 #include "tests/printing/host_form_print_test.h"
 #include "tests/printing/numbering_support.h"
-#include "tests/support/test_database.h"
+#include "tests/support/pg_session.h"
 
 #include <QElapsedTimer>
 #include <QThread>
 
 #include <gtest/gtest.h>
-#include <libpq-fe.h>
 
 #include <atomic>
 #include <memory>
@@ -23,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
 using mavren::test::Placed;
 using mavren::test::PlacedOnPage;
 using mavren::test::PrintSession;
@@ -134,31 +133,22 @@ PagePositions operator+(PagePositions a, const PagePositions& b)
     return a;
 }
 
-// Another session of the program's database that holds a table's lock until release(): the
-// runs started meanwhile wait there. Usable from any thread.
+// Another session that holds a table's lock until release(): runs started meanwhile wait there.
 class HeldLock {
 public:
-    HeldLock(const char* table, const char* mode)
-        : m_conn(PQconnectdb(mavren::test::TestDatabase::conninfo().c_str()), &PQfinish)
+    HeldLock(const std::string& table, const std::string& mode)
     {
-        EXPECT_EQ(PQstatus(m_conn.get()), CONNECTION_OK) << PQerrorMessage(m_conn.get());
-        run("BEGIN");
-        run("LOCK TABLE " + std::string(table) + " IN " + mode + " MODE");
+        m_session.script("BEGIN; LOCK TABLE " + table + " IN " + mode + " MODE;");
     }
     ~HeldLock() { release(); }
     void release()
     {
         if (m_held.exchange(false))
-            run("COMMIT");
+            m_session.script("COMMIT;");
     }
 
 private:
-    void run(const std::string& sql)
-    {
-        std::unique_ptr<PGresult, decltype(&PQclear)> r(PQexec(m_conn.get(), sql.c_str()), &PQclear);
-        EXPECT_EQ(PQresultStatus(r.get()), PGRES_COMMAND_OK) << sql << ": " << PQerrorMessage(m_conn.get());
-    }
-    std::unique_ptr<PGconn, decltype(&PQfinish)> m_conn;
+    mavren::test::PgSession m_session = mavren::test::PgSession::superuser();
     std::atomic<bool> m_held = true;
 };
 
@@ -201,7 +191,7 @@ protected:
     // A run whose set-up dialog is answered OK.
     void printConfirmed(double nota)
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         mavren::test::answerSetup(answers);
         print(nota);
     }
@@ -237,9 +227,9 @@ TEST_F(SapdorinTest, PrintsANumberedInvoiceAtTheFormsPositionsWithoutItsNumber)
                     {51, 10, QStringLiteral("1369,5")}, {51, 20, QStringLiteral("CAIXAS")},
                     {51, 72, QStringLiteral("  1.437,975")}, {51, 85, QStringLiteral("  1.369,500")}}
         + carrier1();
-    const QString golden = mavren::test::goldenPage(QStringLiteral("sapdorin_4801.txt"));
+    const QString golden = mavren::test::readFixtureText(QStringLiteral("printing/sapdorin_4801.txt"));
     mavren::test::expectLines(golden, positions);
-    mavren::test::expectGolden(QStringLiteral("sapdorin_4801.txt"), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4801.txt"), page().toUtf8());
     EXPECT_EQ(golden.split(u'\n').size(), 66 + 2) << "66 lines, then the form feed";
     for (const QString& line : golden.split(u'\n'))
         EXPECT_LE(line.size(), 166) << line.toStdString();
@@ -274,8 +264,8 @@ TEST_F(SapdorinTest, RunsItemsOnOverPagesWithCarriedTotals)
                                     {42, 8, QStringLiteral("   23.336,32")}, {42, 24, QStringLiteral("   2.800,42")},
                                     {42, 80, QStringLiteral("       23.336,32")},
                                     {44, 80, QStringLiteral("       23.336,32")}});
-    mavren::test::expectPlacedOnPages(mavren::test::goldenPage(QStringLiteral("sapdorin_4803.txt")), table);
-    mavren::test::expectGolden(QStringLiteral("sapdorin_4803.txt"), pages.toUtf8());
+    mavren::test::expectPlacedOnPages(mavren::test::readFixtureText(QStringLiteral("printing/sapdorin_4803.txt")), table);
+    mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4803.txt"), pages.toUtf8());
 }
 
 // 27 items fill two pages exactly: the last item breaks nothing, so there is no third page and
@@ -366,7 +356,7 @@ TEST_F(SapdorinTest, ShowsTheSetupDialogOnEveryRunAndCancelStopsIt)
 {
     printer.setTag(0);
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         mavren::test::answerSetup(answers, false);
         standOn(4801);
         EXPECT_THROW(print(4801), mavren::Abort);
@@ -379,7 +369,7 @@ TEST_F(SapdorinTest, ShowsTheSetupDialogOnEveryRunAndCancelStopsIt)
     for (int tag : {0, 1}) {
         printer.setTag(tag);
         removePage();
-        ModalAnswers answers;
+        ModalHelper answers;
         mavren::test::answerSetup(answers);
         standOn(4801);
         print(4801);
@@ -392,7 +382,7 @@ TEST_F(SapdorinTest, ShowsTheSetupDialogOnEveryRunAndCancelStopsIt)
 // A numbered invoice takes no lock: it prints while another session holds the numbering table.
 TEST_F(SapdorinTest, ANumberedInvoicePrintsWhileAnotherSessionHoldsTheNumberingLock)
 {
-    HeldLock holder("mavren_mat.nota_saida_sequencia", "EXCLUSIVE");
+    mavren::test::NumberingGate holder;
     standOn(4801);
     printConfirmed(4801);
     EXPECT_TRUE(printed());
@@ -405,15 +395,15 @@ TEST_F(SapdorinTest, ANumberedInvoicePrintsWhileAnotherSessionHoldsTheNumberingL
 TEST_F(SapdorinTest, NumbersAnUnnumberedInvoiceUnderTheLockBeforeAnyLineIsPlaced)
 {
     resetNumbering();
-    HeldLock numbering("mavren_mat.nota_saida_sequencia", "EXCLUSIVE");
+    mavren::test::NumberingGate numbering;
     HeldLock items("mavren_mat.estado", "ACCESS EXCLUSIVE"); // the item statement joins it
     std::string waitingForTheLock;
     std::string readingTheItems;
     bool lockFreeWhileReadingTheItems = false;
     std::thread watcher([&] {
-        if (someoneWaitsFor("mavren_mat.nota_saida_sequencia"))
+        if (numbering.waitForWaiters(1))
             waitingForTheLock = numberingState(4810);
-        numbering.release();
+        numbering.open();
         if (someoneWaitsFor("mavren_mat.estado")) {
             readingTheItems = numberingState(4810);
             lockFreeWhileReadingTheItems = mavren::test::numberingLockIsFree();
@@ -422,8 +412,6 @@ TEST_F(SapdorinTest, NumbersAnUnnumberedInvoiceUnderTheLockBeforeAnyLineIsPlaced
     });
     standOn(4810);
     EXPECT_NO_THROW(printConfirmed(4810));
-    numbering.release(); // in case the run never waited
-    items.release();
     watcher.join();
 
     EXPECT_EQ(waitingForTheLock, "<null> <null> 1234567 <null>");
@@ -450,7 +438,7 @@ TEST_F(SapdorinTest, CancelInTheSetupDialogNumbersNothing)
     resetNumbering();
     standOn(4810);
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         mavren::test::answerSetup(answers, false);
         EXPECT_THROW(print(4810), mavren::Abort);
     }

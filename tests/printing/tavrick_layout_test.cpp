@@ -57,9 +57,9 @@ TEST_P(TavrickPageTest, PrintsThePageAtTheFormsPositionsAndMarksTheInvoice)
     PrintSession::clearMark(c.nota);
     standOn(c.nota);
     print(c.nota);
-    const QString golden = mavren::test::goldenPage(QString::fromLatin1(c.golden));
+    const QString golden = mavren::test::readFixtureText(QStringLiteral("printing/") + QString::fromLatin1(c.golden));
     mavren::test::expectLines(golden, c.positions);
-    mavren::test::expectGolden(QString::fromLatin1(c.golden), page().toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/") + QString::fromLatin1(c.golden), page().toUtf8());
     EXPECT_EQ(golden.split(u'\n').size(), 96 + 2) << "96 lines, then the form feed";
     for (const QString& line : golden.split(u'\n'))
         EXPECT_LE(line.size(), 175) << line.toStdString();

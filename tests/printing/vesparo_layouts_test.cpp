@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 using mavren::print::CharacterPrinter;
-using mavren::test::ModalAnswers;
+using mavren::test::ModalHelper;
 using mavren::test::Placed;
 using mavren::test::PrintSession;
 using mavren::test::withFixedTime;
@@ -258,7 +258,7 @@ TEST_P(VesparoDispatchTest, PrintsTheCompanysFormThenStopsSilentlyForThePlants)
         EXPECT_THROW(print(ex_imprime_nota_entrada_vesparo, c.nota), mavren::Abort);
     else
         EXPECT_NO_THROW(print(ex_imprime_nota_entrada_vesparo, c.nota));
-    mavren::test::expectGolden(QString::fromLatin1(c.golden), fixedPage(c.time.line, c.time.column).toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/") + QString::fromLatin1(c.golden), fixedPage(c.time.line, c.time.column).toUtf8());
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 }
 
@@ -275,7 +275,7 @@ TEST_F(VesparoTest, ADispatchedPrintShowsTheSetUpDialogAtTheComponentsFirstUse)
 {
     printer.setTag(0);
     {
-        ModalAnswers answers;
+        ModalHelper answers;
         mavren::test::answerSetup(answers);
         EXPECT_THROW(print(ex_imprime_nota_entrada_vesparo, 4102), mavren::Abort);
     }
@@ -330,7 +330,7 @@ TEST_P(VesparoItemLimitTest, RefusesWithTheMessageAndMarksNothing)
     expectRefusedByItemLimit(c.entry, c.nota);
 
     print(ex_imprime_nota_entrada_vesparo_plemba, 4105);
-    mavren::test::expectGolden(QStringLiteral("vesparo_plemba_4105.txt"), fixedPage(PlantTime.line, PlantTime.column).toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/vesparo_plemba_4105.txt"), fixedPage(PlantTime.line, PlantTime.column).toUtf8());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -352,13 +352,13 @@ TEST_F(VesparoTest, PdfAndRawStreamHoldTheSamePage)
 {
     printer.setOutput({mavren::print::PrintOutput::PdfFile, path("nota.pdf")});
     print(ex_imprime_nota_entrada_vesparo, 4101);
-    const QString golden = mavren::test::readText(QStringLiteral(MAVREN_FIXTURES_DIR "/printing/vesparo_4101.txt"));
+    const QString golden = mavren::test::readFixtureText(QStringLiteral("printing/vesparo_4101.txt"));
     EXPECT_EQ(mavren::test::foldedText(withFixedTime(mavren::test::pdfText(path("nota.pdf")))),
               mavren::test::foldedText(golden));
 
     printer.setOutput({mavren::print::PrintOutput::RawFile, path("nota.prn")});
     print(ex_imprime_nota_entrada_vesparo, 4101);
-    mavren::test::expectGolden(QStringLiteral("vesparo_4101.escp"), withFixedTime(mavren::test::readBytes(path("nota.prn"))));
+    mavren::test::expectGolden(QStringLiteral("printing/vesparo_4101.escp"), withFixedTime(mavren::test::readFile(path("nota.prn"))));
 }
 
 } // namespace

@@ -1,15 +1,19 @@
 #pragma once
 
-// What the record editor and browse list tests share: the host's session as the installation's
-// login (rights are per login), a superuser session that sets rows up and sees only committed
-// work, and a small fixture table with its update object.
+// What the record editor, browse list and filter-through-list tests share: the host's session
+// as the installation's login (rights are per login), a superuser session that sets rows up and
+// sees only committed work, a small fixture table with its update object, and their fixture.
 #include "framework/U_Datamodule_Library.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"
+#include "platform/ui/library_application.h"
+#include "tests/support/db_session.h"
+#include "tests/support/sql.h"
 #include "tests/support/test_database.h"
+#include "tests/support/ui/modal_helper.h"
 
 #include <gtest/gtest.h>
 
@@ -31,52 +35,20 @@ enum Programa {
     SemInclusao = 7107,    // 1, 0, 0
 };
 
-inline qint64 exec(db::Database& database, const QString& sql, const QVariantList& values = {})
-{
-    db::Query q;
-    q.setDatabase(&database);
-    q.setSql(sql);
-    for (int i = 0; i < values.size(); ++i)
-        q.params()[i].setValue(values[i]);
-    q.exec();
-    return q.rowsAffected();
-}
-
-inline QStringList rows(db::Database& database, const QString& sql)
-{
-    db::Query q;
-    q.setDatabase(&database);
-    q.setSql(sql);
-    q.open();
-    QStringList out;
-    for (; !q.eof(); q.next()) {
-        QStringList cells;
-        for (int i = 0; i < q.fieldCount(); ++i)
-            cells << q.field(i).asString();
-        out << cells.join(u':');
-    }
-    return out;
-}
-
 // The superuser's session: sets the fixture up and looks at what is committed.
 class Observer {
 public:
-    Observer()
-    {
-        m_connection.open(QString::fromStdString(TestDatabase::conninfo()));
-        m_db.adoptConnection(&m_connection);
-    }
-    db::Database& db() { return m_db; }
+    db::Database& db() { return m_session.database(); }
     QStringList rows(const QString& sql)
     {
-        QStringList out = bases::rows(m_db, sql);
-        m_db.rollback();
+        QStringList out = m_session.rows(sql);
+        m_session.rollback();
         return out;
     }
-    void exec(const QString& sql, const QVariantList& values = {})
+    void exec(const QString& sql, const SqlValues& values = {})
     {
-        bases::exec(m_db, sql, values);
-        m_db.commit();
+        m_session.run(sql, values);
+        m_session.commit();
     }
 
     // Tables and rights of the tests; once per program.
@@ -107,8 +79,7 @@ public:
     }
 
 private:
-    db::Connection m_connection{QStringLiteral("Observer")};
-    db::Database m_db{QStringLiteral("Observer_DB")};
+    DbSession m_session{TestDatabase::conninfo(), QStringLiteral("Observer"), QStringLiteral("Observer_DB")};
 };
 
 // The host's session as the host leaves it: the installation's login with the role enabled and
@@ -121,13 +92,13 @@ public:
         m_connection.open(QString::fromStdString(TestDatabase::loginConninfo()));
         DataModule_Library = m_module.get();
         m_module->Database1->adoptConnection(&m_connection);
-        bases::exec(m_db, "SELECT mavren.set_role_identified('MAVREN_USER', :SENHA) FROM DUAL",
+        run(m_db, "SELECT mavren.set_role_identified('MAVREN_USER', :SENHA) FROM DUAL",
                     {QString::fromStdString(TestDatabase::setting("MAVREN_USER_PASSWORD"))});
         setPrograma(programa);
     }
     void setPrograma(int programa)
     {
-        bases::exec(m_db, "SELECT mavren.pkg_mavren__set_programa(:P) FROM DUAL", {double(programa)});
+        run(m_db, "SELECT mavren.pkg_mavren__set_programa(:P) FROM DUAL", {double(programa)});
         m_db.commit();
     }
     db::Connection& connection() { return m_connection; }
@@ -138,6 +109,25 @@ private:
     db::Connection m_connection;
     std::unique_ptr<TDataModule_Library> m_module = std::make_unique<TDataModule_Library>();
     db::Database& m_db = *m_module->Database1;
+};
+
+// The fixture of the base-form tests: the tables once per program, the four items again
+// before each test, the host's session, and the application object whose exception handler
+// collects what the forms' handlers raised.
+class BasesTest : public WidgetTest {
+protected:
+    static void SetUpTestSuite() { Observer().createFixture(); }
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        observer.resetItems();
+        app.setExceptionHandler([this](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    }
+
+    Observer observer;
+    HostSession host;
+    ui::LibraryApplication app;
+    QStringList errors;
 };
 
 // The items as a query with cached updates on "Data_Base", like a list's dataset.

@@ -105,15 +105,11 @@ public:
     int shows = 0;
 };
 
-class RecordEditorTest : public WidgetTest {
+class RecordEditorTest : public BasesTest {
 protected:
-    static void SetUpTestSuite() { Observer().createFixture(); }
-
     void SetUp() override
     {
-        WidgetTest::SetUp();
-        observer.resetItems();
-        app.setExceptionHandler([this](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+        BasesTest::SetUp();
         setUpItemQuery(q, upd);
         q.setHandler(Query::Event::BeforePost, [this](Query&) {
             log << (host.db().inTransaction() ? "post in transaction" : "post outside a transaction");
@@ -127,7 +123,7 @@ protected:
     void TearDown() override
     {
         editor.reset();
-        WidgetTest::TearDown();
+        BasesTest::TearDown();
     }
 
     // A hook that records its calls and what the session holds when it runs.
@@ -159,10 +155,6 @@ protected:
 
     void setField(const char* name, const QVariant& value) { q.fieldByName(name).setValue(value); }
 
-    Observer observer;
-    HostSession host;
-    mavren::ui::LibraryApplication app;
-    QStringList errors;
     mavren::db::UpdateSql upd;
     Query q;
     mavren::db::DataSource ds;
@@ -203,7 +195,7 @@ TEST_F(RecordEditorTest, SaveRunsItsStepsInOneTransactionAndKeepsTheSavedRow)
 
 TEST_F(RecordEditorTest, SaveAlsoCommitsTheHostsPendingWork)
 {
-    exec(host.db(), "INSERT INTO MAVREN_MAT.T_BASE_HOST (TEXTO) VALUES ('pendente do host')");
+    run(host.db(), "INSERT INTO MAVREN_MAT.T_BASE_HOST (TEXTO) VALUES ('pendente do host')");
     ASSERT_TRUE(host.connection().pendingWork());
     ASSERT_TRUE(observer.rows("SELECT texto FROM mavren_mat.t_base_host").isEmpty());
     ModalHelper modals;

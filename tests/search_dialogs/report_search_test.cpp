@@ -213,7 +213,7 @@ TEST_F(ReportSearchTest, TheUserTicksRowsOneByOneInTheCheckColumn)
     EXPECT_TRUE(modals.waitUntilDone());
     ASSERT_TRUE(result);
     EXPECT_EQ(*result, (QStringList{"PORCA", "500 OFF"}));
-    EXPECT_EQ(scalar("SELECT count(*) FROM srch_item").toInt(), 9) << "nothing is written back";
+    EXPECT_EQ(session->value("SELECT count(*) FROM srch_item").toInt(), 9) << "nothing is written back";
 }
 
 struct DoubleClickCase {

@@ -423,7 +423,7 @@ namespace {
 
 struct MenuCase {
     const char* name;
-    std::function<std::unique_ptr<TPesquisaDialogo>()> make;
+    std::function<std::unique_ptr<SearchDialog>()> make;
     QString search;         // the search command's name: "Pesquisar" or "Localizar"
     bool panelMenu;         // the search panel pops PopupMenu2 up (else only the search text)
     bool formMenu;          // the rest of the form pops PopupMenu1 up (else only the grid)
@@ -435,7 +435,7 @@ class SearchMenus : public SearchDatabaseTest, public ::testing::WithParamInterf
 TEST_P(SearchMenus, PopUpWhereTheDialogHasThemWithTheirKeys)
 {
     const MenuCase& c = GetParam();
-    const std::unique_ptr<TPesquisaDialogo> dialog = c.make();
+    const std::unique_ptr<SearchDialog> dialog = c.make();
     dialog->show();
     EXPECT_EQ(menuItems(dialog->PopupMenu1), (QStringList{u'&' + c.search + "|F3", "OK|Enter", "Cancela|Esc"}));
     EXPECT_EQ(menuItems(dialog->PopupMenu2), QStringList{c.search + "|Enter"});

@@ -2,11 +2,9 @@
 
 // A "Data_Base" on the test program's own database with a small table whose names hold the
 // characters a search must take literally.
-#include "tests/support/test_database.h"
+#include "tests/support/db_session.h"
 #include "tests/support/ui/modal_helper.h"
 
-#include "platform/db/connection.h"
-#include "platform/db/database.h"
 #include "platform/db/query.h"
 
 #include <QAction>
@@ -58,44 +56,22 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        connection = std::make_unique<mavren::db::Connection>();
-        connection->open(QString::fromStdString(TestDatabase::conninfo()));
-        database = std::make_unique<mavren::db::Database>(QStringLiteral("Data_Base"));
-        database->adoptConnection(connection.get());
-        exec("DROP TABLE IF EXISTS srch_item");
-        exec("CREATE TABLE srch_item (codigo numeric PRIMARY KEY, nome varchar(40), ativo numeric(1))");
-        exec("INSERT INTO srch_item VALUES (1, 'PARAFUSO', 1), (2, 'PORCA', 1), (3, 'D''ÁVILA', 0), "
+        session = DbSession::dataBase();
+        session->run("DROP TABLE IF EXISTS srch_item");
+        session->run("CREATE TABLE srch_item (codigo numeric PRIMARY KEY, nome varchar(40), ativo numeric(1))");
+        session->run("INSERT INTO srch_item VALUES (1, 'PARAFUSO', 1), (2, 'PORCA', 1), (3, 'D''ÁVILA', 0), "
              "(4, '50% OFF', 1), (5, '500 OFF', 1), (6, 'A_B', 1), (7, 'AXB', 0), (8, 'C:\\TEMP', 1), "
              "(9, NULL, 1)");
-        database->commit();
+        session->commit();
     }
 
     void TearDown() override
     {
-        database.reset();
-        connection.reset();
+        session.reset();
         WidgetTest::TearDown();
     }
 
-    void exec(const QString& sql)
-    {
-        mavren::db::Query q;
-        q.setDatabase(database.get());
-        q.setSql(sql);
-        q.exec();
-    }
-
-    QVariant scalar(const QString& sql)
-    {
-        mavren::db::Query q;
-        q.setDatabase(database.get());
-        q.setSql(sql);
-        q.open();
-        return q.isEmpty() ? QVariant() : q.field(0).value();
-    }
-
-    std::unique_ptr<mavren::db::Connection> connection;
-    std::unique_ptr<mavren::db::Database> database;
+    std::unique_ptr<DbSession> session;
 };
 
 } // namespace mavren::test

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-using namespace mavren::framework::pesquisa;
+using namespace mavren::framework::search;
 
 // Found by gtest through QString's namespace, so failures print the texts.
 void PrintTo(const QString& s, std::ostream* os);
@@ -54,33 +54,33 @@ const QString Like = QStringLiteral(" LIKE :PESQUISA_VALOR");
 INSTANTIATE_TEST_SUITE_P(
     PredicadoByLetterCase, SearchConditionCases,
     ::testing::Values(
-        ConditionCase{LetterCase::Maiusculas, "Contendo", " d'Ávila ", Upper + Like, "%D'ÁVILA%"},
-        ConditionCase{LetterCase::Maiusculas, "Iniciado", "abc", Upper + Like, "ABC%"},
-        ConditionCase{LetterCase::Maiusculas, "Finalizado", "abc", Upper + Like, "%ABC"},
-        ConditionCase{LetterCase::Minusculas, "Contendo", "AbC", Lower + Like, "%abc%"},
-        ConditionCase{LetterCase::Minusculas, "Iniciado", "AbC", Lower + Like, "abc%"},
-        ConditionCase{LetterCase::Identico, "Finalizado", "AbC", Exact + Like, "%AbC"},
-        ConditionCase{LetterCase::Identico, "=", " 10 ", Exact + " = :PESQUISA_VALOR", "10"},
-        ConditionCase{LetterCase::Identico, "<", "10", Exact + " < :PESQUISA_VALOR", "10"},
-        ConditionCase{LetterCase::Identico, "<=", "10", Exact + " <= :PESQUISA_VALOR", "10"},
-        ConditionCase{LetterCase::Identico, ">", "10", Exact + " > :PESQUISA_VALOR", "10"},
-        ConditionCase{LetterCase::Identico, ">=", "10", Exact + " >= :PESQUISA_VALOR", "10"},
-        ConditionCase{LetterCase::Maiusculas, "<>", "x", Upper + " <> :PESQUISA_VALOR", "X"},
+        ConditionCase{LetterCase::Upper, "Contendo", " d'Ávila ", Upper + Like, "%D'ÁVILA%"},
+        ConditionCase{LetterCase::Upper, "Iniciado", "abc", Upper + Like, "ABC%"},
+        ConditionCase{LetterCase::Upper, "Finalizado", "abc", Upper + Like, "%ABC"},
+        ConditionCase{LetterCase::Lower, "Contendo", "AbC", Lower + Like, "%abc%"},
+        ConditionCase{LetterCase::Lower, "Iniciado", "AbC", Lower + Like, "abc%"},
+        ConditionCase{LetterCase::AsTyped, "Finalizado", "AbC", Exact + Like, "%AbC"},
+        ConditionCase{LetterCase::AsTyped, "=", " 10 ", Exact + " = :PESQUISA_VALOR", "10"},
+        ConditionCase{LetterCase::AsTyped, "<", "10", Exact + " < :PESQUISA_VALOR", "10"},
+        ConditionCase{LetterCase::AsTyped, "<=", "10", Exact + " <= :PESQUISA_VALOR", "10"},
+        ConditionCase{LetterCase::AsTyped, ">", "10", Exact + " > :PESQUISA_VALOR", "10"},
+        ConditionCase{LetterCase::AsTyped, ">=", "10", Exact + " >= :PESQUISA_VALOR", "10"},
+        ConditionCase{LetterCase::Upper, "<>", "x", Upper + " <> :PESQUISA_VALOR", "X"},
         // An empty text still searches: every row whose column is not null.
-        ConditionCase{LetterCase::Maiusculas, "Contendo", "", Upper + Like, "%%"},
+        ConditionCase{LetterCase::Upper, "Contendo", "", Upper + Like, "%%"},
         // What the user types stays a value, wildcards with their LIKE meaning included.
-        ConditionCase{LetterCase::Identico, "Contendo", "50%_\\'x", Exact + Like, "%50%_\\'x%"},
-        ConditionCase{LetterCase::Identico, "=", "' OR 1=1 --", Exact + " = :PESQUISA_VALOR", "' OR 1=1 --"}));
+        ConditionCase{LetterCase::AsTyped, "Contendo", "50%_\\'x", Exact + Like, "%50%_\\'x%"},
+        ConditionCase{LetterCase::AsTyped, "=", "' OR 1=1 --", Exact + " = :PESQUISA_VALOR", "' OR 1=1 --"}));
 
 TEST(SearchSqlPredicado, RefusesAnOperatorOutsideTheList)
 {
-    EXPECT_THROW(predicado(QStringLiteral("= 1 OR 1"), QStringLiteral("x")), std::invalid_argument);
-    EXPECT_THROW(predicado(QString(), QStringLiteral("x")), std::invalid_argument);
+    EXPECT_THROW(predicate(QStringLiteral("= 1 OR 1"), QStringLiteral("x")), std::invalid_argument);
+    EXPECT_THROW(predicate(QString(), QStringLiteral("x")), std::invalid_argument);
 }
 
 TEST(SearchSqlPredicado, QuotesTheColumnWithInnerQuotesDoubled)
 {
-    EXPECT_EQ(searchCondition(QStringLiteral("A\"B"), LetterCase::Identico, QStringLiteral("="), QStringLiteral("1")).line,
+    EXPECT_EQ(searchCondition(QStringLiteral("A\"B"), LetterCase::AsTyped, QStringLiteral("="), QStringLiteral("1")).line,
               QStringLiteral("WHERE \"A\"\"B\" = :PESQUISA_VALOR"));
 }
 
@@ -122,7 +122,7 @@ class OrdenaPorTituloCases : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(OrdenaPorTituloCases, BuildsTheNewStatement)
 {
-    EXPECT_EQ(ordenaPorTitulo(GetParam().s, GetParam().field), GetParam().expected);
+    EXPECT_EQ(titleOrderStatement(GetParam().s, GetParam().field), GetParam().expected);
 }
 
 const QString Asc = QStringLiteral(" ASC /* ORDER ASC */");
@@ -194,7 +194,7 @@ TEST(SearchSqlOrdenaPorTitulo, ThreeClicksOnOneColumnAlternate)
     QString s = QStringLiteral("SELECT A FROM T WHERE A LIKE :WORDSEARCH\n");
     QStringList directions;
     for (int click = 0; click < 3; ++click) {
-        s = ordenaPorTitulo(s, QStringLiteral("A")) + u'\n';
+        s = titleOrderStatement(s, QStringLiteral("A")) + u'\n';
         directions << (s.contains(Desc) ? "desc" : "asc");
         EXPECT_TRUE(s.contains(QStringLiteral("where A LIKE :WORDSEARCH"))) << s.toStdString();
     }

@@ -1,6 +1,6 @@
 // mavren_fis.pkg_inconsistencia_contabil: pending accounting inconsistencies of a session are
 // recorded and cleared for that session only.
-#include "tests/server_routines/pg_session.h"
+#include "tests/support/pg_session.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +62,7 @@ TEST_F(AccountingInconsistency, RecordsOnlyTheCallingSessionsPendingInconsistenc
     EXPECT_EQ(a.rows(kList).size(), 2u);
 
     a.rows(kClear);
-    a.affected(kDialogDelete);
+    a.run(kDialogDelete);
     EXPECT_TRUE(a.rows(kList).empty());
     ASSERT_EQ(b.rows(kList).size(), 1u);
     EXPECT_EQ(PgSession::superuser().value("SELECT count(*) FROM mavren_fis.inconsistencia_contabilizacao"),
@@ -86,9 +86,9 @@ TEST_F(AccountingInconsistency, ASessionCannotDeleteAnothersRecordedRows)
     PgSession b = PgSession::application();
     note(a, "2024-05-01 08:00:00", "K1");
     a.rows(kRecord);
-    EXPECT_EQ(b.affected(kDialogDelete), 0);
+    EXPECT_EQ(b.run(kDialogDelete), 0);
     b.rows(kClear);
-    EXPECT_EQ(b.affected("UPDATE mavren_fis.inconsistencia_contabilizacao SET documento = 'X'"), 0);
+    EXPECT_EQ(b.run("UPDATE mavren_fis.inconsistencia_contabilizacao SET documento = 'X'"), 0);
     EXPECT_EQ(a.rows(kList).size(), 1u);
     a.rows(kClear);
 }

@@ -1,5 +1,5 @@
 // mavren.pkg_erro__mensagem_erro: the user's text for the server's own error texts.
-#include "tests/server_routines/pg_session.h"
+#include "tests/support/pg_session.h"
 
 #include <gtest/gtest.h>
 

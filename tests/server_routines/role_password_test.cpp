@@ -1,6 +1,6 @@
 // mavren.set_role_identified: the server side of "SET ROLE MAVREN_USER IDENTIFIED BY ...", and
 // the user logins that are not members of the role.
-#include "tests/server_routines/pg_session.h"
+#include "tests/support/pg_session.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>

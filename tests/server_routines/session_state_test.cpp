@@ -1,5 +1,5 @@
 // Company, program, rights and national-language settings as state of the database session.
-#include "tests/server_routines/pg_session.h"
+#include "tests/support/pg_session.h"
 #include "tests/support/test_database.h"
 
 #include <gtest/gtest.h>

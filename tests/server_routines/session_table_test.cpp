@@ -1,5 +1,5 @@
 // mavren.mavren_session: each session sees and changes only the hand-over rows it wrote.
-#include "tests/server_routines/pg_session.h"
+#include "tests/support/pg_session.h"
 
 #include <gtest/gtest.h>
 
@@ -26,10 +26,10 @@ TEST(SessionTable, RowsAreInvisibleToAnotherSession)
     EXPECT_EQ(other.rows(kRead), (std::vector<Row>{{"*BDE*LANGUAGE", "2"}}));
     EXPECT_EQ(other.value("SELECT count(*) FROM mavren.mavren_session WHERE c_value = 'segredo'"), Value("0"));
 
-    host.affected(kDelete);
+    host.run(kDelete);
     EXPECT_TRUE(host.rows(kRead).empty());
     EXPECT_EQ(other.rows(kRead).size(), 1u);
-    other.affected(kDelete);
+    other.run(kDelete);
 }
 
 TEST(SessionTable, AnotherSessionCannotDeleteOrChangeTheRows)
@@ -37,10 +37,10 @@ TEST(SessionTable, AnotherSessionCannotDeleteOrChangeTheRows)
     PgSession host = PgSession::application();
     PgSession other = PgSession::application();
     host.rows(kWrite, {"*BDE*SERVER NAME", "mavren", "1"});
-    EXPECT_EQ(other.affected(kDelete), 0);
-    EXPECT_EQ(other.affected("UPDATE mavren.mavren_session SET c_value = 'x'"), 0);
+    EXPECT_EQ(other.run(kDelete), 0);
+    EXPECT_EQ(other.run("UPDATE mavren.mavren_session SET c_value = 'x'"), 0);
     EXPECT_EQ(host.rows(kRead), (std::vector<Row>{{"*BDE*SERVER NAME", "mavren"}}));
-    host.affected(kDelete);
+    host.run(kDelete);
 }
 
 TEST(SessionTable, ASessionCannotWriteRowsInAnothersName)
@@ -71,7 +71,7 @@ TEST(SessionTable, RowsOfEndedSessionsAreRemovedByTheNextWrite)
          ++i) {
         PgSession next = PgSession::application();
         next.rows(kWrite, {"*BDE*LANGUAGE", "1", "1"});
-        next.affected(kDelete);
+        next.run(kDelete);
     }
     EXPECT_EQ(admin.value("SELECT count(*) FROM mavren.mavren_session WHERE c_value = 'esquecida'"), Value("0"));
 }

@@ -153,7 +153,7 @@ TEST_F(CopyTest, SequenceCopyRunsEveryBlockAndThePostInOneTransaction)
         other.setSession(nullptr);
         other.setParams({"SERVER NAME=" + QString::fromStdString(TestDatabase::conninfo())});
         other.open();
-        visibleDuringPost = int(bases::rows(other, "SELECT count(*) FROM mavren_mat.material "
+        visibleDuringPost = int(rows(other, "SELECT count(*) FROM mavren_mat.material "
                                                    "WHERE codigo_material = 100001")
                                     .value(0)
                                     .toInt());

@@ -96,7 +96,7 @@ void SuppliesTest::SetUp()
     WidgetTest::SetUp();
     deleteMaterials(observer);
     setConfig(observer, Config{});
-    bases::exec(host.db(), "SELECT mavren.pkg_mavren__set_empresa(1) FROM DUAL");
+    run(host.db(), "SELECT mavren.pkg_mavren__set_empresa(1) FROM DUAL");
     host.db().commit();
     app.setExceptionHandler([this](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
 }

@@ -467,7 +467,7 @@ TEST_F(SuppliesListTest, KeysRunTheirCommands)
     setFiltroGlobalRunner([&](QWidget*, const FiltroGlobalRequest& request) {
         ++filters;
         EXPECT_EQ(request.query, list->Q_Material);
-        return FiltroGlobalResult{request.query->sqlText(), {}, request.criterio, request.orderBy};
+        return FiltroGlobalResult{request.query->sqlText(), {}, request.criterion, request.orderBy};
     });
 
     list->grdMaterial->setFocus();

@@ -205,16 +205,16 @@ TEST_F(SuppliesSaveTest, SecondSaveOfTheSameRangeCodeIsRefusedAndWritesNothing)
     EXPECT_EQ(list->Q_Material->fieldByName("CODIGO_MATERIAL").asString(), QStringLiteral("1041"));
 
     // The other user, on a connection of their own, draws the same code and saves first.
-    DbClient other(TestDatabase::loginConninfo(), QStringLiteral("Outro"));
+    DbSession other(TestDatabase::loginConninfo(), QStringLiteral("Outro"));
     other.prepareHostSession();
     const QVariant drawn = other.value(
         " select max(p.CODIGO_MATERIAL)+1 as CODIGO_MATERIAL from MAVREN_MAT.V_MATERIAL p "
         "  where p.CODIGO_MATERIAL <= (select a.FAIXA_NUMERICA_SUPRIMENTO_FIM from mavren.config_mavren a) "
         "    and p.CODIGO_MATERIAL >= (select a.FAIXA_NUMERICA_SUPRIMENTO_INI from mavren.config_mavren a) ");
     ASSERT_EQ(drawn, QVariant(1041.0));
-    other.exec("INSERT INTO mavren_mat.material (codigo_material, tipo_material, nome, codigo_familia, codigo_grupo) "
+    other.run("INSERT INTO mavren_mat.material (codigo_material, tipo_material, nome, codigo_familia, codigo_grupo) "
                "VALUES (1041, 'M', 'DO OUTRO USUÁRIO', 1, 1)");
-    other.exec("INSERT INTO mavren_ven.produto (sequencial_produto, codigo_material, descricao) "
+    other.run("INSERT INTO mavren_ven.produto (sequencial_produto, codigo_material, descricao) "
                "VALUES (7, 1041, 'PRODUTO DO OUTRO')");
     other.commit();
 
@@ -254,7 +254,7 @@ protected:
     // What the user reads for the error that reached the error dialog.
     QString userText(const QString& error)
     {
-        return bases::rows(host.db(), QStringLiteral("SELECT mavren.pkg_erro.mensagem_erro('%1') FROM DUAL")
+        return rows(host.db(), QStringLiteral("SELECT mavren.pkg_erro.mensagem_erro('%1') FROM DUAL")
                                           .arg(QString(error).replace(u'\'', QStringLiteral("''"))))
             .value(0);
     }

@@ -1,6 +1,7 @@
 #include "tests/support/test_database.h"
 
-#include <libpq-fe.h>
+#include "platform/settings/installation_settings.h"
+#include "tests/support/pg_session.h"
 
 #include <algorithm>
 #include <cctype>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -74,18 +76,21 @@ std::string databaseName(const std::string& program)
     return base + suffix;
 }
 
-using Connection = std::unique_ptr<PGconn, decltype(&PQfinish)>;
-
 // Runs one statement in the maintenance database; a failure carries the server's message.
 void runOnServer(const std::string& sql)
 {
-    Connection conn(PQconnectdb(connectionString("postgres", "postgres").c_str()), &PQfinish);
-    if (PQstatus(conn.get()) != CONNECTION_OK)
+    std::optional<PgSession> server;
+    try {
+        server.emplace(connectionString("postgres", "postgres"));
+    } catch (const SqlError& e) {
         throw std::runtime_error("test database: cannot connect to the cluster at " + TestDatabase::serverHost() + ":"
-                                 + TestDatabase::serverPort() + ": " + PQerrorMessage(conn.get()));
-    std::unique_ptr<PGresult, decltype(&PQclear)> res(PQexec(conn.get(), sql.c_str()), &PQclear);
-    if (PQresultStatus(res.get()) != PGRES_COMMAND_OK)
-        throw std::runtime_error("test database: " + sql + ": " + PQresultErrorMessage(res.get()));
+                                 + TestDatabase::serverPort() + ": " + e.message());
+    }
+    try {
+        server->script(sql);
+    } catch (const SqlError& e) {
+        throw std::runtime_error(std::string("test database: ") + e.what());
+    }
 }
 
 std::string ensureDatabase()
@@ -186,18 +191,9 @@ std::string TestDatabase::otherLogin()
 
 std::string TestDatabase::setting(const std::string& key)
 {
-    if (auto value = environment(key.c_str()); !value.empty())
-        return value;
-    std::ifstream in(sourceDir() + "/db/settings.conf");
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#')
-            continue;
-        const auto eq = line.find('=');
-        if (eq != std::string::npos && line.substr(0, eq) == key)
-            return line.substr(eq + 1);
-    }
-    return {};
+    return settings::installationSetting(QString::fromStdString(key),
+                                         QString::fromStdString(sourceDir() + "/db/settings.conf"))
+        .toStdString();
 }
 
 } // namespace mavren::test

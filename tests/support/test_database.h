@@ -36,8 +36,8 @@ public:
     static std::string serverHost();
     static std::string serverPort();
 
-    // A setting of the installation: the environment variable, else its value in
-    // db/settings.conf, else an empty string.
+    // A setting of the installation, read as the library reads it
+    // (platform/settings/installation_settings.h) from db/settings.conf.
     static std::string setting(const std::string& key);
 };
 

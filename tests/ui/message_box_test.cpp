@@ -40,13 +40,13 @@ QStringList captionsOf(QMessageBox* box)
 TEST_F(MessageBoxTest, ShowsKindTitleButtonsAndGivesTheAnswer)
 {
     const std::vector<BoxCase> cases = {
-        {"error, own title", MessageKind::Error, erroTitle(), MessageButtons::Ok, QStringLiteral(".:: Erro ::."),
+        {"error, own title", MessageKind::Error, errorTitle(), MessageButtons::Ok, QStringLiteral(".:: Erro ::."),
          QMessageBox::Critical, {"OK"}, "OK", MessageResult::Ok},
         {"error, no title", MessageKind::Error, QString(), MessageButtons::Ok, QStringLiteral("Erro"),
          QMessageBox::Critical, {"OK"}, "OK", MessageResult::Ok},
-        {"warning, Advertência", MessageKind::Warning, advertenciaTitle(), MessageButtons::Ok,
+        {"warning, Advertência", MessageKind::Warning, warningTitle(), MessageButtons::Ok,
          QStringLiteral(".:: Advertência ::."), QMessageBox::Warning, {"OK"}, "", MessageResult::Ok},
-        {"information, Informação", MessageKind::Information, informacaoTitle(), MessageButtons::Ok,
+        {"information, Informação", MessageKind::Information, informationTitle(), MessageButtons::Ok,
          QStringLiteral(".:: Informação ::."), QMessageBox::Information, {"OK"}, "OK", MessageResult::Ok},
         {"warning, a title of its own", MessageKind::Warning, QStringLiteral("Atenção"), MessageButtons::Ok,
          QStringLiteral("Atenção"), QMessageBox::Warning, {"OK"}, "OK", MessageResult::Ok},

@@ -3,7 +3,7 @@
 // A small table of items and one of units in the test program's own database, a query over
 // the items that writes its changes at once through an update object, and a second query
 // over the units for lookups.
-#include "tests/db/db_test_support.h"
+#include "tests/support/db_session.h"
 #include "tests/support/ui/modal_helper.h"
 
 #include "platform/db/data_source.h"
@@ -20,22 +20,20 @@ protected:
     void SetUp() override
     {
         WidgetTest::SetUp();
-        connection = db::test::openConnection();
-        database = std::make_unique<db::Database>(QStringLiteral("Data_Base"));
-        database->adoptConnection(connection.get());
-        exec("DROP TABLE IF EXISTS ui_item");
-        exec("DROP TABLE IF EXISTS ui_unit");
-        exec("CREATE TABLE ui_item (id numeric PRIMARY KEY, name varchar(40), price numeric(12,2), "
+        session = DbSession::dataBase();
+        session->run("DROP TABLE IF EXISTS ui_item");
+        session->run("DROP TABLE IF EXISTS ui_unit");
+        session->run("CREATE TABLE ui_item (id numeric PRIMARY KEY, name varchar(40), price numeric(12,2), "
              "created timestamp(0), active varchar(1), kind varchar(2), notes varchar(400), "
              "unit_code varchar(3), situacao varchar(1))");
-        exec("INSERT INTO ui_item VALUES "
+        session->run("INSERT INTO ui_item VALUES "
              "(1, 'Parafuso', 1234.5, '2024-03-05 00:00:00', '1', '8', 'linha 1', 'KG', 'D'), "
              "(2, 'Porca', 0.25, '2024-03-06 14:30:15', '0', '12', NULL, 'UN', 'B'), "
              "(3, 'Arruela', NULL, NULL, NULL, 'XX', NULL, 'ZZ', 'D'), "
              "(4, 'Rebite', 7, '2023-12-31 00:00:00', '1', 'UI', NULL, 'CX', 'B')");
-        exec("CREATE TABLE ui_unit (code varchar(3) PRIMARY KEY, descr varchar(30))");
-        exec("INSERT INTO ui_unit VALUES ('CX', 'Caixa'), ('KG', 'Quilograma'), ('UN', 'Unidade')");
-        database->commit();
+        session->run("CREATE TABLE ui_unit (code varchar(3) PRIMARY KEY, descr varchar(30))");
+        session->run("INSERT INTO ui_unit VALUES ('CX', 'Caixa'), ('KG', 'Quilograma'), ('UN', 'Unidade')");
+        session->commit();
 
         items.setObjectName(QStringLiteral("Q_Item"));
         items.setDatabaseName(QStringLiteral("Data_Base"));
@@ -62,13 +60,10 @@ protected:
         units.close();
     }
 
-    void exec(const char* sql) { db::test::execSql(*database, QString::fromUtf8(sql)); }
-
     // What the table holds now, read by a query of its own.
     QVariant stored(const QString& column, int id)
     {
-        return db::test::scalar(*database, QStringLiteral("SELECT %1 FROM ui_item WHERE id = :id").arg(column),
-                                {id});
+        return session->value(QStringLiteral("SELECT %1 FROM ui_item WHERE id = :id").arg(column), {id});
     }
 
     // A window holding the controls, shown and active.
@@ -79,8 +74,7 @@ protected:
         return m_window.get();
     }
 
-    std::unique_ptr<db::Connection> connection;
-    std::unique_ptr<db::Database> database;
+    std::unique_ptr<DbSession> session;
     db::UpdateSql update;
     db::Query items;
     db::DataSource itemSource;

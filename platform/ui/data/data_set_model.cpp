@@ -344,7 +344,7 @@ bool DataSetModel::writeCell(const QModelIndex& index, const QVariant& value, bo
         if (q->state() == db::Query::State::Browse && db::valueToString(q->valueAt(row, f)) == value.toString())
             return;
         m_source->edit();
-        if (q->state() != db::Query::State::Edit && q->state() != db::Query::State::Insert)
+        if (!q->isEditing())
             return;
         q->field(f).setValue(value);
         written = true;

@@ -74,7 +74,7 @@ bool FieldLink::isActive() const
 bool FieldLink::isEditing() const
 {
     const db::Query* q = dataSet();
-    return q && (q->state() == db::Query::State::Edit || q->state() == db::Query::State::Insert);
+    return q && q->isEditing();
 }
 
 void FieldLink::setReadOnly(bool readOnly)

@@ -1,4 +1,4 @@
-#include "platform/host_forms/TF_Nota_Entrada.h"
+#include "host/TF_Nota_Entrada.h"
 
 #include "platform/db/query.h"
 #include "platform/db/update_sql.h"

@@ -1,7 +1,9 @@
-// The settings file of the installation holds passwords: it is read only when no one but its
-// owner may reach it, and the file is named when it is refused.
+// The installation's settings: the environment first (set and empty reads as empty), then the
+// settings file, which holds passwords: it is read only when no one but its owner may reach it,
+// and the file is named when it is refused. The tests read db/settings.conf by the same rule.
 #include "framework/U_Datamodule_Library.h"
-#include "framework/installation_settings.h"
+#include "platform/settings/installation_settings.h"
+#include "tests/support/test_database.h"
 
 #include "platform/db/query.h"
 
@@ -88,6 +90,44 @@ TEST_F(SettingsFile, NoFileIsNoSettingAndTheEnvironmentStillWins)
     EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QString());
     qputenv("MAVREN_T_LOGIN", "bia");
     EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QStringLiteral("bia"));
+}
+
+TEST_F(SettingsFile, ASetVariableWinsOverTheFileEvenWhenEmpty)
+{
+    write("MAVREN_T_LOGIN=ana\n", OwnerOnly);
+    qputenv("MAVREN_T_LOGIN", "bia");
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QStringLiteral("bia"));
+    qputenv("MAVREN_T_LOGIN", "");
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QString());
+    qunsetenv("MAVREN_T_LOGIN");
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QStringLiteral("ana"));
+}
+
+TEST_F(SettingsFile, LinesOfTheFile)
+{
+    write("# a comment line\n"
+          "MAVREN_T_LOGIN=ana\n"
+          "#MAVREN_T_COMMENTED=hidden\n"
+          "MAVREN_T_EMPTY=\n"
+          "MAVREN_T_EQUALS=a=b\n"
+          "MAVREN_T_LOGIN=second line\n",
+          OwnerOnly);
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QStringLiteral("ana")) << "the first line wins";
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_COMMENTED")), QString());
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_EMPTY")), QString());
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_EQUALS")), QStringLiteral("a=b"));
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_MISSING")), QString());
+}
+
+TEST_F(SettingsFile, TestsReadTheDevelopmentSettingsByTheSameRule)
+{
+    write("MAVREN_T_LOGIN=ana\n", OwnerOnly);
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN"), path), QStringLiteral("ana"));
+    qputenv("MAVREN_T_LOGIN", "");
+    EXPECT_EQ(mavren::test::TestDatabase::setting("MAVREN_T_LOGIN"), "");
+    qputenv("MAVREN_T_LOGIN", "bia");
+    EXPECT_EQ(mavren::test::TestDatabase::setting("MAVREN_T_LOGIN"), "bia");
+    EXPECT_FALSE(mavren::test::TestDatabase::setting("MAVREN_LOGIN_USER").empty()) << "from db/settings.conf";
 }
 
 TEST_F(SettingsFile, TheCriterionTimeOutIsASettingOfThirtySecondsByDefault)

@@ -1,4 +1,4 @@
-#include "framework/installation_settings.h"
+#include "platform/settings/installation_settings.h"
 
 #include "platform/db/query.h"
 
@@ -52,9 +52,13 @@ void checkSettingsFile()
 
 QString installationSetting(const QString& name)
 {
+    return installationSetting(name, settingsFilePath());
+}
+
+QString installationSetting(const QString& name, const QString& path)
+{
     if (qEnvironmentVariableIsSet(name.toLocal8Bit().constData()))
         return qEnvironmentVariable(name.toLocal8Bit().constData());
-    const QString path = settingsFilePath();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "platform/platform_export.h"
-
 #include <QWidget>
 
 namespace mavren::db {
@@ -13,7 +11,7 @@ class UpdateSql;
 // the owner component of a print entry point, standing on the invoice to print. The layouts
 // that take the counterpart from the host, or number the invoice, read and write its invoice
 // query and run their transaction on that query's database.
-class MAVREN_PLATFORM_EXPORT TF_Nota_Entrada : public QWidget {
+class TF_Nota_Entrada : public QWidget {
     Q_OBJECT
     // Read by the layouts by name: they know the form only through its meta-object.
     Q_PROPERTY(double IdPropriedadeRural READ IdPropriedadeRural WRITE setIdPropriedadeRural)
