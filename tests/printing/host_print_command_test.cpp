@@ -229,7 +229,7 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
     const HostRun run = mavren::test::runHost(
         mavren::test::hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
             << QStringLiteral("imprimir-demo") << QStringLiteral("saida"),
-        environment, dir.path());
+        environment, dir.path(), mavren::test::DemoPrintTimeoutMs);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString lintavo = path("saida/ex_ImpressaoNotaEntradaLintavo");
     mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), mavren::test::readFile(lintavo + QStringLiteral("/4001.txt")));
