@@ -1,7 +1,10 @@
 #include "framework/C_Global_Form5.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QKeyEvent>
+#include <QKeySequence>
+#include <QMenu>
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -62,6 +65,24 @@ QToolButton* addToolBarButton(QToolBar* toolBar, const QString& objectName, cons
     button->setCursor(Qt::PointingHandCursor);
     toolBar->addWidget(button);
     return button;
+}
+
+QAction* addMenuItem(QMenu* menu, const char* objectName, const QString& caption, const QKeySequence& key)
+{
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QString::fromLatin1(objectName));
+    if (!key.isEmpty()) {
+        item->setShortcut(key);
+        item->setShortcutContext(Qt::WindowShortcut);
+    }
+    return item;
+}
+
+void popUpOnRightClick(QWidget* form, QMenu* menu)
+{
+    form->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(form, &QWidget::customContextMenuRequested, menu,
+                     [form, menu](const QPoint& pos) { menu->popup(form->mapToGlobal(pos)); });
 }
 
 ToolBarDialog::ToolBarDialog(QWidget* parent) : QDialog(parent), m_toolBar(buildCommonToolBar(this))

@@ -2,8 +2,11 @@
 
 #include <QDialog>
 
+class QAction;
 class QFrame;
 class QKeyEvent;
+class QKeySequence;
+class QMenu;
 class QToolBar;
 class QToolButton;
 class QVBoxLayout;
@@ -26,6 +29,14 @@ CommonToolBar buildCommonToolBar(QWidget* form);
 // takes the focus, so the focused control stays the form's active control.
 QToolButton* addToolBarButton(QToolBar* toolBar, const QString& objectName, const QString& caption,
                               const QString& hint = QString());
+
+// An item of a form's pop-up menu. With a key, the shortcut belongs to the item's window: it
+// works from any control once the form adds the item to itself (QWidget::addAction), also
+// while the menu is closed.
+QAction* addMenuItem(QMenu* menu, const char* objectName, const QString& caption, const QKeySequence& key);
+
+// `menu` pops up where the form is right-clicked.
+void popUpOnRightClick(QWidget* form, QMenu* menu);
 
 // QDialog clicks a default button on Enter and closes on Esc; the library's forms do neither
 // by themselves. True (the key ignored) for those two keys.

@@ -1,5 +1,6 @@
 #include "framework/C_PesquisaGlobal.h"
 
+#include "framework/C_Global_Form5.h"
 #include "platform/db/abort.h"
 #include "platform/db/query.h"
 #include "platform/ui/data/data_grid.h"
@@ -45,8 +46,8 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner)
     row->addWidget(Word_Search, 1);
     row->addWidget(B_Pesquisa);
 
-    showMenuOn(Panel1, PopupMenu2);
-    showMenuOn(Word_Search, PopupMenu2);
+    popUpOnRightClick(Panel1, PopupMenu2);
+    popUpOnRightClick(Word_Search, PopupMenu2);
     connect(B_Pesquisa, &QToolButton::clicked, this, guarded(this, [this] { B_PesquisaClick(); }));
     connect(DBGrid1, &mavren::ui::DataGrid::titleClicked, this,
             guarded(this, [this](int column, const QString&) { OrdenaGridPorTitulo(DBGrid1, column); }));

@@ -1,5 +1,6 @@
 #include "framework/C_PesquisaGlobal2.h"
 
+#include "framework/C_Global_Form5.h"
 #include "platform/ui/event_guard.h"
 
 #include <QFrame>
@@ -21,9 +22,9 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QObject* owner)
     B_Pesquisa->setText(QStringLiteral("&Pesquisar"));
     panelLayout()->addWidget(B_Pesquisa);
     connect(B_Pesquisa, &QToolButton::clicked, this, guarded(this, [this] { B_PesquisaClick(); }));
-    showMenuOn(this, PopupMenu1);
-    showMenuOn(Panel1, PopupMenu2);
-    showMenuOn(Word_Search, PopupMenu2);
+    popUpOnRightClick(this, PopupMenu1);
+    popUpOnRightClick(Panel1, PopupMenu2);
+    popUpOnRightClick(Word_Search, PopupMenu2);
 }
 
 QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,

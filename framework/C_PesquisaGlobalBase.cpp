@@ -73,7 +73,7 @@ SearchDialog::SearchDialog(const QString& objectName, QObject* owner, const QStr
     m_clientLayout->addWidget(DBGrid1, 1);
 
     buildMenus(searchWord);
-    showMenuOn(DBGrid1, PopupMenu1);
+    popUpOnRightClick(DBGrid1, PopupMenu1);
 
     connect(B_OK, &QToolButton::clicked, this, guarded(this, [this] { B_OKClick(); }));
     connect(B_Cancela, &QToolButton::clicked, this, guarded(this, [this] { B_CancelaClick(); }));
@@ -106,13 +106,6 @@ void SearchDialog::buildMenus(const QString& searchWord)
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Localizar1 = item(PopupMenu2, "Localizar1", searchWord, QKeySequence(Qt::Key_Enter),
                       [this] { panelSearchCommand(); });
-}
-
-void SearchDialog::showMenuOn(QWidget* widget, QMenu* menu)
-{
-    widget->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(widget, &QWidget::customContextMenuRequested, menu,
-            [widget, menu](const QPoint& position) { menu->popup(widget->mapToGlobal(position)); });
 }
 
 void SearchDialog::setSearchEnabled(bool enabled)
@@ -296,8 +289,8 @@ LocatingSearchDialog::LocatingSearchDialog(const QString& objectName, QObject* o
     B_Localiza = addToolBarButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
                                   QStringLiteral("Localiza um registro"));
     B_Localiza->setEnabled(false);
-    showMenuOn(this, PopupMenu1);
-    showMenuOn(Word_Search, PopupMenu2);
+    popUpOnRightClick(this, PopupMenu1);
+    popUpOnRightClick(Word_Search, PopupMenu2);
     connect(B_Localiza, &QToolButton::clicked, this, guarded(this, [this] { B_LocalizaClick(); }));
     connect(Word_Search, &QLineEdit::textChanged, this,
             [this](const QString& text) { B_Localiza->setEnabled(!text.isEmpty()); });

@@ -83,8 +83,6 @@ protected:
     // Enables or disables the search command (F3 and Pesquisar1).
     void setSearchEnabled(bool enabled);
     bool searchEnabled() const { return m_searchEnabled; }
-    // A right click on `widget` pops `menu` up.
-    void showMenuOn(QWidget* widget, QMenu* menu);
 
     void keyPressEvent(QKeyEvent* event) override;
 

@@ -115,6 +115,140 @@ void refusePackageRoutines(const char* routine, const char* argument, const QStr
         refuse(routine, argument, text, QStringLiteral("rotina de pacote do servidor"));
 }
 
+// Reads an expression token by token and refuses it at the first token an expression of
+// the callers never needs: a statement's word, a call of a routine other than the common
+// built-ins, a comment, an unclosed quote or parenthesis.
+class ExpressionCheck {
+public:
+    ExpressionCheck(const char* routine, const char* argument, const QString& text)
+        : m_routine(routine), m_argument(argument), m_text(text), m_size(text.size())
+    {
+    }
+
+    void run()
+    {
+        if (m_text.trimmed().isEmpty())
+            fail(QStringLiteral("texto vazio"));
+        while (m_at < m_size) {
+            const QChar c = m_text.at(m_at);
+            if (isBlank(c)) {
+                ++m_at;
+                continue;
+            }
+            const bool wasAfterWord = m_afterWord;
+            const bool wasAfterDot = m_afterDot;
+            m_afterWord = false;
+            m_afterDot = false;
+            static const QString operators = QStringLiteral("=<>!+-*/|,.%");
+            if (isIdentStart(c))
+                readWord(wasAfterDot);
+            else if (isDigit(c) || (c == u'.' && isDigit(next())))
+                skipNumber();
+            else if (c == u'\'' || c == u'"')
+                readQuoted(c);
+            else if ((c == u'-' && next() == u'-') || (c == u'/' && next() == u'*'))
+                fail(QStringLiteral("comentário"));
+            else if (c == u'(')
+                openParenthesis(wasAfterWord);
+            else if (c == u')')
+                closeParenthesis();
+            else if (operators.contains(c)) {
+                m_afterDot = c == u'.';
+                ++m_at;
+            } else
+                fail(QStringLiteral("caractere '%1'").arg(c));
+        }
+        if (m_depth != 0)
+            fail(QStringLiteral("parêntese sem fechamento"));
+    }
+
+private:
+    [[noreturn]] void fail(const QString& why) const { refuse(m_routine, m_argument, m_text, why); }
+
+    QChar next() const { return m_at + 1 < m_size ? m_text.at(m_at + 1) : QChar(); }
+
+    void readWord(bool wasAfterDot)
+    {
+        const qsizetype start = m_at;
+        while (m_at < m_size && isIdentPart(m_text.at(m_at)))
+            ++m_at;
+        if (m_at < m_size && (m_text.at(m_at) == u'\'' || m_text.at(m_at) == u'"' || m_text.at(m_at) == u'&'))
+            fail(QStringLiteral("literal com prefixo"));
+        m_lastWord = m_text.mid(start, m_at - start).toUpper();
+        if (forbiddenWords().contains(m_lastWord))
+            fail(QStringLiteral("palavra %1").arg(m_lastWord));
+        m_afterWord = true;
+        m_qualifiedWord = wasAfterDot;
+    }
+
+    void skipNumber()
+    {
+        while (m_at < m_size && (isDigit(m_text.at(m_at)) || m_text.at(m_at) == u'.'))
+            ++m_at;
+    }
+
+    // A complete literal or quoted name; a doubled quote stands for itself.
+    void readQuoted(QChar quote)
+    {
+        ++m_at;
+        bool closed = false;
+        while (m_at < m_size) {
+            if (m_text.at(m_at) == u'\\')
+                fail(QStringLiteral("barra invertida"));
+            if (m_text.at(m_at) == quote) {
+                if (next() == quote) {
+                    m_at += 2;
+                    continue;
+                }
+                closed = true;
+                ++m_at;
+                break;
+            }
+            ++m_at;
+        }
+        if (!closed)
+            fail(QStringLiteral("aspas sem fechamento"));
+        m_afterWord = quote == u'"';
+        m_lastWord.clear();
+    }
+
+    void openParenthesis(bool wasAfterWord)
+    {
+        // Oracle's outer-join mark "(+)" after a column is no call.
+        if (wasAfterWord && m_text.mid(m_at, 3) == QStringLiteral("(+)")) {
+            m_at += 3;
+            return;
+        }
+        const QString called = m_lastWord.isEmpty() ? QStringLiteral("nome entre aspas") : m_lastWord;
+        // The built-in functions are never written with a schema: a qualified name is
+        // some schema's routine of the same name.
+        if (wasAfterWord && m_qualifiedWord)
+            fail(QStringLiteral("chamada qualificada de %1").arg(called));
+        if (wasAfterWord && !allowedFunctions().contains(m_lastWord) && !operatorWords().contains(m_lastWord))
+            fail(QStringLiteral("chamada de %1").arg(called));
+        ++m_depth;
+        ++m_at;
+    }
+
+    void closeParenthesis()
+    {
+        if (--m_depth < 0)
+            fail(QStringLiteral("parêntese sem abertura"));
+        ++m_at;
+    }
+
+    const char* m_routine;
+    const char* m_argument;
+    const QString& m_text;
+    const qsizetype m_size;
+    qsizetype m_at = 0;
+    int m_depth = 0;
+    QString m_lastWord;           // the identifier just read, when the previous token was one
+    bool m_afterWord = false;
+    bool m_afterDot = false;      // the previous token was a '.'
+    bool m_qualifiedWord = false; // the identifier just read followed a '.'
+};
+
 } // namespace
 
 void requireIdentifier(const char* routine, const char* argument, const QString& text)
@@ -146,107 +280,7 @@ void requireTableList(const char* routine, const char* argument, const QString& 
 
 void requireExpression(const char* routine, const char* argument, const QString& text)
 {
-    auto fail = [&](const QString& why) { refuse(routine, argument, text, why); };
-    if (text.trimmed().isEmpty())
-        fail(QStringLiteral("texto vazio"));
-
-    int depth = 0;
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    QString lastWord;     // the identifier just read, when the previous token was one
-    bool afterWord = false;
-    bool afterDot = false;      // the previous token was a '.'
-    bool qualifiedWord = false; // the identifier just read followed a '.'
-
-    while (i < n) {
-        const QChar c = text.at(i);
-        if (isBlank(c)) {
-            ++i;
-            continue;
-        }
-        const bool wasAfterWord = afterWord;
-        const bool wasAfterDot = afterDot;
-        afterWord = false;
-        afterDot = false;
-        if (isIdentStart(c)) {
-            const qsizetype start = i;
-            while (i < n && isIdentPart(text.at(i)))
-                ++i;
-            if (i < n && (text.at(i) == u'\'' || text.at(i) == u'"' || text.at(i) == u'&'))
-                fail(QStringLiteral("literal com prefixo"));
-            lastWord = text.mid(start, i - start).toUpper();
-            if (forbiddenWords().contains(lastWord))
-                fail(QStringLiteral("palavra %1").arg(lastWord));
-            afterWord = true;
-            qualifiedWord = wasAfterDot;
-            continue;
-        }
-        if (isDigit(c) || (c == u'.' && i + 1 < n && isDigit(text.at(i + 1)))) {
-            while (i < n && (isDigit(text.at(i)) || text.at(i) == u'.'))
-                ++i;
-            continue;
-        }
-        if (c == u'\'' || c == u'"') {
-            // A complete literal or quoted name; a doubled quote stands for itself.
-            ++i;
-            bool closed = false;
-            while (i < n) {
-                if (text.at(i) == u'\\')
-                    fail(QStringLiteral("barra invertida"));
-                if (text.at(i) == c) {
-                    if (i + 1 < n && text.at(i + 1) == c) {
-                        i += 2;
-                        continue;
-                    }
-                    closed = true;
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-            if (!closed)
-                fail(QStringLiteral("aspas sem fechamento"));
-            afterWord = c == u'"';
-            lastWord.clear();
-            continue;
-        }
-        if (c == u'-' && i + 1 < n && text.at(i + 1) == u'-')
-            fail(QStringLiteral("comentário"));
-        if (c == u'/' && i + 1 < n && text.at(i + 1) == u'*')
-            fail(QStringLiteral("comentário"));
-        if (c == u'(') {
-            // Oracle's outer-join mark "(+)" after a column is no call.
-            const bool outerJoinMark = wasAfterWord && text.mid(i, 3) == QStringLiteral("(+)");
-            if (outerJoinMark) {
-                i += 3;
-                continue;
-            }
-            // The built-in functions are never written with a schema: a qualified name is
-            // some schema's routine of the same name.
-            if (wasAfterWord && qualifiedWord)
-                fail(QStringLiteral("chamada qualificada de %1").arg(lastWord.isEmpty() ? QStringLiteral("nome entre aspas") : lastWord));
-            if (wasAfterWord && !allowedFunctions().contains(lastWord) && !operatorWords().contains(lastWord))
-                fail(QStringLiteral("chamada de %1").arg(lastWord.isEmpty() ? QStringLiteral("nome entre aspas") : lastWord));
-            ++depth;
-            ++i;
-            continue;
-        }
-        if (c == u')') {
-            if (--depth < 0)
-                fail(QStringLiteral("parêntese sem abertura"));
-            ++i;
-            continue;
-        }
-        static const QString operators = QStringLiteral("=<>!+-*/|,.%");
-        if (operators.contains(c)) {
-            afterDot = c == u'.';
-            ++i;
-            continue;
-        }
-        fail(QStringLiteral("caractere '%1'").arg(c));
-    }
-    if (depth != 0)
-        fail(QStringLiteral("parêntese sem fechamento"));
+    ExpressionCheck(routine, argument, text).run();
     refusePackageRoutines(routine, argument, text);
 }
 

@@ -87,56 +87,43 @@ void report(const Command* command, const QString& text)
         std::fprintf(stderr, "mavren-host: %s\n", text.toLocal8Bit().constData());
 }
 
-int run(QApplication& app)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stand-in host of libmavrenlib.so"));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("database server: socket folder or host name"),
-                                  QStringLiteral("host"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("database server port"), QStringLiteral("port"));
-    const QCommandLineOption database(QStringLiteral("database"), QStringLiteral("database name"),
-                                      QStringLiteral("name"));
-    const QCommandLineOption empresa(QStringLiteral("empresa"), QStringLiteral("company of the session (default 1)"),
-                                     QStringLiteral("code"), QStringLiteral("1"));
-    const QCommandLineOption programa(QStringLiteral("programa"), QStringLiteral("program number of the session"),
-                                      QStringLiteral("number"));
-    const QCommandLineOption idioma(QStringLiteral("idioma"),
-                                    QStringLiteral("interface language: 1 Portuguese, 2 Spanish, 3 English"),
-                                    QStringLiteral("number"), QStringLiteral("1"));
-    parser.addOptions({host, port, database, empresa, programa, idioma});
-    parser.addPositionalArgument(QStringLiteral("command"), usage());
-    // What follows the command's name is the command's own.
-    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    parser.process(app); // --help and --version end here
+// The options of the host's database session.
+struct SessionOptions {
+    QCommandLineOption host{QStringLiteral("host"), QStringLiteral("database server: socket folder or host name"),
+                            QStringLiteral("host")};
+    QCommandLineOption port{QStringLiteral("port"), QStringLiteral("database server port"), QStringLiteral("port")};
+    QCommandLineOption database{QStringLiteral("database"), QStringLiteral("database name"), QStringLiteral("name")};
+    QCommandLineOption empresa{QStringLiteral("empresa"), QStringLiteral("company of the session (default 1)"),
+                               QStringLiteral("code"), QStringLiteral("1")};
+    QCommandLineOption programa{QStringLiteral("programa"), QStringLiteral("program number of the session"),
+                                QStringLiteral("number")};
+    QCommandLineOption idioma{QStringLiteral("idioma"),
+                              QStringLiteral("interface language: 1 Portuguese, 2 Spanish, 3 English"),
+                              QStringLiteral("number"), QStringLiteral("1")};
 
-    const QStringList positional = parser.positionalArguments();
-    const Command* command = positional.isEmpty() ? nullptr : findCommand(positional.first());
-    if (!command) {
-        if (!positional.isEmpty())
-            std::fprintf(stderr, "mavren-host: unknown command: %s\n", positional.first().toLocal8Bit().constData());
-        std::fprintf(stderr, "%s", usage().toLocal8Bit().constData());
-        return 2;
-    }
+    void addTo(QCommandLineParser& parser) const { parser.addOptions({host, port, database, empresa, programa, idioma}); }
 
-    HostSession::Options options = HostSession::defaults();
-    if (parser.isSet(host))
-        options.host = parser.value(host);
-    if (parser.isSet(port))
-        options.port = parser.value(port);
-    if (parser.isSet(database))
-        options.database = parser.value(database);
-    options.idioma = parser.value(idioma);
-    try {
+    // ConversionError when a number is none.
+    HostSession::Options read(const QCommandLineParser& parser) const
+    {
+        HostSession::Options options = HostSession::defaults();
+        if (parser.isSet(host))
+            options.host = parser.value(host);
+        if (parser.isSet(port))
+            options.port = parser.value(port);
+        if (parser.isSet(database))
+            options.database = parser.value(database);
+        options.idioma = parser.value(idioma);
         options.empresa = mavren::format::strToFloat(parser.value(empresa));
         if (parser.isSet(programa))
             options.programa = mavren::format::strToFloat(parser.value(programa));
-    } catch (const mavren::format::ConversionError& e) {
-        std::fprintf(stderr, "mavren-host: %s\n", e.what());
-        return 2;
+        return options;
     }
+};
 
+// The session opened and handed over, the command run, the library let go: the exit status.
+int runCommand(const Command& command, const HostSession::Options& options, const QStringList& arguments)
+{
     LibraryLoader library;
     HostSession session;
     try {
@@ -150,25 +137,55 @@ int run(QApplication& app)
     }
 
     int status = 0;
-    const QStringList arguments = positional.mid(1);
     HostContext context{library, session, arguments};
     try {
         library.DBSync(nullptr, session.connection(), nullptr);
-        status = command->run(context);
+        status = command.run(context);
     } catch (const mavren::Abort&) {
         status = 1; // a silent stop: the library has already said what there was to say
     } catch (const std::exception& e) {
-        report(command, QString::fromUtf8(e.what()));
+        report(&command, QString::fromUtf8(e.what()));
         status = 1;
     }
     try {
         library.LibExit();
     } catch (const std::exception& e) {
-        report(command, QString::fromUtf8(e.what()));
+        report(&command, QString::fromUtf8(e.what()));
         status = 1;
     }
     library.unload();
     return status;
+}
+
+int run(QApplication& app)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Stand-in host of libmavrenlib.so"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const SessionOptions sessionOptions;
+    sessionOptions.addTo(parser);
+    parser.addPositionalArgument(QStringLiteral("command"), usage());
+    // What follows the command's name is the command's own.
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    parser.process(app); // --help and --version end here
+
+    const QStringList positional = parser.positionalArguments();
+    const Command* command = positional.isEmpty() ? nullptr : findCommand(positional.first());
+    if (!command) {
+        if (!positional.isEmpty())
+            std::fprintf(stderr, "mavren-host: unknown command: %s\n", positional.first().toLocal8Bit().constData());
+        std::fprintf(stderr, "%s", usage().toLocal8Bit().constData());
+        return 2;
+    }
+    HostSession::Options options;
+    try {
+        options = sessionOptions.read(parser);
+    } catch (const mavren::format::ConversionError& e) {
+        std::fprintf(stderr, "mavren-host: %s\n", e.what());
+        return 2;
+    }
+    return runCommand(*command, options, positional.mid(1));
 }
 
 // Qt wants a runtime folder of the user's (XDG_RUNTIME_DIR) and warns on every run without

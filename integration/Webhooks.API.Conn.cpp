@@ -12,6 +12,9 @@
 
 #include <QDateTime>
 
+#include <optional>
+#include <vector>
+
 namespace mavren::integration {
 
 namespace {
@@ -148,7 +151,7 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     const Metodo metodoLog = RetornaMetodo(utf8(AMetodoLog));
     (void)AOperacao;  // every poster sends "I": the document always goes with POST
 
-    DadosApi api;
+    ApiSettings api;
     try {
         // Read-only: the read leaves no transaction open on the session while the API is
         // waited for.
@@ -173,13 +176,13 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
         api.usuario = utf8(dados.fieldByName("usuario").asString());
         api.senha = utf8(dados.fieldByName("senha").asString());
     } catch (const std::exception& error) {
-        const DesfechoTroca falha = desfechoFalha(error.what());
+        const ExchangeOutcome falha = failureOutcome(error.what());
         grava(falha, AServico, metodoLog, ANomeApi, envio, Aid_integracao, false);
         throw;
     }
 
-    const http::HttpResult troca = enviaJson(api, utf8(AServico), corpo);
-    const DesfechoTroca desfecho = avaliaTroca(troca);
+    const http::HttpResult troca = postJson(api, utf8(AServico), corpo);
+    const ExchangeOutcome desfecho = assessExchange(troca);
     AStatusCode = desfecho.statusCode;
     grava(desfecho, AServico, metodoLog, ANomeApi, envio, Aid_integracao, troca.isReply());
     if (desfecho.falha)
@@ -192,11 +195,11 @@ std::vector<LogRow>& TConexao::unwritten()
     return m_link ? m_link->unwritten() : m_unwrittenHere;
 }
 
-void TConexao::grava(const DesfechoTroca& desfecho, const QString& servico, Metodo metodo, const QString& nomeApi,
+void TConexao::grava(const ExchangeOutcome& desfecho, const QString& servico, Metodo metodo, const QString& nomeApi,
                      const QString& jsonEnvio, const QString& chave, bool entregue)
 {
     const QDateTime agora = QDateTime::currentDateTime();
-    for (const RegistroLog& registro : desfecho.registros)
+    for (const LogEntry& registro : desfecho.registros)
         unwritten().push_back({servico, metodo, text(registro.mensagemSobreposta), nomeApi, text(registro.jsonRetorno),
                                jsonEnvio, chave, registro.codigo, agora, std::nullopt});
     try {
@@ -247,106 +250,149 @@ void TConexao::writeUnwritten()
     }
 }
 
+namespace {
+
+// The steps of GravaLogIntegracao, each one statement on the client's own session.
+
+// The resource the exchange belongs to; none when the API has no such resource.
+std::optional<double> logResource(db::Database& database, const QString& nomeRecurso, const QString& servico)
+{
+    db::Query recurso;
+    recurso.setDatabase(&database);
+    recurso.setSql(QStringList{
+        "select id_integracao_recurso,", "id_integracao_api,", "nome_recurso,", "stored_procedure,", "frequencia,",
+        "id_job,", "ponteiro_integracao,", "ultima_mensagem,", "resolve_automatico",
+        "from mavren_mat.integracao_recurso r", "where upper(r.nome_recurso) = upper( :nome_recurso )",
+        "and upper(r.stored_procedure) like ('%'||upper(:stored_procedure)||'%')", "and rownum <= 1",
+    });
+    recurso.paramByName("nome_recurso").setAsString(nomeRecurso);
+    recurso.paramByName("stored_procedure").setAsString(servico.toUpper());
+    recurso.open();
+    if (recurso.isEmpty())
+        return std::nullopt;
+    return recurso.fieldByName("id_integracao_recurso").asFloat();
+}
+
+// A row that waited is written once: a retry after a lost commit finds it there.
+bool logRowWritten(db::Database& database, double id)
+{
+    db::Query escrito;
+    escrito.setDatabase(&database);
+    escrito.setSql(QStringLiteral("select 1 from mavren_mat.integracao_log where id_integracao_log = :id"));
+    escrito.paramByName("id").setAsFloat(id);
+    escrito.open();
+    return !escrito.isEmpty();
+}
+
+// The earlier rows of the same document that still wait to be settled.
+std::vector<double> unsettledRows(db::Database& database, double idRecurso, double novoId,
+                                  const QString& identificador, const QString& chave)
+{
+    db::Query pendentes;
+    pendentes.setDatabase(&database);
+    pendentes.setSql(QStringList{
+        "select id_integracao_log,", "id_integracao_recurso,", "timestamp_log,", "identificador,", "chave,",
+        "situacao,", "json_envio,", "json_retorno,", "mensagem_retorno,", "resolve_integracao,",
+        "id_resolve_integracao", "from mavren_mat.integracao_log il",
+        "where il.id_integracao_recurso = :id_integracao_recurso", "and il.id_integracao_log     < :id_integracao_log",
+        "and il.identificador         = :identificador", "and il.resolve_integracao    = 1",
+        "and il.chave                 = :chave",
+    });
+    pendentes.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
+    pendentes.paramByName("id_integracao_log").setAsFloat(novoId);
+    pendentes.paramByName("identificador").setAsString(identificador);
+    pendentes.paramByName("chave").setAsString(chave);
+    pendentes.open();
+    std::vector<double> ids;
+    for (pendentes.first(); !pendentes.eof(); pendentes.next())
+        ids.push_back(pendentes.fieldByName("id_integracao_log").asFloat());
+    return ids;
+}
+
+void insertLogRow(db::Database& database, const LogRow& registro, double idRecurso, const QString& identificador,
+                  const LogStatus& status)
+{
+    const QString mensagem =
+        registro.mensagemSobreposta.isEmpty() ? registro.jsonRetorno : registro.mensagemSobreposta;
+    db::Query log;
+    log.setDatabase(&database);
+    log.setSql(QStringList{
+        "insert into mavren_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log,",
+        "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao)",
+        "values (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,",
+        ":json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)",
+    });
+    log.paramByName("id_integracao_log").setAsFloat(*registro.id);
+    log.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
+    log.paramByName("timestamp_log").setAsDateTime(registro.momento);
+    log.paramByName("identificador").setAsString(identificador);
+    log.paramByName("chave").setAsString(registro.chave);
+    log.paramByName("situacao").setAsString(text(status.situacao));
+    log.paramByName("json_envio").setAsString(registro.jsonEnvio);
+    log.paramByName("json_retorno").setAsString(registro.jsonRetorno);
+    log.paramByName("mensagem_retorno").setAsString(mensagem);
+    log.paramByName("resolve_integracao").setAsFloat(status.resolveIntegracao);
+    log.exec();
+}
+
+// The earlier rows point at the row that settles them.
+void settleRows(db::Database& database, const std::vector<double>& ids, double novoId)
+{
+    for (const double id : ids) {
+        db::Query resolve;
+        resolve.setDatabase(&database);
+        resolve.setSql(QStringList{"update mavren_mat.integracao_log",
+                                   "set id_resolve_integracao = :id_resolve_integracao, resolve_integracao = 0",
+                                   "where id_integracao_log = :id_integracao_log"});
+        resolve.paramByName("id_resolve_integracao").setAsFloat(novoId);
+        resolve.paramByName("id_integracao_log").setAsFloat(id);
+        resolve.exec();
+    }
+}
+
+void moveResourcePointer(db::Database& database, double idRecurso, const QDateTime& momento,
+                         const LogStatus& status)
+{
+    db::Query ultima;
+    ultima.setDatabase(&database);
+    ultima.setSql(QStringList{"update mavren_mat.integracao_recurso",
+                              "set ponteiro_integracao = :ponteiro_integracao, ultima_mensagem = :ultima_mensagem",
+                              "where id_integracao_recurso = :id_integracao_recurso"});
+    ultima.paramByName("ponteiro_integracao").setAsDateTime(momento);
+    ultima.paramByName("ultima_mensagem").setAsString(text(status.ultimaMensagem));
+    ultima.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
+    ultima.exec();
+}
+
+} // namespace
+
 void TConexao::GravaLogIntegracao(LogRow& registro)
 {
     try {
-        const QString identificador = text(identificadorLog(registro.metodo));
-        const StatusIntegracao status = statusPorCodigo(registro.codigo);
-        const QString mensagem =
-            registro.mensagemSobreposta.isEmpty() ? registro.jsonRetorno : registro.mensagemSobreposta;
-
-        db::Query recurso;
-        recurso.setDatabase(m_conexao);
-        recurso.setSql(QStringList{
-            "select id_integracao_recurso,", "id_integracao_api,", "nome_recurso,", "stored_procedure,", "frequencia,",
-            "id_job,", "ponteiro_integracao,", "ultima_mensagem,", "resolve_automatico",
-            "from mavren_mat.integracao_recurso r", "where upper(r.nome_recurso) = upper( :nome_recurso )",
-            "and upper(r.stored_procedure) like ('%'||upper(:stored_procedure)||'%')", "and rownum <= 1",
-        });
-        recurso.paramByName("nome_recurso").setAsString(RetornaNomeRecurso(registro.nomeApi, registro.servico));
-        recurso.paramByName("stored_procedure").setAsString(registro.servico.toUpper());
-        recurso.open();
-        if (recurso.isEmpty()) {
+        const std::optional<double> idRecurso =
+            logResource(*m_conexao, RetornaNomeRecurso(registro.nomeApi, registro.servico), registro.servico);
+        if (!idRecurso) {
             m_conexao->commit();
             return;
         }
-        const double idRecurso = recurso.fieldByName("id_integracao_recurso").asFloat();
         if (registro.id) {
-            db::Query escrito;
-            escrito.setDatabase(m_conexao);
-            escrito.setSql(QStringLiteral("select 1 from mavren_mat.integracao_log where id_integracao_log = :id"));
-            escrito.paramByName("id").setAsFloat(*registro.id);
-            escrito.open();
-            if (!escrito.isEmpty()) {
+            if (logRowWritten(*m_conexao, *registro.id)) {
                 m_conexao->commit();
                 return;
             }
         } else {
             registro.id = RetornaSequencial(QStringLiteral("mavren_mat.sq_integracao_log"));
         }
-        const double novoId = *registro.id;
-
-        db::Query pendentes;
-        pendentes.setDatabase(m_conexao);
-        pendentes.setSql(QStringList{
-            "select id_integracao_log,", "id_integracao_recurso,", "timestamp_log,", "identificador,", "chave,",
-            "situacao,", "json_envio,", "json_retorno,", "mensagem_retorno,", "resolve_integracao,",
-            "id_resolve_integracao", "from mavren_mat.integracao_log il",
-            "where il.id_integracao_recurso = :id_integracao_recurso", "and il.id_integracao_log     < :id_integracao_log",
-            "and il.identificador         = :identificador", "and il.resolve_integracao    = 1",
-            "and il.chave                 = :chave",
-        });
-        pendentes.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
-        pendentes.paramByName("id_integracao_log").setAsFloat(novoId);
-        pendentes.paramByName("identificador").setAsString(identificador);
-        pendentes.paramByName("chave").setAsString(registro.chave);
-        pendentes.open();
-        const bool encontrouPendentes = !pendentes.isEmpty();
-
+        const QString identificador = text(logIdentifier(registro.metodo));
+        const LogStatus status = logStatusFor(registro.codigo);
+        const std::vector<double> pendentes =
+            unsettledRows(*m_conexao, *idRecurso, *registro.id, identificador, registro.chave);
         // The new row goes in before the rows it settles point at it (id_resolve_integracao
         // refers to it).
-        db::Query log;
-        log.setDatabase(m_conexao);
-        log.setSql(QStringList{
-            "insert into mavren_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log,",
-            "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao)",
-            "values (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,",
-            ":json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)",
-        });
-        log.paramByName("id_integracao_log").setAsFloat(novoId);
-        log.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
-        log.paramByName("timestamp_log").setAsDateTime(registro.momento);
-        log.paramByName("identificador").setAsString(identificador);
-        log.paramByName("chave").setAsString(registro.chave);
-        log.paramByName("situacao").setAsString(text(status.situacao));
-        log.paramByName("json_envio").setAsString(registro.jsonEnvio);
-        log.paramByName("json_retorno").setAsString(registro.jsonRetorno);
-        log.paramByName("mensagem_retorno").setAsString(mensagem);
-        log.paramByName("resolve_integracao").setAsFloat(status.resolveIntegracao);
-        log.exec();
-
-        for (pendentes.first(); !pendentes.eof(); pendentes.next()) {
-            db::Query resolve;
-            resolve.setDatabase(m_conexao);
-            resolve.setSql(QStringList{"update mavren_mat.integracao_log",
-                                       "set id_resolve_integracao = :id_resolve_integracao, resolve_integracao = 0",
-                                       "where id_integracao_log = :id_integracao_log"});
-            resolve.paramByName("id_resolve_integracao").setAsFloat(novoId);
-            resolve.paramByName("id_integracao_log").setAsFloat(pendentes.fieldByName("id_integracao_log").asFloat());
-            resolve.exec();
-        }
-
-        if (!encontrouPendentes) {
-            db::Query ultima;
-            ultima.setDatabase(m_conexao);
-            ultima.setSql(QStringList{"update mavren_mat.integracao_recurso",
-                                      "set ponteiro_integracao = :ponteiro_integracao, ultima_mensagem = :ultima_mensagem",
-                                      "where id_integracao_recurso = :id_integracao_recurso"});
-            ultima.paramByName("ponteiro_integracao").setAsDateTime(registro.momento);
-            ultima.paramByName("ultima_mensagem").setAsString(text(status.ultimaMensagem));
-            ultima.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
-            ultima.exec();
-        }
+        insertLogRow(*m_conexao, registro, *idRecurso, identificador, status);
+        settleRows(*m_conexao, pendentes, *registro.id);
+        if (pendentes.empty())
+            moveResourcePointer(*m_conexao, *idRecurso, registro.momento, status);
         // One commit for the exchange's row and what it settles: committed at once, it outlives
         // the host's rollback, and it is never left half written.
         m_conexao->commit();

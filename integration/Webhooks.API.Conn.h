@@ -59,7 +59,7 @@ private:
     void GravaLogIntegracao(LogRow& registro);
     // Logs the exchange's rows. When the API answered and they cannot be written, the error
     // says that the document was delivered.
-    void grava(const DesfechoTroca& desfecho, const QString& servico, Metodo metodo, const QString& nomeApi,
+    void grava(const ExchangeOutcome& desfecho, const QString& servico, Metodo metodo, const QString& nomeApi,
                const QString& jsonEnvio, const QString& chave, bool entregue);
     // Writes the waiting rows, oldest first, logging on again first when the session was lost.
     // Rows that fail because the session is gone (or cannot be logged on again) stay waiting;

@@ -22,7 +22,7 @@ namespace {
 
 // The caller's text as it stands when it is a JSON number ("1234" stays 1234); otherwise the
 // value it reads as, so that the document is always valid JSON ("01234" gives 1234).
-ordered_json idIntegracao(const std::string& idProduto)
+ordered_json integrationId(const std::string& idProduto)
 {
     const ordered_json parsed = ordered_json::parse(idProduto, nullptr, false);
     if (!parsed.is_discarded() && parsed.is_number())
@@ -35,12 +35,12 @@ const QString kRecurso = QStringLiteral("Produtos");
 
 } // namespace
 
-ordered_json documentoProduto(const std::string& operacao, const std::string& idProduto, const ordered_json& dados)
+ordered_json productDocument(const std::string& operacao, const std::string& idProduto, const ordered_json& dados)
 {
     ordered_json documento = ordered_json::object();
     documento["documento"] = "Produtos";
     documento["operacao"] = operacao;
-    documento["id_integracao"] = idIntegracao(idProduto);
+    documento["id_integracao"] = integrationId(idProduto);
     documento["dados"] = dados;
     return documento;
 }
@@ -84,7 +84,7 @@ QString TProdutos::Post_Produto(const QString& AId_Produto, const QString& AOper
         const QString operacao = TConexao::RetornaOperacao(AOperacao);
         const QString servico = conexao.RetornaNomeServico(kNomeApi, kRecurso);
         const ordered_json documento =
-            documentoProduto(operacao.toStdString(), AId_Produto.toStdString(), rowToJson(currentRow(*TProduto)));
+            productDocument(operacao.toStdString(), AId_Produto.toStdString(), rowToJson(currentRow(*TProduto)));
         TProduto->close();
 
         // Always "I", hence POST; the log identifier follows the caller's operation.

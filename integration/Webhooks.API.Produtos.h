@@ -24,7 +24,7 @@ double codigoMaterial(const std::string& idProduto);
 
 // {"documento":"Produtos","operacao":<word>,"id_integracao":<code>,"dados":<row>}. The code
 // is written as the bare number the caller's text holds.
-nlohmann::ordered_json documentoProduto(const std::string& operacao, const std::string& idProduto,
+nlohmann::ordered_json productDocument(const std::string& operacao, const std::string& idProduto,
                                         const nlohmann::ordered_json& dados);
 
 // The data module "Produtos". The caller creates it, calls Post_Produto once and frees it.

@@ -8,7 +8,7 @@ namespace mavren::integration {
 
 using nlohmann::ordered_json;
 
-StatusIntegracao statusPorCodigo(long code)
+LogStatus logStatusFor(long code)
 {
     if (code >= 200 && code <= 299)
         return {"Integração Concluida", "Integração OK", 0};
@@ -52,7 +52,7 @@ std::string RetornaOperacao(const std::string& letra)
     return {};
 }
 
-std::string identificadorLog(Metodo metodo)
+std::string logIdentifier(Metodo metodo)
 {
     switch (metodo) {
     case Metodo::Inclusao:
@@ -87,9 +87,9 @@ std::string trimmed(const std::string& text)
 
 } // namespace
 
-RespostaVerificada verificaResposta(const std::string& resposta)
+CheckedReply checkReply(const std::string& resposta)
 {
-    RespostaVerificada verificada;
+    CheckedReply verificada;
     verificada.texto = resposta;
     // Some peers name the member in Portuguese; only the first occurrence is renamed.
     const std::string portugues = "\"mensagem\"";
@@ -98,42 +98,42 @@ RespostaVerificada verificaResposta(const std::string& resposta)
 
     if (verificada.texto.find("status") == std::string::npos
         || verificada.texto.find("message") == std::string::npos) {
-        verificada.veredito = RespostaVerificada::Veredito::ForaDoPadrao;
+        verificada.verdict = CheckedReply::Verdict::OffStandard;
         verificada.mensagem = kMensagemForaDoPadrao;
         return verificada;
     }
 
     const ordered_json objeto = ordered_json::parse(verificada.texto, nullptr, false);
     if (objeto.is_discarded() || !objeto.is_object()) {
-        verificada.veredito = RespostaVerificada::Veredito::Ilegivel;
+        verificada.verdict = CheckedReply::Verdict::Unreadable;
         verificada.mensagem = kMensagemJsonInvalido;
         return verificada;
     }
     const auto status = objeto.find("status");
     if (status == objeto.end()) {
-        verificada.veredito = RespostaVerificada::Veredito::SemStatus;
+        verificada.verdict = CheckedReply::Verdict::NoStatus;
         return verificada;
     }
     if (status->is_string() && status->get<std::string>() == "OK") {
-        verificada.veredito = RespostaVerificada::Veredito::Ok;
+        verificada.verdict = CheckedReply::Verdict::Ok;
         return verificada;
     }
-    verificada.veredito = RespostaVerificada::Veredito::Recusada;
+    verificada.verdict = CheckedReply::Verdict::Refused;
     const auto message = objeto.find("message");
     verificada.mensagem = message == objeto.end() ? std::string() : textOf(*message);
     return verificada;
 }
 
-DesfechoTroca desfechoFalha(const std::string& mensagem)
+ExchangeOutcome failureOutcome(const std::string& mensagem)
 {
-    DesfechoTroca desfecho;
+    ExchangeOutcome desfecho;
     desfecho.resultado = RetornaJsonErro(mensagem);
     desfecho.registros.push_back({kCodigoFalha, desfecho.resultado, {}});
     desfecho.falha = mensagem;
     return desfecho;
 }
 
-std::string mensagemFalhaTransporte(const http::HttpResult& troca)
+std::string transportFailureMessage(const http::HttpResult& troca)
 {
     using Failure = http::HttpResult::Failure;
     std::string texto;
@@ -172,14 +172,14 @@ std::string mensagemFalhaTransporte(const http::HttpResult& troca)
     return texto;
 }
 
-DesfechoTroca avaliaTroca(const http::HttpResult& troca)
+ExchangeOutcome assessExchange(const http::HttpResult& troca)
 {
     using Outcome = http::HttpResult::Outcome;
-    DesfechoTroca desfecho;
+    ExchangeOutcome desfecho;
 
     if (troca.outcome != Outcome::Replied) {
         const long codigo = troca.outcome == Outcome::ConnectionRefused ? kCodigoConexaoRecusada : kCodigoFalha;
-        const std::string mensagem = mensagemFalhaTransporte(troca);
+        const std::string mensagem = transportFailureMessage(troca);
         desfecho.resultado = RetornaJsonErro(mensagem);
         desfecho.registros.push_back({codigo, desfecho.resultado, {}});
         desfecho.falha = mensagem;
@@ -196,30 +196,30 @@ DesfechoTroca avaliaTroca(const http::HttpResult& troca)
         return desfecho;
     }
 
-    const RespostaVerificada verificada = verificaResposta(troca.body);
-    using Veredito = RespostaVerificada::Veredito;
-    switch (verificada.veredito) {
-    case Veredito::Ok:
+    const CheckedReply verificada = checkReply(troca.body);
+    using Verdict = CheckedReply::Verdict;
+    switch (verificada.verdict) {
+    case Verdict::Ok:
         desfecho.registros.push_back({troca.statusCode, verificada.texto, {}});
         desfecho.resultado = "OK";
         return desfecho;
-    case Veredito::SemStatus:
+    case Verdict::NoStatus:
         // Handed back as it came; since it is not "OK" it is logged as pending, not concluded.
         desfecho.registros.push_back({kCodigoFalha, verificada.texto, {}});
         desfecho.resultado = verificada.texto;
         return desfecho;
-    case Veredito::Recusada:
-    case Veredito::Ilegivel: {
+    case Verdict::Refused:
+    case Verdict::Unreadable: {
         // The answer as received, then the failure. A refused answer travels with a 2xx code,
         // but it is logged with the failure's code so that it never reads as a success.
         desfecho.registros.push_back({kCodigoFalha, verificada.texto, {}});
-        DesfechoTroca falha = desfechoFalha(verificada.mensagem);
+        ExchangeOutcome falha = failureOutcome(verificada.mensagem);
         desfecho.registros.push_back(falha.registros.front());
         desfecho.resultado = falha.resultado;
         desfecho.falha = falha.falha;
         return desfecho;
     }
-    case Veredito::ForaDoPadrao:
+    case Verdict::OffStandard:
         desfecho.registros.push_back({kCodigoFalha, verificada.texto, verificada.mensagem});
         desfecho.resultado = verificada.texto;
         desfecho.falha = verificada.mensagem;

@@ -19,16 +19,16 @@ inline constexpr long kCodigoConexaoRecusada = 10061;
 inline constexpr long kCodigoFalha = 404;
 
 // One row of the log status table, chosen by HTTP status code or transport code.
-struct StatusIntegracao {
+struct LogStatus {
     std::string situacao;
     std::string ultimaMensagem;
     int resolveIntegracao = 1;  // 1 = pending, 0 = settled
 };
-StatusIntegracao statusPorCodigo(long code);
+LogStatus logStatusFor(long code);
 
 // The message of a transport failure: what happened in the system's words, then libcurl's
 // own text as technical detail.
-std::string mensagemFalhaTransporte(const http::HttpResult& troca);
+std::string transportFailureMessage(const http::HttpResult& troca);
 
 // {"errorCode":"404","status":"Erro","message":<message>}, compact.
 std::string RetornaJsonErro(const std::string& message);
@@ -39,7 +39,7 @@ Metodo RetornaMetodo(const std::string& letra);
 // "insert" for "I", "update" for "U", empty for any other letter.
 std::string RetornaOperacao(const std::string& letra);
 // Log identifier: "INCLUSÃO" or "ALTERAÇÃO"; empty for an unknown kind.
-std::string identificadorLog(Metodo metodo);
+std::string logIdentifier(Metodo metodo);
 
 inline constexpr const char* kMensagemForaDoPadrao =
     "Atenção Json fora do padrão esperado pelo Zelmar ERP! Campos esperados: status e message, "
@@ -49,40 +49,40 @@ inline constexpr const char* kMensagemJsonInvalido =
 inline constexpr const char* kMensagemPermissaoNegada = "403 : Permissão negada";
 
 // What a successful (2xx) reply's text says.
-struct RespostaVerificada {
-    enum class Veredito {
-        Ok,           // "status" is "OK"
-        Recusada,     // "status" holds something else; mensagem is the reply's "message"
-        SemStatus,    // both words occur but the object has no member "status"
-        Ilegivel,     // both words occur but the text is not a JSON object
-        ForaDoPadrao, // "status" or "message" missing from the text
+struct CheckedReply {
+    enum class Verdict {
+        Ok,          // "status" is "OK"
+        Refused,     // "status" holds something else; mensagem is the reply's "message"
+        NoStatus,    // both words occur but the object has no member "status"
+        Unreadable,  // both words occur but the text is not a JSON object
+        OffStandard, // "status" or "message" missing from the text
     };
-    Veredito veredito = Veredito::ForaDoPadrao;
+    Verdict verdict = Verdict::OffStandard;
     std::string texto;     // the reply after "mensagem" became "message"
-    std::string mensagem;  // the failure's message, for Recusada, Ilegivel and ForaDoPadrao
+    std::string mensagem;  // the failure's message, for Refused, Unreadable and OffStandard
 };
-RespostaVerificada verificaResposta(const std::string& resposta);
+CheckedReply checkReply(const std::string& resposta);
 
 // One integration log row to write: the code picks the status row of the table.
-struct RegistroLog {
+struct LogEntry {
     long codigo = 0;
     std::string jsonRetorno;
     std::string mensagemSobreposta;  // logged in place of the reply text when not empty
-    bool operator==(const RegistroLog&) const = default;
+    bool operator==(const LogEntry&) const = default;
 };
 
 // The whole outcome of one exchange: the rows to log in order, then either the result to
 // return or the message to fail with.
-struct DesfechoTroca {
+struct ExchangeOutcome {
     long statusCode = 0;  // the HTTP status, 0 when no answer arrived
-    std::vector<RegistroLog> registros;
+    std::vector<LogEntry> registros;
     std::string resultado;
     std::optional<std::string> falha;
 };
-DesfechoTroca avaliaTroca(const http::HttpResult& troca);
+ExchangeOutcome assessExchange(const http::HttpResult& troca);
 
 // The outcome of a failure raised before or outside the exchange (for instance while reading
 // the API): logged with code 404 and the error object, then raised again.
-DesfechoTroca desfechoFalha(const std::string& mensagem);
+ExchangeOutcome failureOutcome(const std::string& mensagem);
 
 } // namespace mavren::integration

@@ -2,12 +2,12 @@
 
 namespace mavren::integration {
 
-std::string urlServico(const DadosApi& api, const std::string& servico)
+std::string serviceUrl(const ApiSettings& api, const std::string& servico)
 {
     return api.url + "/" + servico;
 }
 
-http::HttpResult enviaJson(const DadosApi& api, const std::string& servico, const std::string& corpo)
+http::HttpResult postJson(const ApiSettings& api, const std::string& servico, const std::string& corpo)
 {
     http::HttpClient client;
     client.setHeader("Content-Type", "application/json");
@@ -16,7 +16,7 @@ http::HttpResult enviaJson(const DadosApi& api, const std::string& servico, cons
     client.setHeader("Accept", kAccept);
     client.setHeader("User-Agent", kUserAgent);
     client.setBasicAuth(api.usuario, api.senha);
-    return client.post(urlServico(api, servico), corpo);
+    return client.post(serviceUrl(api, servico), corpo);
 }
 
 } // namespace mavren::integration

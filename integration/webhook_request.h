@@ -9,7 +9,7 @@
 namespace mavren::integration {
 
 // The API's row as read for a post: address without its trailing slash, trimmed credentials.
-struct DadosApi {
+struct ApiSettings {
     std::string url;
     std::string usuario;
     std::string senha;
@@ -19,10 +19,10 @@ inline constexpr const char* kAccept = "text/html,application/xhtml+xml,applicat
 inline constexpr const char* kUserAgent = "Mozilla/3.0 (compatible; Indy Library)";
 
 // The address of a service: the API's address, "/", the service path.
-std::string urlServico(const DadosApi& api, const std::string& servico);
+std::string serviceUrl(const ApiSettings& api, const std::string& servico);
 
 // POSTs the UTF-8 body (no byte-order mark) as "application/json" with Basic authentication;
 // blocks until the exchange ends.
-http::HttpResult enviaJson(const DadosApi& api, const std::string& servico, const std::string& corpo);
+http::HttpResult postJson(const ApiSettings& api, const std::string& servico, const std::string& corpo);
 
 } // namespace mavren::integration

@@ -278,7 +278,7 @@ void TF_Copiar_Materiais::buildQueries()
     }
 }
 
-QString TF_Copiar_Materiais::tipoMaterial() const { return vChamou.left(1).toUpper(); }
+QString TF_Copiar_Materiais::kindLetter() const { return vChamou.left(1).toUpper(); }
 
 bool TF_Copiar_Materiais::FormKeyPress(QKeyEvent* event)
 {
@@ -305,17 +305,17 @@ void TF_Copiar_Materiais::b_CodigoOrigemClick()
     const QVariant codigo = F_PesquisaGlobal5->Open(
         QStringLiteral("SELECT SUBSTR(TO_CHAR(M.CODIGO_MATERIAL), 1, 10) \"Código\",        M.NOME \"Descrição\",        "
                        "M.CODIGO_UNIDADE_MEDIDA \"Unidade\"   FROM MAVREN_MAT.MATERIAL M  WHERE M.TIPO_MATERIAL = '")
-            + tipoMaterial() + QStringLiteral("'"),
+            + kindLetter() + QStringLiteral("'"),
         1, 2, 2, pgWordSearch, QString());
     if (codigo.isValid() && !codigo.isNull())
         edt_CodigoOrigem->setValue(codigo.toString().toDouble());
     edt_CodigoOrigemExit();
 }
 
-void TF_Copiar_Materiais::reabreDescricao()
+void TF_Copiar_Materiais::reopenDescription()
 {
     Q_DescricaoMaterial->close();
-    Q_DescricaoMaterial->paramByName(QStringLiteral("TIPO_MATERIAL")).setValue(tipoMaterial());
+    Q_DescricaoMaterial->paramByName(QStringLiteral("TIPO_MATERIAL")).setValue(kindLetter());
     Q_DescricaoMaterial->paramByName(QStringLiteral("CODIGO_MATERIAL")).setValue(edt_CodigoOrigem->value());
     Q_DescricaoMaterial->open();
     txt_DescricaoOrigem->setText(Q_DescricaoMaterial->isEmpty()
@@ -329,10 +329,10 @@ void TF_Copiar_Materiais::edt_CodigoOrigemExit()
         const QVariant codigo = nextCodeInRange(vChamou == QLatin1String("Material"));
         edt_NovoCodigo->setValue(codigo.toDouble());
         vSQ_Material = edt_NovoCodigo->value();
-        reabreDescricao();
+        reopenDescription();
         return;
     }
-    reabreDescricao();
+    reopenDescription();
     if (!Q_DescricaoMaterial->isEmpty() || edt_CodigoOrigem->value() <= 0) {
         if (edt_NovoCodigo->value() <= 0 || geraNumero) {
             const auto usado = [](double codigo) {
@@ -358,9 +358,9 @@ void TF_Copiar_Materiais::edt_CodigoOrigemExit()
 
 // ---------------------------------------------------------------- the copy
 
-void TF_Copiar_Materiais::SpeedButton2Click() { copia(); }
+void TF_Copiar_Materiais::SpeedButton2Click() { copyItem(); }
 
-void TF_Copiar_Materiais::verificaFaixa()
+void TF_Copiar_Materiais::checkCodeRange()
 {
     const CodeRanges faixas = readCodeRanges();
     const bool material = vChamou == QLatin1String("Material");
@@ -377,14 +377,14 @@ void TF_Copiar_Materiais::verificaFaixa()
     throw mavren::Abort();
 }
 
-void TF_Copiar_Materiais::copia()
+void TF_Copiar_Materiais::copyItem()
 {
     // The exit of the field being edited runs first: the origin's draws the code to use, so
     // the range is checked on that code.
     if (!mavren::ui::leaveActiveControl(this))
         throw mavren::Abort();
     if (codeRangesActive())
-        verificaFaixa();
+        checkCodeRange();
 
     const double origem = edt_CodigoOrigem->value();
     if (origem <= 0) {
@@ -432,7 +432,7 @@ void TF_Copiar_Materiais::copia()
     try {
         if (!db->inTransaction())
             db->startTransaction();
-        executaBlocos();
+        runCopyBlocks();
         geraNumero = true;
         if (db->inTransaction())
             db->commit();
@@ -455,7 +455,7 @@ void TF_Copiar_Materiais::copia()
                                                            : QStringLiteral("Novo Serviço cadastrado.")));
 }
 
-void TF_Copiar_Materiais::executaBlocos()
+void TF_Copiar_Materiais::runCopyBlocks()
 {
     const double origem = edt_CodigoOrigem->value();
     const auto bind = [](Query* q, const char* name, const QVariant& value) {

@@ -67,11 +67,11 @@ private:
     void buildControls();
     void buildQueries();
     // "M" or "S", the first letter of the kind word.
-    QString tipoMaterial() const;
+    QString kindLetter() const;
     void b_CodigoOrigemClick();
     void edt_CodigoOrigemExit();
-    void reabreDescricao();
-    void verificaFaixa();
-    void copia();
-    void executaBlocos();
+    void reopenDescription();
+    void checkCodeRange();
+    void copyItem();
+    void runCopyBlocks();
 };

@@ -63,9 +63,7 @@ TF_Motivo_Bloqueio::TF_Motivo_Bloqueio(QWidget* parent) : TFilter(parent)
     Cancela1 = PopupMenu1->addAction(QStringLiteral("&Cancela"));
     Cancela1->setObjectName(QStringLiteral("Cancela1"));
     Cancela1->setShortcut(QKeySequence(Qt::Key_Escape));
-    setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(this, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { PopupMenu1->popup(mapToGlobal(pos)); });
+    popUpOnRightClick(this, PopupMenu1);
     connect(OK1, &QAction::triggered, this, guarded(this, [this] { B_OK->click(); }));
     connect(Cancela1, &QAction::triggered, this, guarded(this, [this] { B_Cancela->click(); }));
 

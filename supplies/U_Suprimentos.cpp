@@ -175,7 +175,7 @@ TF_Suprimentos::~TF_Suprimentos()
     delete F_SuprimentosDetalhe.data();
 }
 
-QStringList TF_Suprimentos::camposMaterial()
+QStringList TF_Suprimentos::materialCaptions()
 {
     return {QStringLiteral("Código Material"), QStringLiteral("Material"), QStringLiteral("Código Familia"),
             QStringLiteral("Familia"), QStringLiteral("Código Grupo"), QStringLiteral("Grupo"),
@@ -185,18 +185,19 @@ QStringList TF_Suprimentos::camposMaterial()
             QStringLiteral("Usuário Alteração")};
 }
 
-QStringList TF_Suprimentos::camposServico()
+QStringList TF_Suprimentos::serviceCaptions()
 {
     return {QStringLiteral("Código Serviço"), QStringLiteral("Serviço"), QStringLiteral("Código Familia"),
             QStringLiteral("Familia"), QStringLiteral("Código Grupo"), QStringLiteral("Grupo"), QStringLiteral("NCM")};
 }
 
-void TF_Suprimentos::buildData()
+namespace {
+
+// The list's statement: the materials of one kind the user's groups maintain, with the texts
+// of their codes.
+QStringList materialSelect()
 {
-    Q_Material = new Query(this);
-    Q_Material->setObjectName(QStringLiteral("Q_Material"));
-    Q_Material->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_Material->setSql(QStringList{
+    return QStringList{
         "SELECT M.*",
         "      ,L.DESCRICAO DESCRICAO_LAYOUT_EXP",
         "      ,M.SITUACAO TIPO",
@@ -231,8 +232,17 @@ void TF_Suprimentos::buildData()
         "   AND M.ID_GENERO_ITEM            = GI.ID_GENERO_ITEM(+)",
         "   AND M.ID_CLASSIFICACAO_ITEM_NFE = CI.ID_CLASSIFICACAO_ITEM_NFE(+)",
         "   AND M.SITUACAO                  = DECODE(:SITUACAO, 'T', M.SITUACAO, :SITUACAO)",
-    });
+    };
+}
 
+struct MaterialStatements {
+    QStringList insert;
+    QStringList modify;
+};
+
+// The statements that write a material's row.
+MaterialStatements materialStatements()
+{
     // The columns both statements write, in the insert's order; the modify statement leaves
     // out the code (its key) and LOTE_ECONOMICO and adds ABC after NOME and three service
     // columns at the end.
@@ -286,11 +296,23 @@ void TF_Suprimentos::buildData()
         modify << QStringLiteral("  %1 = %2%3").arg(modifyColumns[i], value(modifyColumns[i]),
                                                   i + 1 < modifyColumns.size() ? QStringLiteral(",") : QString());
     modify << QStringLiteral("where") << QStringLiteral("  CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL");
+    return {insert + values, modify};
+}
 
+} // namespace
+
+void TF_Suprimentos::buildData()
+{
+    Q_Material = new Query(this);
+    Q_Material->setObjectName(QStringLiteral("Q_Material"));
+    Q_Material->setDatabaseName(QStringLiteral("Data_Base"));
+    Q_Material->setSql(materialSelect());
+
+    const MaterialStatements statements = materialStatements();
     Upd_Material = new mavren::db::UpdateSql(this);
     Upd_Material->setObjectName(QStringLiteral("Upd_Material"));
-    Upd_Material->setInsertSql(insert + values);
-    Upd_Material->setModifySql(modify);
+    Upd_Material->setInsertSql(statements.insert);
+    Upd_Material->setModifySql(statements.modify);
     Upd_Material->setDeleteSql(QStringList{"delete from /*PRG# 1731*/ MAVREN_MAT.Material", "where",
                                            "  CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL"});
     Q_Material->setCachedUpdates(true);
@@ -346,7 +368,7 @@ void TF_Suprimentos::buildData()
     };
     on(Query::Event::BeforeOpen, &TF_Suprimentos::Q_MaterialBeforeOpen);
     on(Query::Event::AfterOpen, &TF_Suprimentos::applyDisplayFormats);
-    on(Query::Event::AfterScroll, &TF_Suprimentos::posicionaBotaoBloquear);
+    on(Query::Event::AfterScroll, &TF_Suprimentos::updateBlockCaption);
     on(Query::Event::AfterInsert, &TF_Suprimentos::Q_MaterialAfterInsert);
     on(Query::Event::BeforePost, &TF_Suprimentos::Q_MaterialBeforePost);
     on(Query::Event::AfterPost, &TF_Suprimentos::Q_MaterialAfterPost);
@@ -380,7 +402,7 @@ void TF_Suprimentos::buildSearchBar(QWidget* area)
 
     auto* campo = new CloseUpComboBox(group(QStringLiteral("Campo")));
     campo->setObjectName(QStringLiteral("ComboBox1"));
-    campo->addItems(camposMaterial());
+    campo->addItems(materialCaptions());
     campo->setMinimumContentsLength(18);
     campo->onCloseUp = [this] { btnLocalizarClick(); };
     campo->parentWidget()->layout()->addWidget(campo);
@@ -416,49 +438,48 @@ void TF_Suprimentos::buildSearchBar(QWidget* area)
     connect(cmbSituacao, &QComboBox::activated, this, guarded(this, [this] { btnLocalizarClick(); }));
     const auto kindChanged = [this](bool checked) {
         if (checked)
-            mudaTipoMaterial();
+            switchKind();
     };
     connect(RadioButton1, &QRadioButton::toggled, this, guarded(this, kindChanged));
     connect(RadioButton3, &QRadioButton::toggled, this, guarded(this, kindChanged));
 }
 
-void TF_Suprimentos::buildGrid(QWidget* area)
-{
-    grdMaterial = new mavren::ui::DataGrid(area);
-    grdMaterial->setObjectName(QStringLiteral("grdMaterialDBTableView1"));
-    grdMaterial->setDataSource(DS_Material);
-    grdMaterial->setReadOnly(true);
-    grdMaterial->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grdMaterial->setAlternatingRowColors(true);
-    area->layout()->addWidget(grdMaterial);
+namespace {
 
-    // The list's style sheet "Windows Standard": white content, even rows RGB(241, 240, 237),
-    // header RGB(222, 222, 188), Verdana 8 pt.
+// The list's style sheet "Windows Standard": white content, even rows RGB(241, 240, 237),
+// header RGB(222, 222, 188), Verdana 8 pt. Returns the font.
+QFont applyListStyle(mavren::ui::DataGrid* grid)
+{
     QFont font(QStringLiteral("Verdana"));
     font.setPointSize(8);
-    grdMaterial->setFont(font);
-    QPalette palette = grdMaterial->palette();
+    grid->setFont(font);
+    QPalette palette = grid->palette();
     palette.setColor(QPalette::Base, Qt::white);
     palette.setColor(QPalette::AlternateBase, QColor(241, 240, 237));
     palette.setColor(QPalette::Highlight, QColor(10, 36, 106));
     palette.setColor(QPalette::HighlightedText, Qt::white);
-    grdMaterial->setPalette(palette);
-    grdMaterial->horizontalHeader()->setFont(font);
-    grdMaterial->horizontalHeader()->setStyleSheet(QStringLiteral(
+    grid->setPalette(palette);
+    grid->horizontalHeader()->setFont(font);
+    grid->horizontalHeader()->setStyleSheet(QStringLiteral(
         "QHeaderView::section { background-color: rgb(222, 222, 188); border: 0px; border-right: 1px solid "
         "rgb(170, 170, 140); border-bottom: 1px solid rgb(170, 170, 140); padding: 2px; }"));
-    grdMaterial->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
-    grdMaterial->verticalHeader()->setMinimumSectionSize(QFontMetrics(font).height() + 6);
+    grid->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 6);
+    grid->verticalHeader()->setMinimumSectionSize(QFontMetrics(font).height() + 6);
+    return font;
+}
 
+// The list's columns, at widths scaled to `font` and the screen.
+QList<mavren::ui::GridColumn> listColumns(mavren::ui::DataGrid* grid, const QFont& font)
+{
     // Every column is read only: the list edits nothing in place (its first column, a text the
     // query computes, included); the editor edits the row.
     // The widths are those of the original screen and font, where "Data Criação" (122) just
     // holds a date and time: they grow with this screen's resolution and font as a scaled form's
     // do, so that the columns show what they showed there.
     // A cell's text lies inside the delegate's margins and the grid line.
-    const int margins = 2 * (grdMaterial->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grdMaterial) + 1) + 2;
+    const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 2;
     const double scale =
-        std::max(grdMaterial->logicalDpiX() / 96.0,
+        std::max(grid->logicalDpiX() / 96.0,
                  (QFontMetrics(font).horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + margins) / 122.0);
     const auto column = [scale](const char* caption, const char* field, int width) {
         mavren::ui::GridColumn c;
@@ -487,7 +508,23 @@ void TF_Suprimentos::buildGrid(QWidget* area)
         column("TIPO", "TIPO", -1),
     };
     columns.last().visible = false;
-    grdMaterial->setColumns(columns);
+    return columns;
+}
+
+} // namespace
+
+void TF_Suprimentos::buildGrid(QWidget* area)
+{
+    grdMaterial = new mavren::ui::DataGrid(area);
+    grdMaterial->setObjectName(QStringLiteral("grdMaterialDBTableView1"));
+    grdMaterial->setDataSource(DS_Material);
+    grdMaterial->setReadOnly(true);
+    grdMaterial->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grdMaterial->setAlternatingRowColors(true);
+    area->layout()->addWidget(grdMaterial);
+
+    const QFont font = applyListStyle(grdMaterial);
+    grdMaterial->setColumns(listColumns(grdMaterial, font));
 
     grdMaterial->setRowFilter(
         [this](const mavren::ui::GridRow& row) { return row.index() <= FPageIndex * RowsPerPage - 1; });
@@ -562,7 +599,7 @@ void TF_Suprimentos::FormCreate()
 {
     vAtivaCadProdutoSuprimento = true;
     if (!isOne(GetParametroConfig(QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO")))) {
-        encerraSemCadastro();
+        closeWhenSwitchedOff();
         return;
     }
     TB_Unidade_Medida->open();
@@ -577,7 +614,7 @@ void TF_Suprimentos::FormCreate()
     grdMaterial->setFilterEnabled(true);
 }
 
-void TF_Suprimentos::encerraSemCadastro()
+void TF_Suprimentos::closeWhenSwitchedOff()
 {
     errorBox(QStringLiteral("É necessário configurar o sistema para ativar a utilização deste cadastro! Ative o "
                             "parâmetro \"Ativa Cadastro Produto/Suprimento\" nas Configurações do Sistema!\" "));
@@ -604,7 +641,7 @@ void TF_Suprimentos::FormShow()
     ComboBox2->setCurrentIndex(0);
     Q_Material->close();
     Q_Material->open();
-    posicionaBotaoBloquear();
+    updateBlockCaption();
     TF_EntryGrid2::FormShow();
     Word_Search->clear();
     btnLocalizarClick();
@@ -618,7 +655,7 @@ void TF_Suprimentos::Q_MaterialBeforeOpen()
     if (!(text.startsWith(PageWrapperStart) && text.endsWith(PageWrapperEnd)))
         Q_Material->setSql(PageWrapperStart + text + PageWrapperEnd);
     if (mavren::db::Param* p = Q_Material->findParam(QStringLiteral("TIPO_MATERIAL")))
-        p->setAsString(tipoMaterial());
+        p->setAsString(kindLetter());
     if (mavren::db::Param* p = Q_Material->findParam(QStringLiteral("SITUACAO"))) {
         const int item = cmbSituacao->currentIndex();
         p->setAsString(item == 0 ? QStringLiteral("T") : item == 1 ? QStringLiteral("B") : QStringLiteral("D"));
@@ -716,7 +753,7 @@ TPredicado TF_Suprimentos::Predicado(const QString& operador, const QString& val
     return {operador + QStringLiteral(" ") + parametro, v};
 }
 
-QString TF_Suprimentos::maiusculasAZ(const QString& text)
+QString TF_Suprimentos::upperAsciiLetters(const QString& text)
 {
     QString out = text;
     for (QChar& c : out)
@@ -725,7 +762,7 @@ QString TF_Suprimentos::maiusculasAZ(const QString& text)
     return out;
 }
 
-QString TF_Suprimentos::tipoMaterial() const
+QString TF_Suprimentos::kindLetter() const
 {
     return RadioButton1->isChecked() ? QStringLiteral("M") : QStringLiteral("S");
 }
@@ -752,8 +789,8 @@ void TF_Suprimentos::btnLocalizarClick()
     }
     Q_Material->setSql(SQLMaterial);
     if (!texto.isEmpty()) {
-        const TPredicado predicado = Predicado(ComboBox2->currentText(), maiusculasAZ(texto));
-        Q_Material->appendSql(QStringLiteral(" AND ") + NomeCampo(campo, tipoMaterial()) + QStringLiteral(" ")
+        const TPredicado predicado = Predicado(ComboBox2->currentText(), upperAsciiLetters(texto));
+        Q_Material->appendSql(QStringLiteral(" AND ") + NomeCampo(campo, kindLetter()) + QStringLiteral(" ")
                               + predicado.comparacao);
         Q_Material->paramByName(QStringLiteral("WORD_SEARCH")).setAsString(predicado.valor);
     }
@@ -777,24 +814,24 @@ void TF_Suprimentos::AtualizaLista()
         Q_Material->gotoBookmark(bookmark);
 }
 
-void TF_Suprimentos::mudaTipoMaterial()
+void TF_Suprimentos::switchKind()
 {
     if (!vAtivaCadProdutoSuprimento)
         return;
     MudaQueries();
-    preencheCampos();
+    fillSearchColumns();
 }
 
-void TF_Suprimentos::preencheCampos()
+void TF_Suprimentos::fillSearchColumns()
 {
     const QSignalBlocker block(ComboBox1);
     ComboBox1->clear();
-    ComboBox1->addItems(RadioButton1->isChecked() ? camposMaterial() : camposServico());
+    ComboBox1->addItems(RadioButton1->isChecked() ? materialCaptions() : serviceCaptions());
     ComboBox1->setCurrentIndex(1);
     ComboBox2->setCurrentIndex(0);
 }
 
-void TF_Suprimentos::posicionaBotaoBloquear()
+void TF_Suprimentos::updateBlockCaption()
 {
     const bool bloqueado = Q_Material->isActive() && !Q_Material->isEmpty()
                            && Q_Material->fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B");
@@ -850,7 +887,7 @@ void TF_Suprimentos::b_bloquearClick()
     dialogo->tipoMotivo = bloqueado ? QStringLiteral("D") : QStringLiteral("B");
     const auto release = qScopeGuard([&] {
         dialogo.reset();
-        posicionaBotaoBloquear();
+        updateBlockCaption();
     });
     if (dialogo->exec() != QDialog::Accepted)
         return;
@@ -930,16 +967,31 @@ void TF_Suprimentos::Q_MaterialAfterInsert()
 
 // ---------------------------------------------------------------- validation before post
 
-void TF_Suprimentos::Q_MaterialBeforePost()
-{
-    TF_SuprimentosDetalhe* editor = F_SuprimentosDetalhe.data();
-    const bool editorShowing = editor && editor->isVisible();
-    const auto field = [this](const char* name) -> Field& {
-        return Q_Material->fieldByName(QString::fromLatin1(name));
-    };
-    const QString tipo = field("TIPO_MATERIAL").asString();
+namespace {
 
-    // 1. Export layout.
+// The checks and lookups before a material's row is posted, in the order they run: each
+// check that fails says why, puts the focus where the user mends it (when the editor is
+// open), and stops the post.
+
+// The fields of the row by name.
+auto fieldsOf(Query& material)
+{
+    return [&material](const char* name) -> Field& { return material.fieldByName(QString::fromLatin1(name)); };
+}
+
+// The `column` of the first row `sql` reads with `param` bound to `value`; Null when none.
+QVariant firstValue(const QStringList& sql, const char* param, const QVariant& value, const char* column)
+{
+    auto q = statement(sql);
+    q->paramByName(QString::fromLatin1(param)).setValue(value);
+    q->open();
+    return q->isEmpty() ? QVariant() : q->fieldByName(QString::fromLatin1(column)).value();
+}
+
+// The export layout must be active.
+void checkExportLayout(Query& material, TF_SuprimentosDetalhe* editor)
+{
+    const auto field = fieldsOf(material);
     const QString layout = editor ? editor->DBEdit18->text().trimmed() : field("ID_LAYOUT_EXP").asString();
     if (!layout.isEmpty() && LayoutExportacaoAtivo(field("ID_LAYOUT_EXP").asFloat()) == 0) {
         errorBox(QStringLiteral("O Layout (") + field("ID_LAYOUT_EXP").asString()
@@ -948,8 +1000,12 @@ void TF_Suprimentos::Q_MaterialBeforePost()
             TF_SuprimentosDetalhe::focusIfPossible(editor->DBEdit18);
         throw mavren::Abort();
     }
+}
 
-    // 2. Code range.
+// The code must lie in its kind's range, when the ranges are in use.
+void checkCodeRange(Query& material, const QString& tipo)
+{
+    const auto field = fieldsOf(material);
     if (codeRangesActive()) {
         const CodeRanges faixas = readCodeRanges();
         const qint64 codigo = codeAsInteger(field("CODIGO_MATERIAL").value());
@@ -967,14 +1023,12 @@ void TF_Suprimentos::Q_MaterialBeforePost()
         else if (tipo == QLatin1String("S"))
             outside(faixas.service, QStringLiteral("Serviço"));
     }
+}
 
-    // 3 and 4. PIS/COFINS and COFINS classifications: the keys of the codes the editor shows.
-    const auto firstValue = [](const QStringList& sql, const char* param, const QVariant& value, const char* column) {
-        auto q = statement(sql);
-        q->paramByName(QString::fromLatin1(param)).setValue(value);
-        q->open();
-        return q->isEmpty() ? QVariant() : q->fieldByName(QString::fromLatin1(column)).value();
-    };
+// PIS/COFINS and COFINS classifications: the keys of the codes the editor shows.
+void fillPisCofinsKeys(Query& material)
+{
+    const auto field = fieldsOf(material);
     field("id_classif_pis_cofins")
         .setValue(firstValue({QStringLiteral("Select /*PRG# 1731*/ id_classificacao_pis_cofins "),
                               QStringLiteral("  from mavren_fis.classificacao_pis_cofins"),
@@ -985,22 +1039,28 @@ void TF_Suprimentos::Q_MaterialBeforePost()
                               QStringLiteral("  from mavren_fis.classificacao_cofins"),
                               QStringLiteral(" where codigo = :cod_cofins")},
                              "cod_cofins", field("codigo_cofins").value(), "id_classificacao_cofins"));
+}
 
-    // 5. The group must be active (a group the family lacks passes).
-    {
-        auto grupo = statement({QStringLiteral("select /*PRG# 1731*/ ativo from mavren_mat.grupo g  "),
-                                QStringLiteral(" where codigo_familia = :familia "),
-                                QStringLiteral("   and codigo_grupo   = :grupo ")});
-        grupo->paramByName(QStringLiteral("familia")).setValue(field("codigo_familia").value());
-        grupo->paramByName(QStringLiteral("grupo")).setValue(field("codigo_grupo").value());
-        grupo->open();
-        if (!grupo->isEmpty() && grupo->fieldByName(QStringLiteral("ativo")).asFloat() == 0) {
-            errorBox(QStringLiteral("ATENÇÃO: O grupo informado não está ativo !"));
-            throw mavren::Abort();
-        }
+// The group must be active (a group the family lacks passes).
+void checkGroupIsActive(Query& material)
+{
+    const auto field = fieldsOf(material);
+    auto grupo = statement({QStringLiteral("select /*PRG# 1731*/ ativo from mavren_mat.grupo g  "),
+                            QStringLiteral(" where codigo_familia = :familia "),
+                            QStringLiteral("   and codigo_grupo   = :grupo ")});
+    grupo->paramByName(QStringLiteral("familia")).setValue(field("codigo_familia").value());
+    grupo->paramByName(QStringLiteral("grupo")).setValue(field("codigo_grupo").value());
+    grupo->open();
+    if (!grupo->isEmpty() && grupo->fieldByName(QStringLiteral("ativo")).asFloat() == 0) {
+        errorBox(QStringLiteral("ATENÇÃO: O grupo informado não está ativo !"));
+        throw mavren::Abort();
     }
+}
 
-    // 6. Return type of the session's company.
+// The return type of the session's company.
+void fillReturnType(Query& material)
+{
+    const auto field = fieldsOf(material);
     if (isEmptyValue(field("codigo_tipo_devolucao"))) {
         field("TIPO_DEVOLUCAO_DEFAULT").clear();
     } else {
@@ -1016,8 +1076,12 @@ void TF_Suprimentos::Q_MaterialBeforePost()
         }
         field("TIPO_DEVOLUCAO_DEFAULT").setValue(devolucao->fieldByName(QStringLiteral("id_tipo_devolucao")).value());
     }
+}
 
-    // 7. Fiscal classification.
+// The keys of the fiscal classification and of the ICMS group.
+void fillFiscalKeys(Query& material)
+{
+    const auto field = fieldsOf(material);
     field("id_classificacao_fiscal")
         .setValue(firstValue({QStringLiteral("Select /*PRG# 1731*/ id_classificacao_fiscal "),
                               QStringLiteral("  from mavren_fis.classificacao_fiscal"),
@@ -1025,15 +1089,19 @@ void TF_Suprimentos::Q_MaterialBeforePost()
                              "cod_classificacao", field("codigo_classificacao_fiscal").value(),
                              "id_classificacao_fiscal"));
 
-    // 8. ICMS group.
+    // The ICMS group.
     if (isEmptyValue(field("codigo_grupo_icms")))
         field("SEQUENCIAL_GRUPO_ICMS").clear();
     else
         field("SEQUENCIAL_GRUPO_ICMS")
             .setValue(BuscaCampo(QStringLiteral("MAVREN_VEN.Grupo_Icms"), QStringLiteral("sequencial_grupo_icms"),
                                  QStringLiteral("Codigo_Grupo_Icms"), QString(), field("codigo_grupo_icms").asString()));
+}
 
-    // 9. Default storeroom.
+// The default storeroom is required.
+void checkStoreroom(Query& material, TF_SuprimentosDetalhe* editor, bool editorShowing)
+{
+    const auto field = fieldsOf(material);
     if (isEmptyValue(field("CODIGO_ALMOXARIFADO"))) {
         warningBox(QStringLiteral("É obrigatório informar o Almoxarifado Padrão!"));
         if (editorShowing) {
@@ -1042,8 +1110,13 @@ void TF_Suprimentos::Q_MaterialBeforePost()
         }
         throw mavren::Abort();
     }
+}
 
-    // 10. ANP product code: 9 positions, or none (and then no mixture percentage nor description).
+// The ANP product code: 9 positions, or none (and then no mixture percentage nor description);
+// the RECOPI number only for immune paper.
+void checkAnpCode(Query& material, TF_SuprimentosDetalhe* editor)
+{
+    const auto field = fieldsOf(material);
     if (!isEmptyValue(field("CODIGO_PRODUTO_ANP"))) {
         if (field("CODIGO_PRODUTO_ANP").asString().size() != 9) {
             errorBox(QStringLiteral("O código de produto ANP deve ter 9 posições! Por favor, verifique!"));
@@ -1056,11 +1129,15 @@ void TF_Suprimentos::Q_MaterialBeforePost()
         field("DESCRICAO_PRODUTO_ANP").clear();
     }
 
-    // 11. Immune paper.
+    // Immune paper.
     if (!field("PAPEL_IMUNE").isNull() && field("PAPEL_IMUNE").asFloat() == 0)
         field("NUMERO_RECOPI").clear();
+}
 
-    // 12. Weights, for everything but services.
+// Weights, for everything but services.
+void checkWeights(Query& material, const QString& tipo, TF_SuprimentosDetalhe* editor, bool editorShowing)
+{
+    const auto field = fieldsOf(material);
     if (tipo != QLatin1String("S")) {
         const bool liquido = field("PESO_LIQUIDO").asFloat() > 0;
         const bool bruto = field("PESO_BRUTO").asFloat() > 0;
@@ -1073,8 +1150,12 @@ void TF_Suprimentos::Q_MaterialBeforePost()
             throw mavren::Abort();
         }
     }
+}
 
-    // 13. EFD type and NCM, for materials.
+// EFD type and NCM, for materials.
+void checkEfdAndNcm(Query& material, const QString& tipo)
+{
+    const auto field = fieldsOf(material);
     if (tipo == QLatin1String("M")) {
         const QString efd = field("CODIGO_TIPO_EFD").asString();
         if (efd.isEmpty()) {
@@ -1095,9 +1176,12 @@ void TF_Suprimentos::Q_MaterialBeforePost()
             throw mavren::Abort();
         }
     }
+}
 
-    // 14. Whether the save posts the product document: the main data changed, for any kind
-    // but services.
+// Whether the save posts the product document: the main data changed, for any kind but services.
+void markProductDocument(Query& material, const QString& tipo, TF_SuprimentosDetalhe* editor)
+{
+    const auto field = fieldsOf(material);
     bool mudou = false;
     for (const char* name : {"NOME", "CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_ALMOXARIFADO", "CODIGO_UNIDADE_MEDIDA",
                              "TIPO_MATERIAL"}) {
@@ -1107,9 +1191,30 @@ void TF_Suprimentos::Q_MaterialBeforePost()
     }
     if (mudou && tipo != QLatin1String("S") && editor) {
         editor->Tipo_Operacao =
-            Q_Material->state() == Query::State::Insert ? QStringLiteral("I") : QStringLiteral("U");
+            material.state() == Query::State::Insert ? QStringLiteral("I") : QStringLiteral("U");
         editor->EnviaWebHooks = QStringLiteral("S");
     }
+}
+
+} // namespace
+
+void TF_Suprimentos::Q_MaterialBeforePost()
+{
+    TF_SuprimentosDetalhe* editor = F_SuprimentosDetalhe.data();
+    const bool editorShowing = editor && editor->isVisible();
+    Query& material = *Q_Material;
+    const QString tipo = material.fieldByName(QStringLiteral("TIPO_MATERIAL")).asString();
+    checkExportLayout(material, editor);
+    checkCodeRange(material, tipo);
+    fillPisCofinsKeys(material);
+    checkGroupIsActive(material);
+    fillReturnType(material);
+    fillFiscalKeys(material);
+    checkStoreroom(material, editor, editorShowing);
+    checkAnpCode(material, editor);
+    checkWeights(material, tipo, editor, editorShowing);
+    checkEfdAndNcm(material, tipo);
+    markProductDocument(material, tipo, editor);
 }
 
 // ---------------------------------------------------------------- after post

@@ -48,7 +48,7 @@ public:
     static QString NomeCampo(const QString& campo, const QString& tipomaterial);
     static TPredicado Predicado(const QString& operador, const QString& valor);
     // Upper case of the letters a to z only, as the search writes its text.
-    static QString maiusculasAZ(const QString& text);
+    static QString upperAsciiLetters(const QString& text);
 
     // Reopens Q_Material under the hourglass, keeping the search condition and FPageIndex.
     void MudaQueries();
@@ -57,8 +57,8 @@ public:
     void btnLocalizarClick();
 
     // "M" with "Materiais" selected, else "S".
-    QString tipoMaterial() const;
-    bool registroAtivo() const { return vAtivaCadProdutoSuprimento; }
+    QString kindLetter() const;
+    bool registerEnabled() const { return vAtivaCadProdutoSuprimento; }
     int pageIndex() const { return FPageIndex; }
     bool realizandoConsulta() const { return RealizandoConsulta; }
     // The text of the list query as designed.
@@ -90,8 +90,8 @@ public:
     QPointer<TF_SuprimentosDetalhe> F_SuprimentosDetalhe;
 
     // The material captions of ComboBox1 and the service ones, in order.
-    static QStringList camposMaterial();
-    static QStringList camposServico();
+    static QStringList materialCaptions();
+    static QStringList serviceCaptions();
 
 protected:
     void FormShow() override;
@@ -111,15 +111,15 @@ private:
     void buildCommands();
     void FormCreate();
     void applyDisplayFormats();
-    void posicionaBotaoBloquear();
-    void encerraSemCadastro();
+    void updateBlockCaption();
+    void closeWhenSwitchedOff();
 
     // The page wrapper (before every open of Q_Material).
     void Q_MaterialBeforeOpen();
     // Next page: when the grid's top row changes.
     void grdMaterialTopRecordIndexChanged();
-    void mudaTipoMaterial();
-    void preencheCampos();
+    void switchKind();
+    void fillSearchColumns();
 
     // Handlers on Q_Material.
     void Q_MaterialAfterInsert();

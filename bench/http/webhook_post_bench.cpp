@@ -49,7 +49,7 @@ extern char** environ;
 
 namespace {
 
-using mavren::integration::DadosApi;
+using mavren::integration::ApiSettings;
 using mavren::test::HttpTestServer;
 
 const std::string kDocumento =
@@ -176,11 +176,11 @@ Cluster& cluster()
 
 void BM_LibraryPost(benchmark::State& state)
 {
-    const DadosApi api{server().baseUrl(), "bench", "bench"};
+    const ApiSettings api{server().baseUrl(), "bench", "bench"};
     double total = 0;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
-        const auto desfecho = mavren::integration::avaliaTroca(mavren::integration::enviaJson(api, "produtos", kDocumento));
+        const auto desfecho = mavren::integration::assessExchange(mavren::integration::postJson(api, "produtos", kDocumento));
         total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - started).count();
         if (desfecho.resultado != "OK")
             state.SkipWithError("post failed");

@@ -1,5 +1,8 @@
 #include "tests/support/ui/modal_helper.h"
+#include "tests/support/ui/user_input.h"
 
+#include "framework/C_DetailGrid2.h"
+#include "framework/C_EntryGrid2.h"
 #include "framework/C_Filter.h"
 #include "framework/C_Filter5.h"
 #include "framework/C_Form5.h"
@@ -22,8 +25,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
+#include <vector>
 
 using namespace mavren::test;
 using namespace mavren::ui;
@@ -388,4 +393,47 @@ TEST_F(SmallBasesTest, SingleFormExitButtonShowHandlerAndCreation)
     EXPECT_EQ(tool.shows, 2);
     tool.B_Sair->click();
     EXPECT_FALSE(tool.isVisible());
+}
+
+// A right click on the form pops its menu up, with the items and keys the form offers.
+TEST_F(SmallBasesTest, RightClickPopsUpTheFormsMenu)
+{
+    struct Case {
+        const char* form;
+        std::function<std::pair<QWidget*, QMenu*>()> make;
+        QStringList items;
+    };
+    const std::vector<Case> cases = {
+        {"TF_Single_Form5",
+         [] {
+             auto* f = new TF_Single_Form5;
+             return std::pair<QWidget*, QMenu*>{f, f->PopupMenu3};
+         },
+         {"&Sair|Esc"}},
+        {"TF_EntryGrid2",
+         [] {
+             auto* f = new TF_EntryGrid2;
+             return std::pair<QWidget*, QMenu*>{f, f->PopupMenu1};
+         },
+         {"&Novo|Ins", "&Altera|Alt+Return", "&Exclui|Ctrl+Del", "|", "&Filtro|Ctrl+F", "&Imprime|Ctrl+P", "|",
+          "&Sair|Alt+F4", "|", "Permissões|"}},
+        {"TF_DetailGrid2",
+         [] {
+             auto* f = new TF_DetailGrid2;
+             return std::pair<QWidget*, QMenu*>{f, f->PopupMenu1};
+         },
+         {"&Novo|Ins", "&Grava|Ctrl+S", "|", "&Sair|Esc"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.form);
+        const auto [form, menu] = c.make();
+        std::unique_ptr<QWidget> owner(form);
+        ASSERT_TRUE(showActive(form));
+        EXPECT_EQ(menuItems(menu), c.items);
+        EXPECT_FALSE(menu->isVisible());
+        rightClick(form);
+        EXPECT_TRUE(menu->isVisible()) << "no menu on the right click";
+        EXPECT_EQ(QApplication::activePopupWidget(), menu);
+        menu->close();
+    }
 }

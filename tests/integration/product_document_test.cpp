@@ -29,14 +29,14 @@ TEST(ProductDocument, MatchesTheGoldenDocumentWithNulls)
 {
     const Row row = produto(1234.0, nullOf(QMetaType::QString), "M", QVariant(), 3.0, nullOf(QMetaType::Double),
                             QVariant());
-    const std::string document = documentoProduto(RetornaOperacao("U"), "1234", rowToJson(row)).dump();
+    const std::string document = productDocument(RetornaOperacao("U"), "1234", rowToJson(row)).dump();
     mavren::test::expectGolden(QStringLiteral("integration/produto_com_nulos.json"), QByteArray::fromStdString(document));
 }
 
 TEST(ProductDocument, MembersInDocumentOrderAndColumnOrder)
 {
     const Row row = produto(7.0, "Sal grosso", "M", "KG", 1.0, 20.0, 5.0);
-    const auto document = documentoProduto("insert", "7", rowToJson(row));
+    const auto document = productDocument("insert", "7", rowToJson(row));
     std::vector<std::string> members;
     for (const auto& [key, value] : document.items())
         members.push_back(key);
@@ -81,11 +81,11 @@ INSTANTIATE_TEST_SUITE_P(Values, RowJsonNumber,
 TEST(ProductDocument, IdIntegracaoIsTheCallersNumber)
 {
     const auto dados = nlohmann::ordered_json::object();
-    EXPECT_EQ(documentoProduto("insert", "1234", dados)["id_integracao"].dump(), "1234");
-    EXPECT_EQ(documentoProduto("insert", "12.5", dados)["id_integracao"].dump(), "12.5");
+    EXPECT_EQ(productDocument("insert", "1234", dados)["id_integracao"].dump(), "1234");
+    EXPECT_EQ(productDocument("insert", "12.5", dados)["id_integracao"].dump(), "12.5");
     // Not valid JSON as it stands: the value it reads as keeps the document valid.
-    EXPECT_EQ(documentoProduto("insert", "01234", dados)["id_integracao"].dump(), "1234");
-    EXPECT_EQ(documentoProduto("insert", "abc", dados)["id_integracao"].dump(), "0");
+    EXPECT_EQ(productDocument("insert", "01234", dados)["id_integracao"].dump(), "1234");
+    EXPECT_EQ(productDocument("insert", "abc", dados)["id_integracao"].dump(), "0");
 }
 
 TEST(ProductDocument, MaterialCodeFromText)

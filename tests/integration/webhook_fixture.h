@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/U_Datamodule_Library.h"
+#include "tests/support/qstring_printer.h"
 
 #include <QString>
 #include <QVariant>
@@ -11,9 +12,6 @@
 #include <ostream>
 #include <string>
 #include <vector>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
 
 // The three sessions of a webhook post against the private cluster:
 // - the host's session: the data module's Database1 ("Data_Base"), logged on as the

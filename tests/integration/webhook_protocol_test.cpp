@@ -32,7 +32,7 @@ class StatusTable : public testing::TestWithParam<StatusCase> {};
 TEST_P(StatusTable, GivesTheLogStatusOfACode)
 {
     const StatusCase& c = GetParam();
-    const StatusIntegracao status = statusPorCodigo(c.code);
+    const LogStatus status = logStatusFor(c.code);
     EXPECT_EQ(status.situacao, c.situacao) << c.code;
     EXPECT_EQ(status.ultimaMensagem, c.ultimaMensagem) << c.code;
     EXPECT_EQ(status.resolveIntegracao, c.resolve) << c.code;
@@ -73,19 +73,19 @@ TEST(WebhookProtocol, OperationLetters)
     EXPECT_EQ(RetornaOperacao("I"), "insert");
     EXPECT_EQ(RetornaOperacao("U"), "update");
     EXPECT_EQ(RetornaOperacao("i"), "");
-    EXPECT_EQ(identificadorLog(RetornaMetodo("I")), "INCLUSÃO");
-    EXPECT_EQ(identificadorLog(RetornaMetodo("U")), "ALTERAÇÃO");
+    EXPECT_EQ(logIdentifier(RetornaMetodo("I")), "INCLUSÃO");
+    EXPECT_EQ(logIdentifier(RetornaMetodo("U")), "ALTERAÇÃO");
     EXPECT_EQ(RetornaMetodo("X"), Metodo::Desconhecido);
 }
 
 namespace {
 
-using V = RespostaVerificada::Veredito;
+using V = CheckedReply::Verdict;
 
 struct ReplyCase {
     const char* name;
     const char* reply;
-    V veredito;
+    V verdict;
     const char* texto;     // null: unchanged
     const char* mensagem;
 };
@@ -97,8 +97,8 @@ class ReplyCheck : public testing::TestWithParam<ReplyCase> {};
 TEST_P(ReplyCheck, JudgesTheReplyText)
 {
     const ReplyCase& c = GetParam();
-    const RespostaVerificada v = verificaResposta(c.reply);
-    EXPECT_EQ(v.veredito, c.veredito);
+    const CheckedReply v = checkReply(c.reply);
+    EXPECT_EQ(v.verdict, c.verdict);
     EXPECT_EQ(v.texto, c.texto ? c.texto : c.reply);
     EXPECT_EQ(v.mensagem, c.mensagem);
 }
@@ -111,23 +111,23 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"MensagemAccepted", R"({"status":"OK","mensagem":"x"})", V::Ok,
                   R"({"status":"OK","message":"x"})", ""},
         ReplyCase{"OnlyFirstMensagemRenamed", R"({"status":"ERRO","mensagem":"a","b":{"mensagem":1}})",
-                  V::Recusada, R"({"status":"ERRO","message":"a","b":{"mensagem":1}})", "a"},
-        ReplyCase{"MensagemWithoutBothQuotesIsNotRenamed", R"({"status":"OK","x":"sem mensagem"})", V::ForaDoPadrao,
+                  V::Refused, R"({"status":"ERRO","message":"a","b":{"mensagem":1}})", "a"},
+        ReplyCase{"MensagemWithoutBothQuotesIsNotRenamed", R"({"status":"OK","x":"sem mensagem"})", V::OffStandard,
                   nullptr, kMensagemForaDoPadrao},
-        ReplyCase{"NoMessageWordEvenWithOk", R"({"status":"OK"})", V::ForaDoPadrao, nullptr,
+        ReplyCase{"NoMessageWordEvenWithOk", R"({"status":"OK"})", V::OffStandard, nullptr,
                   kMensagemForaDoPadrao},
-        ReplyCase{"NoStatusWord", R"({"message":"x"})", V::ForaDoPadrao, nullptr, kMensagemForaDoPadrao},
-        ReplyCase{"StatusIsCaseSensitiveText", R"({"Status":"OK","Message":"x"})", V::ForaDoPadrao, nullptr,
+        ReplyCase{"NoStatusWord", R"({"message":"x"})", V::OffStandard, nullptr, kMensagemForaDoPadrao},
+        ReplyCase{"StatusIsCaseSensitiveText", R"({"Status":"OK","Message":"x"})", V::OffStandard, nullptr,
                   kMensagemForaDoPadrao},
-        ReplyCase{"EmptyReply", "", V::ForaDoPadrao, nullptr, kMensagemForaDoPadrao},
+        ReplyCase{"EmptyReply", "", V::OffStandard, nullptr, kMensagemForaDoPadrao},
         ReplyCase{"OtherStatusFailsWithItsMessage", R"({"status":"ERRO","message":"NCM inválido"})",
-                  V::Recusada, nullptr, "NCM inválido"},
-        ReplyCase{"LowerCaseOkIsNotOk", R"({"status":"ok","message":"m"})", V::Recusada, nullptr, "m"},
-        ReplyCase{"NonTextStatus", R"({"status":true,"message":"m"})", V::Recusada, nullptr, "m"},
-        ReplyCase{"NumericMessage", R"({"status":"ERRO","message":42})", V::Recusada, nullptr, "42"},
-        ReplyCase{"WordsOnlyInsideValues", R"({"resultado":"status message"})", V::SemStatus, nullptr, ""},
-        ReplyCase{"NotJson", "status: OK, message: fine", V::Ilegivel, nullptr, kMensagemJsonInvalido},
-        ReplyCase{"JsonArray", R"(["status","message"])", V::Ilegivel, nullptr, kMensagemJsonInvalido}),
+                  V::Refused, nullptr, "NCM inválido"},
+        ReplyCase{"LowerCaseOkIsNotOk", R"({"status":"ok","message":"m"})", V::Refused, nullptr, "m"},
+        ReplyCase{"NonTextStatus", R"({"status":true,"message":"m"})", V::Refused, nullptr, "m"},
+        ReplyCase{"NumericMessage", R"({"status":"ERRO","message":42})", V::Refused, nullptr, "42"},
+        ReplyCase{"WordsOnlyInsideValues", R"({"resultado":"status message"})", V::NoStatus, nullptr, ""},
+        ReplyCase{"NotJson", "status: OK, message: fine", V::Unreadable, nullptr, kMensagemJsonInvalido},
+        ReplyCase{"JsonArray", R"(["status","message"])", V::Unreadable, nullptr, kMensagemJsonInvalido}),
     [](const auto& param) { return std::string(param.param.name); });
 
 namespace {
@@ -164,7 +164,7 @@ const std::string kInterrompida =
 struct ExchangeCase {
     const char* name;
     HttpResult troca;
-    std::vector<RegistroLog> registros;
+    std::vector<LogEntry> registros;
     std::string resultado;
     std::optional<std::string> falha;
 };
@@ -178,15 +178,15 @@ const std::string kPermissao = R"({"errorCode":"404","status":"Erro","message":"
 TEST_P(Exchange, LogsAndAnswersAsTheReplyRequires)
 {
     const ExchangeCase& c = GetParam();
-    const DesfechoTroca d = avaliaTroca(c.troca);
+    const ExchangeOutcome d = assessExchange(c.troca);
     EXPECT_EQ(d.registros, c.registros);
     EXPECT_EQ(d.resultado, c.resultado);
     EXPECT_EQ(d.falha, c.falha);
     EXPECT_EQ(d.statusCode, c.troca.statusCode);
     // No answer that is not "OK" leaves a row that reads as concluded.
     if (d.resultado != "OK") {
-        for (const RegistroLog& r : d.registros)
-            EXPECT_EQ(statusPorCodigo(r.codigo).resolveIntegracao, 1) << r.codigo;
+        for (const LogEntry& r : d.registros)
+            EXPECT_EQ(logStatusFor(r.codigo).resolveIntegracao, 1) << r.codigo;
     }
 }
 
@@ -239,8 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(WebhookProtocol, FailureOutsideTheExchangeIsLoggedWithTheErrorObject)
 {
-    const DesfechoTroca d = desfechoFalha("ORA-00942");
+    const ExchangeOutcome d = failureOutcome("ORA-00942");
     ASSERT_EQ(d.registros.size(), 1u);
-    EXPECT_EQ(d.registros[0], (RegistroLog{404, RetornaJsonErro("ORA-00942"), ""}));
+    EXPECT_EQ(d.registros[0], (LogEntry{404, RetornaJsonErro("ORA-00942"), ""}));
     EXPECT_EQ(d.falha, "ORA-00942");
 }

@@ -20,7 +20,7 @@ protected:
     void SetUp() override { ::setenv("MAVREN_CA_FILE", TestCertificates::instance().caFile.c_str(), 1); }
     void TearDown() override { ::unsetenv("MAVREN_CA_FILE"); }
 
-    static DadosApi api(const HttpTestServer& server)
+    static ApiSettings api(const HttpTestServer& server)
     {
         return {server.baseUrl(), "zelmar", "p@ss:word"};
     }
@@ -34,7 +34,7 @@ const std::string kDocumento =
 TEST_F(WebhookRequest, SendsTheHeadersAndBodyTheApiExpects)
 {
     HttpTestServer server;
-    const HttpResult result = enviaJson(api(server), "api/produtos", kDocumento);
+    const HttpResult result = postJson(api(server), "api/produtos", kDocumento);
     ASSERT_TRUE(result.isReply()) << result.errorText;
     ASSERT_EQ(server.requestCount(), 1u);
     const auto request = server.requests().front();
@@ -53,17 +53,17 @@ TEST_F(WebhookRequest, SendsTheHeadersAndBodyTheApiExpects)
 TEST_F(WebhookRequest, UrlIsTheAddressASlashAndTheService)
 {
     HttpTestServer server;
-    DadosApi dados = api(server);
+    ApiSettings dados = api(server);
     dados.url += "/base";
-    EXPECT_EQ(urlServico(dados, "produtos"), server.baseUrl() + "/base/produtos");
-    ASSERT_TRUE(enviaJson(dados, "produtos", "{}").isReply());
+    EXPECT_EQ(serviceUrl(dados, "produtos"), server.baseUrl() + "/base/produtos");
+    ASSERT_TRUE(postJson(dados, "produtos", "{}").isReply());
     EXPECT_EQ(server.requests().front().path, "/base/produtos");
 }
 
 TEST_F(WebhookRequest, OverHttpsWithTheConfiguredAuthority)
 {
     HttpTestServer server(HttpTestServer::Tls::Trusted);
-    const DesfechoTroca d = avaliaTroca(enviaJson(api(server), "produtos", kDocumento));
+    const ExchangeOutcome d = assessExchange(postJson(api(server), "produtos", kDocumento));
     EXPECT_EQ(d.resultado, "OK");
     EXPECT_FALSE(d.falha);
     ASSERT_EQ(server.requestCount(), 1u);
@@ -90,7 +90,7 @@ TEST_P(WebhookReply, FromALocalServer)
     const ServerCase& c = GetParam();
     HttpTestServer server;
     server.setReply({c.status, c.body, "application/json"});
-    const DesfechoTroca d = avaliaTroca(enviaJson(api(server), "produtos", kDocumento));
+    const ExchangeOutcome d = assessExchange(postJson(api(server), "produtos", kDocumento));
     EXPECT_EQ(d.statusCode, c.status);
     EXPECT_EQ(d.resultado, c.resultado);
     EXPECT_EQ(d.falha.has_value(), c.falha);
@@ -115,11 +115,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WebhookRequest, RefusedConnectionIsLoggedWithTheSocketCode)
 {
-    DadosApi dados{"http://127.0.0.1:" + std::to_string(mavren::test::closedLocalPort()), "u", "segredo"};
-    const DesfechoTroca d = avaliaTroca(enviaJson(dados, "produtos", kDocumento));
+    ApiSettings dados{"http://127.0.0.1:" + std::to_string(mavren::test::closedLocalPort()), "u", "segredo"};
+    const ExchangeOutcome d = assessExchange(postJson(dados, "produtos", kDocumento));
     ASSERT_EQ(d.registros.size(), 1u);
     EXPECT_EQ(d.registros[0].codigo, kCodigoConexaoRecusada);
-    EXPECT_EQ(statusPorCodigo(d.registros[0].codigo).situacao, "Conexão Recusada (Servidor não está online)");
+    EXPECT_EQ(logStatusFor(d.registros[0].codigo).situacao, "Conexão Recusada (Servidor não está online)");
     ASSERT_TRUE(d.falha);
     EXPECT_EQ(d.falha->find("segredo"), std::string::npos);
     EXPECT_EQ(d.resultado, RetornaJsonErro(*d.falha));
@@ -130,7 +130,7 @@ class WebhookCertificate : public WebhookRequest, public testing::WithParamInter
 TEST_P(WebhookCertificate, FailsTheExchangeLikeATransportError)
 {
     HttpTestServer server(GetParam());
-    const DesfechoTroca d = avaliaTroca(enviaJson(api(server), "produtos", kDocumento));
+    const ExchangeOutcome d = assessExchange(postJson(api(server), "produtos", kDocumento));
     ASSERT_TRUE(d.falha);
     ASSERT_EQ(d.registros.size(), 1u);
     EXPECT_EQ(d.registros[0].codigo, kCodigoFalha);

@@ -1,6 +1,7 @@
 #include "tests/oracle_sql/case_file.h"
 
 #include <algorithm>
+#include <cctype>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -149,6 +150,15 @@ std::vector<TranslatorCase> readCases(const std::filesystem::path& dir)
         }
     }
     return out;
+}
+
+std::string caseTestName(const TranslatorCase& c, size_t index)
+{
+    std::string name = c.file + "_" + c.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name + "_" + std::to_string(index);
 }
 
 } // namespace mavren::test

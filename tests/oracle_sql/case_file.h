@@ -54,6 +54,10 @@ struct TranslatorCase {
 // gtest prints a case by its file and name.
 inline void PrintTo(const TranslatorCase& c, std::ostream* os) { *os << c.file << ": " << c.name; }
 
+// A test name gtest takes: the case's file and name, other characters than letters and digits
+// as '_', then its index.
+std::string caseTestName(const TranslatorCase& c, size_t index);
+
 std::vector<TranslatorCase> readCaseFile(const std::filesystem::path& file);
 // Every case of every .txt file under `dir`, sorted by file name.
 std::vector<TranslatorCase> readCases(const std::filesystem::path& dir);

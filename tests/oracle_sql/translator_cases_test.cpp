@@ -67,15 +67,7 @@ TEST_P(TranslatorCaseTest, TranslatesAsWritten)
     }
 }
 
-std::string caseName(const ::testing::TestParamInfo<TranslatorCase>& info)
-{
-    std::string name = info.param.file + "_" + info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name + "_" + std::to_string(info.index);
-}
-
-INSTANTIATE_TEST_SUITE_P(Files, TranslatorCaseTest, ::testing::ValuesIn(translationCases()), caseName);
+INSTANTIATE_TEST_SUITE_P(Files, TranslatorCaseTest, ::testing::ValuesIn(translationCases()),
+                         [](const auto& info) { return mavren::test::caseTestName(info.param, info.index); });
 
 } // namespace

@@ -2,7 +2,7 @@
 #include "platform/print/cups_queue.h"
 #include "platform/print/text_capture.h"
 #include "tests/support/ui/modal_helper.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/print/sample_report.h"
 #include "tests/support/fixtures.h"
 

@@ -1,6 +1,6 @@
 #include "printing/fixed_width_text.h"
 
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "platform/print/cups_queue.h"
 #include "platform/print/output_file.h"
 #include "platform/print/print_error.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/print/sample_report.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/print_service.h"

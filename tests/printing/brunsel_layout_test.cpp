@@ -1,6 +1,6 @@
 // The Brunsel form: 72 lines of 83 columns, the client the host's invoice form names, up to 11
 // items from line 25 and the observations' own lines under them.
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/host_form_print_test.h"
 
 #include <gtest/gtest.h>

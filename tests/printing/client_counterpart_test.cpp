@@ -8,7 +8,7 @@
 #include "printing/client_counterpart/client_counterpart_run.h"
 #include "printing/host_invoice_form.h"
 #include "tests/support/ui/modal_helper.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/host_form_print_test.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // against the program's database with the demo invoices: the text pages, and the printer's
 // byte stream sent to a raw queue of a private print service or, with raw output off, written
 // to the component's port.
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/host_print_test.h"
 #include "tests/printing/layout_test.h"
 #include "tests/printing/print_session.h"

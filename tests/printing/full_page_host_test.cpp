@@ -1,7 +1,7 @@
 // The full-page layouts run from the command line (mavren-host imprimir), as a person runs them,
 // against the program's database with the demo invoices: the text page, the PDF and the
 // printer's byte stream, and what the host gets after a print handed on by company.
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/layout_test.h"
 #include "tests/printing/host_print_test.h"
 #include "tests/printing/print_session.h"

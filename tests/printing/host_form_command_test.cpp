@@ -1,7 +1,7 @@
 // mavren-host imprimir with the layouts that take the client and carrier from the host's
 // invoice form, run as a person runs it, without a display: the host stands its form on the
 // invoice, puts in what was picked on the command line, and the preview writes its output.
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/host_print_test.h"
 
 #include <gtest/gtest.h>

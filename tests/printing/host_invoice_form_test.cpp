@@ -1,7 +1,7 @@
 #include "platform/db/database.h"
 #include "platform/db/query.h"
 #include "host/TF_Nota_Entrada.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/print_session.h"
 
 #include <gtest/gtest.h>

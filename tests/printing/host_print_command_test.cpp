@@ -1,6 +1,6 @@
 // mavren-host imprimir, run as a person runs it, against the program's database with the demo
 // invoices, without a display.
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/host_print_test.h"
 #include "tests/printing/layout_test.h"
 #include "tests/printing/print_session.h"

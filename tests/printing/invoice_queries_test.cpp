@@ -3,7 +3,7 @@
 #include "platform/db/query.h"
 #include "printing/invoice_queries.h"
 #include "printing/print_run.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/print_session.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "platform/print/character_printer.h"
 #include "printing/print_entry_points.h"
 #include "tests/support/ui/modal_helper.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/layout_test.h"
 #include "tests/printing/print_session.h"
 

@@ -7,13 +7,14 @@
 #include "platform/print/print_error.h"
 #include "printing/print_entry_points.h"
 #include "tests/support/ui/modal_helper.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/host_print_test.h"
 #include "tests/printing/layout_test.h"
 #include "tests/printing/numbering_support.h"
 #include "tests/printing/page_positions.h"
 #include "tests/printing/print_session.h"
 #include "tests/support/host_process.h"
+#include "tests/support/pg_session.h"
 #include "tests/support/test_database.h"
 
 #include <QCoreApplication>
@@ -25,8 +26,6 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <libpq-fe.h>
 
 #include <memory>
 #include <set>

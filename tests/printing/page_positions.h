@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/print_session.h"
 
 #include <QString>

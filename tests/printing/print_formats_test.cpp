@@ -1,7 +1,7 @@
 #include "platform/format/number_format.h"
 #include "printing/fixed_width_text.h"
 #include "printing/print_formats.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 

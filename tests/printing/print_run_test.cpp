@@ -6,7 +6,8 @@
 #include "platform/print/print_error.h"
 #include "printing/print_run.h"
 #include "tests/support/ui/modal_helper.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
+#include "tests/printing/layout_test.h"
 #include "tests/printing/print_session.h"
 
 #include <QMessageBox>
@@ -25,19 +26,10 @@ using mavren::printing::ClosingPrintRun;
 using mavren::printing::SetupDialog;
 using mavren::test::ModalHelper;
 using mavren::test::PrintSession;
+using mavren::test::answerSetup;
 namespace printing = mavren::printing;
 
 namespace {
-
-const char* SetupDialogClass = "mavren::print::PrintSetupDialog";
-
-void answerSetup(ModalHelper& answers, const char* button)
-{
-    answers.next().call([button](QWidget* w) {
-        EXPECT_STREQ(w->metaObject()->className(), SetupDialogClass);
-        w->findChild<QPushButton*>(QLatin1String(button))->click();
-    });
-}
 
 class PrintRunTest : public mavren::test::PrintTest {
 protected:
@@ -159,7 +151,7 @@ TEST_F(PrintRunTest, TheSetUpDialogShowsAsThePolicySays)
         {
             ModalHelper answers;
             if (c.shownAfterOpen)
-                answerSetup(answers, "okButton");
+                answerSetup(answers);
             printing::openReport(printer, c.when);
             atOpen = answers.answered();
         }
@@ -169,7 +161,7 @@ TEST_F(PrintRunTest, TheSetUpDialogShowsAsThePolicySays)
         {
             ModalHelper answers;
             if (c.shownAtClose)
-                answerSetup(answers, "okButton");
+                answerSetup(answers);
             printing::closeReport(printer, c.when);
             EXPECT_EQ(answers.answered(), c.shownAtClose);
         }
@@ -189,7 +181,7 @@ TEST_F(PrintRunTest, CancelAfterOpeningIsASilentStop)
         printer.setTag(0);
         {
             ModalHelper answers;
-            answerSetup(answers, "cancelButton");
+            answerSetup(answers, false);
             EXPECT_THROW(printing::runPrint(printer, [&] {
                 printing::openReport(printer, when);
                 ADD_FAILURE() << "the run went on after Cancel";
@@ -237,7 +229,7 @@ TEST_F(PrintRunTest, ACancelledRunLeavesNoDiscardBehind)
     printer.setTag(0);
     {
         ModalHelper answers;
-        answerSetup(answers, "cancelButton");
+        answerSetup(answers, false);
         printing::runPrint(printer, [&] {
             openAndPlace();
             printing::closeReport(printer, SetupDialog::FirstUseAtClose);
@@ -270,7 +262,7 @@ TEST_F(PrintRunTest, TheClosingRunShowsTheSetUpDialogAtFirstUseAlsoOnError)
     ClosingPrintRun run(printer, SetupDialog::FirstUseAtClose);
     {
         ModalHelper answers;
-        answerSetup(answers, "okButton");
+        answerSetup(answers);
         EXPECT_THROW(run.run([&] {
             openAndPlace();
             throw mavren::Abort();

@@ -6,7 +6,7 @@
 #include "printing/fixed_width_text.h"
 #include "printing/print_entry_points.h"
 #include "tests/support/ui/modal_helper.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/host_print_test.h"
 #include "tests/printing/layout_test.h"
 #include "tests/printing/page_positions.h"

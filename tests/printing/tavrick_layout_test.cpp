@@ -1,6 +1,6 @@
 // The Tavrick form: 96 lines of 175 columns at 20 characters per inch, every text plain, up to
 // 20 items from line 32, the unit and the quantity both at column 100.
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/host_form_print_test.h"
 
 #include <gtest/gtest.h>

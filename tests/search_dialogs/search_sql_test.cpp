@@ -2,16 +2,13 @@
 #include "framework/C_PesquisaGlobalSql.h"
 #include "platform/db/oracle_sql/clauses.h"
 #include "platform/db/oracle_sql/translator.h"
+#include "tests/support/qstring_printer.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 using namespace mavren::framework::search;
-
-// Found by gtest through QString's namespace, so failures print the texts.
-void PrintTo(const QString& s, std::ostream* os);
-void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

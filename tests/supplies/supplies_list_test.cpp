@@ -289,7 +289,7 @@ TEST(NomeCampo, MaterialCaptionsGiveTheirColumns)
     for (const auto& [campo, coluna] : cases)
         EXPECT_EQ(TF_Suprimentos::NomeCampo(QString::fromUtf8(campo), QStringLiteral("M")), QString::fromLatin1(coluna))
             << campo;
-    EXPECT_EQ(TF_Suprimentos::camposMaterial().size(), 16);
+    EXPECT_EQ(TF_Suprimentos::materialCaptions().size(), 16);
 }
 
 TEST(NomeCampo, ServiceCaptionsGiveTheirColumns)
@@ -308,7 +308,7 @@ TEST(NomeCampo, ServiceCaptionsGiveTheirColumns)
     for (const auto& [campo, coluna] : cases)
         EXPECT_EQ(TF_Suprimentos::NomeCampo(QString::fromUtf8(campo), QStringLiteral("S")), QString::fromLatin1(coluna))
             << campo;
-    EXPECT_EQ(TF_Suprimentos::camposServico(),
+    EXPECT_EQ(TF_Suprimentos::serviceCaptions(),
               (QStringList{"Código Serviço", "Serviço", "Código Familia", "Familia", "Código Grupo", "Grupo", "NCM"}));
 }
 
@@ -335,7 +335,7 @@ TEST(Predicado, EachOperatorComparesTheColumnWithOneBoundText)
     };
     for (const Case& c : cases) {
         const TPredicado p = TF_Suprimentos::Predicado(QString::fromUtf8(c.operador),
-                                                       TF_Suprimentos::maiusculasAZ(QString::fromUtf8(c.texto)));
+                                                       TF_Suprimentos::upperAsciiLetters(QString::fromUtf8(c.texto)));
         EXPECT_EQ(p.comparacao, QString::fromUtf8(c.comparacao)) << c.operador << " " << c.texto;
         EXPECT_EQ(p.valor, QString::fromUtf8(c.valor)) << c.operador << " " << c.texto;
     }
@@ -449,6 +449,7 @@ TEST_F(SuppliesListTest, EnteringTheSearchTextSelectsIt)
 
 // --- commands and keys
 
+// Ctrl+B blocks, Ctrl+C copies, Ctrl+P prints the list, Ctrl+F filters it, Ctrl+Tab moves on.
 TEST_F(SuppliesListTest, KeysRunTheirCommands)
 {
     insertMaterials(observer, 1000, 3);
@@ -496,8 +497,17 @@ TEST_F(SuppliesListTest, KeysRunTheirCommands)
     QWidget* before = QApplication::focusWidget();
     QTest::keyClick(before, Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_NE(QApplication::focusWidget(), before) << "Ctrl+Tab moves to the next control";
+    setListagemRunner(nullptr);
+    setFiltroGlobalRunner(nullptr);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
 
-    // Ins opens the editor on a new item, Alt+Enter on the current one.
+// Ins opens the editor on a new item, Alt+Enter on the current one, Ctrl+Del asks before it
+// deletes, Alt+F4 closes the list.
+TEST_F(SuppliesListTest, KeysOpenTheEditorDeleteAndClose)
+{
+    insertMaterials(observer, 1000, 3);
+    showList();
     ModalHelper modals;
     modals.next().is<TF_SuprimentosDetalhe>().check([this](QWidget*) {
         return list->Q_Material->state() == Query::State::Insert
@@ -528,8 +538,6 @@ TEST_F(SuppliesListTest, KeysRunTheirCommands)
     ASSERT_TRUE(showActive(list));
     QTest::keyClick(list->grdMaterial, Qt::Key_F4, Qt::AltModifier);
     EXPECT_FALSE(list->isVisible());
-    setListagemRunner(nullptr);
-    setFiltroGlobalRunner(nullptr);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
