@@ -1,7 +1,7 @@
 // mavren-host imprimir with the Sapdorin layout, run as a person runs it, without a display: the
 // host stands its form on the invoice and answers the set-up dialog that every run shows, OK
 // or, with --setup cancelar, Cancel.
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/host_print_test.h"
 
 #include <gtest/gtest.h>

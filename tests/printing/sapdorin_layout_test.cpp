@@ -6,7 +6,7 @@
 #include "platform/db/abort.h"
 #include "platform/db/query.h"
 #include "printing/host_invoice_form.h"
-#include "tests/print/qstring_printer.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/printing/host_form_print_test.h"
 #include "tests/printing/numbering_support.h"
 #include "tests/support/pg_session.h"
