@@ -8,6 +8,7 @@
 #include "printing/full_page/U_Impressao_Nota_Entrada_Nadrumel.h"
 #include "printing/full_page/lintavo_layout.h"
 #include "printing/full_page/osquine_cp_layout.h"
+#include "printing/full_page/sapdorin_layout.h"
 #include "printing/full_page/vesparo_layouts.h"
 #include "printing/layout_unavailable.h"
 #include "printing/multi_page/holdrave_layouts.h"
@@ -110,4 +111,7 @@ MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_merlune)
     mavren::printing::imprime_nota_entrada_merlune(owner, printer, sequencial);
 }
 
-MAVREN_UNAVAILABLE_LAYOUT(ex_imprime_nota_entrada_sapdorin, "Sapdorin")
+MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_sapdorin)
+{
+    mavren::printing::imprime_nota_entrada_sapdorin(owner, printer, sequencial);
+}

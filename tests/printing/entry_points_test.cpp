@@ -39,7 +39,7 @@ const std::vector<EntryPoint>& entryPoints()
         {"ex_ImprimeNotaEntradaKelmo", ex_ImprimeNotaEntradaKelmo, nullptr},
         {"ex_imprime_nota_entrada_tavrick", ex_imprime_nota_entrada_tavrick, nullptr},
         {"ex_imprime_nota_entrada_merlune", ex_imprime_nota_entrada_merlune, nullptr},
-        {"ex_imprime_nota_entrada_sapdorin", ex_imprime_nota_entrada_sapdorin, "Sapdorin"},
+        {"ex_imprime_nota_entrada_sapdorin", ex_imprime_nota_entrada_sapdorin, nullptr},
     };
     return list;
 }

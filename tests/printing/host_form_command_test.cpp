@@ -25,7 +25,7 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         return mavren::test::runHost(mavren::test::hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
                                          << QStringLiteral("imprimir-demo") << folder,
-                                     environment, dir.path());
+                                     environment, dir.path(), mavren::test::DemoPrintTimeoutMs);
     }
 };
 

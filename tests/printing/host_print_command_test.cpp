@@ -194,8 +194,8 @@ struct ErrorCase {
 TEST_F(HostPrintCommandTest, ReportsWrongArgumentsAndUnavailableLayouts)
 {
     const std::vector<ErrorCase> cases{
-        {{QStringLiteral("ex_imprime_nota_entrada_sapdorin"), QStringLiteral("4707")}, 1,
-         QStringLiteral("O layout de impressão Sapdorin não está disponível nesta versão da biblioteca.")},
+        {{QStringLiteral("ex_imprime_nota_entrada_holdrave"), QStringLiteral("4701")}, 1,
+         QStringLiteral("O layout de impressão Holdrave não está disponível nesta versão da biblioteca.")},
         {{QStringLiteral("ex_nada"), QStringLiteral("4001")}, 1, QStringLiteral("no entry point ex_nada")},
         {{QStringLiteral("DBSync"), QStringLiteral("4001")}, 2, QStringLiteral("not a print entry point")},
         {{Lintavo, QStringLiteral("quatro")}, 2, QStringLiteral("not a sequence number: quatro")},
@@ -229,7 +229,7 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
     const HostRun run = mavren::test::runHost(
         mavren::test::hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
             << QStringLiteral("imprimir-demo") << QStringLiteral("saida"),
-        environment, dir.path());
+        environment, dir.path(), mavren::test::DemoPrintTimeoutMs);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString lintavo = path("saida/ex_ImpressaoNotaEntradaLintavo");
     mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), mavren::test::readFile(lintavo + QStringLiteral("/4001.txt")));
@@ -242,9 +242,14 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
     EXPECT_TRUE(run.out.contains(QStringLiteral("  4001.txt  4001.pdf\n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4003: nada impresso (A nota possui mais itens que o permitido!)\n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4010 não impressa: o layout não encontrou o que imprimir, nada impresso\n")));
+    // Sapdorin shows its set-up dialog on every run: each answered, each invoice printed.
+    const QString sapdorin = path("saida/ex_imprime_nota_entrada_sapdorin");
+    mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4801.txt"), mavren::test::readFile(sapdorin + QStringLiteral("/4801.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4803.txt"), mavren::test::readFile(sapdorin + QStringLiteral("/4803.txt")));
+    EXPECT_TRUE(QFile::exists(sapdorin + QStringLiteral("/4803.pdf")));
     // A layout this build does not carry is named once, and gets no folder.
-    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_sapdorin: layout não disponível nesta versão\n")));
-    EXPECT_FALSE(QFileInfo::exists(path("saida/ex_imprime_nota_entrada_sapdorin")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_holdrave: layout não disponível nesta versão\n")));
+    EXPECT_FALSE(QFileInfo::exists(path("saida/ex_imprime_nota_entrada_holdrave")));
 }
 
 } // namespace

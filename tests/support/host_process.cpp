@@ -17,14 +17,15 @@ QStringList hostDatabaseArguments(const QString& database)
             QStringLiteral("--database"), database};
 }
 
-HostRun runHost(const QStringList& arguments, const QProcessEnvironment& environment, const QString& workingDirectory)
+HostRun runHost(const QStringList& arguments, const QProcessEnvironment& environment, const QString& workingDirectory,
+                int timeoutMs)
 {
     QProcess process;
     process.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("mavren-host")), arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << "mavren-host did not end";
+    EXPECT_TRUE(process.waitForFinished(timeoutMs)) << "mavren-host did not end";
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};

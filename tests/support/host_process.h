@@ -17,9 +17,14 @@ struct HostRun {
 QStringList hostDatabaseArguments(const QString& database);
 
 // Runs the mavren-host beside the test program, as a person runs it, and waits for it to end
-// (a failure after a minute). An empty `workingDirectory` keeps the test's own.
+// (a failure after `timeoutMs`, a minute unless given). An empty `workingDirectory` keeps the
+// test's own.
 HostRun runHost(const QStringList& arguments,
                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-                const QString& workingDirectory = QString());
+                const QString& workingDirectory = QString(), int timeoutMs = 60000);
+
+// imprimir-demo prints every demo invoice in every layout, each with its set-up dialog where
+// the layout shows one: minutes on a busy machine.
+constexpr int DemoPrintTimeoutMs = 300000;
 
 } // namespace mavren::test
