@@ -32,7 +32,7 @@ const char* const EntryPoints[] = {
 };
 
 // The layouts that number the invoice from its company's counter print the demo's invoices made
-// for them (47xx), and only those: a print numbers an invoice for good, and an invoice that
+// for them (47xx, and Sapdorin's 48xx), and only those: a print numbers an invoice for good, and an invoice that
 // another layout had marked first would keep its empty number.
 bool numbersTheInvoice(const char* entryPoint)
 {
@@ -45,7 +45,7 @@ bool numbersTheInvoice(const char* entryPoint)
 
 bool madeForSelfNumbering(double nota)
 {
-    return nota >= 4700 && nota <= 4799;
+    return nota >= 4700 && nota <= 4899;
 }
 
 // The demo's invoice form names carrier 3 for an invoice without a carrier of its own, as a user
@@ -76,12 +76,6 @@ void line(const QString& text)
     std::fflush(stdout);
 }
 
-// A layout this build does not carry says so in its error (LayoutUnavailable's text).
-bool unavailable(const PrintAttempt& attempt)
-{
-    return attempt.outcome == PrintAttempt::Failed && attempt.error.contains(QStringLiteral("não está disponível"));
-}
-
 } // namespace
 
 int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStringList& arguments)
@@ -101,7 +95,6 @@ int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStr
         CharacterPrinter printer;
         printer.setUnattended(!hasDisplay());
         TF_Nota_Entrada form;
-        bool carried = true;
         QStringList lines;
         for (double nota : notas) {
             if (numbersTheInvoice(name) != madeForSelfNumbering(nota))
@@ -116,10 +109,6 @@ int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStr
                 const QString file = QDir(layoutFolder).filePath(QStringLiteral("%1.%2").arg(number, QLatin1String(kind)));
                 printer.setOutput({QLatin1String(kind) == QLatin1String("pdf") ? PrintOutput::PdfFile : PrintOutput::TextFile, file});
                 const PrintAttempt attempt = printInvoice(entryPoint, form, printer, nota, answers, demoFormChoices());
-                if (unavailable(attempt)) {
-                    carried = false;
-                    break;
-                }
                 if (attempt.outcome == PrintAttempt::Printed) {
                     ++printed;
                     outcome << QFileInfo(attempt.written.constLast().target).fileName();
@@ -132,14 +121,7 @@ int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStr
                 outcome = QStringList{text};
                 break;
             }
-            if (!carried)
-                break;
             lines << QStringLiteral("  %1").arg(outcome.join(QStringLiteral("  ")));
-        }
-        if (!carried) {
-            QDir().rmdir(layoutFolder); // made for its first file, which never came
-            line(QStringLiteral("%1: layout não disponível nesta versão").arg(QLatin1String(name)));
-            continue;
         }
         line(QStringLiteral("%1, em %2:").arg(QLatin1String(name), layoutFolder));
         for (const QString& text : lines)

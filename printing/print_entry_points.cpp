@@ -10,21 +10,8 @@
 #include "printing/full_page/osquine_cp_layout.h"
 #include "printing/full_page/sapdorin_layout.h"
 #include "printing/full_page/vesparo_layouts.h"
-#include "printing/layout_unavailable.h"
 #include "printing/multi_page/holdrave_layouts.h"
 #include "printing/multi_page/quenrol_layout.h"
-
-using mavren::printing::LayoutUnavailable;
-
-// A layout that this build does not carry yet says so instead of printing nothing.
-#define MAVREN_UNAVAILABLE_LAYOUT(name, layout)                                                \
-    MAVREN_PRINT_ENTRY_POINT(name)                                                             \
-    {                                                                                          \
-        (void)owner;                                                                           \
-        (void)printer;                                                                         \
-        (void)sequencial;                                                                      \
-        throw LayoutUnavailable(QStringLiteral(layout));                                       \
-    }
 
 MAVREN_PRINT_ENTRY_POINT(ex_ImpressaoNotaEntradaLintavo)
 {

@@ -1,5 +1,4 @@
 #include "platform/print/character_printer.h"
-#include "printing/layout_unavailable.h"
 #include "printing/print_entry_points.h"
 
 #include <QProcess>
@@ -9,63 +8,37 @@
 #include <vector>
 
 using mavren::print::CharacterPrinter;
-using mavren::printing::LayoutUnavailable;
 
 namespace {
 
 struct EntryPoint {
     const char* name;
     PrintEntryPoint call;
-    const char* layout; // nullptr: carried by this build
 };
 
 const std::vector<EntryPoint>& entryPoints()
 {
     static const std::vector<EntryPoint> list{
-        {"ex_ImpressaoNotaEntradaLintavo", ex_ImpressaoNotaEntradaLintavo, nullptr},
-        {"ex_imprime_nota_entrada_quenrol", ex_imprime_nota_entrada_quenrol, nullptr},
-        {"ex_ImpressaoNotaEntradaTelvunaPirsoke", ex_ImpressaoNotaEntradaTelvunaPirsoke, nullptr},
-        {"ex_imprime_nota_entrada_holdrave", ex_imprime_nota_entrada_holdrave, nullptr},
-        {"ex_ImprimeNotaEntradaHoldraveNovo", ex_ImprimeNotaEntradaHoldraveNovo, nullptr},
-        {"ex_imprime_nota_entrada_vesparo", ex_imprime_nota_entrada_vesparo, nullptr},
-        {"ex_imprime_nota_entrada_vesparo_continuo", ex_imprime_nota_entrada_vesparo_continuo, nullptr},
-        {"ex_imprime_nota_entrada_vesparo_plemba", ex_imprime_nota_entrada_vesparo_plemba, nullptr},
-        {"ex_imprime_nota_entrada_vesparo_yendral", ex_imprime_nota_entrada_vesparo_yendral, nullptr},
-        {"ex_imprime_nota_entrada_vesparo_fossel", ex_imprime_nota_entrada_vesparo_fossel, nullptr},
-        {"ex_imprime_nota_entrada_vesparo_ulmeth", ex_imprime_nota_entrada_vesparo_ulmeth, nullptr},
-        {"ex_imprime_nota_entrada_osquineCP", ex_imprime_nota_entrada_osquineCP, nullptr},
-        {"ex_imprime_nota_entrada_nadrumel", ex_imprime_nota_entrada_nadrumel, nullptr},
-        {"ex_imprime_nota_entrada_brunsel", ex_imprime_nota_entrada_brunsel, nullptr},
-        {"ex_ImprimeNotaEntradaKelmo", ex_ImprimeNotaEntradaKelmo, nullptr},
-        {"ex_imprime_nota_entrada_tavrick", ex_imprime_nota_entrada_tavrick, nullptr},
-        {"ex_imprime_nota_entrada_merlune", ex_imprime_nota_entrada_merlune, nullptr},
-        {"ex_imprime_nota_entrada_sapdorin", ex_imprime_nota_entrada_sapdorin, nullptr},
+        {"ex_ImpressaoNotaEntradaLintavo", ex_ImpressaoNotaEntradaLintavo},
+        {"ex_imprime_nota_entrada_quenrol", ex_imprime_nota_entrada_quenrol},
+        {"ex_ImpressaoNotaEntradaTelvunaPirsoke", ex_ImpressaoNotaEntradaTelvunaPirsoke},
+        {"ex_imprime_nota_entrada_holdrave", ex_imprime_nota_entrada_holdrave},
+        {"ex_ImprimeNotaEntradaHoldraveNovo", ex_ImprimeNotaEntradaHoldraveNovo},
+        {"ex_imprime_nota_entrada_vesparo", ex_imprime_nota_entrada_vesparo},
+        {"ex_imprime_nota_entrada_vesparo_continuo", ex_imprime_nota_entrada_vesparo_continuo},
+        {"ex_imprime_nota_entrada_vesparo_plemba", ex_imprime_nota_entrada_vesparo_plemba},
+        {"ex_imprime_nota_entrada_vesparo_yendral", ex_imprime_nota_entrada_vesparo_yendral},
+        {"ex_imprime_nota_entrada_vesparo_fossel", ex_imprime_nota_entrada_vesparo_fossel},
+        {"ex_imprime_nota_entrada_vesparo_ulmeth", ex_imprime_nota_entrada_vesparo_ulmeth},
+        {"ex_imprime_nota_entrada_osquineCP", ex_imprime_nota_entrada_osquineCP},
+        {"ex_imprime_nota_entrada_nadrumel", ex_imprime_nota_entrada_nadrumel},
+        {"ex_imprime_nota_entrada_brunsel", ex_imprime_nota_entrada_brunsel},
+        {"ex_ImprimeNotaEntradaKelmo", ex_ImprimeNotaEntradaKelmo},
+        {"ex_imprime_nota_entrada_tavrick", ex_imprime_nota_entrada_tavrick},
+        {"ex_imprime_nota_entrada_merlune", ex_imprime_nota_entrada_merlune},
+        {"ex_imprime_nota_entrada_sapdorin", ex_imprime_nota_entrada_sapdorin},
     };
     return list;
-}
-
-// A layout this build does not carry says so, and touches neither the engine nor the owner.
-TEST(PrintEntryPoints, UnavailableLayoutsRaiseAClearError)
-{
-    for (const EntryPoint& e : entryPoints()) {
-        if (!e.layout)
-            continue;
-        SCOPED_TRACE(e.name);
-        QObject owner;
-        CharacterPrinter printer;
-        try {
-            e.call(&owner, &printer, 4001);
-            ADD_FAILURE() << "no error";
-        } catch (const LayoutUnavailable& error) {
-            EXPECT_EQ(error.layout(), QString::fromUtf8(e.layout));
-            EXPECT_EQ(QString::fromUtf8(error.what()),
-                      QStringLiteral("O layout de impressão %1 não está disponível nesta versão da biblioteca.")
-                          .arg(QString::fromUtf8(e.layout)));
-        }
-        EXPECT_FALSE(CharacterPrinter::isReportOpen());
-        EXPECT_EQ(printer.tag(), 0);
-        EXPECT_TRUE(owner.children().isEmpty());
-    }
 }
 
 // The host resolves the eighteen names in the shared library.

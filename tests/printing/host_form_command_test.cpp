@@ -108,7 +108,6 @@ TEST_F(HostFormCommandTest, TheDemoPrintsTheClientCounterpartInvoices)
     EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_brunsel, em demo/ex_imprime_nota_entrada_brunsel:")))
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_tavrick, em demo/ex_imprime_nota_entrada_tavrick:")));
-    EXPECT_FALSE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_brunsel: layout não disponível")));
     mavren::test::expectGolden(QStringLiteral("printing/brunsel_4603.txt"),
                                mavren::test::readFile(path("demo/ex_imprime_nota_entrada_brunsel/4603.txt")));
     mavren::test::expectGolden(QStringLiteral("printing/tavrick_4613.txt"),

@@ -191,11 +191,9 @@ struct ErrorCase {
     QString message;
 };
 
-TEST_F(HostPrintCommandTest, ReportsWrongArgumentsAndUnavailableLayouts)
+TEST_F(HostPrintCommandTest, ReportsWrongArguments)
 {
     const std::vector<ErrorCase> cases{
-        {{QStringLiteral("ex_imprime_nota_entrada_holdrave"), QStringLiteral("4701")}, 1,
-         QStringLiteral("O layout de impressão Holdrave não está disponível nesta versão da biblioteca.")},
         {{QStringLiteral("ex_nada"), QStringLiteral("4001")}, 1, QStringLiteral("no entry point ex_nada")},
         {{QStringLiteral("DBSync"), QStringLiteral("4001")}, 2, QStringLiteral("not a print entry point")},
         {{Lintavo, QStringLiteral("quatro")}, 2, QStringLiteral("not a sequence number: quatro")},
@@ -247,9 +245,8 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
     mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4801.txt"), mavren::test::readFile(sapdorin + QStringLiteral("/4801.txt")));
     mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4803.txt"), mavren::test::readFile(sapdorin + QStringLiteral("/4803.txt")));
     EXPECT_TRUE(QFile::exists(sapdorin + QStringLiteral("/4803.pdf")));
-    // A layout this build does not carry is named once, and gets no folder.
-    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_holdrave: layout não disponível nesta versão\n")));
-    EXPECT_FALSE(QFileInfo::exists(path("saida/ex_imprime_nota_entrada_holdrave")));
+    // Every layout is carried: the self-numbering ones print the invoices made for them.
+    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_holdrave, em saida/ex_imprime_nota_entrada_holdrave:\n")));
 }
 
 } // namespace
