@@ -276,8 +276,6 @@ void SalesProduct::buildControls(QWidget* page)
     if (m_editor && m_editor->DBCheckBoxFaturamento)
         connect(m_editor->DBCheckBoxFaturamento, &QAbstractButton::clicked, this,
                 mavren::ui::guarded(m_editor.data(), [this] { DBCheckBox4Click(); }));
-    // The line lookup of the product row; an editor that has its own replaces it.
-    mavren::ui::setExitHandler(DBEdit35, [this](QWidget*) { linhaDoProduto(); });
 }
 
 Query& SalesProduct::material() const
@@ -372,7 +370,7 @@ void SalesProduct::iniciaProduto()
     linha->open();
     if (!linha->isEmpty()) {
         Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).setValue(linha->fieldByName(QStringLiteral("CODIGO_LINHA")).value());
-        // The line lookup of the field, whichever the editor installed.
+        // The line lookup that the editor attached to the field fills the line's other columns.
         if (const mavren::ui::ExitHandler lookup = mavren::ui::exitHandler(DBEdit35))
             lookup(DBEdit35);
     } else {
@@ -389,35 +387,6 @@ void SalesProduct::iniciaProduto()
     grupo->open();
     if (!grupo->fieldByName(QStringLiteral("SEQUENCIAL")).isNull())
         Q_Produto->fieldByName(QStringLiteral("sequencial_grupo_icms")).setValue(grupo->fieldByName(QStringLiteral("SEQUENCIAL")).value());
-}
-
-void SalesProduct::linhaDoProduto()
-{
-    if (Q_Produto->state() == Query::State::Browse) {
-        if (Q_Produto->isEmpty())
-            Q_Produto->insert();
-        else
-            Q_Produto->edit();
-    }
-    const QString codigo = Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).asString().trimmed();
-    if (codigo.isEmpty()) {
-        for (const char* field : {"descricao_linha", "Codigo_Linha", "sequencial_linha"})
-            Q_Produto->fieldByName(QString::fromLatin1(field)).clear();
-        return;
-    }
-    const QVariant descricao =
-        BuscaCampo(QStringLiteral("MAVREN_VEN.Linha"), QStringLiteral("Descricao"), QStringLiteral("Codigo_Linha"), QString(), codigo);
-    if (descricao.isNull()) {
-        mavren::ui::messageBox(mavren::ui::MessageKind::Warning, QString(),
-                               QStringLiteral("Linha incorreta ou não cadastrada, verifique!"));
-        if (DBEdit35->isVisible() && DBEdit35->isEnabled())
-            DBEdit35->setFocus(Qt::OtherFocusReason);
-        throw mavren::Abort();
-    }
-    Q_Produto->fieldByName(QStringLiteral("descricao_linha")).setValue(descricao);
-    Q_Produto->fieldByName(QStringLiteral("sequencial_linha"))
-        .setValue(BuscaCampo(QStringLiteral("MAVREN_VEN.Linha"), QStringLiteral("sequencial_linha"),
-                             QStringLiteral("Codigo_Linha"), QString(), codigo));
 }
 
 // ---------------------------------------------------------------- generate or update

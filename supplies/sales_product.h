@@ -73,8 +73,6 @@ private:
     // The new product row of the billing switch: defaults, the family's line, the lowest tax
     // situation and the lowest ICMS group.
     void iniciaProduto();
-    // The product's line from its CODIGO_LINHA: description and sequence.
-    void linhaDoProduto();
     // Posts the product, writes it and sets its parameters up (steps the command runs in its
     // own transaction); the caption before it chooses the message.
     void geraProduto();
