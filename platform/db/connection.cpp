@@ -13,6 +13,7 @@
 
 #include <poll.h>
 
+#include <cctype>
 #include <optional>
 #include <vector>
 
@@ -151,11 +152,18 @@ void hideSecrets(Failure& failure, const sql::TranslatedStatement& statement, co
     }
 }
 
-// The commands that frame a statement. Inside a transaction a savepoint marks what a failure
-// returns to, and is released with the statement; the first statement of a transaction opens
-// it, and a failure then rolls the whole (so far empty) transaction back. A read-only
-// statement runs in a read-only scope that is undone right after it. Each connection prepares
-// them once at log-on, so that the server does not parse them again with every statement.
+// The commands that frame a statement. The first statement of a transaction opens it, and a
+// failure then rolls the whole (so far empty) transaction back. Inside a transaction every
+// statement gets a savepoint of its own, made with it, that a failure returns to. A statement
+// is closed by its savepoint's release only where it must be: a read-only statement runs in a
+// read-only scope that is rolled back and released right after it, and a statement that is
+// itself a savepoint command keeps its savepoint to itself. The others leave their savepoint
+// open, nested in the one before, and the release of the oldest one, sent in front of a later
+// statement, releases them all at once: one command less per statement. Writes nest under
+// writes only (a run of reads is released in front of the next write): a savepoint that writes
+// takes a subtransaction id, and so does every open savepoint it is nested in. Each connection
+// prepares these once at log-on, so that the server does not parse them again with every
+// statement.
 struct FrameCommand {
     const char* name;
     const char* text;
@@ -163,17 +171,52 @@ struct FrameCommand {
 constexpr FrameCommand kBegin{"mavren_frame_begin", "BEGIN"};
 constexpr FrameCommand kSavepoint{"mavren_frame_savepoint", "SAVEPOINT mavren_stmt"};
 constexpr FrameCommand kRelease{"mavren_frame_release", "RELEASE SAVEPOINT mavren_stmt"};
+constexpr FrameCommand kOpenWrites{"mavren_frame_open_writes", "SAVEPOINT mavren_writes"};
+constexpr FrameCommand kReleaseWrites{"mavren_frame_release_writes", "RELEASE SAVEPOINT mavren_writes"};
+constexpr FrameCommand kOpenReads{"mavren_frame_open_reads", "SAVEPOINT mavren_reads"};
+constexpr FrameCommand kReleaseReads{"mavren_frame_release_reads", "RELEASE SAVEPOINT mavren_reads"};
 constexpr FrameCommand kReadOnly{"mavren_frame_read_only", "SET LOCAL transaction_read_only = on"};
 constexpr FrameCommand kRollbackToSavepoint{"mavren_frame_undo", "ROLLBACK TO SAVEPOINT mavren_stmt"};
 constexpr FrameCommand kRollbackAll{"mavren_frame_rollback", "ROLLBACK"};
-constexpr FrameCommand kFrameCommands[] = {kBegin, kSavepoint, kRelease, kReadOnly, kRollbackToSavepoint, kRollbackAll};
-constexpr const char* kUndoToSavepoint = "ROLLBACK TO SAVEPOINT mavren_stmt; RELEASE SAVEPOINT mavren_stmt";
+constexpr FrameCommand kFrameCommands[] = {kBegin,      kSavepoint,    kRelease,  kOpenWrites,          kReleaseWrites,
+                                           kOpenReads, kReleaseReads, kReadOnly, kRollbackToSavepoint, kRollbackAll};
+// What undoes a failed statement, by the savepoint it made (always the newest of its name).
+constexpr const char* kUndoStatement = "ROLLBACK TO SAVEPOINT mavren_stmt; RELEASE SAVEPOINT mavren_stmt";
+constexpr const char* kUndoFirstWrite = "ROLLBACK TO SAVEPOINT mavren_writes; RELEASE SAVEPOINT mavren_writes";
+constexpr const char* kUndoFirstRead = "ROLLBACK TO SAVEPOINT mavren_reads; RELEASE SAVEPOINT mavren_reads";
+
+// At most this many statement savepoints stay open before they are released together. Each
+// level costs the server a little memory, and another session that looks up one of these
+// subtransactions in pg_subtrans walks up one parent per level; 8 already saves nearly all
+// the releases.
+constexpr int kMaxOpenSavepoints = 8;
+
+// The first word of a statement's text, upper-cased.
+std::string firstWord(const std::string& text)
+{
+    size_t i = 0;
+    while (i < text.size() && (std::isspace(static_cast<unsigned char>(text[i])) || text[i] == '('))
+        ++i;
+    std::string word;
+    while (i < text.size() && std::isalpha(static_cast<unsigned char>(text[i])))
+        word += char(std::toupper(static_cast<unsigned char>(text[i++])));
+    return word;
+}
+
+// The statement savepoints left open in the session's transaction: those of writes, with a
+// run of reads' on top.
+struct OpenSavepoints {
+    int writes = 0;
+    int reads = 0;
+};
 
 } // namespace
 
 struct Connection::Private {
     PGconn* conn = nullptr;
     QHash<unsigned, char> typeCategories;
+    // Meaningful while a transaction is open: the statement that opens one leaves none.
+    OpenSavepoints savepoints;
 };
 
 // One statement on its way: the commands of its frame around its parts, the values bound to
@@ -185,26 +228,78 @@ struct Connection::Frame {
         size_t index;              // the part's place, for its values
         QString text() const { return frame ? QString::fromLatin1(frame->text) : shownText(*part); }
     };
+    // How a statement is framed inside a transaction (see the frame commands).
+    enum class Nesting { Write, Read, Closed };
 
-    bool savepoint = false;             // inside a transaction: the statement has a savepoint
+    bool inTransaction = false;
     std::vector<Command> commands;
+    size_t ownSavepoint = 0;            // the command that opens the transaction or makes the statement's savepoint
+    const char* undo = nullptr;         // what undoes the statement once that command ran
+    OpenSavepoints done;                // the savepoints left open once the statement succeeded
+    OpenSavepoints undone;              // once it failed and was undone
     std::vector<BoundValues> bound;     // per part
     std::optional<Failure> failure;     // the first command that failed
+    size_t failedCommand = 0;
     QString failedStatement;            // its text as it may be shown
     std::shared_ptr<const Result> last; // the last part's result
 
-    Frame(const sql::TranslatedStatement* parts, size_t count, bool inTransaction, bool readOnly)
-        : savepoint(inTransaction)
+    static Nesting nestingOf(const sql::TranslatedStatement* parts, size_t count, bool readOnly)
     {
-        commands.push_back({savepoint ? &kSavepoint : &kBegin, nullptr, 0});
         if (readOnly)
-            commands.push_back({&kReadOnly, nullptr, 0});
+            return Nesting::Closed;
+        bool reads = true;
+        for (size_t i = 0; i < count; ++i) {
+            const std::string word = firstWord(parts[i].text);
+            if (word == "SAVEPOINT" || word == "RELEASE")
+                return Nesting::Closed;
+            reads = reads && word == "SELECT";
+        }
+        return reads ? Nesting::Read : Nesting::Write;
+    }
+
+    // `open`: the savepoints open in the session's transaction; none when there is no transaction.
+    Frame(const sql::TranslatedStatement* parts, size_t count, std::optional<OpenSavepoints> open, bool readOnly)
+        : inTransaction(open.has_value())
+    {
+        const auto add = [this](const FrameCommand& command) { commands.push_back({&command, nullptr, 0}); };
+        const Nesting nesting = nestingOf(parts, count, readOnly);
+        if (!open) {
+            add(kBegin);
+            undo = kRollbackAll.text;
+        } else if (nesting == Nesting::Closed) {
+            add(kSavepoint);
+            undo = kUndoStatement;
+            done = undone = *open;
+        } else {
+            OpenSavepoints now = *open;
+            if (now.writes + now.reads >= kMaxOpenSavepoints) {
+                add(now.writes > 0 ? kReleaseWrites : kReleaseReads);
+                now = {};
+            } else if (nesting == Nesting::Write && now.reads > 0) {
+                // A write nested in reads would give their savepoints subtransaction ids too.
+                add(kReleaseReads);
+                now.reads = 0;
+            }
+            undone = done = now;
+            if (nesting == Nesting::Write) {
+                add(now.writes == 0 ? kOpenWrites : kSavepoint);
+                undo = now.writes == 0 ? kUndoFirstWrite : kUndoStatement;
+                ++done.writes;
+            } else {
+                add(now.reads == 0 ? kOpenReads : kSavepoint);
+                undo = now.reads == 0 ? kUndoFirstRead : kUndoStatement;
+                ++done.reads;
+            }
+        }
+        ownSavepoint = commands.size() - 1;
+        if (readOnly)
+            add(kReadOnly);
         for (size_t i = 0; i < count; ++i)
             commands.push_back({nullptr, &parts[i], i});
         if (readOnly)
-            commands.push_back({savepoint ? &kRollbackToSavepoint : &kRollbackAll, nullptr, 0});
-        if (savepoint)
-            commands.push_back({&kRelease, nullptr, 0});
+            add(open ? kRollbackToSavepoint : kRollbackAll);
+        if (open && nesting == Nesting::Closed)
+            add(kRelease);
     }
 
     // (1) Every value, before anything is sent.
@@ -246,6 +341,7 @@ struct Connection::Frame {
             if (!succeeded(r.get())) {
                 if (!failure) {
                     failure = failureOf(conn, r.get());
+                    failedCommand = i;
                     failedStatement = command.text();
                     if (command.part)
                         hideSecrets(*failure, *command.part, bound[command.index]);
@@ -517,7 +613,7 @@ std::shared_ptr<const Result> Connection::execute(const sql::Translation& transl
 std::shared_ptr<const Result> Connection::runStatement(const sql::TranslatedStatement* parts, size_t count,
                                                        const ValueOf& valueOf, bool readOnly)
 {
-    Frame frame(parts, count, m_serverTransaction, readOnly);
+    Frame frame(parts, count, m_serverTransaction ? std::optional(d->savepoints) : std::nullopt, readOnly);
     frame.bind(parts, count, valueOf);
     if (!frame.send(d->conn) || !frame.collect(d->conn)) {
         // The connection broke, or its replies no longer match what was sent: either way the
@@ -532,6 +628,8 @@ std::shared_ptr<const Result> Connection::runStatement(const sql::TranslatedStat
         failStatement(frame);
     if (!readOnly)
         m_serverTransaction = true;
+    if (m_serverTransaction)
+        d->savepoints = frame.done;
     return std::move(frame.last);
 }
 
@@ -548,13 +646,20 @@ void Connection::failStatement(const Frame& frame)
         lose();
         raise(failure, frame.failedStatement);
     }
-    ResultPtr r(PQexec(d->conn, frame.savepoint ? kUndoToSavepoint : kRollbackAll.text));
-    if (!succeeded(r.get())) {
+    // A frame command that failed before the statement's savepoint was made (the release in
+    // front of it) leaves no savepoint that is the statement's alone to return to.
+    bool undone = false;
+    if (frame.failedCommand > frame.ownSavepoint || !frame.inTransaction) {
+        ResultPtr r(PQexec(d->conn, frame.undo));
+        undone = succeeded(r.get());
+    }
+    if (!undone) {
         // Without the savepoint the transaction cannot go on: end it rather than leave it
         // refusing every statement.
         ResultPtr end(PQexec(d->conn, kRollbackAll.text));
         lose();
     }
+    d->savepoints = frame.undone;
     raise(failure, frame.failedStatement);
 }
 
