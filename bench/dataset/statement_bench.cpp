@@ -2,8 +2,9 @@
 // sent without one through raw libpq, in one run, as ratios of the medians of paired times
 // (both sides in one loop, alternating which goes first, so that the load of a shared machine
 // falls on both alike):
-//   - a write and a read inside a transaction: the library sends a savepoint and its release
-//     with the statement; raw libpq sends the statement alone (goal 1.15);
+//   - a write and a read inside a transaction: the library sends a savepoint with the
+//     statement (released with up to seven others in front of a later one); raw libpq sends
+//     the statement alone (goal 1.15);
 //   - the same outside a transaction, each then ended by a rollback on both sides: the
 //     library opens the transaction with the statement, raw libpq sends BEGIN and the
 //     statement in one pipeline (goal 1.05);
@@ -13,7 +14,10 @@
 //     session's snapshot is marked overflowed, and each row version written since the long
 //     transaction began is looked up in pg_subtrans. The reader counts 10 000 rows committed
 //     by others after the writer started, with the writer at 1000 framed writes (overflowed),
-//     at 60 framed writes (cached) and at 1000 raw writes (no subtransaction at all).
+//     at 60 framed writes (cached) and at 1000 raw writes (no subtransaction at all); and it
+//     counts the writer's own 1000 rows, not yet committed, framed against raw: each framed
+//     row's subtransaction is looked up up to the top one, a parent per savepoint it was
+//     nested in.
 //
 // Needs the private cluster: scripts/db up, then eval "$(scripts/db env)" (or set
 // MAVREN_BENCH_CONNINFO to a libpq connection string) and run
@@ -344,7 +348,7 @@ std::map<std::string, double>& readTimes()
 // Another session's count of 10 000 rows that 100 other transactions committed after the
 // writer began, while the writer's transaction is open.
 void readsWhileOpen(benchmark::State& state, const std::string& name, const std::function<void()>& write,
-                    const std::function<void()>& end)
+                    const std::function<void()>& end, const char* read = "SELECT count(*) FROM bench_recent")
 {
     PGconn* others = rawConnection();
     PGconn* reader = rawConnection();
@@ -354,11 +358,11 @@ void readsWhileOpen(benchmark::State& state, const std::string& name, const std:
             + ", " + std::to_string(t * 100 + 99) + ") g";
         rawExec(others, insert.c_str());
     }
-    rawExec(reader, "SELECT count(*) FROM bench_recent"); // sets the hint bits
+    rawExec(reader, read); // sets the hint bits
     std::vector<double> times;
     for (auto _ : state) {
         const auto t0 = Clock::now();
-        rawExec(reader, "SELECT count(*) FROM bench_recent");
+        rawExec(reader, read);
         times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     }
     end();
@@ -390,6 +394,28 @@ void BM_ReadsBeside1000RawWrites(benchmark::State& state)
     PQfinish(c);
 }
 
+// Another session's count of the writer's own 1000 rows, not yet committed: with the writer's
+// cache overflowed, each row's subtransaction is looked up in pg_subtrans up to the top
+// transaction, one parent per savepoint it was nested in.
+constexpr const char* kCountWritersRows = "SELECT count(*) FROM bench_many";
+
+void BM_WritersRowsFramed(benchmark::State& state)
+{
+    Library lib(kInsert);
+    lib.q.paramByName("NOME").setAsString("Sal grosso");
+    readsWhileOpen(
+        state, "writer's 1000 framed", [&] { libraryWrites(lib, 1000); }, [&] { lib.db.rollback(); },
+        kCountWritersRows);
+}
+
+void BM_WritersRowsRaw(benchmark::State& state)
+{
+    PGconn* c = rawConnection();
+    readsWhileOpen(
+        state, "writer's 1000 raw", [&] { rawWrites(c, 1000); }, [&] { rawExec(c, "ROLLBACK"); }, kCountWritersRows);
+    PQfinish(c);
+}
+
 BENCHMARK(BM_WriteInside)->Name("frame/write_inside")->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(BM_ReadInside)->Name("frame/read_inside")->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(BM_WriteOutside)->Name("frame/write_outside")->Unit(benchmark::kMicrosecond)->MinTime(3);
@@ -398,6 +424,8 @@ BENCHMARK(BM_ThousandWrites)->Name("frame/transaction_of_1000_writes")->Unit(ben
 BENCHMARK(BM_ReadsBeside1000RawWrites)->Name("others_read/beside_1000_raw_writes")->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_ReadsBeside60FramedWrites)->Name("others_read/beside_60_framed_writes")->Unit(benchmark::kMicrosecond)->Iterations(300);
 BENCHMARK(BM_ReadsBeside1000FramedWrites)->Name("others_read/beside_1000_framed_writes")->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_WritersRowsRaw)->Name("others_read/writers_1000_raw_rows")->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_WritersRowsFramed)->Name("others_read/writers_1000_framed_rows")->Unit(benchmark::kMicrosecond)->Iterations(300);
 
 void summary()
 {
@@ -422,6 +450,9 @@ void summary()
                 std::printf("another session's read beside %-12s writes / beside 1000 raw writes: %.2f\n", kind,
                             reads.at(kind) / reads.at("1000 raw"));
     }
+    if (reads.count("writer's 1000 raw") && reads.count("writer's 1000 framed") && reads.at("writer's 1000 raw") > 0)
+        std::printf("another session's count of the writer's 1000 framed rows / of its 1000 raw rows: %.2f\n",
+                    reads.at("writer's 1000 framed") / reads.at("writer's 1000 raw"));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The frame around each statement: a failed statement is undone alone, inside a transaction
-// and outside one; every statement costs one round trip; only a statement that runs inside a
-// transaction gets a savepoint (a subtransaction of its own).
+// and outside one, wherever it falls among the savepoints left open before it; every
+// statement costs one round trip; only a statement that runs inside a transaction gets a
+// savepoint (a subtransaction of its own).
 #include "tests/db/round_trip_counter.h"
 #include "tests/support/db_session.h"
 #include "tests/support/sql.h"
@@ -11,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringList>
+
 #include <functional>
+#include <set>
 #include <vector>
 
 using namespace mavren::db;
@@ -59,6 +63,28 @@ protected:
         q.open();
         return q.isEmpty() ? QVariant() : q.field(0).value();
     }
+
+    // The ids as a committed list reads them.
+    static QString joined(const std::set<int>& ids)
+    {
+        QStringList texts;
+        for (const int id : ids)
+            texts << QString::number(id);
+        return texts.join(QLatin1Char(','));
+    }
+
+    void insert(int id) { run(*db, "INSERT INTO f_item (id, name) VALUES (:id, 'x')", {id}); }
+    // A block whose first part writes `id` and whose second part fails: undone whole.
+    void failingWrite(int id)
+    {
+        EXPECT_THROW(prepare(*db, "BEGIN INSERT INTO f_item (id, name) VALUES (:id, 'undone'); "
+                                  "INSERT INTO f_item (id) VALUES (NULL); END;",
+                             {id})
+                         ->exec(),
+                     NotNullViolation)
+            << "id " << id;
+    }
+    int count() { return value(*db, "SELECT count(*) FROM f_item").toInt(); }
 
     RoundTripCounter relay;
     std::unique_ptr<Connection> connection;
@@ -170,6 +196,147 @@ TEST_F(StatementFrame, OnlyAStatementInsideATransactionTakesASavepoint)
     EXPECT_EQ(value(*db, written, {1}).toString().toStdString(), "transaction");
     EXPECT_EQ(value(*db, written, {2}).toString().toStdString(), "savepoint");
     db->rollback();
+}
+
+// A failure at any place of a long transaction (its first statement, the first of the
+// savepoints left open, one nested among them, the one in front of which they are released,
+// the one after) undoes that statement alone, the writes of its first part included; the
+// transaction keeps every write before and after it.
+TEST_F(StatementFrame, FailureAnywhereInALongTransactionIsUndoneAlone)
+{
+    for (int failing = 0; failing <= 20; ++failing) {
+        SCOPED_TRACE(testing::Message() << "failing statement " << failing);
+        db->startTransaction();
+        std::set<int> kept;
+        for (int i = 0; i < 24; ++i) {
+            if (i == failing) {
+                failingWrite(100 + i);
+                continue;
+            }
+            insert(i);
+            kept.insert(i);
+        }
+        EXPECT_TRUE(db->inTransaction());
+        EXPECT_EQ(count(), int(kept.size()));
+        EXPECT_EQ(committedIds(), QString()) << "nothing is committed before the commit";
+        db->commit();
+        EXPECT_EQ(committedIds(), joined(kept));
+        run(*db, "DELETE FROM f_item");
+        db->commit();
+    }
+}
+
+// Long runs and every mix of writes, reads, read-only statements, failures and the ends of
+// transactions (a commit, a rollback, a COMMIT statement, a block that commits between its
+// parts), checked against what the session and another one must see.
+TEST_F(StatementFrame, EveryMixOfStatementsKeepsExactlyWhatSucceeded)
+{
+    // w write, x failing write, r read, e failing read, o read-only read, O read-only write
+    // (refused), c commit, b rollback, C a COMMIT statement, k a block that commits between
+    // its two writes.
+    const char* const sequence = "wrrrrrrrrrrrrrrrrrrrrwxwwwwwwwwwwwwwrwrwrwrxrxreweowowoOwOwxoxoc"
+                                 "rrrrrrrrrrrrrrrrrwwwwwwwwwwwwwwwwwwwwwwb"
+                                 "wwwwwkwwwwwxwwwwwwwwwrrrrekwwwCwwwwwwwxwwwwwwwwwwwwwwwwwwxc"
+                                 "oOooowwwwwwwwwwwwwwwwwwwwwwrrrrrrrrrrrrrrrrrrrwrxroorwwxxxxwwwwwwwwwwc";
+    std::set<int> committed;
+    std::set<int> visible;
+    int next = 1;
+    int step = 0;
+    for (const char* c = sequence; *c; ++c, ++step) {
+        SCOPED_TRACE(testing::Message() << "step " << step << " '" << *c << "'");
+        switch (*c) {
+        case 'w':
+            insert(next);
+            visible.insert(next++);
+            break;
+        case 'x':
+            failingWrite(next++);
+            break;
+        case 'r':
+            EXPECT_EQ(count(), int(visible.size()));
+            break;
+        case 'e':
+            EXPECT_THROW(prepare(*db, "SELECT no_such_column FROM f_item")->exec(), DatabaseError);
+            break;
+        case 'o':
+            EXPECT_EQ(readOnly("SELECT count(*) FROM f_item").toInt(), int(visible.size()));
+            break;
+        case 'O':
+            try {
+                readOnly("SELECT id FROM f_item FOR UPDATE");
+                ADD_FAILURE() << "a write ran read-only";
+            } catch (const DatabaseError& e) {
+                EXPECT_EQ(e.sqlState(), "25006") << e.what();
+            }
+            break;
+        case 'c':
+            db->commit();
+            committed = visible;
+            break;
+        case 'C':
+            run(*db, "COMMIT");
+            committed = visible;
+            break;
+        case 'b':
+            db->rollback();
+            visible = committed;
+            break;
+        case 'k':
+            run(*db, "BEGIN INSERT INTO f_item (id, name) VALUES (:a, 'x'); COMMIT; "
+                     "INSERT INTO f_item (id, name) VALUES (:b, 'x'); END;",
+                {{"a", next}, {"b", next + 1}});
+            visible.insert(next);
+            committed = visible;
+            visible.insert(next + 1);
+            next += 2;
+            break;
+        }
+        if (::testing::Test::HasFailure())
+            return;
+        if (*c == 'c' || *c == 'C' || *c == 'b' || *c == 'k')
+            EXPECT_EQ(committedIds(), joined(committed));
+    }
+    EXPECT_EQ(committedIds(), joined(visible));
+    EXPECT_FALSE(connection->pendingWork());
+}
+
+// A connection lost in the middle of a transaction, whatever was left open in it: the
+// transaction is gone, nothing of it was committed, and the session opened again starts
+// afresh, its failures undone alone.
+TEST_F(StatementFrame, LostConnectionEndsTheTransactionAndTheNextStartsAfresh)
+{
+    for (int writes = 1; writes <= 10; ++writes) {
+        SCOPED_TRACE(testing::Message() << writes << " writes before the loss");
+        db->startTransaction();
+        for (int i = 1; i <= writes; ++i)
+            insert(i);
+        bool rolledBack = false;
+        const auto watch = QObject::connect(connection.get(), &Connection::rolledBack, [&] { rolledBack = true; });
+        value(*observer, "SELECT pg_terminate_backend(:pid, 5000)", {connection->backendPid()});
+        observer->rollback();
+        EXPECT_THROW(prepare(*db, "INSERT INTO f_item (id, name) VALUES (100, 'x')")->exec(), ConnectionError);
+        QObject::disconnect(watch);
+        EXPECT_TRUE(rolledBack);
+        EXPECT_FALSE(connection->pendingWork());
+        EXPECT_FALSE(db->inTransaction());
+        EXPECT_EQ(committedIds(), QString());
+
+        connection->open(QString::fromStdString(TestDatabase::conninfo()));
+        std::set<int> kept;
+        for (int i = 1; i <= 14; ++i) {
+            if (i % 4 == 0) {
+                failingWrite(i);
+                continue;
+            }
+            insert(i);
+            kept.insert(i);
+        }
+        EXPECT_EQ(count(), int(kept.size()));
+        db->commit();
+        EXPECT_EQ(committedIds(), joined(kept));
+        run(*db, "DELETE FROM f_item");
+        db->commit();
+    }
 }
 
 } // namespace
