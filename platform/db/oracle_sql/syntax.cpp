@@ -27,7 +27,7 @@ std::string_view Arena::keep(std::string_view text)
         // Blocks double up to 64 kB; a text longer than that gets a block of its own.
         const std::size_t size = std::max(text.size(), m_nextBlock);
         m_nextBlock = std::min<std::size_t>(m_nextBlock * 2, 64 * 1024);
-        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_blocks.emplace_back(new char[size]);
         m_free = m_blocks.back().get();
         m_left = size;
     }
@@ -40,161 +40,106 @@ std::string_view Arena::keep(std::string_view text)
 
 namespace {
 
-bool isNameToken(const Token& t) { return t.kind == Token::Kind::Word || t.kind == Token::Kind::QuotedIdent; }
+thread_local NodePool* currentPool = nullptr;
+// The first block of the last translation on this thread, kept for the next one.
+thread_local std::unique_ptr<char[]> spareBlock;
+thread_local std::size_t spareSize = 0;
+constexpr std::size_t kMostSpare = 256 * 1024;
 
-// The words that call for a rewrite, by length and spelling.
-void noteWord(std::string_view w, bool afterOpen, Triggers& triggers)
+} // namespace
+
+NodePool::NodePool(std::size_t textSize)
+    // About what the tree of a text of that length takes, with room for its rewrites.
+    : m_nextBlock(std::max<std::size_t>(16 * 1024, std::min<std::size_t>(textSize * 32, kMostSpare)))
+    , m_outer(currentPool)
 {
-    switch (w.size()) {
-    case 3:
-        triggers.nullFunctions = triggers.nullFunctions || equalsIgnoreCase(w, "NVL");
-        break;
-    case 4:
-        triggers.like = triggers.like || equalsIgnoreCase(w, "LIKE");
-        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "USER");
-        triggers.subqueries = triggers.subqueries || (afterOpen && equalsIgnoreCase(w, "WITH"));
-        break;
-    case 5:
-        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "ROWID");
-        triggers.setsAndTrees = triggers.setsAndTrees || equalsIgnoreCase(w, "MINUS") || equalsIgnoreCase(w, "START");
-        break;
-    case 6:
-        triggers.nullFunctions = triggers.nullFunctions || equalsIgnoreCase(w, "DECODE");
-        triggers.rownum = triggers.rownum || equalsIgnoreCase(w, "ROWNUM");
-        triggers.subqueries = triggers.subqueries || (afterOpen && equalsIgnoreCase(w, "SELECT"));
-        break;
-    case 7:
-        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "SYSDATE");
-        triggers.sequences = triggers.sequences || equalsIgnoreCase(w, "NEXTVAL") || equalsIgnoreCase(w, "CURRVAL");
-        triggers.setsAndTrees = triggers.setsAndTrees || equalsIgnoreCase(w, "CONNECT");
-        break;
-    case 12:
-        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "SYSTIMESTAMP");
-        break;
-    default:
-        break;
+    if (spareBlock && spareSize >= m_nextBlock) {
+        m_at = spareBlock.get();
+        m_left = spareSize;
+        m_blocks.emplace_back(std::move(spareBlock), spareSize);
+        spareSize = 0;
+    }
+    currentPool = this;
+}
+
+NodePool::~NodePool()
+{
+    currentPool = m_outer;
+    if (!m_blocks.empty() && m_blocks.front().second <= kMostSpare && m_blocks.front().second > spareSize) {
+        spareBlock = std::move(m_blocks.front().first);
+        spareSize = m_blocks.front().second;
     }
 }
 
-// Nests tokens as they come. The nodes of every list still open wait in one vector, one list
-// after the other; a group that closes takes its nodes into a list of exactly their number, so
-// no list grows by doubling. What is left at the end is the statement's own list.
-// A structural error is kept until the whole text was read, so that an error of the tokenizer
-// further on is the one reported, as when the text was read first.
-class TreeBuilder {
-public:
-    explicit TreeBuilder(std::size_t mostPending) { m_pending.reserve(mostPending); }
+NodePool* NodePool::current() noexcept { return currentPool; }
 
-    void add(const Token& t)
-    {
-        if (!m_error.empty())
-            return;
-        if (t.kind == Token::Kind::LParen) {
-            // The rewrites recurse once per level; no statement of ours nests anywhere near this.
-            if (m_opens.size() >= 200) {
-                m_error = "parentheses nested more than 200 deep";
-                return;
-            }
-            m_opens.push_back({t, m_pending.size()});
-        } else if (t.kind == Token::Kind::RParen) {
-            if (m_opens.empty()) {
-                m_error = "unbalanced ')'";
-                return;
-            }
-            const Open open = m_opens.back();
-            m_opens.pop_back();
-            Node g;
-            g.tok = open.token;
-            g.group = std::make_unique<Group>();
-            g.group->closeLead = t.lead;
-            g.group->close = t.text;
-            const auto first = m_pending.begin() + static_cast<std::ptrdiff_t>(open.firstKid);
-            g.group->kids.assign(std::make_move_iterator(first), std::make_move_iterator(m_pending.end()));
-            m_pending.erase(first, m_pending.end());
-            m_pending.push_back(std::move(g));
-        } else {
-            Node& leafNode = m_pending.emplace_back();
-            leafNode.tok = t;
-        }
-    }
-
-    Nodes finish()
-    {
-        if (!m_error.empty())
-            unsupported(m_error);
-        if (!m_opens.empty())
-            unsupported("unbalanced '('");
-        // Room reserved for the groups' contents is not kept when it is much more than the
-        // statement's own list (moving the list costs more than the room for a short text).
-        if (m_pending.capacity() > 2 * m_pending.size() + 256)
-            m_pending.shrink_to_fit();
-        return std::move(m_pending);
-    }
-
-private:
-    struct Open {
-        Token token;
-        std::size_t firstKid;
-    };
-    Nodes m_pending;
-    std::vector<Open> m_opens; // innermost last
-    std::string_view m_error;
-};
-
-// How many nodes wait at most at once while a text is nested (the open lists together). A long
-// text is counted, so that its nodes are allocated once and never moved by a growing list; a
-// short one is guessed, which is cheaper.
-std::size_t mostPending(std::string_view sql)
+int NodePool::sizeClass(std::size_t bytes) noexcept
 {
-    if (sql.size() < 64 * 1024)
-        return sql.size() / 6 + 16;
-    Lexer counter(sql);
-    std::vector<std::size_t> opened; // what was pending at each open "("
-    std::size_t pending = 0;
-    std::size_t most = 0;
-    do {
-        const Token t = counter.next();
-        if (t.kind == Token::Kind::LParen) {
-            opened.push_back(pending);
-        } else if (t.kind == Token::Kind::RParen && !opened.empty()) {
-            pending = opened.back() + 1;
-            opened.pop_back();
-        } else {
-            ++pending;
-        }
-        most = std::max(most, pending);
-    } while (!counter.done());
-    return most;
+    // Blocks of 16 bytes and up, by powers of two.
+    return bytes <= 16 ? 4 : 64 - __builtin_clzll(bytes - 1);
+}
+
+void* NodePool::allocate(std::size_t bytes)
+{
+    const int c = sizeClass(bytes);
+    if (c >= kClasses)
+        throw std::bad_alloc();
+    if (FreeBlock* block = m_free[c]) {
+        m_free[c] = block->next;
+        return block;
+    }
+    return fresh(std::size_t{1} << c);
+}
+
+void NodePool::deallocate(void* p, std::size_t bytes) noexcept
+{
+    const int c = sizeClass(bytes);
+    auto* block = static_cast<FreeBlock*>(p);
+    block->next = m_free[c];
+    m_free[c] = block;
+}
+
+void* NodePool::fresh(std::size_t bytes)
+{
+    if (bytes > m_left) {
+        const std::size_t size = std::max(bytes, m_nextBlock);
+        m_nextBlock = std::min<std::size_t>(m_nextBlock * 2, 16 * 1024 * 1024);
+        m_blocks.emplace_back(new char[size], size); // not cleared: every byte is written before it is read
+        m_at = m_blocks.back().first.get();
+        m_left = size;
+    }
+    void* p = m_at;
+    m_at += bytes;
+    m_left -= bytes;
+    return p;
+}
+
+void GroupDelete::operator()(Group* g) const noexcept
+{
+    NodePool* const pool = g->pool;
+    g->~Group();
+    if (pool)
+        pool->deallocate(g, sizeof(Group));
+    else
+        ::operator delete(g);
+}
+
+namespace {
+
+template <class... Args>
+GroupPtr makeGroupFrom(Args&&... args)
+{
+    NodePool* const pool = NodePool::current();
+    void* memory = pool ? pool->allocate(sizeof(Group)) : ::operator new(sizeof(Group));
+    Group* g = new (memory) Group(std::forward<Args>(args)...);
+    g->pool = pool;
+    return GroupPtr(g);
 }
 
 } // namespace
 
-Nodes parse(std::string_view sql, Triggers& triggers)
-{
-    TreeBuilder tree(mostPending(sql));
-    Lexer lexer(sql);
-    Token::Kind previous = Token::Kind::Raw;
-    std::size_t chain = 0;       // name parts of the chain a.b.c that the last token ended
-    std::size_t chainAtDot = 0;  // the same, when the last token is the dot after it
-    do {
-        const Token t = lexer.next();
-        if (t.kind == Token::Kind::Word)
-            noteWord(t.text, previous == Token::Kind::LParen, triggers);
-        else if (t.kind == Token::Kind::OuterJoin)
-            triggers.outerJoins = true;
-        if (isNameToken(t)) {
-            chain = previous == Token::Kind::Dot && chainAtDot > 0 ? chainAtDot + 1 : 1;
-            chainAtDot = 0;
-            triggers.longNames = triggers.longNames || chain >= 3;
-        } else {
-            chainAtDot = t.kind == Token::Kind::Dot ? chain : 0;
-            chain = 0;
-        }
-        previous = t.kind;
-        tree.add(t);
-    } while (!lexer.done());
-    return tree.finish();
-}
+GroupPtr makeGroup() { return makeGroupFrom(); }
+GroupPtr makeGroup(const Group& copy) { return makeGroupFrom(copy); }
 
 void replaceRange(Nodes& nodes, std::size_t begin, std::size_t end, Nodes replacement)
 {
@@ -305,7 +250,7 @@ Node group(Nodes kids, std::string_view lead)
     g.tok.kind = Token::Kind::LParen;
     g.tok.text = "(";
     setLead(g, lead);
-    g.group = std::make_unique<Group>();
+    g.group = makeGroup();
     g.group->kids = std::move(kids);
     return g;
 }

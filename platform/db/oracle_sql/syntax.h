@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace mavren::sql::detail {
@@ -40,16 +42,101 @@ struct Token {
     std::string_view lead; // blanks and comments in front of the token
 };
 
+// The memory of one translation's tree. A statement becomes hundreds of small lists that the
+// rewrites cut, join and regrow; taken from the general heap they cost more than the rewrites
+// themselves. The pool hands out blocks by powers of two and takes freed ones back for the next
+// request of their size, so a translation costs a few allocations of the heap however it
+// reshapes its tree; its first block is kept for the thread's next translation.
+// While a pool lives, the lists and groups made on its thread come from it; the tree must not
+// outlive it (the translator keeps both in one function).
+class NodePool {
+public:
+    explicit NodePool(std::size_t textSize);
+    ~NodePool();
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+
+    void* allocate(std::size_t bytes);
+    void deallocate(void* p, std::size_t bytes) noexcept;
+    // The pool of this thread's translation; nullptr outside one (the heap serves then).
+    static NodePool* current() noexcept;
+
+private:
+    static constexpr int kClasses = 48;
+    static int sizeClass(std::size_t bytes) noexcept;
+    void* fresh(std::size_t bytes);
+
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    FreeBlock* m_free[kClasses] = {};
+    std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> m_blocks;
+    char* m_at = nullptr;
+    std::size_t m_left = 0;
+    std::size_t m_nextBlock;
+    NodePool* m_outer;
+};
+
+template <class T>
+class PoolAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+
+    PoolAllocator() noexcept
+        : m_pool(NodePool::current())
+    {
+    }
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>& other) noexcept
+        : m_pool(other.pool())
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        const std::size_t bytes = n * sizeof(T);
+        return static_cast<T*>(m_pool ? m_pool->allocate(bytes) : ::operator new(bytes));
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (m_pool)
+            m_pool->deallocate(p, n * sizeof(T));
+        else
+            ::operator delete(p);
+    }
+    NodePool* pool() const noexcept { return m_pool; }
+    template <class U>
+    bool operator==(const PoolAllocator<U>& other) const noexcept
+    {
+        return m_pool == other.pool();
+    }
+
+private:
+    NodePool* m_pool;
+};
+
+template <class T>
+using PoolVector = std::vector<T, PoolAllocator<T>>;
+
 struct Node;
-using Nodes = std::vector<Node>;
+using Nodes = PoolVector<Node>;
 struct Group;
+struct GroupDelete {
+    void operator()(Group* g) const noexcept;
+};
+using GroupPtr = std::unique_ptr<Group, GroupDelete>;
+GroupPtr makeGroup();
+GroupPtr makeGroup(const Group& copy);
 
 // A leaf token, or a parenthesised group: `tok` is then its "(" and `group` holds what stands
 // between it and its ")". Groups sit behind a pointer so that a node stays small: a statement
 // is mostly leaves, and every rewrite walks them.
 struct Node {
     Token tok;
-    std::unique_ptr<Group> group; // set for a group only
+    GroupPtr group; // set for a group only
 
     Node() = default;
     Node(const Node& other);
@@ -67,18 +154,19 @@ struct Group {
     Nodes kids;
     std::string_view closeLead; // the lead of the ")"
     std::string_view close = ")"; // the ")" itself (in the Oracle text for the groups read from it)
+    NodePool* pool = nullptr;     // where it was taken from (none: the heap)
 };
 
 inline Node::Node(const Node& other)
     : tok(other.tok)
-    , group(other.group ? std::make_unique<Group>(*other.group) : nullptr)
+    , group(other.group ? makeGroup(*other.group) : nullptr)
 {
 }
 inline Node& Node::operator=(const Node& other)
 {
     if (this != &other) {
         tok = other.tok;
-        group = other.group ? std::make_unique<Group>(*other.group) : nullptr;
+        group = other.group ? makeGroup(*other.group) : nullptr;
     }
     return *this;
 }
@@ -109,6 +197,8 @@ class Lexer {
 public:
     explicit Lexer(std::string_view sql);
     Token next();
+    // The same, into a token made with no contents (the tree's own node, so it is not copied).
+    void read(Token& t);
     bool done() const { return m_done; }
 
 private:

@@ -228,6 +228,7 @@ private:
 Translation translateUncached(std::string_view oracleSql)
 {
     using namespace detail;
+    NodePool pool(oracleSql.size());
     Context ctx;
     std::vector<Statement> statements = splitStatements(parse(oracleSql, ctx.triggers), ctx);
     // One statement is about as long as its text; the parts of a block share it.
