@@ -235,11 +235,21 @@ bool isSubquery(const Node& n)
     return first.group && isSubquery(first); // ((SELECT ...) UNION (SELECT ...))
 }
 
+std::uint16_t marksOf(const Nodes& nodes)
+{
+    std::uint16_t marks = 0;
+    for (const Node& n : nodes)
+        marks |= n.tok.marks;
+    return marks;
+}
+
 Node leaf(Token::Kind kind, std::string_view text, std::string_view lead)
 {
     Node n;
     n.tok.kind = kind;
     n.tok.text = text;
+    if (kind == Token::Kind::Word)
+        n.tok.marks = wordMarks(text);
     setLead(n, lead);
     return n;
 }
@@ -249,6 +259,7 @@ Node group(Nodes kids, std::string_view lead)
     Node g;
     g.tok.kind = Token::Kind::LParen;
     g.tok.text = "(";
+    g.tok.marks = marksOf(kids);
     setLead(g, lead);
     g.group = makeGroup();
     g.group->kids = std::move(kids);
@@ -263,12 +274,12 @@ void setLead(Node& n, std::string_view lead)
     n.tok.leadComment = lead.size() >= 2 && lead.find("/*") != std::string_view::npos;
 }
 
-std::vector<Nodes> splitByComma(Nodes&& nodes)
+PoolVector<Nodes> splitByComma(Nodes&& nodes)
 {
     std::size_t commas = 0;
     for (const Node& n : nodes)
         commas += isKind(n, Token::Kind::Comma) ? 1 : 0;
-    std::vector<Nodes> parts;
+    PoolVector<Nodes> parts;
     parts.reserve(commas + 1);
     const auto at = [&](std::size_t i) { return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)); };
     std::size_t begin = 0;
@@ -282,7 +293,7 @@ std::vector<Nodes> splitByComma(Nodes&& nodes)
     return parts;
 }
 
-Nodes joinWithCommas(std::vector<Nodes> parts)
+Nodes joinWithCommas(PoolVector<Nodes> parts)
 {
     std::size_t size = parts.empty() ? 0 : parts.size() - 1;
     for (const Nodes& part : parts)
@@ -301,6 +312,9 @@ bool containsKind(const Nodes& nodes, Token::Kind kind)
 {
     for (const Node& n : nodes) {
         if (n.group) {
+            // A group without the mark holds no (+), however deep.
+            if (kind == Token::Kind::OuterJoin && !(n.tok.marks & Mark::OuterJoin))
+                continue;
             if (!isSubquery(n) && containsKind(n.kids(), kind))
                 return true;
         } else if (n.tok.kind == kind) {

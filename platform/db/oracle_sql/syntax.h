@@ -38,9 +38,25 @@ struct Token {
     };
     Kind kind = Kind::Raw;
     bool leadComment = false; // the lead holds a /* */ comment (written with care, see emit)
+    // The words and marks that some rewrite looks for (Mark), in this token; for a group, in
+    // anything inside it. A rewrite skips what holds none of its own: most of a statement.
+    std::uint16_t marks = 0;
     std::string_view text;
     std::string_view lead; // blanks and comments in front of the token
 };
+
+namespace Mark {
+constexpr std::uint16_t Like = 1 << 0;         // LIKE
+constexpr std::uint16_t Pseudo = 1 << 1;       // SYSDATE, USER, ROWID, SYSTIMESTAMP
+constexpr std::uint16_t NullFunction = 1 << 2; // DECODE, NVL
+constexpr std::uint16_t Rownum = 1 << 3;       // ROWNUM
+constexpr std::uint16_t Sequence = 1 << 4;     // NEXTVAL, CURRVAL
+constexpr std::uint16_t SetOrTree = 1 << 5;    // MINUS, START, CONNECT
+constexpr std::uint16_t Query = 1 << 6;        // SELECT, WITH
+constexpr std::uint16_t Change = 1 << 7;       // INSERT, UPDATE, DELETE
+constexpr std::uint16_t OuterJoin = 1 << 8;    // (+)
+} // namespace Mark
+
 
 // The memory of one translation's tree. A statement becomes hundreds of small lists that the
 // rewrites cut, join and regrow; taken from the general heap they cost more than the rewrites
@@ -253,6 +269,40 @@ inline bool equalsIgnoreCase(std::string_view a, std::string_view b)
     }
     return true;
 }
+// The marks of a word, by its spelling in any case: by length first, as most words are none.
+inline std::uint16_t wordMarks(std::string_view w)
+{
+    switch (w.size()) {
+    case 3:
+        return equalsIgnoreCase(w, "NVL") ? Mark::NullFunction : 0;
+    case 4:
+        return equalsIgnoreCase(w, "LIKE")   ? Mark::Like
+               : equalsIgnoreCase(w, "USER") ? Mark::Pseudo
+               : equalsIgnoreCase(w, "WITH") ? Mark::Query
+                                             : 0;
+    case 5:
+        return equalsIgnoreCase(w, "ROWID")                                    ? Mark::Pseudo
+               : equalsIgnoreCase(w, "MINUS") || equalsIgnoreCase(w, "START") ? Mark::SetOrTree
+                                                                               : 0;
+    case 6:
+        return equalsIgnoreCase(w, "DECODE")   ? Mark::NullFunction
+               : equalsIgnoreCase(w, "ROWNUM") ? Mark::Rownum
+               : equalsIgnoreCase(w, "SELECT") ? Mark::Query
+               : equalsIgnoreCase(w, "INSERT") || equalsIgnoreCase(w, "UPDATE") || equalsIgnoreCase(w, "DELETE")
+                   ? Mark::Change
+                   : 0;
+    case 7:
+        return equalsIgnoreCase(w, "SYSDATE")                                     ? Mark::Pseudo
+               : equalsIgnoreCase(w, "NEXTVAL") || equalsIgnoreCase(w, "CURRVAL") ? Mark::Sequence
+               : equalsIgnoreCase(w, "CONNECT")                                   ? Mark::SetOrTree
+                                                                                  : 0;
+    case 12:
+        return equalsIgnoreCase(w, "SYSTIMESTAMP") ? Mark::Pseudo : 0;
+    default:
+        return 0;
+    }
+}
+
 inline bool isWord(const Node& n, std::string_view upperKeyword)
 {
     return !n.group && n.tok.kind == Token::Kind::Word && n.tok.text.size() == upperKeyword.size()
@@ -270,14 +320,16 @@ std::string identifierName(const Token& t);
 bool isSubquery(const Node& n);
 Node leaf(Token::Kind kind, std::string_view text, std::string_view lead = " ");
 Node group(Nodes kids, std::string_view lead = " ");
+// What the nodes hold together (a group's marks).
+std::uint16_t marksOf(const Nodes& nodes);
 // The first token that a node writes (the lead of the node is that token's lead).
 std::string_view leadOf(const Node& n);
 void setLead(Node& n, std::string_view lead);
 // Puts `replacement` in the place of nodes [begin, end), moving what follows at most once.
 void replaceRange(Nodes& nodes, std::size_t begin, std::size_t end, Nodes replacement);
 // Splits a node range at top-level commas.
-std::vector<Nodes> splitByComma(Nodes&& nodes);
-Nodes joinWithCommas(std::vector<Nodes> parts);
+PoolVector<Nodes> splitByComma(Nodes&& nodes);
+Nodes joinWithCommas(PoolVector<Nodes> parts);
 
 // ---- one statement as the rewrites see it -------------------------------------------------
 struct Statement {
@@ -299,7 +351,7 @@ void emit(const Nodes& nodes, TranslatedStatement& out, std::size_t sizeHint);
 
 // ---- the rewrites (one file each) ---------------------------------------------------------
 // blocks.cpp: statement boundaries; BEGIN ... END; blocks into their statements.
-std::vector<Statement> splitStatements(Nodes nodes, Context& ctx);
+PoolVector<Statement> splitStatements(Nodes nodes, Context& ctx);
 // set_role.cpp: SET ROLE ... IDENTIFIED BY; returns false when the statement is something else.
 bool rewriteSetRole(Statement& st, Context& ctx);
 // routine_names.cpp: schema.package.routine and parameterless calls.
@@ -349,9 +401,9 @@ struct Conjunct {
     bool hasAnd = false;
 };
 // Moves the nodes of the range out (the caller writes the WHERE back).
-std::vector<Conjunct> splitConjuncts(Nodes& nodes, Range where);
+PoolVector<Conjunct> splitConjuncts(Nodes& nodes, Range where);
 // Writes conjuncts back as "WHERE c1 AND c2 ..."; nothing when there are none.
-Nodes whereClause(std::vector<Conjunct> conjuncts, const Node& whereWord);
+Nodes whereClause(PoolVector<Conjunct> conjuncts, const Node& whereWord);
 
 // derived_alias.cpp
 // Each returns whether it changed the list (the block must then be read again).

@@ -391,38 +391,20 @@ namespace {
 
 bool isNameToken(const Token& t) { return t.kind == Token::Kind::Word || t.kind == Token::Kind::QuotedIdent; }
 
-// The words that call for a rewrite, by length and spelling.
-void noteWord(std::string_view w, bool afterOpen, Triggers& triggers)
+// The rewrites a word calls for.
+void noteWord(Token& t, bool afterOpen, Triggers& triggers)
 {
-    switch (w.size()) {
-    case 3:
-        triggers.nullFunctions = triggers.nullFunctions || equalsIgnoreCase(w, "NVL");
-        break;
-    case 4:
-        triggers.like = triggers.like || equalsIgnoreCase(w, "LIKE");
-        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "USER");
-        triggers.subqueries = triggers.subqueries || (afterOpen && equalsIgnoreCase(w, "WITH"));
-        break;
-    case 5:
-        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "ROWID");
-        triggers.setsAndTrees = triggers.setsAndTrees || equalsIgnoreCase(w, "MINUS") || equalsIgnoreCase(w, "START");
-        break;
-    case 6:
-        triggers.nullFunctions = triggers.nullFunctions || equalsIgnoreCase(w, "DECODE");
-        triggers.rownum = triggers.rownum || equalsIgnoreCase(w, "ROWNUM");
-        triggers.subqueries = triggers.subqueries || (afterOpen && equalsIgnoreCase(w, "SELECT"));
-        break;
-    case 7:
-        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "SYSDATE");
-        triggers.sequences = triggers.sequences || equalsIgnoreCase(w, "NEXTVAL") || equalsIgnoreCase(w, "CURRVAL");
-        triggers.setsAndTrees = triggers.setsAndTrees || equalsIgnoreCase(w, "CONNECT");
-        break;
-    case 12:
-        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "SYSTIMESTAMP");
-        break;
-    default:
-        break;
-    }
+    const std::uint16_t marks = wordMarks(t.text);
+    if (marks == 0)
+        return;
+    t.marks = marks;
+    triggers.like = triggers.like || (marks & Mark::Like);
+    triggers.pseudoColumns = triggers.pseudoColumns || (marks & Mark::Pseudo);
+    triggers.nullFunctions = triggers.nullFunctions || (marks & Mark::NullFunction);
+    triggers.rownum = triggers.rownum || (marks & Mark::Rownum);
+    triggers.sequences = triggers.sequences || (marks & Mark::Sequence);
+    triggers.setsAndTrees = triggers.setsAndTrees || (marks & Mark::SetOrTree);
+    triggers.subqueries = triggers.subqueries || (afterOpen && (marks & Mark::Query));
 }
 
 // Nests tokens as they come. The nodes of every list still open wait in one vector, one list
@@ -467,6 +449,8 @@ public:
             g.group->closeLead = closeLead;
             g.group->close = close;
             const auto first = m_pending.begin() + static_cast<std::ptrdiff_t>(open + 1);
+            for (auto kid = first; kid != m_pending.end(); ++kid)
+                g.tok.marks |= kid->tok.marks;
             g.group->kids.assign(std::make_move_iterator(first), std::make_move_iterator(m_pending.end()));
             m_pending.erase(first, m_pending.end());
         }
@@ -487,7 +471,7 @@ public:
 
 private:
     Nodes m_pending;
-    std::vector<std::size_t> m_opens; // where each open "(" waits, innermost last
+    PoolVector<std::size_t> m_opens; // where each open "(" waits, innermost last
     std::string_view m_error;
 };
 
@@ -499,7 +483,7 @@ std::size_t mostPending(std::string_view sql)
     if (sql.size() < 64 * 1024)
         return sql.size() / 6 + 16;
     Lexer counter(sql);
-    std::vector<std::size_t> opened; // what was pending at each open "("
+    PoolVector<std::size_t> opened; // what was pending at each open "("
     std::size_t pending = 0;
     std::size_t most = 0;
     do {
@@ -528,10 +512,12 @@ Nodes parse(std::string_view sql, Triggers& triggers)
     do {
         Token& t = tree.slot();
         lexer.read(t);
-        if (t.kind == Token::Kind::Word)
-            noteWord(t.text, previous == Token::Kind::LParen, triggers);
-        else if (t.kind == Token::Kind::OuterJoin)
+        if (t.kind == Token::Kind::Word) {
+            noteWord(t, previous == Token::Kind::LParen, triggers);
+        } else if (t.kind == Token::Kind::OuterJoin) {
+            t.marks = Mark::OuterJoin;
             triggers.outerJoins = true;
+        }
         if (isNameToken(t)) {
             chain = previous == Token::Kind::Dot && chainAtDot > 0 ? chainAtDot + 1 : 1;
             chainAtDot = 0;

@@ -230,7 +230,7 @@ Translation translateUncached(std::string_view oracleSql)
     using namespace detail;
     NodePool pool(oracleSql.size());
     Context ctx;
-    std::vector<Statement> statements = splitStatements(parse(oracleSql, ctx.triggers), ctx);
+    PoolVector<Statement> statements = splitStatements(parse(oracleSql, ctx.triggers), ctx);
     // One statement is about as long as its text; the parts of a block share it.
     const std::size_t sizeHint = statements.size() == 1 ? oracleSql.size() + oracleSql.size() / 8 + 64 : 0;
     Translation t;
