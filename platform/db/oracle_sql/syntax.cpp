@@ -116,12 +116,13 @@ void* NodePool::fresh(std::size_t bytes)
 
 void GroupDelete::operator()(Group* g) const noexcept
 {
-    NodePool* const pool = g->pool;
+    // A group of a pool holds nothing but memory of that pool (its lists, and the groups inside
+    // it): the pool takes all of it back at once when the translation ends, so the tree is not
+    // walked to give it back piece by piece.
+    if (g->pool)
+        return;
     g->~Group();
-    if (pool)
-        pool->deallocate(g, sizeof(Group));
-    else
-        ::operator delete(g);
+    ::operator delete(g);
 }
 
 namespace {
@@ -360,6 +361,17 @@ public:
         m_spanBegin = s.data();
         m_spanEnd = s.data() + s.size();
     }
+    // A token as the text has it: its lead and its text follow each other, and most often
+    // follow what was written last.
+    [[gnu::always_inline]] void copyToken(std::string_view lead, std::string_view text)
+    {
+        if (lead.data() == m_spanEnd && m_spanEnd && text.data() == m_spanEnd + lead.size()) {
+            m_spanEnd = text.data() + text.size();
+            return;
+        }
+        copy(lead);
+        copy(text);
+    }
     [[gnu::always_inline]] void put(std::string_view s)
     {
         flush();
@@ -480,7 +492,13 @@ void writeToken(const Token& t, Writer& out, std::vector<std::string>& params)
 void writeNodes(const Nodes& nodes, Writer& out, std::vector<std::string>& params)
 {
     for (const Node& n : nodes) {
-        writeToken(n.tok, out, params);
+        const Token& t = n.tok;
+        const bool asWritten = !t.leadComment && t.kind != Token::Kind::Bind && t.kind != Token::Kind::QuotedIdent
+                               && t.kind != Token::Kind::OuterJoin;
+        if (asWritten)
+            out.copyToken(t.lead, t.text);
+        else
+            writeToken(t, out, params);
         if (n.group) {
             writeNodes(n.kids(), out, params);
             writeLead(out, n.group->closeLead);

@@ -270,7 +270,7 @@ inline bool equalsIgnoreCase(std::string_view a, std::string_view b)
     return true;
 }
 // The marks of a word, by its spelling in any case: by length first, as most words are none.
-inline std::uint16_t wordMarks(std::string_view w)
+[[gnu::always_inline]] inline std::uint16_t wordMarks(std::string_view w)
 {
     switch (w.size()) {
     case 3:

@@ -70,6 +70,20 @@ inline bool isIdentChar(unsigned char c) { return charTable.chars[c]; }
 bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 bool isBlank(unsigned char c) { return charTable.start[c] == Start::Blank; }
 
+// The end of a run of blanks from `i`: indentation runs long in some statements.
+inline std::size_t endOfBlanks(const char* text, std::size_t i, std::size_t n)
+{
+#if defined(__SSE2__)
+    if (i + 16 <= n && text[i] == ' ') {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
+        const unsigned blank = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
+            _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+        return i + (blank == 0xFFFF ? 16 : static_cast<std::size_t>(__builtin_ctz(~blank)));
+    }
+#endif
+    return i;
+}
+
 // The end of the run of identifier characters (without '#') from `p`: sixteen at a time where
 // the text goes on that far, since names such as SEQUENCIAL_NOTA_ENTRADA make most of a statement.
 inline const char* endOfWord(const char* p, const char* end)
@@ -119,7 +133,7 @@ Lexer::Lexer(std::string_view sql)
     // Most leads are blanks alone: read here; a comment sends the lead to readLead().
     std::size_t i = m_pos;
     while (i < n && startOf(text[i]) == Start::Blank)
-        ++i;
+        i = endOfBlanks(text, i + 1, n);
     if (i + 1 < n && ((text[i] == '-' && text[i + 1] == '-') || (text[i] == '/' && text[i + 1] == '*'))) {
         t.lead = readLead(t.leadComment);
     } else {
@@ -318,7 +332,7 @@ void Lexer::readNumber(Token& t, std::size_t start)
 }
 
 // An unquoted identifier or keyword.
-void Lexer::readWord(Token& t, std::size_t start)
+[[gnu::always_inline]] inline void Lexer::readWord(Token& t, std::size_t start)
 {
     const std::size_t n = m_sql.size();
     const char c = m_sql[m_pos];
