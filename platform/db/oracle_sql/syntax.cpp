@@ -41,34 +41,25 @@ std::string_view Arena::keep(std::string_view text)
 namespace {
 
 thread_local NodePool* currentPool = nullptr;
-// The first block of the last translation on this thread, kept for the next one.
-thread_local std::unique_ptr<char[]> spareBlock;
-thread_local std::size_t spareSize = 0;
-constexpr std::size_t kMostSpare = 256 * 1024;
+// Blocks of the thread's last translations, kept for the next ones: a translation then takes
+// nothing from the heap, and touches no page the system has to supply.
+thread_local std::vector<std::unique_ptr<char[]>> spareBlocks;
+constexpr std::size_t kMostSpareBlocks = 8;
 
 } // namespace
 
-NodePool::NodePool(std::size_t textSize)
-    // About what the tree of a text of that length takes, with room for its rewrites.
-    : m_nextBlock(std::max<std::size_t>(16 * 1024, std::min<std::size_t>(textSize * 32, kMostSpare)))
-    , m_outer(currentPool)
+NodePool::NodePool()
+    : m_outer(currentPool)
 {
-    if (spareBlock && spareSize >= m_nextBlock) {
-        m_at = spareBlock.get();
-        m_left = spareSize;
-        m_blocks.emplace_back(std::move(spareBlock), spareSize);
-        spareSize = 0;
-    }
     currentPool = this;
 }
 
 NodePool::~NodePool()
 {
     currentPool = m_outer;
-    if (!m_blocks.empty() && m_blocks.front().second <= kMostSpare && m_blocks.front().second > spareSize) {
-        spareBlock = std::move(m_blocks.front().first);
-        spareSize = m_blocks.front().second;
-    }
+    for (auto& [block, size] : m_blocks)
+        if (size == kBlockSize && spareBlocks.size() < kMostSpareBlocks)
+            spareBlocks.push_back(std::move(block));
 }
 
 NodePool* NodePool::current() noexcept { return currentPool; }
@@ -101,12 +92,20 @@ void NodePool::deallocate(void* p, std::size_t bytes) noexcept
 
 void* NodePool::fresh(std::size_t bytes)
 {
+    if (bytes > kBlockSize) {
+        // A list longer than a block has one of its own; what is left of the current one stays.
+        m_blocks.emplace_back(new char[bytes], bytes); // not cleared: written before it is read
+        return m_blocks.back().first.get();
+    }
     if (bytes > m_left) {
-        const std::size_t size = std::max(bytes, m_nextBlock);
-        m_nextBlock = std::min<std::size_t>(m_nextBlock * 2, 16 * 1024 * 1024);
-        m_blocks.emplace_back(new char[size], size); // not cleared: every byte is written before it is read
+        if (spareBlocks.empty()) {
+            m_blocks.emplace_back(new char[kBlockSize], kBlockSize);
+        } else {
+            m_blocks.emplace_back(std::move(spareBlocks.back()), kBlockSize);
+            spareBlocks.pop_back();
+        }
         m_at = m_blocks.back().first.get();
-        m_left = size;
+        m_left = kBlockSize;
     }
     void* p = m_at;
     m_at += bytes;

@@ -60,14 +60,15 @@ constexpr std::uint16_t OuterJoin = 1 << 8;    // (+)
 
 // The memory of one translation's tree. A statement becomes hundreds of small lists that the
 // rewrites cut, join and regrow; taken from the general heap they cost more than the rewrites
-// themselves. The pool hands out blocks by powers of two and takes freed ones back for the next
-// request of their size, so a translation costs a few allocations of the heap however it
-// reshapes its tree; its first block is kept for the thread's next translation.
+// themselves. The pool hands out pieces by powers of two from blocks of its own and takes freed
+// ones back for the next request of their size, so a translation costs a few allocations of the
+// heap however it reshapes its tree, and none when the thread's blocks of earlier translations
+// are at hand.
 // While a pool lives, the lists and groups made on its thread come from it; the tree must not
 // outlive it (the translator keeps both in one function).
 class NodePool {
 public:
-    explicit NodePool(std::size_t textSize);
+    NodePool();
     ~NodePool();
     NodePool(const NodePool&) = delete;
     NodePool& operator=(const NodePool&) = delete;
@@ -79,6 +80,7 @@ public:
 
 private:
     static constexpr int kClasses = 48;
+    static constexpr std::size_t kBlockSize = 32 * 1024;
     static int sizeClass(std::size_t bytes) noexcept;
     void* fresh(std::size_t bytes);
 
@@ -89,7 +91,6 @@ private:
     std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> m_blocks;
     char* m_at = nullptr;
     std::size_t m_left = 0;
-    std::size_t m_nextBlock;
     NodePool* m_outer;
 };
 
