@@ -55,8 +55,14 @@ TranslatedStatement translateStatement(detail::Statement& st, detail::Context& c
         if (triggers.queryBlocks())
             rewriteQueryBlocks(st.nodes, ctx);
     }
+    // Blanks in front of the statement mean nothing to the server: the first lead loses them
+    // before the text is written (else the whole text would move), whatever is left after.
+    if (!st.nodes.empty()) {
+        const std::string_view lead = leadOf(st.nodes.front());
+        const std::size_t blanks = lead.find_first_not_of(" \t\r\n");
+        st.nodes.front().tok.lead = lead.substr(blanks == std::string_view::npos ? lead.size() : blanks);
+    }
     emit(st.nodes, out, sizeHint);
-    // Blanks in front of the statement mean nothing to the server.
     const std::size_t first = out.text.find_first_not_of(" \t\r\n");
     if (first != 0)
         out.text.erase(0, first == std::string::npos ? out.text.size() : first);
