@@ -421,29 +421,41 @@ private:
 // PostgreSQL nests /* */ comments, Oracle does not: an inner "/*" must not open a second level.
 void writeLead(Writer& out, std::string_view lead)
 {
-    if (lead.size() < 2 || lead.find("/*") == std::string_view::npos) {
+    constexpr std::size_t npos = std::string_view::npos;
+    if (lead.size() < 2 || lead.find("/*") == npos) {
         out.copy(lead);
         return;
     }
     std::size_t i = 0;
     while (i < lead.size()) {
-        if (lead.compare(i, 2, "/*") == 0) {
+        // Up to the next comment, as it stands.
+        std::size_t next = i;
+        while (next + 1 < lead.size()
+               && !((lead[next] == '/' && lead[next + 1] == '*') || (lead[next] == '-' && lead[next + 1] == '-')))
+            ++next;
+        if (next + 1 >= lead.size()) {
+            out.copy(lead.substr(i));
+            return;
+        }
+        out.copy(lead.substr(i, next - i));
+        i = next;
+        if (lead[i] == '/') {
             const std::size_t end = lead.find("*/", i + 2);
-            const std::size_t stop = end == std::string_view::npos ? lead.size() : end + 2;
-            out.put("/*");
-            for (std::size_t k = i + 2; k < stop; ++k) {
-                out.put(lead[k]);
-                if (lead[k] == '/' && k + 1 < stop - 2 && lead[k + 1] == '*')
-                    out.put(' ');
+            const std::size_t stop = end == npos ? lead.size() : end + 2;
+            // A blank between the two characters of every "/*" inside it.
+            std::size_t from = i;
+            for (std::size_t q = lead.find("/*", i + 2); q != npos && q + 3 < stop; q = lead.find("/*", q + 1)) {
+                out.copy(lead.substr(from, q + 1 - from));
+                out.put(' ');
+                from = q + 1;
             }
-            i = stop;
-        } else if (lead.compare(i, 2, "--") == 0) {
-            const std::size_t end = lead.find('\n', i);
-            const std::size_t stop = end == std::string_view::npos ? lead.size() : end;
-            out.put(lead.substr(i, stop - i));
+            out.copy(lead.substr(from, stop - from));
             i = stop;
         } else {
-            out.put(lead[i++]);
+            const std::size_t end = lead.find('\n', i);
+            const std::size_t stop = end == npos ? lead.size() : end;
+            out.copy(lead.substr(i, stop - i));
+            i = stop;
         }
     }
 }
