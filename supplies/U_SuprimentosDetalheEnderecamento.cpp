@@ -96,7 +96,6 @@ TF_SuprimentosDetalheEnderecamento::TF_SuprimentosDetalheEnderecamento(TF_Suprim
                              "b_almoxarifado", QStringLiteral("NOME"), &b_almoxarifado);
     DBEdit2 = addRowCodeEdit(form, "DBEdit2", QStringLiteral("Endereçamento"), source, QStringLiteral("ENDERECAMENTO"),
                              "b_enderecamento", QString(), &b_enderecamento);
-    DBEdit2->setMaximumWidth(QWIDGETSIZE_MAX);
     DBEdit11 = addRowCodeEdit(form, "DBEdit11", QStringLiteral("Unidade Medida"), source,
                               QStringLiteral("CODIGO_UNIDADE_MEDIDA"), "b_unidade",
                               QStringLiteral("DESCRICAO_UNIDADE_MEDIDA"), &b_unidade);

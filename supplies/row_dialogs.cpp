@@ -54,8 +54,14 @@ mavren::ui::DataEdit* addRowCodeEdit(QFormLayout* form, const char* name, const 
     edit->setObjectName(QString::fromLatin1(name));
     edit->setDataSource(source);
     edit->setDataField(field);
-    edit->setMaximumWidth(110);
-    box->addWidget(edit);
+    if (descriptionField.isEmpty()) {
+        // Without a name beside it the field holds a text of its own (a storage address): it
+        // takes the row's room, so that the text shows whole.
+        box->addWidget(edit, 1);
+    } else {
+        edit->setMaximumWidth(110);
+        box->addWidget(edit);
+    }
     *button = new QToolButton(row);
     (*button)->setObjectName(QString::fromLatin1(buttonName));
     (*button)->setText(QStringLiteral("..."));
@@ -69,8 +75,6 @@ mavren::ui::DataEdit* addRowCodeEdit(QFormLayout* form, const char* name, const 
         description->setReadOnly(true);
         description->setFocusPolicy(Qt::NoFocus);
         box->addWidget(description, 1);
-    } else {
-        box->addStretch(1);
     }
     form->addRow(new QLabel(label, form->parentWidget()), row);
     return edit;

@@ -27,7 +27,8 @@ mavren::ui::DataEdit* addRowEdit(QFormLayout* form, const char* name, const QStr
                                  mavren::db::DataSource* source, const QString& field);
 
 // A labelled code edit of `field`, its search button `buttonName` and, when
-// `descriptionField` is not empty, the read-only description of the code.
+// `descriptionField` is not empty, the read-only description of the code; without a
+// description the edit is as wide as the row.
 mavren::ui::DataEdit* addRowCodeEdit(QFormLayout* form, const char* name, const QString& label,
                                      mavren::db::DataSource* source, const QString& field, const char* buttonName,
                                      const QString& descriptionField, QToolButton** button);

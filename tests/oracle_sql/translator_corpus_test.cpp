@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -72,6 +76,49 @@ TEST(TranslatorCorpus, EveryStatementTranslatesByteForByteAsBefore)
             EXPECT_EQ(got.carriesSecret, want[i].contains("redacted")) << "statement " << i;
             EXPECT_EQ(got.redacted, want[i].value("redacted", want[i].at("text").get<std::string>())) << "statement " << i;
         }
+    }
+}
+
+// Each thread translates in memory of its own: threads that translate the corpus at the same
+// time must each get what one thread alone gets.
+TEST(TranslatorCorpus, ThreadsTranslatingAtOnceGetWhatOneThreadGets)
+{
+    const Json entries = corpus();
+    std::vector<std::string> texts;
+    for (const Json& e : entries)
+        if (!e.contains("error"))
+            texts.push_back(e.at("oracle"));
+    const auto translateAll = [&] {
+        std::vector<std::string> out;
+        out.reserve(texts.size());
+        for (const std::string& text : texts) {
+            std::string joined;
+            for (const auto& st : mavren::sql::translateUncached(text).statements)
+                joined += st.text + '\n';
+            out.push_back(std::move(joined));
+        }
+        return out;
+    };
+    const std::vector<std::string> alone = translateAll();
+    constexpr int threads = 4;
+    std::vector<std::vector<std::string>> together(threads);
+    std::vector<std::thread> running;
+    std::atomic<int> ready{0};
+    for (int k = 0; k < threads; ++k) {
+        running.emplace_back([&, k] {
+            ++ready;
+            while (ready < threads)
+                std::this_thread::yield();
+            for (int round = 0; round < 3; ++round)
+                together[k] = translateAll();
+        });
+    }
+    for (std::thread& t : running)
+        t.join();
+    for (int k = 0; k < threads; ++k) {
+        ASSERT_EQ(together[k].size(), alone.size());
+        for (std::size_t i = 0; i < alone.size(); ++i)
+            ASSERT_EQ(together[k][i], alone[i]) << "thread " << k << ", text " << texts[i].substr(0, 200);
     }
 }
 

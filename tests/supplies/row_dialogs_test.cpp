@@ -206,6 +206,10 @@ TEST_F(RowDialogsTest, StorageRowKeepsItsStoreroomAndChecksItsAddress)
             EXPECT_FALSE(d->DBEdit1->isEnabled());
             EXPECT_FALSE(d->b_almoxarifado->isEnabled());
             EXPECT_EQ(QApplication::focusWidget(), d->DBEdit2);
+            // An address is a text, not a short code: a long one shows whole.
+            const QString longAddress = QStringLiteral("RUA A - PRATELEIRA 02 - NÍVEL 3");
+            EXPECT_LT(d->DBEdit2->fontMetrics().horizontalAdvance(longAddress), d->DBEdit2->width() - 12)
+                << "address edit " << d->DBEdit2->width() << " px wide";
             typeAndLeave(d->DBEdit2, "RUA Z", d->DBEdit11);
             EXPECT_EQ(rowOf(w, "ENDERECAMENTO"), QString());
             EXPECT_EQ(rowOf(w, "ID_ENDERECO_ALMOXARIFADO"), QString());

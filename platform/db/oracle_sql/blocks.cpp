@@ -43,7 +43,7 @@ TranslatedStatement::Kind transactionKind(const Nodes& nodes, bool& isTransactio
     return commit ? TranslatedStatement::Kind::Commit : TranslatedStatement::Kind::Rollback;
 }
 
-void addStatement(Nodes nodes, std::vector<Statement>& out, bool inBlock, Context& ctx)
+void addStatement(Nodes nodes, PoolVector<Statement>& out, bool inBlock, Context& ctx)
 {
     if (nodes.empty())
         return;
@@ -91,7 +91,7 @@ void addStatement(Nodes nodes, std::vector<Statement>& out, bool inBlock, Contex
 }
 
 // The statements are moved out of `nodes`.
-std::size_t parseBlock(Nodes& nodes, std::size_t i, std::vector<Statement>& out, Context& ctx)
+std::size_t parseBlock(Nodes& nodes, std::size_t i, PoolVector<Statement>& out, Context& ctx)
 {
     ++i; // BEGIN
     while (true) {
@@ -132,12 +132,12 @@ std::size_t parseBlock(Nodes& nodes, std::size_t i, std::vector<Statement>& out,
 
 } // namespace
 
-std::vector<Statement> splitStatements(Nodes nodes, Context& ctx)
+PoolVector<Statement> splitStatements(Nodes nodes, Context& ctx)
 {
     // The final token only carries trailing blanks and comments.
     if (!nodes.empty() && isKind(nodes.back(), Token::Kind::Raw) && nodes.back().tok.text.empty())
         nodes.pop_back();
-    std::vector<Statement> out;
+    PoolVector<Statement> out;
     if (nodes.empty())
         unsupported("empty statement");
     if (isWord(nodes.front(), "DECLARE"))

@@ -17,7 +17,7 @@ namespace mavren::sql::detail {
 bool nameDerivedTables(SelectBlock& block, Context& ctx)
 {
     Nodes& nodes = *block.nodes;
-    std::vector<std::size_t> unnamed; // sub-selects that get a name after them
+    PoolVector<std::size_t> unnamed; // sub-selects that get a name after them
     for (std::size_t i = block.from.begin; i < block.from.end; ++i) {
         if (!isSubquery(nodes[i]))
             continue;

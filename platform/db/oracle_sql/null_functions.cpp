@@ -66,7 +66,7 @@ void append(Nodes& out, Nodes part, std::string_view lead = " ")
         out.push_back(std::move(n));
 }
 
-Nodes decodeToCase(std::vector<Nodes> args, std::string_view lead)
+Nodes decodeToCase(PoolVector<Nodes> args, std::string_view lead)
 {
     if (args.size() < 3)
         unsupported("DECODE with fewer than three arguments");
@@ -170,6 +170,10 @@ void rewriteNullFunctions(Nodes& nodes, Context& ctx)
         ++out;
     };
     for (std::size_t i = 0; i < nodes.size();) {
+        if (!(nodes[i].tok.marks & Mark::NullFunction)) {
+            keep(i++);
+            continue;
+        }
         if (nodes[i].group) {
             rewriteNullFunctions(nodes[i].kids(), ctx);
             keep(i++);
@@ -190,7 +194,7 @@ void rewriteNullFunctions(Nodes& nodes, Context& ctx)
             keep(i++);
             continue;
         }
-        std::vector<Nodes> args = splitByComma(std::move(nodes[i + 1].kids()));
+        PoolVector<Nodes> args = splitByComma(std::move(nodes[i + 1].kids()));
         const std::string_view lead = leadOf(nodes[i]);
         // In parentheses: CASE's own WHEN/THEN/END must not end a LIKE pattern or a conjunct.
         nodes[out++] = group(decodeToCase(std::move(args), ""), lead);

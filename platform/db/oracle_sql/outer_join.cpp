@@ -58,7 +58,7 @@ public:
     auto end() const { return m_items.end(); }
 
 private:
-    std::vector<std::size_t> m_items;
+    PoolVector<std::size_t> m_items;
 };
 
 struct FromItem {
@@ -67,7 +67,7 @@ struct FromItem {
     std::string name;           // the name columns use for it, lower case
     bool outer = false;
     IndexSet sources;
-    std::vector<Nodes> conditions;
+    PoolVector<Nodes> conditions;
 };
 
 // Whether an identifier token stands for `name` (as identifierName gives it), without making the
@@ -91,7 +91,7 @@ bool isNameOf(const Token& t, std::string_view name)
 struct FromItems {
     static constexpr std::size_t ambiguous = static_cast<std::size_t>(-1);
     static constexpr std::size_t fewItems = 16;
-    std::vector<FromItem> items;
+    PoolVector<FromItem> items;
     std::unordered_map<std::string_view, std::size_t> byName;
 
     void index()
@@ -126,8 +126,8 @@ struct FromItems {
 
 // The order in which the FROM items are written, and the join tree of each.
 struct JoinOrder {
-    std::vector<std::size_t> order;
-    std::vector<std::size_t> tree; // by item: the root of its tree
+    PoolVector<std::size_t> order;
+    PoolVector<std::size_t> tree; // by item: the root of its tree
 };
 
 bool isNamePart(const Node& n)
@@ -201,14 +201,14 @@ void scanColumns(Nodes& nodes, const FromItems& from, ConjunctUse& use)
 void removeMarks(Nodes& nodes)
 {
     for (Node& n : nodes)
-        if (n.group && !isSubquery(n))
+        if (n.group && (n.tok.marks & Mark::OuterJoin) && !isSubquery(n))
             removeMarks(n.kids());
     std::erase_if(nodes, [](const Node& n) { return isKind(n, Token::Kind::OuterJoin); });
 }
 
 bool isMark(const Node& n)
 {
-    return n.group ? (!isSubquery(n) && containsKind(n.kids(), Token::Kind::OuterJoin))
+    return n.group ? ((n.tok.marks & Mark::OuterJoin) && !isSubquery(n) && containsKind(n.kids(), Token::Kind::OuterJoin))
                    : n.tok.kind == Token::Kind::OuterJoin;
 }
 
@@ -220,7 +220,7 @@ bool containsMark(const Nodes& nodes, Range r)
     return false;
 }
 
-std::size_t findRoot(std::vector<std::size_t>& parent, std::size_t x)
+std::size_t findRoot(PoolVector<std::size_t>& parent, std::size_t x)
 {
     while (parent[x] != x)
         x = parent[x] = parent[parent[x]];
@@ -302,10 +302,10 @@ FromItems readFromItems(Nodes& nodes, Range range)
 
 // (2) Each conjunct with (+) goes to its outer item, without its marks; the others are kept
 // for WHERE, in their order.
-std::vector<Conjunct> readOuterConditions(Nodes& nodes, Range where, FromItems& from)
+PoolVector<Conjunct> readOuterConditions(Nodes& nodes, Range where, FromItems& from)
 {
-    std::vector<Conjunct> conjuncts = splitConjuncts(nodes, where);
-    std::vector<Conjunct> kept;
+    PoolVector<Conjunct> conjuncts = splitConjuncts(nodes, where);
+    PoolVector<Conjunct> kept;
     kept.reserve(conjuncts.size());
     for (Conjunct& c : conjuncts) {
         if (!containsKind(c.nodes, Token::Kind::OuterJoin)) {
@@ -333,7 +333,7 @@ std::vector<Conjunct> readOuterConditions(Nodes& nodes, Range where, FromItems& 
 // (3) Order. An outer item without sources hangs on the first inner item; without any inner
 // item its (+) means nothing (Oracle ignores it) and its conditions filter as usual. Among the
 // items whose sources are all placed, the one written first comes next.
-JoinOrder orderItems(std::vector<FromItem>& items, std::vector<Conjunct>& kept)
+JoinOrder orderItems(PoolVector<FromItem>& items, PoolVector<Conjunct>& kept)
 {
     const std::size_t count = items.size();
     std::size_t anchor = count;
@@ -358,8 +358,8 @@ JoinOrder orderItems(std::vector<FromItem>& items, std::vector<Conjunct>& kept)
     JoinOrder result;
     result.tree.resize(count);
     std::iota(result.tree.begin(), result.tree.end(), 0);
-    std::vector<std::size_t> waitingFor(count, 0);      // sources not placed yet
-    std::vector<std::vector<std::size_t>> dependents(count);
+    PoolVector<std::size_t> waitingFor(count, 0);      // sources not placed yet
+    PoolVector<PoolVector<std::size_t>> dependents(count);
     for (std::size_t k = 0; k < count; ++k) {
         for (std::size_t s : items[k].sources) {
             result.tree[findRoot(result.tree, k)] = findRoot(result.tree, s);
@@ -367,7 +367,7 @@ JoinOrder orderItems(std::vector<FromItem>& items, std::vector<Conjunct>& kept)
         }
         waitingFor[k] = items[k].sources.size();
     }
-    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> ready;
+    std::priority_queue<std::size_t, PoolVector<std::size_t>, std::greater<>> ready;
     for (std::size_t k = 0; k < count; ++k)
         if (waitingFor[k] == 0)
             ready.push(k);
@@ -388,15 +388,15 @@ JoinOrder orderItems(std::vector<FromItem>& items, std::vector<Conjunct>& kept)
 
 // (4) Write FROM: trees in the order of their first item, each tree in the join order; then
 // WHERE with the conjuncts kept.
-void writeFromAndWhere(SelectBlock& block, std::vector<FromItem>& items, const JoinOrder& join,
-                       std::vector<Conjunct> kept, const Node& whereWord, Context& ctx)
+void writeFromAndWhere(SelectBlock& block, PoolVector<FromItem>& items, const JoinOrder& join,
+                       PoolVector<Conjunct> kept, const Node& whereWord, Context& ctx)
 {
     Nodes& nodes = *block.nodes;
     // The join order regrouped by tree, trees in the order of their first item: a tree's first
     // item is the first of its items in the join order.
     const std::size_t none = items.size();
-    std::vector<std::size_t> firstOf(items.size(), none); // by tree root
-    std::vector<std::size_t> trees;
+    PoolVector<std::size_t> firstOf(items.size(), none); // by tree root
+    PoolVector<std::size_t> trees;
     for (std::size_t k : join.order) {
         if (firstOf[join.tree[k]] == none) {
             firstOf[join.tree[k]] = k;
@@ -404,17 +404,17 @@ void writeFromAndWhere(SelectBlock& block, std::vector<FromItem>& items, const J
         }
     }
     std::sort(trees.begin(), trees.end(), [&](std::size_t a, std::size_t b) { return firstOf[a] < firstOf[b]; });
-    std::vector<std::size_t> treeStart(items.size() + 1, 0); // by rank of the tree
-    std::vector<std::size_t> rankOf(items.size(), 0);          // by tree root
+    PoolVector<std::size_t> treeStart(items.size() + 1, 0); // by rank of the tree
+    PoolVector<std::size_t> rankOf(items.size(), 0);          // by tree root
     for (std::size_t r = 0; r < trees.size(); ++r)
         rankOf[trees[r]] = r;
     for (std::size_t k : join.order)
         ++treeStart[rankOf[join.tree[k]] + 1];
     for (std::size_t r = 0; r < trees.size(); ++r)
         treeStart[r + 1] += treeStart[r];
-    std::vector<std::size_t> grouped(items.size());
+    PoolVector<std::size_t> grouped(items.size());
     {
-        std::vector<std::size_t> next(treeStart.begin(), treeStart.end() - 1);
+        PoolVector<std::size_t> next(treeStart.begin(), treeStart.end() - 1);
         for (std::size_t k : join.order)
             grouped[next[rankOf[join.tree[k]]]++] = k;
     }
@@ -489,7 +489,7 @@ bool rewriteOuterJoins(SelectBlock& block, Context& ctx)
         unsupported("(+) in a query without FROM");
     FromItems from = readFromItems(nodes, block.from);
     const Node whereWord = nodes[block.whereKeyword];
-    std::vector<Conjunct> kept = readOuterConditions(nodes, block.where, from);
+    PoolVector<Conjunct> kept = readOuterConditions(nodes, block.where, from);
     const JoinOrder join = orderItems(from.items, kept);
     writeFromAndWhere(block, from.items, join, std::move(kept), whereWord, ctx);
     return true;

@@ -44,6 +44,8 @@ void rewritePseudoColumns(Nodes& nodes, Context& ctx)
 {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Node& n = nodes[i];
+        if (!(n.tok.marks & Mark::Pseudo))
+            continue;
         if (n.group) {
             rewritePseudoColumns(n.kids(), ctx);
             continue;

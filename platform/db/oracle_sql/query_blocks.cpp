@@ -27,9 +27,9 @@ bool isSetOperator(const Node& n)
 }
 
 // The start of every SELECT branch of the query that starts at `begin`.
-std::vector<std::size_t> branchStarts(Nodes& nodes, std::size_t begin)
+PoolVector<std::size_t> branchStarts(Nodes& nodes, std::size_t begin)
 {
-    std::vector<std::size_t> starts;
+    PoolVector<std::size_t> starts;
     std::size_t i = begin;
     if (i < nodes.size() && isWord(nodes[i], "WITH")) {
         while (i < nodes.size() && !isWord(nodes[i], "SELECT"))
@@ -157,12 +157,12 @@ SelectBlock parseBranch(Nodes& nodes, std::size_t start, bool inSetOperation)
     return b;
 }
 
-std::vector<Conjunct> splitConjuncts(Nodes& nodes, Range where)
+PoolVector<Conjunct> splitConjuncts(Nodes& nodes, Range where)
 {
     std::size_t ands = 0;
     for (std::size_t i = where.begin; i < where.end; ++i)
         ands += isWord(nodes[i], "AND") ? 1 : 0;
-    std::vector<Conjunct> out;
+    PoolVector<Conjunct> out;
     out.reserve(ands + 1);
     out.emplace_back();
     const auto at = [&](std::size_t i) { return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)); };
@@ -191,7 +191,7 @@ std::vector<Conjunct> splitConjuncts(Nodes& nodes, Range where)
     return out;
 }
 
-Nodes whereClause(std::vector<Conjunct> conjuncts, const Node& whereWord)
+Nodes whereClause(PoolVector<Conjunct> conjuncts, const Node& whereWord)
 {
     Nodes out;
     if (conjuncts.empty())
@@ -230,21 +230,21 @@ void processBranch(Nodes& nodes, std::size_t start, bool inSetOperation, Context
 
 void processQuery(Nodes& nodes, std::size_t begin, Context& ctx)
 {
-    const std::vector<std::size_t> starts = branchStarts(nodes, begin);
+    const PoolVector<std::size_t> starts = branchStarts(nodes, begin);
     if (starts.size() == 1)
         processBranch(nodes, starts.front(), false, ctx);
     if (starts.size() <= 1)
         return;
     // Each branch of a set operation in a list of its own, from the last to the first, so that
     // a rewrite costs the length of its branch and not that of the whole query.
-    std::vector<std::size_t> ends;
+    PoolVector<std::size_t> ends;
     for (std::size_t s : starts) {
         std::size_t end = s + 1;
         while (end < nodes.size() && !(isWord(nodes[end]) && isSetOperator(nodes[end])))
             ++end;
         ends.push_back(end);
     }
-    std::vector<Nodes> branches(starts.size());
+    PoolVector<Nodes> branches(starts.size());
     for (std::size_t k = starts.size(); k-- > 0;) {
         branches[k].assign(std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(starts[k])),
                            std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(ends[k])));
@@ -269,7 +269,7 @@ void processQuery(Nodes& nodes, std::size_t begin, Context& ctx)
 void rewriteQueryBlocks(Nodes& nodes, Context& ctx)
 {
     for (Node& n : nodes)
-        if (n.group)
+        if (n.group && (n.tok.marks & (Mark::Query | Mark::Change)))
             rewriteQueryBlocks(n.kids(), ctx);
     if (nodes.empty())
         return;

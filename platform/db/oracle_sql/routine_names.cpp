@@ -55,7 +55,7 @@ bool isNamePart(const Node& n)
 }
 
 // The identifier chain that starts at i: its parts and the index after it.
-std::size_t chainAt(const Nodes& nodes, std::size_t i, std::vector<std::size_t>& parts)
+std::size_t chainAt(const Nodes& nodes, std::size_t i, PoolVector<std::size_t>& parts)
 {
     parts.clear();
     if (i >= nodes.size() || !isNamePart(nodes[i]))
@@ -85,7 +85,7 @@ std::string functionName(const Token& routine)
 // the part still to read.
 void rewriteList(Nodes& nodes, Context& ctx)
 {
-    std::vector<std::size_t> parts;
+    PoolVector<std::size_t> parts;
     std::size_t out = 0;
     const auto keep = [&](std::size_t i) {
         if (out != i)
@@ -127,7 +127,7 @@ void rewriteRoutineNames(Nodes& nodes, Context& ctx) { rewriteList(nodes, ctx); 
 
 bool rewriteProcedureCall(Nodes& nodes, Context& ctx)
 {
-    std::vector<std::size_t> parts;
+    PoolVector<std::size_t> parts;
     const std::size_t end = chainAt(nodes, 0, parts);
     if (parts.empty() || parts.size() > 3)
         return false;

@@ -96,7 +96,7 @@ void rewriteRownum(SelectBlock& block, Context& ctx)
     if (block.hasGroupBy || block.hasOrderBy || block.hasHaving || aggregates(nodes, block.select))
         unsupported("ROWNUM in a query that groups, sorts, aggregates or removes duplicates");
 
-    std::vector<Conjunct> kept;
+    PoolVector<Conjunct> kept;
     Nodes limit;
     const Node whereWord = nodes[block.whereKeyword];
     for (Conjunct& c : splitConjuncts(nodes, block.where)) {

@@ -27,7 +27,7 @@ std::string_view Arena::keep(std::string_view text)
         // Blocks double up to 64 kB; a text longer than that gets a block of its own.
         const std::size_t size = std::max(text.size(), m_nextBlock);
         m_nextBlock = std::min<std::size_t>(m_nextBlock * 2, 64 * 1024);
-        m_blocks.push_back(std::make_unique<char[]>(size));
+        m_blocks.emplace_back(new char[size]);
         m_free = m_blocks.back().get();
         m_left = size;
     }
@@ -40,161 +40,106 @@ std::string_view Arena::keep(std::string_view text)
 
 namespace {
 
-bool isNameToken(const Token& t) { return t.kind == Token::Kind::Word || t.kind == Token::Kind::QuotedIdent; }
+thread_local NodePool* currentPool = nullptr;
+// Blocks of the thread's last translations, kept for the next ones: a translation then takes
+// nothing from the heap, and touches no page the system has to supply.
+thread_local std::vector<std::unique_ptr<char[]>> spareBlocks;
+constexpr std::size_t kMostSpareBlocks = 8;
 
-// The words that call for a rewrite, by length and spelling.
-void noteWord(std::string_view w, bool afterOpen, Triggers& triggers)
+} // namespace
+
+NodePool::NodePool()
+    : m_outer(currentPool)
 {
-    switch (w.size()) {
-    case 3:
-        triggers.nullFunctions = triggers.nullFunctions || equalsIgnoreCase(w, "NVL");
-        break;
-    case 4:
-        triggers.like = triggers.like || equalsIgnoreCase(w, "LIKE");
-        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "USER");
-        triggers.subqueries = triggers.subqueries || (afterOpen && equalsIgnoreCase(w, "WITH"));
-        break;
-    case 5:
-        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "ROWID");
-        triggers.setsAndTrees = triggers.setsAndTrees || equalsIgnoreCase(w, "MINUS") || equalsIgnoreCase(w, "START");
-        break;
-    case 6:
-        triggers.nullFunctions = triggers.nullFunctions || equalsIgnoreCase(w, "DECODE");
-        triggers.rownum = triggers.rownum || equalsIgnoreCase(w, "ROWNUM");
-        triggers.subqueries = triggers.subqueries || (afterOpen && equalsIgnoreCase(w, "SELECT"));
-        break;
-    case 7:
-        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "SYSDATE");
-        triggers.sequences = triggers.sequences || equalsIgnoreCase(w, "NEXTVAL") || equalsIgnoreCase(w, "CURRVAL");
-        triggers.setsAndTrees = triggers.setsAndTrees || equalsIgnoreCase(w, "CONNECT");
-        break;
-    case 12:
-        triggers.pseudoColumns = triggers.pseudoColumns || equalsIgnoreCase(w, "SYSTIMESTAMP");
-        break;
-    default:
-        break;
-    }
+    currentPool = this;
 }
 
-// Nests tokens as they come. The nodes of every list still open wait in one vector, one list
-// after the other; a group that closes takes its nodes into a list of exactly their number, so
-// no list grows by doubling. What is left at the end is the statement's own list.
-// A structural error is kept until the whole text was read, so that an error of the tokenizer
-// further on is the one reported, as when the text was read first.
-class TreeBuilder {
-public:
-    explicit TreeBuilder(std::size_t mostPending) { m_pending.reserve(mostPending); }
-
-    void add(const Token& t)
-    {
-        if (!m_error.empty())
-            return;
-        if (t.kind == Token::Kind::LParen) {
-            // The rewrites recurse once per level; no statement of ours nests anywhere near this.
-            if (m_opens.size() >= 200) {
-                m_error = "parentheses nested more than 200 deep";
-                return;
-            }
-            m_opens.push_back({t, m_pending.size()});
-        } else if (t.kind == Token::Kind::RParen) {
-            if (m_opens.empty()) {
-                m_error = "unbalanced ')'";
-                return;
-            }
-            const Open open = m_opens.back();
-            m_opens.pop_back();
-            Node g;
-            g.tok = open.token;
-            g.group = std::make_unique<Group>();
-            g.group->closeLead = t.lead;
-            g.group->close = t.text;
-            const auto first = m_pending.begin() + static_cast<std::ptrdiff_t>(open.firstKid);
-            g.group->kids.assign(std::make_move_iterator(first), std::make_move_iterator(m_pending.end()));
-            m_pending.erase(first, m_pending.end());
-            m_pending.push_back(std::move(g));
-        } else {
-            Node& leafNode = m_pending.emplace_back();
-            leafNode.tok = t;
-        }
-    }
-
-    Nodes finish()
-    {
-        if (!m_error.empty())
-            unsupported(m_error);
-        if (!m_opens.empty())
-            unsupported("unbalanced '('");
-        // Room reserved for the groups' contents is not kept when it is much more than the
-        // statement's own list (moving the list costs more than the room for a short text).
-        if (m_pending.capacity() > 2 * m_pending.size() + 256)
-            m_pending.shrink_to_fit();
-        return std::move(m_pending);
-    }
-
-private:
-    struct Open {
-        Token token;
-        std::size_t firstKid;
-    };
-    Nodes m_pending;
-    std::vector<Open> m_opens; // innermost last
-    std::string_view m_error;
-};
-
-// How many nodes wait at most at once while a text is nested (the open lists together). A long
-// text is counted, so that its nodes are allocated once and never moved by a growing list; a
-// short one is guessed, which is cheaper.
-std::size_t mostPending(std::string_view sql)
+NodePool::~NodePool()
 {
-    if (sql.size() < 64 * 1024)
-        return sql.size() / 6 + 16;
-    Lexer counter(sql);
-    std::vector<std::size_t> opened; // what was pending at each open "("
-    std::size_t pending = 0;
-    std::size_t most = 0;
-    do {
-        const Token t = counter.next();
-        if (t.kind == Token::Kind::LParen) {
-            opened.push_back(pending);
-        } else if (t.kind == Token::Kind::RParen && !opened.empty()) {
-            pending = opened.back() + 1;
-            opened.pop_back();
+    currentPool = m_outer;
+    for (auto& [block, size] : m_blocks)
+        if (size == kBlockSize && spareBlocks.size() < kMostSpareBlocks)
+            spareBlocks.push_back(std::move(block));
+}
+
+NodePool* NodePool::current() noexcept { return currentPool; }
+
+int NodePool::sizeClass(std::size_t bytes) noexcept
+{
+    // Blocks of 16 bytes and up, by powers of two.
+    return bytes <= 16 ? 4 : 64 - __builtin_clzll(bytes - 1);
+}
+
+void* NodePool::allocate(std::size_t bytes)
+{
+    const int c = sizeClass(bytes);
+    if (c >= kClasses)
+        throw std::bad_alloc();
+    if (FreeBlock* block = m_free[c]) {
+        m_free[c] = block->next;
+        return block;
+    }
+    return fresh(std::size_t{1} << c);
+}
+
+void NodePool::deallocate(void* p, std::size_t bytes) noexcept
+{
+    const int c = sizeClass(bytes);
+    auto* block = static_cast<FreeBlock*>(p);
+    block->next = m_free[c];
+    m_free[c] = block;
+}
+
+void* NodePool::fresh(std::size_t bytes)
+{
+    if (bytes > kBlockSize) {
+        // A list longer than a block has one of its own; what is left of the current one stays.
+        m_blocks.emplace_back(new char[bytes], bytes); // not cleared: written before it is read
+        return m_blocks.back().first.get();
+    }
+    if (bytes > m_left) {
+        if (spareBlocks.empty()) {
+            m_blocks.emplace_back(new char[kBlockSize], kBlockSize);
         } else {
-            ++pending;
+            m_blocks.emplace_back(std::move(spareBlocks.back()), kBlockSize);
+            spareBlocks.pop_back();
         }
-        most = std::max(most, pending);
-    } while (!counter.done());
-    return most;
+        m_at = m_blocks.back().first.get();
+        m_left = kBlockSize;
+    }
+    void* p = m_at;
+    m_at += bytes;
+    m_left -= bytes;
+    return p;
+}
+
+void GroupDelete::operator()(Group* g) const noexcept
+{
+    // A group of a pool holds nothing but memory of that pool (its lists, and the groups inside
+    // it): the pool takes all of it back at once when the translation ends, so the tree is not
+    // walked to give it back piece by piece.
+    if (g->pool)
+        return;
+    g->~Group();
+    ::operator delete(g);
+}
+
+namespace {
+
+template <class... Args>
+GroupPtr makeGroupFrom(Args&&... args)
+{
+    NodePool* const pool = NodePool::current();
+    void* memory = pool ? pool->allocate(sizeof(Group)) : ::operator new(sizeof(Group));
+    Group* g = new (memory) Group(std::forward<Args>(args)...);
+    g->pool = pool;
+    return GroupPtr(g);
 }
 
 } // namespace
 
-Nodes parse(std::string_view sql, Triggers& triggers)
-{
-    TreeBuilder tree(mostPending(sql));
-    Lexer lexer(sql);
-    Token::Kind previous = Token::Kind::Raw;
-    std::size_t chain = 0;       // name parts of the chain a.b.c that the last token ended
-    std::size_t chainAtDot = 0;  // the same, when the last token is the dot after it
-    do {
-        const Token t = lexer.next();
-        if (t.kind == Token::Kind::Word)
-            noteWord(t.text, previous == Token::Kind::LParen, triggers);
-        else if (t.kind == Token::Kind::OuterJoin)
-            triggers.outerJoins = true;
-        if (isNameToken(t)) {
-            chain = previous == Token::Kind::Dot && chainAtDot > 0 ? chainAtDot + 1 : 1;
-            chainAtDot = 0;
-            triggers.longNames = triggers.longNames || chain >= 3;
-        } else {
-            chainAtDot = t.kind == Token::Kind::Dot ? chain : 0;
-            chain = 0;
-        }
-        previous = t.kind;
-        tree.add(t);
-    } while (!lexer.done());
-    return tree.finish();
-}
+GroupPtr makeGroup() { return makeGroupFrom(); }
+GroupPtr makeGroup(const Group& copy) { return makeGroupFrom(copy); }
 
 void replaceRange(Nodes& nodes, std::size_t begin, std::size_t end, Nodes replacement)
 {
@@ -290,11 +235,21 @@ bool isSubquery(const Node& n)
     return first.group && isSubquery(first); // ((SELECT ...) UNION (SELECT ...))
 }
 
+std::uint16_t marksOf(const Nodes& nodes)
+{
+    std::uint16_t marks = 0;
+    for (const Node& n : nodes)
+        marks |= n.tok.marks;
+    return marks;
+}
+
 Node leaf(Token::Kind kind, std::string_view text, std::string_view lead)
 {
     Node n;
     n.tok.kind = kind;
     n.tok.text = text;
+    if (kind == Token::Kind::Word)
+        n.tok.marks = wordMarks(text);
     setLead(n, lead);
     return n;
 }
@@ -304,8 +259,9 @@ Node group(Nodes kids, std::string_view lead)
     Node g;
     g.tok.kind = Token::Kind::LParen;
     g.tok.text = "(";
+    g.tok.marks = marksOf(kids);
     setLead(g, lead);
-    g.group = std::make_unique<Group>();
+    g.group = makeGroup();
     g.group->kids = std::move(kids);
     return g;
 }
@@ -318,12 +274,12 @@ void setLead(Node& n, std::string_view lead)
     n.tok.leadComment = lead.size() >= 2 && lead.find("/*") != std::string_view::npos;
 }
 
-std::vector<Nodes> splitByComma(Nodes&& nodes)
+PoolVector<Nodes> splitByComma(Nodes&& nodes)
 {
     std::size_t commas = 0;
     for (const Node& n : nodes)
         commas += isKind(n, Token::Kind::Comma) ? 1 : 0;
-    std::vector<Nodes> parts;
+    PoolVector<Nodes> parts;
     parts.reserve(commas + 1);
     const auto at = [&](std::size_t i) { return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)); };
     std::size_t begin = 0;
@@ -337,7 +293,7 @@ std::vector<Nodes> splitByComma(Nodes&& nodes)
     return parts;
 }
 
-Nodes joinWithCommas(std::vector<Nodes> parts)
+Nodes joinWithCommas(PoolVector<Nodes> parts)
 {
     std::size_t size = parts.empty() ? 0 : parts.size() - 1;
     for (const Nodes& part : parts)
@@ -356,6 +312,9 @@ bool containsKind(const Nodes& nodes, Token::Kind kind)
 {
     for (const Node& n : nodes) {
         if (n.group) {
+            // A group without the mark holds no (+), however deep.
+            if (kind == Token::Kind::OuterJoin && !(n.tok.marks & Mark::OuterJoin))
+                continue;
             if (!isSubquery(n) && containsKind(n.kids(), kind))
                 return true;
         } else if (n.tok.kind == kind) {
@@ -400,6 +359,17 @@ public:
         flush();
         m_spanBegin = s.data();
         m_spanEnd = s.data() + s.size();
+    }
+    // A token as the text has it: its lead and its text follow each other, and most often
+    // follow what was written last.
+    [[gnu::always_inline]] void copyToken(std::string_view lead, std::string_view text)
+    {
+        if (lead.data() == m_spanEnd && m_spanEnd && text.data() == m_spanEnd + lead.size()) {
+            m_spanEnd = text.data() + text.size();
+            return;
+        }
+        copy(lead);
+        copy(text);
     }
     [[gnu::always_inline]] void put(std::string_view s)
     {
@@ -451,29 +421,41 @@ private:
 // PostgreSQL nests /* */ comments, Oracle does not: an inner "/*" must not open a second level.
 void writeLead(Writer& out, std::string_view lead)
 {
-    if (lead.size() < 2 || lead.find("/*") == std::string_view::npos) {
+    constexpr std::size_t npos = std::string_view::npos;
+    if (lead.size() < 2 || lead.find("/*") == npos) {
         out.copy(lead);
         return;
     }
     std::size_t i = 0;
     while (i < lead.size()) {
-        if (lead.compare(i, 2, "/*") == 0) {
+        // Up to the next comment, as it stands.
+        std::size_t next = i;
+        while (next + 1 < lead.size()
+               && !((lead[next] == '/' && lead[next + 1] == '*') || (lead[next] == '-' && lead[next + 1] == '-')))
+            ++next;
+        if (next + 1 >= lead.size()) {
+            out.copy(lead.substr(i));
+            return;
+        }
+        out.copy(lead.substr(i, next - i));
+        i = next;
+        if (lead[i] == '/') {
             const std::size_t end = lead.find("*/", i + 2);
-            const std::size_t stop = end == std::string_view::npos ? lead.size() : end + 2;
-            out.put("/*");
-            for (std::size_t k = i + 2; k < stop; ++k) {
-                out.put(lead[k]);
-                if (lead[k] == '/' && k + 1 < stop - 2 && lead[k + 1] == '*')
-                    out.put(' ');
+            const std::size_t stop = end == npos ? lead.size() : end + 2;
+            // A blank between the two characters of every "/*" inside it.
+            std::size_t from = i;
+            for (std::size_t q = lead.find("/*", i + 2); q != npos && q + 3 < stop; q = lead.find("/*", q + 1)) {
+                out.copy(lead.substr(from, q + 1 - from));
+                out.put(' ');
+                from = q + 1;
             }
-            i = stop;
-        } else if (lead.compare(i, 2, "--") == 0) {
-            const std::size_t end = lead.find('\n', i);
-            const std::size_t stop = end == std::string_view::npos ? lead.size() : end;
-            out.put(lead.substr(i, stop - i));
+            out.copy(lead.substr(from, stop - from));
             i = stop;
         } else {
-            out.put(lead[i++]);
+            const std::size_t end = lead.find('\n', i);
+            const std::size_t stop = end == npos ? lead.size() : end;
+            out.copy(lead.substr(i, stop - i));
+            i = stop;
         }
     }
 }
@@ -521,7 +503,13 @@ void writeToken(const Token& t, Writer& out, std::vector<std::string>& params)
 void writeNodes(const Nodes& nodes, Writer& out, std::vector<std::string>& params)
 {
     for (const Node& n : nodes) {
-        writeToken(n.tok, out, params);
+        const Token& t = n.tok;
+        const bool asWritten = !t.leadComment && t.kind != Token::Kind::Bind && t.kind != Token::Kind::QuotedIdent
+                               && t.kind != Token::Kind::OuterJoin;
+        if (asWritten)
+            out.copyToken(t.lead, t.text);
+        else
+            writeToken(t, out, params);
         if (n.group) {
             writeNodes(n.kids(), out, params);
             writeLead(out, n.group->closeLead);

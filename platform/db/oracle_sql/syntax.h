@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace mavren::sql::detail {
@@ -36,20 +38,122 @@ struct Token {
     };
     Kind kind = Kind::Raw;
     bool leadComment = false; // the lead holds a /* */ comment (written with care, see emit)
+    // The words and marks that some rewrite looks for (Mark), in this token; for a group, in
+    // anything inside it. A rewrite skips what holds none of its own: most of a statement.
+    std::uint16_t marks = 0;
     std::string_view text;
     std::string_view lead; // blanks and comments in front of the token
 };
 
+namespace Mark {
+constexpr std::uint16_t Like = 1 << 0;         // LIKE
+constexpr std::uint16_t Pseudo = 1 << 1;       // SYSDATE, USER, ROWID, SYSTIMESTAMP
+constexpr std::uint16_t NullFunction = 1 << 2; // DECODE, NVL
+constexpr std::uint16_t Rownum = 1 << 3;       // ROWNUM
+constexpr std::uint16_t Sequence = 1 << 4;     // NEXTVAL, CURRVAL
+constexpr std::uint16_t SetOrTree = 1 << 5;    // MINUS, START, CONNECT
+constexpr std::uint16_t Query = 1 << 6;        // SELECT, WITH
+constexpr std::uint16_t Change = 1 << 7;       // INSERT, UPDATE, DELETE
+constexpr std::uint16_t OuterJoin = 1 << 8;    // (+)
+} // namespace Mark
+
+
+// The memory of one translation's tree. A statement becomes hundreds of small lists that the
+// rewrites cut, join and regrow; taken from the general heap they cost more than the rewrites
+// themselves. The pool hands out pieces by powers of two from blocks of its own and takes freed
+// ones back for the next request of their size, so a translation costs a few allocations of the
+// heap however it reshapes its tree, and none when the thread's blocks of earlier translations
+// are at hand.
+// While a pool lives, the lists and groups made on its thread come from it; the tree must not
+// outlive it (the translator keeps both in one function).
+class NodePool {
+public:
+    NodePool();
+    ~NodePool();
+    NodePool(const NodePool&) = delete;
+    NodePool& operator=(const NodePool&) = delete;
+
+    void* allocate(std::size_t bytes);
+    void deallocate(void* p, std::size_t bytes) noexcept;
+    // The pool of this thread's translation; nullptr outside one (the heap serves then).
+    static NodePool* current() noexcept;
+
+private:
+    static constexpr int kClasses = 48;
+    static constexpr std::size_t kBlockSize = 32 * 1024;
+    static int sizeClass(std::size_t bytes) noexcept;
+    void* fresh(std::size_t bytes);
+
+    struct FreeBlock {
+        FreeBlock* next;
+    };
+    FreeBlock* m_free[kClasses] = {};
+    std::vector<std::pair<std::unique_ptr<char[]>, std::size_t>> m_blocks;
+    char* m_at = nullptr;
+    std::size_t m_left = 0;
+    NodePool* m_outer;
+};
+
+template <class T>
+class PoolAllocator {
+public:
+    using value_type = T;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+
+    PoolAllocator() noexcept
+        : m_pool(NodePool::current())
+    {
+    }
+    template <class U>
+    PoolAllocator(const PoolAllocator<U>& other) noexcept
+        : m_pool(other.pool())
+    {
+    }
+    T* allocate(std::size_t n)
+    {
+        const std::size_t bytes = n * sizeof(T);
+        return static_cast<T*>(m_pool ? m_pool->allocate(bytes) : ::operator new(bytes));
+    }
+    void deallocate(T* p, std::size_t n) noexcept
+    {
+        if (m_pool)
+            m_pool->deallocate(p, n * sizeof(T));
+        else
+            ::operator delete(p);
+    }
+    NodePool* pool() const noexcept { return m_pool; }
+    template <class U>
+    bool operator==(const PoolAllocator<U>& other) const noexcept
+    {
+        return m_pool == other.pool();
+    }
+
+private:
+    NodePool* m_pool;
+};
+
+template <class T>
+using PoolVector = std::vector<T, PoolAllocator<T>>;
+
 struct Node;
-using Nodes = std::vector<Node>;
+using Nodes = PoolVector<Node>;
 struct Group;
+struct GroupDelete {
+    void operator()(Group* g) const noexcept;
+};
+using GroupPtr = std::unique_ptr<Group, GroupDelete>;
+GroupPtr makeGroup();
+GroupPtr makeGroup(const Group& copy);
 
 // A leaf token, or a parenthesised group: `tok` is then its "(" and `group` holds what stands
 // between it and its ")". Groups sit behind a pointer so that a node stays small: a statement
 // is mostly leaves, and every rewrite walks them.
 struct Node {
     Token tok;
-    std::unique_ptr<Group> group; // set for a group only
+    GroupPtr group; // set for a group only
 
     Node() = default;
     Node(const Node& other);
@@ -67,18 +171,19 @@ struct Group {
     Nodes kids;
     std::string_view closeLead; // the lead of the ")"
     std::string_view close = ")"; // the ")" itself (in the Oracle text for the groups read from it)
+    NodePool* pool = nullptr;     // where it was taken from (none: the heap)
 };
 
 inline Node::Node(const Node& other)
     : tok(other.tok)
-    , group(other.group ? std::make_unique<Group>(*other.group) : nullptr)
+    , group(other.group ? makeGroup(*other.group) : nullptr)
 {
 }
 inline Node& Node::operator=(const Node& other)
 {
     if (this != &other) {
         tok = other.tok;
-        group = other.group ? std::make_unique<Group>(*other.group) : nullptr;
+        group = other.group ? makeGroup(*other.group) : nullptr;
     }
     return *this;
 }
@@ -109,6 +214,8 @@ class Lexer {
 public:
     explicit Lexer(std::string_view sql);
     Token next();
+    // The same, into a token made with no contents (the tree's own node, so it is not copied).
+    void read(Token& t);
     bool done() const { return m_done; }
 
 private:
@@ -163,6 +270,40 @@ inline bool equalsIgnoreCase(std::string_view a, std::string_view b)
     }
     return true;
 }
+// The marks of a word, by its spelling in any case: by length first, as most words are none.
+[[gnu::always_inline]] inline std::uint16_t wordMarks(std::string_view w)
+{
+    switch (w.size()) {
+    case 3:
+        return equalsIgnoreCase(w, "NVL") ? Mark::NullFunction : 0;
+    case 4:
+        return equalsIgnoreCase(w, "LIKE")   ? Mark::Like
+               : equalsIgnoreCase(w, "USER") ? Mark::Pseudo
+               : equalsIgnoreCase(w, "WITH") ? Mark::Query
+                                             : 0;
+    case 5:
+        return equalsIgnoreCase(w, "ROWID")                                    ? Mark::Pseudo
+               : equalsIgnoreCase(w, "MINUS") || equalsIgnoreCase(w, "START") ? Mark::SetOrTree
+                                                                               : 0;
+    case 6:
+        return equalsIgnoreCase(w, "DECODE")   ? Mark::NullFunction
+               : equalsIgnoreCase(w, "ROWNUM") ? Mark::Rownum
+               : equalsIgnoreCase(w, "SELECT") ? Mark::Query
+               : equalsIgnoreCase(w, "INSERT") || equalsIgnoreCase(w, "UPDATE") || equalsIgnoreCase(w, "DELETE")
+                   ? Mark::Change
+                   : 0;
+    case 7:
+        return equalsIgnoreCase(w, "SYSDATE")                                     ? Mark::Pseudo
+               : equalsIgnoreCase(w, "NEXTVAL") || equalsIgnoreCase(w, "CURRVAL") ? Mark::Sequence
+               : equalsIgnoreCase(w, "CONNECT")                                   ? Mark::SetOrTree
+                                                                                  : 0;
+    case 12:
+        return equalsIgnoreCase(w, "SYSTIMESTAMP") ? Mark::Pseudo : 0;
+    default:
+        return 0;
+    }
+}
+
 inline bool isWord(const Node& n, std::string_view upperKeyword)
 {
     return !n.group && n.tok.kind == Token::Kind::Word && n.tok.text.size() == upperKeyword.size()
@@ -180,14 +321,16 @@ std::string identifierName(const Token& t);
 bool isSubquery(const Node& n);
 Node leaf(Token::Kind kind, std::string_view text, std::string_view lead = " ");
 Node group(Nodes kids, std::string_view lead = " ");
+// What the nodes hold together (a group's marks).
+std::uint16_t marksOf(const Nodes& nodes);
 // The first token that a node writes (the lead of the node is that token's lead).
 std::string_view leadOf(const Node& n);
 void setLead(Node& n, std::string_view lead);
 // Puts `replacement` in the place of nodes [begin, end), moving what follows at most once.
 void replaceRange(Nodes& nodes, std::size_t begin, std::size_t end, Nodes replacement);
 // Splits a node range at top-level commas.
-std::vector<Nodes> splitByComma(Nodes&& nodes);
-Nodes joinWithCommas(std::vector<Nodes> parts);
+PoolVector<Nodes> splitByComma(Nodes&& nodes);
+Nodes joinWithCommas(PoolVector<Nodes> parts);
 
 // ---- one statement as the rewrites see it -------------------------------------------------
 struct Statement {
@@ -209,7 +352,7 @@ void emit(const Nodes& nodes, TranslatedStatement& out, std::size_t sizeHint);
 
 // ---- the rewrites (one file each) ---------------------------------------------------------
 // blocks.cpp: statement boundaries; BEGIN ... END; blocks into their statements.
-std::vector<Statement> splitStatements(Nodes nodes, Context& ctx);
+PoolVector<Statement> splitStatements(Nodes nodes, Context& ctx);
 // set_role.cpp: SET ROLE ... IDENTIFIED BY; returns false when the statement is something else.
 bool rewriteSetRole(Statement& st, Context& ctx);
 // routine_names.cpp: schema.package.routine and parameterless calls.
@@ -259,9 +402,9 @@ struct Conjunct {
     bool hasAnd = false;
 };
 // Moves the nodes of the range out (the caller writes the WHERE back).
-std::vector<Conjunct> splitConjuncts(Nodes& nodes, Range where);
+PoolVector<Conjunct> splitConjuncts(Nodes& nodes, Range where);
 // Writes conjuncts back as "WHERE c1 AND c2 ..."; nothing when there are none.
-Nodes whereClause(std::vector<Conjunct> conjuncts, const Node& whereWord);
+Nodes whereClause(PoolVector<Conjunct> conjuncts, const Node& whereWord);
 
 // derived_alias.cpp
 // Each returns whether it changed the list (the block must then be read again).

@@ -17,12 +17,14 @@
 #include "platform/db/oracle_sql/translator.h"
 
 #include "platform/db/oracle_sql/syntax.h"
+#include "platform/db/oracle_sql/text_hash.h"
 
 #include <algorithm>
 #include <cstring>
 #include <list>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 namespace mavren::sql {
@@ -53,8 +55,14 @@ TranslatedStatement translateStatement(detail::Statement& st, detail::Context& c
         if (triggers.queryBlocks())
             rewriteQueryBlocks(st.nodes, ctx);
     }
+    // Blanks in front of the statement mean nothing to the server: the first lead loses them
+    // before the text is written (else the whole text would move), whatever is left after.
+    if (!st.nodes.empty()) {
+        const std::string_view lead = leadOf(st.nodes.front());
+        const std::size_t blanks = lead.find_first_not_of(" \t\r\n");
+        st.nodes.front().tok.lead = lead.substr(blanks == std::string_view::npos ? lead.size() : blanks);
+    }
     emit(st.nodes, out, sizeHint);
-    // Blanks in front of the statement mean nothing to the server.
     const std::size_t first = out.text.find_first_not_of(" \t\r\n");
     if (first != 0)
         out.text.erase(0, first == std::string::npos ? out.text.size() : first);
@@ -63,51 +71,9 @@ TranslatedStatement translateStatement(detail::Statement& st, detail::Context& c
     return out;
 }
 
-// A fast hash for long texts: three lanes, each folding 16 bytes at a time through one
-// 64 x 64 -> 128-bit product (its halves xored), then a mix. std::hash walks a multi-kilobyte
-// statement byte by byte, which alone would take longer than the whole cached look-up may.
-// Every byte of the keys is one that UTF-8 never uses, so that no text's bytes cancel a key out.
 struct TextHash {
     using is_transparent = void;
-    static constexpr std::uint64_t key1 = 0xfdf9f7f5fbfffef6ULL;
-    static constexpr std::uint64_t key2 = 0xf6fef5fcf8fafdf7ULL;
-    static constexpr std::uint64_t key3 = 0xfaf5fdfef7f9fcfbULL;
-    static std::uint64_t fold(std::uint64_t a, std::uint64_t b)
-    {
-        __extension__ using Wide = unsigned __int128; // GCC's and Clang's, on every 64-bit target
-        const Wide product = static_cast<Wide>(a) * b;
-        return static_cast<std::uint64_t>(product) ^ static_cast<std::uint64_t>(product >> 64);
-    }
-    static std::uint64_t load(const char* p)
-    {
-        std::uint64_t v;
-        std::memcpy(&v, p, sizeof v);
-        return v;
-    }
-    std::size_t operator()(std::string_view s) const
-    {
-        const char* p = s.data();
-        std::size_t n = s.size();
-        std::uint64_t a = key1 ^ s.size(), b = key2, c = key3;
-        while (n >= 48) {
-            a = fold(load(p) ^ key1, load(p + 8) ^ a);
-            b = fold(load(p + 16) ^ key2, load(p + 24) ^ b);
-            c = fold(load(p + 32) ^ key3, load(p + 40) ^ c);
-            p += 48;
-            n -= 48;
-        }
-        a ^= b ^ c;
-        while (n >= 16) {
-            a = fold(load(p) ^ key1, load(p + 8) ^ a);
-            p += 16;
-            n -= 16;
-        }
-        std::uint64_t first = 0, second = 0;
-        std::memcpy(&first, p, std::min<std::size_t>(n, 8));
-        if (n > 8)
-            std::memcpy(&second, p + 8, n - 8);
-        return static_cast<std::size_t>(fold(first ^ key2, second ^ a ^ key3) ^ s.size());
-    }
+    std::size_t operator()(std::string_view s) const { return detail::hashText(s); }
 };
 
 struct TextEqual {
@@ -228,8 +194,15 @@ private:
 Translation translateUncached(std::string_view oracleSql)
 {
     using namespace detail;
+    // The pool pays off for texts of some kilobytes, the library's own statements; the lists of
+    // a text of megabytes are big blocks that the heap gives back to the system as soon as a
+    // rewrite lets go of them.
+    constexpr std::size_t mostPooledText = 64 * 1024;
+    std::optional<NodePool> pool;
+    if (oracleSql.size() <= mostPooledText)
+        pool.emplace();
     Context ctx;
-    std::vector<Statement> statements = splitStatements(parse(oracleSql, ctx.triggers), ctx);
+    PoolVector<Statement> statements = splitStatements(parse(oracleSql, ctx.triggers), ctx);
     // One statement is about as long as its text; the parts of a block share it.
     const std::size_t sizeHint = statements.size() == 1 ? oracleSql.size() + oracleSql.size() / 8 + 64 : 0;
     Translation t;
