@@ -187,8 +187,8 @@ constexpr const char* kUndoFirstRead = "ROLLBACK TO SAVEPOINT mavren_reads; RELE
 
 // At most this many statement savepoints stay open before they are released together. Each
 // level costs the server a little memory, and another session that looks up one of these
-// subtransactions in pg_subtrans walks up one parent per level; 8 already saves nearly all
-// the releases.
+// subtransactions in pg_subtrans (once the writer has more than 64) walks up one parent per
+// level: eight saves nearly all the releases, sixteen made such lookups twice as slow.
 constexpr int kMaxOpenSavepoints = 8;
 
 // The first word of a statement's text, upper-cased.
