@@ -171,11 +171,19 @@ void TF_Familia_Detalhe::buildGeral()
 
 void TF_Familia_Detalhe::buildInformacoesIniciais()
 {
-    mavren::db::DataSource* ds = m_list->DS_Familia;
     tabInformacoesIniciais = new QWidget(PageControl1);
     tabInformacoesIniciais->setObjectName(QStringLiteral("tabInformacoesIniciais"));
     auto* box = new QVBoxLayout(tabInformacoesIniciais);
+    buildDadosBasicos(box);
+    buildDadosProduto(box);
+    box->addStretch(1);
+    PageControl1->addTab(tabInformacoesIniciais, QStringLiteral("Informações Iniciais"));
+    connectLookups();
+}
 
+void TF_Familia_Detalhe::buildDadosBasicos(QBoxLayout* box)
+{
+    mavren::db::DataSource* ds = m_list->DS_Familia;
     GroupDadosBasicos = new QGroupBox(QStringLiteral("Dados Básicos"), tabInformacoesIniciais);
     GroupDadosBasicos->setObjectName(QStringLiteral("GroupDadosBasicos"));
     new QFormLayout(GroupDadosBasicos);
@@ -217,12 +225,16 @@ void TF_Familia_Detalhe::buildInformacoesIniciais()
     DBCheckBoxAplicacaoDireta->setValueChecked(QStringLiteral("1"));
     DBCheckBoxAplicacaoDireta->setValueUnchecked(QStringLiteral("0"));
     formOf(g)->addRow(QString(), DBCheckBoxAplicacaoDireta);
+}
 
+void TF_Familia_Detalhe::buildDadosProduto(QBoxLayout* box)
+{
+    mavren::db::DataSource* ds = m_list->DS_Familia;
     GroupDadosProduto = new QGroupBox(QStringLiteral("Dados Básicos para Produto"), tabInformacoesIniciais);
     GroupDadosProduto->setObjectName(QStringLiteral("GroupDadosProduto"));
     new QFormLayout(GroupDadosProduto);
     box->addWidget(GroupDadosProduto);
-    g = GroupDadosProduto;
+    QWidget* g = GroupDadosProduto;
     edtLinha = codeRow(g, QStringLiteral("Linha"), QStringLiteral("edtLinha"), QStringLiteral("CODIGO_LINHA"), ds,
                        QStringLiteral("b_Linha"), &b_Linha, QStringLiteral("DESCRICAO_LINHA"));
     edtGrupoICMS = codeRow(g, QStringLiteral("Grupo ICMS"), QStringLiteral("edtGrupoICMS"),
@@ -231,9 +243,10 @@ void TF_Familia_Detalhe::buildInformacoesIniciais()
     edtEspecieVolume = codeRow(g, QStringLiteral("Espécie Volume"), QStringLiteral("edtEspecieVolume"),
                                QStringLiteral("ESPECIE_VOLUME"), ds);
     edtEspecieVolume->setMaximumWidth(200);
-    box->addStretch(1);
-    PageControl1->addTab(tabInformacoesIniciais, QStringLiteral("Informações Iniciais"));
+}
 
+void TF_Familia_Detalhe::connectLookups()
+{
     const auto bind = [this](QToolButton* button, void (TF_Familia_Detalhe::*click)()) {
         connect(button, &QToolButton::clicked, this, guarded(this, [this, click] { (this->*click)(); }));
     };

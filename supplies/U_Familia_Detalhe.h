@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class QBoxLayout;
 class QGroupBox;
 class QTabWidget;
 class QToolButton;
@@ -107,6 +108,11 @@ private:
     void buildHeader(QWidget* area);
     void buildGeral();
     void buildInformacoesIniciais();
+    // The groups of "Informações Iniciais", each added to the tab's `box`.
+    void buildDadosBasicos(QBoxLayout* box);
+    void buildDadosProduto(QBoxLayout* box);
+    // The search buttons' clicks and the code fields' exits.
+    void connectLookups();
     mavren::db::Query& familia() const;
     // Focuses `edit` and opens the search on `sql`; a chosen code goes into `column` and the
     // edit's exit runs.

@@ -77,7 +77,11 @@ TF_SuprimentosDetalhe::TF_SuprimentosDetalhe(TF_Suprimentos* list, QWidget* pare
     buildGeral();
     buildEstoque();
     buildCompra();
-    buildOtherPages();
+    buildObservacao();
+    buildFaturamento();
+    buildFiscal();
+    buildHistorico();
+    buildBloqueio();
     Produto = new SalesProduct(this, TabSheet7);
     instalaHandlersFilhos();
     buildRowMenus();
@@ -269,7 +273,29 @@ void TF_SuprimentosDetalhe::buildGeral()
     right->layout()->setContentsMargins(0, 0, 0, 0);
     topBox->addWidget(right, 1);
 
-    PanelIdentificacao = addPanel(left, "PanelIdentificacao");
+    mavren::ui::DataRadioGroup* xyz = buildIdentificationPanel(left);
+    buildFiscalPanel(left);
+    buildBarcodePanel(left);
+    static_cast<QBoxLayout*>(left->layout())->addStretch(1);
+    mavren::ui::DataMemo* memo = buildUnitsAndNotes(right);
+
+    if (m_list) {
+        xyz->setDataSource(m_list->DS_Material);
+        DBCheckBoxAplicacaoDireta->setDataSource(m_list->DS_Material);
+        DBCheckBoxDestacaIpi->setDataSource(m_list->DS_Material);
+        cxRgTipoCodigoBarra->setDataSource(m_list->DS_Material);
+        memo->setDataSource(m_list->DS_Material);
+    }
+    xyz->setDataField(QStringLiteral("XYZ"));
+    DBCheckBoxAplicacaoDireta->setDataField(QStringLiteral("APLICACAO_DIRETA"));
+    DBCheckBoxDestacaIpi->setDataField(QStringLiteral("DESTACA_IPI_BASE_CALCULO_ICMS"));
+    cxRgTipoCodigoBarra->setDataField(QStringLiteral("PADRAO_CODIGO_BARRA"));
+    memo->setDataField(QStringLiteral("OBSERVACAO"));
+}
+
+mavren::ui::DataRadioGroup* TF_SuprimentosDetalhe::buildIdentificationPanel(QWidget* column)
+{
+    PanelIdentificacao = addPanel(column, "PanelIdentificacao");
     DBEdit3 = addCodeEdit(PanelIdentificacao, "DBEdit3", QStringLiteral("Identificação"),
                           QStringLiteral("CODIGO_IDENTIFICACAO"), QStringLiteral("DESCRICAO_IDENTIFICACAO"));
     DBEdit15 = addCodeEdit(PanelIdentificacao, "DBEdit15", QStringLiteral("Marca"), QStringLiteral("CODIGO_MARCA"),
@@ -290,8 +316,12 @@ void TF_SuprimentosDetalhe::buildGeral()
     DBCheckBoxAplicacaoDireta = new mavren::ui::DataCheckBox(QStringLiteral("Aplicação Direta"), PanelIdentificacao);
     DBCheckBoxAplicacaoDireta->setObjectName(QStringLiteral("DBCheckBoxAplicacaoDireta"));
     formOf(PanelIdentificacao)->addRow(xyz, DBCheckBoxAplicacaoDireta);
+    return xyz;
+}
 
-    auto* fiscal = addPanel(left, "PanelClassificacaoFiscal");
+void TF_SuprimentosDetalhe::buildFiscalPanel(QWidget* column)
+{
+    auto* fiscal = addPanel(column, "PanelClassificacaoFiscal");
     DBEdit10 = addCodeEdit(fiscal, "DBEdit10", QStringLiteral("Classificação Fiscal"),
                            QStringLiteral("CODIGO_CLASSIFICACAO_FISCAL"), QStringLiteral("DESCRICAO_CLASSIFICACAO_FISCAL"));
     auto* ncm = addFieldEdit(fiscal, "DBEditNCM", QStringLiteral("Código NCM"), QStringLiteral("CODIGO_NCM"));
@@ -301,8 +331,11 @@ void TF_SuprimentosDetalhe::buildGeral()
     DBCheckBoxDestacaIpi = new mavren::ui::DataCheckBox(QStringLiteral("Destaca IPI Base de Cálculo Imposto"), fiscal);
     DBCheckBoxDestacaIpi->setObjectName(QStringLiteral("DBCheckBoxDestacaIpi"));
     formOf(fiscal)->addRow(DBCheckBoxDestacaIpi);
+}
 
-    auto* barcode = addPanel(left, "PanelCodigoBarra");
+void TF_SuprimentosDetalhe::buildBarcodePanel(QWidget* column)
+{
+    auto* barcode = addPanel(column, "PanelCodigoBarra");
     DBEdit14 = addFieldEdit(barcode, "DBEdit14", QStringLiteral("Código Barra"), QStringLiteral("CODIGO_BARRA"));
     cxRgTipoCodigoBarra = new mavren::ui::DataRadioGroup(barcode);
     cxRgTipoCodigoBarra->setObjectName(QStringLiteral("cxRgTipoCodigoBarra"));
@@ -312,34 +345,24 @@ void TF_SuprimentosDetalhe::buildGeral()
         {QStringLiteral("UI"), QStringLiteral("8"), QStringLiteral("12"), QStringLiteral("13"), QStringLiteral("14")});
     cxRgTipoCodigoBarra->setColumns(5);
     formOf(barcode)->addRow(cxRgTipoCodigoBarra);
-    static_cast<QBoxLayout*>(left->layout())->addStretch(1);
+}
 
+mavren::ui::DataMemo* TF_SuprimentosDetalhe::buildUnitsAndNotes(QWidget* column)
+{
     DBGridUnidadeEquivalente = addRowGrid(
-        right, QStringLiteral("Un&idades Equivalentes"),
+        column, QStringLiteral("Un&idades Equivalentes"),
         {{QStringLiteral("DESCRICAO_UNIDADE_MEDIDA"), QStringLiteral("Unidade Medida")},
          {QStringLiteral("FATOR_CONVERSAO"), QStringLiteral("Fator Conversão")}},
         {"b_add_equivalente", "b_upd_equivalente", "b_del_equivalente"},
         {&b_add_equivalente, &b_upd_equivalente, &b_del_equivalente});
     DBGridUnidadeEquivalente->setDataSource(DS_Unidade_Equivalente);
-    auto* notes = new QGroupBox(QStringLiteral("&Observações"), right);
+    auto* notes = new QGroupBox(QStringLiteral("&Observações"), column);
     auto* notesBox = new QVBoxLayout(notes);
     auto* memo = new mavren::ui::DataMemo(notes);
     memo->setObjectName(QStringLiteral("DBMemoObservacao"));
     notesBox->addWidget(memo);
-    static_cast<QBoxLayout*>(right->layout())->addWidget(notes, 1);
-
-    if (m_list) {
-        xyz->setDataSource(m_list->DS_Material);
-        DBCheckBoxAplicacaoDireta->setDataSource(m_list->DS_Material);
-        DBCheckBoxDestacaIpi->setDataSource(m_list->DS_Material);
-        cxRgTipoCodigoBarra->setDataSource(m_list->DS_Material);
-        memo->setDataSource(m_list->DS_Material);
-    }
-    xyz->setDataField(QStringLiteral("XYZ"));
-    DBCheckBoxAplicacaoDireta->setDataField(QStringLiteral("APLICACAO_DIRETA"));
-    DBCheckBoxDestacaIpi->setDataField(QStringLiteral("DESTACA_IPI_BASE_CALCULO_ICMS"));
-    cxRgTipoCodigoBarra->setDataField(QStringLiteral("PADRAO_CODIGO_BARRA"));
-    memo->setDataField(QStringLiteral("OBSERVACAO"));
+    static_cast<QBoxLayout*>(column->layout())->addWidget(notes, 1);
+    return memo;
 }
 
 void TF_SuprimentosDetalhe::buildEstoque()
@@ -453,7 +476,7 @@ void TF_SuprimentosDetalhe::buildCompra()
     DBGridFornecimento->setDataSource(DS_Fornecimento);
 }
 
-void TF_SuprimentosDetalhe::buildOtherPages()
+void TF_SuprimentosDetalhe::buildObservacao()
 {
     DBGridObservacao = addRowGrid(TabSheet8, QString(),
                                   {{QStringLiteral("ID_OBSERVACAO_MATERIAL"), QStringLiteral("Código")},
@@ -463,7 +486,10 @@ void TF_SuprimentosDetalhe::buildOtherPages()
                                   {"b_AdicionaObservacao", "b_ModificaObservacao", "b_ExcluiObservacao"},
                                   {&b_AdicionaObservacao, &b_ModificaObservacao, &b_ExcluiObservacao});
     DBGridObservacao->setDataSource(DS_Observacao_Material);
+}
 
+void TF_SuprimentosDetalhe::buildFaturamento()
+{
     auto* billing = addPanel(TabSheet7, "PanelFaturamento");
     DBCheckBoxFaturamento = new mavren::ui::DataCheckBox(QStringLiteral("Habilita para o Faturamento"), billing);
     DBCheckBoxFaturamento->setObjectName(QStringLiteral("DBCheckBoxFaturamento"));
@@ -472,7 +498,10 @@ void TF_SuprimentosDetalhe::buildOtherPages()
     DBCheckBoxFaturamento->setDataField(QStringLiteral("HABILITA_FATURAMENTO"));
     formOf(billing)->addRow(DBCheckBoxFaturamento);
     static_cast<QBoxLayout*>(TabSheet7->layout())->addStretch(1);
+}
 
+void TF_SuprimentosDetalhe::buildFiscal()
+{
     auto* fuel = addGroup(TabSheet9, QStringLiteral("Combustível"));
     DBEditANP = addFieldEdit(fuel, "DBEditANP", QStringLiteral("Código ANP"), QStringLiteral("CODIGO_PRODUTO_ANP"));
     edtDescricaoProdutoANP = addFieldEdit(fuel, "edtDescricaoProdutoANP", QStringLiteral("Descrição ANP"),
@@ -510,7 +539,10 @@ void TF_SuprimentosDetalhe::buildOtherPages()
     cbkPapelImune->setDataField(QStringLiteral("PAPEL_IMUNE"));
     formOf(paper)->addRow(cbkPapelImune);
     static_cast<QBoxLayout*>(TabSheet9->layout())->addStretch(1);
+}
 
+void TF_SuprimentosDetalhe::buildHistorico()
+{
     auto* dates = new QWidget(tabHistorico);
     auto* datesBox = new QHBoxLayout(dates);
     datesBox->addWidget(new QLabel(QStringLiteral("Data Inicial"), dates));
@@ -543,7 +575,10 @@ void TF_SuprimentosDetalhe::buildOtherPages()
                                  {nullptr, nullptr, nullptr}, {nullptr, nullptr, nullptr});
     DBGridHistorico->setDataSource(DS_Historico);
     DBGridHistorico->setColumnVisible(QStringLiteral("CHAVE_TABELA"), false);
+}
 
+void TF_SuprimentosDetalhe::buildBloqueio()
+{
     DBGridBloqueio = addRowGrid(TS_Bloqueio, QString(),
                                 {{QStringLiteral("DATA"), QStringLiteral("Data")},
                                  {QStringLiteral("MOTIVO"), QStringLiteral("Motivo")},
@@ -591,6 +626,19 @@ mavren::db::DataSource* dataSourceOf(QObject* owner, const char* name, Query* qu
 
 void TF_SuprimentosDetalhe::buildChildDatasets()
 {
+    buildConversaoUnidadeDataset();
+    buildUnidadeEquivalenteDataset();
+    buildFornecimentoDataset();
+    buildEnderecamentoDataset();
+    buildEstoqueDataset();
+    buildInformativoDataset();
+    buildBloqueioDataset();
+    buildObservacaoDataset();
+    buildHistoricoDataset();
+}
+
+void TF_SuprimentosDetalhe::buildConversaoUnidadeDataset()
+{
     Q_Conversao_Unidade = childQuery(this, "Q_Conversao_Unidade",
                                      {"SELECT /*PRG# 1733*/ V_CONVERSAO_UNIDADE.*,",
                                       "DECODE(UNIDADE_DEFAULT,0,'Não','Sim') DESCRICAO_DEFAULT",
@@ -618,7 +666,10 @@ void TF_SuprimentosDetalhe::buildChildDatasets()
          "  UNIDADE_MEDIDA_CONVERSAO = :OLD_UNIDADE_MEDIDA_CONVERSAO"});
     Q_Conversao_Unidade->setDisplayFormat(QStringLiteral("fator_conversao"), QStringLiteral("##,##0.0000"));
     DS_Conversao_Unidade = dataSourceOf(this, "DS_Conversao_Unidade", Q_Conversao_Unidade);
+}
 
+void TF_SuprimentosDetalhe::buildUnidadeEquivalenteDataset()
+{
     Q_Unidade_Equivalente = childQuery(this, "Q_Unidade_Equivalente",
                                        {"SELECT /*PRG# 1733*/ UE.*,",
                                         "U.DESCRICAO DESCRICAO_UNIDADE_MEDIDA",
@@ -646,7 +697,10 @@ void TF_SuprimentosDetalhe::buildChildDatasets()
          "  ID_UNIDADE_EQUIVALENTE = :OLD_ID_UNIDADE_EQUIVALENTE"});
     Q_Unidade_Equivalente->setDisplayFormat(QStringLiteral("fator_conversao"), QStringLiteral(",0.000000"));
     DS_Unidade_Equivalente = dataSourceOf(this, "DS_Unidade_Equivalente", Q_Unidade_Equivalente);
+}
 
+void TF_SuprimentosDetalhe::buildFornecimentoDataset()
+{
     Q_Fornecimento = childQuery(this, "Q_Fornecimento",
                                 {"SELECT /*PRG# 1733*/ * FROM MAVREN_MAT.V_MATERIAL_FORNECEDOR",
                                  "WHERE CODIGO_MATERIAL = :codigo_material"});
@@ -675,7 +729,10 @@ void TF_SuprimentosDetalhe::buildChildDatasets()
          "where",
          "  SEQUENCIAL_MATERIAL_FORNECEDOR = :OLD_SEQUENCIAL_MATERIAL_FORNECEDOR"});
     DS_Fornecimento = dataSourceOf(this, "DS_Fornecimento", Q_Fornecimento, false);
+}
 
+void TF_SuprimentosDetalhe::buildEnderecamentoDataset()
+{
     Q_Enderecamento = childQuery(this, "Q_Enderecamento",
                                  {"SELECT /*PRG# 1733*/ E.*,",
                                   "DECODE(E.ATIVO,1,'Sim','Não') ATIVADO,",
@@ -722,7 +779,10 @@ void TF_SuprimentosDetalhe::buildChildDatasets()
     Q_Enderecamento->setDisplayFormat(QStringLiteral("estoque_minimo"), QStringLiteral("##,###,##0.00"));
     Q_Enderecamento->setDisplayFormat(QStringLiteral("estoque_maximo"), QStringLiteral("##,###,##0.00"));
     DS_Enderecamento = dataSourceOf(this, "DS_Enderecamento", Q_Enderecamento);
+}
 
+void TF_SuprimentosDetalhe::buildEstoqueDataset()
+{
     Q_Estoque = childQuery(this, "Q_Estoque",
                            {"SELECT /*PRG# 1733*/",
                             "t.*,",
@@ -747,7 +807,10 @@ void TF_SuprimentosDetalhe::buildChildDatasets()
     Q_Estoque->setDisplayFormat(QStringLiteral("quantidade_atual"), QStringLiteral("##,###,##0.000"));
     Q_Estoque->setDisplayFormat(QStringLiteral("estoque_total"), QStringLiteral("##,###,##0.000"));
     DS_Estoque = dataSourceOf(this, "DS_Estoque", Q_Estoque);
+}
 
+void TF_SuprimentosDetalhe::buildInformativoDataset()
+{
     Q_Informativo = childQuery(this, "Q_Informativo",
                                {"select /*PRG# 1733*/",
                                 "mavren_mat.data_ultima_entrada(:CODIGO_MATERIAL, sysdate) ultima_entrada,",
@@ -755,7 +818,10 @@ void TF_SuprimentosDetalhe::buildChildDatasets()
                                 "from DUAL"});
     Q_Informativo->setReadOnly(true);
     DS_Informativo = dataSourceOf(this, "DS_Informativo", Q_Informativo);
+}
 
+void TF_SuprimentosDetalhe::buildBloqueioDataset()
+{
     Q_Bloqueio = childQuery(this, "Q_Bloqueio",
                             {"SELECT /*PRG# 1733*/",
                              "ID_HISTORICO_BLOQUEIO_MATERIAL,",
@@ -771,7 +837,10 @@ void TF_SuprimentosDetalhe::buildChildDatasets()
                              "DATA"});
     Q_Bloqueio->setReadOnly(true);
     DS_Bloqueio = dataSourceOf(this, "DS_Bloqueio", Q_Bloqueio, false);
+}
 
+void TF_SuprimentosDetalhe::buildObservacaoDataset()
+{
     Q_Observacao_Material = childQuery(this, "Q_Observacao_Material",
                                        {"SELECT /*PRG# 1733*/ * FROM(",
                                         "SELECT ID_OBSERVACAO_MATERIAL,",
@@ -798,7 +867,10 @@ void TF_SuprimentosDetalhe::buildChildDatasets()
          "where",
          "  ID_OBSERVACAO_MATERIAL = :OLD_ID_OBSERVACAO_MATERIAL"});
     DS_Observacao_Material = dataSourceOf(this, "DS_Observacao_Material", Q_Observacao_Material);
+}
 
+void TF_SuprimentosDetalhe::buildHistoricoDataset()
+{
     Q_Historico = childQuery(this, "Q_Historico",
                              {"SELECT LOG.*",
                               "FROM(",

@@ -26,6 +26,7 @@ namespace mavren::ui {
 class DataCheckBox;
 class DataEdit;
 class DataGrid;
+class DataMemo;
 class DataRadioGroup;
 } // namespace mavren::ui
 
@@ -271,10 +272,31 @@ protected:
 private:
     void buildHeader(QWidget* area);
     void buildGeral();
+    // The sections of "Geral", in its columns' order. The class radio group and the notes memo
+    // come back unbound: buildGeral binds them with the panels' check boxes.
+    mavren::ui::DataRadioGroup* buildIdentificationPanel(QWidget* column);
+    void buildFiscalPanel(QWidget* column);
+    void buildBarcodePanel(QWidget* column);
+    mavren::ui::DataMemo* buildUnitsAndNotes(QWidget* column);
     void buildEstoque();
     void buildCompra();
-    void buildOtherPages();
+    void buildObservacao();
+    void buildFaturamento();
+    void buildFiscal();
+    void buildHistorico();
+    void buildBloqueio();
+    // The child datasets in the order they are created, each with its update object (when
+    // the row dialogs edit it) and its data source.
     void buildChildDatasets();
+    void buildConversaoUnidadeDataset();
+    void buildUnidadeEquivalenteDataset();
+    void buildFornecimentoDataset();
+    void buildEnderecamentoDataset();
+    void buildEstoqueDataset();
+    void buildInformativoDataset();
+    void buildBloqueioDataset();
+    void buildObservacaoDataset();
+    void buildHistoricoDataset();
     void buildRowMenus();
     void connectCommands();
     // The duplicate-code check on the exit of DBEdit1.

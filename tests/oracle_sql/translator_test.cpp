@@ -160,6 +160,29 @@ TEST(TranslatorText, FromAfterWhereIsNoFromClauseOfItsQuery)
 }
 
 // The role password must never reach an error text, whatever is wrong with the statement.
+// Texts of tens of kilobytes: lists longer than the translator's memory blocks, and texts past
+// the size from which it takes its memory from the heap instead, translate as short ones do.
+TEST(TranslatorText, LongTextsTranslateAsShortOnesDo)
+{
+    for (const int columns : {3, 900, 1100, 2000}) {
+        std::string oracle = "SELECT ";
+        std::string expected = "SELECT ";
+        for (int i = 0; i < columns; ++i) {
+            const std::string n = std::to_string(i);
+            const std::string comma = i > 0 ? ", " : "";
+            oracle += comma + "NVL(T.A" + n + ", 0) C" + n + ", DECODE(T.B" + n + ", 1, 'x', 'y') D" + n;
+            expected += comma + "COALESCE(T.A" + n + ", 0) C" + n + ", (CASE T.B" + n + " WHEN 1 THEN 'x' ELSE 'y' END) D" + n;
+        }
+        oracle += " FROM T, U WHERE T.ID = U.ID(+) AND T.K = :K";
+        expected += " FROM T LEFT JOIN U ON T.ID = U.ID WHERE T.K = $1";
+        SCOPED_TRACE(std::to_string(oracle.size()) + " characters");
+        const auto t = mavren::sql::translateUncached(oracle);
+        ASSERT_EQ(t.statements.size(), 1u);
+        EXPECT_EQ(t.statements[0].text, expected);
+        EXPECT_EQ(t.statements[0].params, std::vector<std::string>{"K"});
+    }
+}
+
 TEST(TranslatorSecrets, ErrorsAboutSetRoleNeverQuoteThePassword)
 {
     const std::string password = "Segr3do_muito";
