@@ -57,7 +57,6 @@ constexpr std::uint16_t Change = 1 << 7;       // INSERT, UPDATE, DELETE
 constexpr std::uint16_t OuterJoin = 1 << 8;    // (+)
 } // namespace Mark
 
-
 // The memory of one translation's tree. A statement becomes hundreds of small lists that the
 // rewrites cut, join and regrow; taken from the general heap they cost more than the rewrites
 // themselves. The pool hands out pieces by powers of two from blocks of its own and takes freed
