@@ -220,11 +220,11 @@ void processBranch(Nodes& nodes, std::size_t start, bool inSetOperation, Context
 {
     const Triggers& triggers = ctx.triggers;
     SelectBlock b = parseBranch(nodes, start, inSetOperation);
-    if (triggers.subqueries && nameDerivedTables(b, ctx) && (triggers.outerJoins || triggers.rownum))
+    if (triggers.subqueries && nameDerivedTables(b, ctx) && triggers.has(Mark::OuterJoin | Mark::Rownum))
         b = parseBranch(nodes, start, inSetOperation);
-    if (triggers.outerJoins && rewriteOuterJoins(b, ctx) && triggers.rownum)
+    if (triggers.has(Mark::OuterJoin) && rewriteOuterJoins(b, ctx) && triggers.has(Mark::Rownum))
         b = parseBranch(nodes, start, inSetOperation);
-    if (triggers.rownum)
+    if (triggers.has(Mark::Rownum))
         rewriteRownum(b, ctx);
 }
 

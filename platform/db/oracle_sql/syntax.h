@@ -238,16 +238,11 @@ std::vector<Token> tokenize(std::string_view sql);
 // Which rewrites a text can need at all, read from the words and marks it holds: a rewrite whose
 // trigger stands nowhere in the text would change nothing, and is not run.
 struct Triggers {
-    bool longNames = false;     // a name of three parts or more (packaged routines)
-    bool sequences = false;     // NEXTVAL, CURRVAL
-    bool pseudoColumns = false; // SYSDATE, USER, ROWID, SYSTIMESTAMP
-    bool nullFunctions = false; // DECODE, NVL
-    bool like = false;          // LIKE
-    bool subqueries = false;    // "(" before SELECT or WITH
-    bool outerJoins = false;    // (+)
-    bool rownum = false;        // ROWNUM
-    bool setsAndTrees = false;  // MINUS, CONNECT, START
-    bool queryBlocks() const { return subqueries || outerJoins || rownum || setsAndTrees; }
+    std::uint16_t marks = 0; // every mark of the text's tokens (Mark)
+    bool longNames = false;  // a name of three parts or more (packaged routines)
+    bool subqueries = false; // "(" before SELECT or WITH
+    bool has(std::uint16_t mark) const { return (marks & mark) != 0; }
+    bool queryBlocks() const { return subqueries || has(Mark::OuterJoin | Mark::Rownum | Mark::SetOrTree); }
 };
 
 // Tokenizes and nests by parentheses in one pass; an unbalanced parenthesis is an error (one the

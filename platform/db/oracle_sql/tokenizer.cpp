@@ -412,12 +412,7 @@ void noteWord(Token& t, bool afterOpen, Triggers& triggers)
     if (marks == 0)
         return;
     t.marks = marks;
-    triggers.like = triggers.like || (marks & Mark::Like);
-    triggers.pseudoColumns = triggers.pseudoColumns || (marks & Mark::Pseudo);
-    triggers.nullFunctions = triggers.nullFunctions || (marks & Mark::NullFunction);
-    triggers.rownum = triggers.rownum || (marks & Mark::Rownum);
-    triggers.sequences = triggers.sequences || (marks & Mark::Sequence);
-    triggers.setsAndTrees = triggers.setsAndTrees || (marks & Mark::SetOrTree);
+    triggers.marks |= marks;
     triggers.subqueries = triggers.subqueries || (afterOpen && (marks & Mark::Query));
 }
 
@@ -530,7 +525,7 @@ Nodes parse(std::string_view sql, Triggers& triggers)
             noteWord(t, previous == Token::Kind::LParen, triggers);
         } else if (t.kind == Token::Kind::OuterJoin) {
             t.marks = Mark::OuterJoin;
-            triggers.outerJoins = true;
+            triggers.marks |= Mark::OuterJoin;
         }
         if (isNameToken(t)) {
             chain = previous == Token::Kind::Dot && chainAtDot > 0 ? chainAtDot + 1 : 1;

@@ -43,13 +43,13 @@ TranslatedStatement translateStatement(detail::Statement& st, detail::Context& c
     if (!rewriteSetRole(st, ctx)) {
         if (triggers.longNames)
             rewriteRoutineNames(st.nodes, ctx);
-        if (triggers.sequences)
+        if (triggers.has(Mark::Sequence))
             rewriteSequences(st.nodes, ctx);
-        if (triggers.pseudoColumns)
+        if (triggers.has(Mark::Pseudo))
             rewritePseudoColumns(st.nodes, ctx);
-        if (triggers.nullFunctions)
+        if (triggers.has(Mark::NullFunction))
             rewriteNullFunctions(st.nodes, ctx);
-        if (triggers.like)
+        if (triggers.has(Mark::Like))
             rewriteLike(st.nodes, ctx);
         rewriteDeleteFrom(st.nodes, ctx);
         if (triggers.queryBlocks())
