@@ -1,7 +1,7 @@
 // What the statement frame (the statement-level rollback) costs, against the same statements
 // sent without one through raw libpq, in one run, as ratios of the medians of paired times
 // (both sides in one loop, alternating which goes first, so that the load of a shared machine
-// falls on both alike):
+// falls on both alike; the sides' backends share one processor, this program has another):
 //   - a write and a read inside a transaction: the library sends a savepoint with the
 //     statement (released with up to seven others in front of a later one); raw libpq sends
 //     the statement alone (goal 1.15);
@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,7 @@ struct Sides {
     mavren::db::Connection queryConnection;
     mavren::db::Database queryDb{QStringLiteral("Bench_Frame_DB")};
     mavren::db::Query q;
+    std::optional<mavren::bench::PinnedBackends> pinned;
     int next = 0;
 
     explicit Sides(const char* sql)
@@ -117,6 +119,7 @@ struct Sides {
         q.setSql(QString::fromLatin1(sql));
         if (!read)
             q.paramByName("NOME").setAsString("Sal grosso");
+        pinned.emplace(std::vector<int>{PQbackendPID(raw), driverConnection.backendPid(), queryConnection.backendPid()});
     }
     ~Sides() { PQfinish(raw); }
 

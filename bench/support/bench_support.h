@@ -2,8 +2,13 @@
 
 // What the benchmarks share: how they reach the private cluster and how they sum up times.
 
+#include <sched.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -37,5 +42,53 @@ inline double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     return values.empty() ? 0 : values[values.size() / 2];
 }
+
+// While it lives, the server backends of a comparison run on one processor and this program on
+// another. Left to the scheduler, each side's backend lands where it happens to: one that shares
+// its core with something else, or sits on a slower one, tilts a ratio by several per cent for
+// the whole run, and two runs of the same build then disagree. The sides take turns, so on one
+// processor they never wait for each other. Where the backends may not be moved (they belong to
+// the server's user, and this program is neither root nor that user) the run goes on unpinned,
+// and says so.
+class PinnedBackends {
+public:
+    explicit PinnedBackends(const std::vector<int>& backendPids)
+    {
+        if (sched_getaffinity(0, sizeof m_own, &m_own) != 0 || CPU_COUNT(&m_own) < 2) {
+            std::fprintf(stderr, "bench: backends not pinned (fewer than two processors)\n");
+            return;
+        }
+        int last = -1, beforeLast = -1;
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &m_own)) {
+                beforeLast = last;
+                last = cpu;
+            }
+        }
+        cpu_set_t server, client;
+        CPU_ZERO(&server);
+        CPU_SET(beforeLast, &server);
+        CPU_ZERO(&client);
+        CPU_SET(last, &client);
+        for (int pid : backendPids) {
+            if (sched_setaffinity(pid, sizeof server, &server) != 0) {
+                std::fprintf(stderr, "bench: backends not pinned: %s\n", std::strerror(errno));
+                return;
+            }
+        }
+        m_pinned = sched_setaffinity(0, sizeof client, &client) == 0;
+    }
+    ~PinnedBackends()
+    {
+        if (m_pinned)
+            sched_setaffinity(0, sizeof m_own, &m_own);
+    }
+    PinnedBackends(const PinnedBackends&) = delete;
+    PinnedBackends& operator=(const PinnedBackends&) = delete;
+
+private:
+    cpu_set_t m_own{};
+    bool m_pinned = false;
+};
 
 } // namespace mavren::bench
