@@ -1,6 +1,7 @@
 #pragma once
 
-// What the benchmarks share: how they reach the private cluster and how they sum up times.
+// What the benchmarks share: how they reach the private cluster, how they sum up times, and
+// where the server's side of a comparison runs.
 
 #include <sched.h>
 
@@ -54,8 +55,12 @@ class PinnedBackends {
 public:
     explicit PinnedBackends(const std::vector<int>& backendPids)
     {
-        if (sched_getaffinity(0, sizeof m_own, &m_own) != 0 || CPU_COUNT(&m_own) < 2) {
-            std::fprintf(stderr, "bench: backends not pinned (fewer than two processors)\n");
+        if (sched_getaffinity(0, sizeof m_own, &m_own) != 0) {
+            notPinned(std::strerror(errno));
+            return;
+        }
+        if (CPU_COUNT(&m_own) < 2) {
+            notPinned("fewer than two processors");
             return;
         }
         int last = -1, beforeLast = -1;
@@ -72,7 +77,7 @@ public:
         CPU_SET(last, &client);
         for (int pid : backendPids) {
             if (sched_setaffinity(pid, sizeof server, &server) != 0) {
-                std::fprintf(stderr, "bench: backends not pinned: %s\n", std::strerror(errno));
+                notPinned(std::strerror(errno));
                 return;
             }
         }
@@ -87,6 +92,15 @@ public:
     PinnedBackends& operator=(const PinnedBackends&) = delete;
 
 private:
+    // Said once: a benchmark builds its sides anew for every round of iterations.
+    static void notPinned(const char* why)
+    {
+        static bool said = false;
+        if (!said)
+            std::fprintf(stderr, "bench: backends not pinned: %s\n", why);
+        said = true;
+    }
+
     cpu_set_t m_own{};
     bool m_pinned = false;
 };
