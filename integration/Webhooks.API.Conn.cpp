@@ -1,5 +1,6 @@
 #include "integration/Webhooks.API.Conn.h"
 
+#include "integration/delivery_scope.h"
 #include "integration/webhook_request.h"
 
 #include "platform/db/abort.h"
@@ -8,10 +9,12 @@
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
+#include "platform/settings/installation_settings.h"
 #include "platform/ui/event_guard.h"
 
 #include <QDateTime>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -154,7 +157,8 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     ApiSettings api;
     try {
         // Read-only: the read leaves no transaction open on the session while the API is
-        // waited for.
+        // waited for. The credentials are no column the role may select: the server hands
+        // them out for the role's password.
         db::Query dados;
         dados.setDatabase(m_conexao);
         dados.setReadOnly(true);
@@ -165,10 +169,11 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
             "ELSE api.url END url,",
             "trim(api.usuario) usuario,",
             "trim(api.senha) senha",
-            "FROM mavren_mat.integracao_api api",
+            "FROM mavren_mat.integration_api_credentials(:nome_api, :role_password) api",
             "WHERE UPPER(nome) = :nome_api",
         });
         dados.paramByName("nome_api").setAsString(ANomeApi.toUpper());
+        dados.paramByName("role_password").setAsString(settings::rolePassword());
         dados.open();
         if (dados.isEmpty() || dados.fieldByName("url").isNull())
             return text(RetornaJsonErro("URL API não informado."));
@@ -177,14 +182,27 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
         api.senha = utf8(dados.fieldByName("senha").asString());
     } catch (const std::exception& error) {
         const ExchangeOutcome falha = failureOutcome(error.what());
-        grava(falha, AServico, metodoLog, ANomeApi, envio, Aid_integracao, false);
+        grava(falha, AServico, metodoLog, ANomeApi, envio, Aid_integracao, false, 0);
         throw;
     }
 
     const http::HttpResult troca = postJson(api, utf8(AServico), corpo);
     const ExchangeOutcome desfecho = assessExchange(troca);
     AStatusCode = desfecho.statusCode;
-    grava(desfecho, AServico, metodoLog, ANomeApi, envio, Aid_integracao, troca.isReply());
+    static std::uint64_t exchanges = 0;
+    const std::uint64_t exchange = ++exchanges;
+    // The API keeps an accepted document whatever happens next here: the save around the post
+    // is told, also when the log could not be written.
+    const bool accepted = !desfecho.falha && desfecho.resultado == "OK";
+    try {
+        grava(desfecho, AServico, metodoLog, ANomeApi, envio, Aid_integracao, troca.isReply(), exchange);
+    } catch (...) {
+        if (accepted)
+            DeliveryScope::accepted(exchange);
+        throw;
+    }
+    if (accepted)
+        DeliveryScope::accepted(exchange);
     if (desfecho.falha)
         throw WebhookError(*desfecho.falha);
     return text(desfecho.resultado);
@@ -196,12 +214,12 @@ std::vector<LogRow>& TConexao::unwritten()
 }
 
 void TConexao::grava(const ExchangeOutcome& desfecho, const QString& servico, Metodo metodo, const QString& nomeApi,
-                     const QString& jsonEnvio, const QString& chave, bool entregue)
+                     const QString& jsonEnvio, const QString& chave, bool entregue, std::uint64_t exchange)
 {
     const QDateTime agora = QDateTime::currentDateTime();
     for (const LogEntry& registro : desfecho.registros)
         unwritten().push_back({servico, metodo, text(registro.mensagemSobreposta), nomeApi, text(registro.jsonRetorno),
-                               jsonEnvio, chave, registro.codigo, agora, std::nullopt});
+                               jsonEnvio, chave, registro.codigo, agora, std::nullopt, exchange});
     try {
         writeUnwritten();
     } catch (const Abort&) {
@@ -225,14 +243,18 @@ void TConexao::grava(const ExchangeOutcome& desfecho, const QString& servico, Me
 void TConexao::writeUnwritten()
 {
     std::vector<LogRow>& rows = unwritten();
-    if (rows.empty())
+    if (rows.empty() && !(m_link && m_link->undoneMarksWaiting()))
         return;
-    if (m_link)
+    if (m_link) {
         m_link->ensureOpen(); // the session may have gone while the API answered
+        m_link->writeUndoneMarks();
+    }
     bool retried = false;
     while (!rows.empty()) {
         try {
             GravaLogIntegracao(rows.front());
+            if (rows.front().id)
+                DeliveryScope::written(rows.front().exchange, *rows.front().id);
         } catch (const db::ConnectionError&) {
             // Lost between the check and the write: once more on a new log-on, then the rows wait.
             if (retried || !m_link)
@@ -377,6 +399,8 @@ void TConexao::GravaLogIntegracao(LogRow& registro)
         }
         if (registro.id) {
             if (logRowWritten(*m_conexao, *registro.id)) {
+                if (registro.saveUndone)
+                    markLogRowSaveUndone(*m_conexao, *registro.id);
                 m_conexao->commit();
                 return;
             }
@@ -384,7 +408,7 @@ void TConexao::GravaLogIntegracao(LogRow& registro)
             registro.id = RetornaSequencial(QStringLiteral("mavren_mat.sq_integracao_log"));
         }
         const QString identificador = text(logIdentifier(registro.metodo));
-        const LogStatus status = logStatusFor(registro.codigo);
+        const LogStatus status = registro.saveUndone ? saveUndoneStatus() : logStatusFor(registro.codigo);
         const std::vector<double> pendentes =
             unsettledRows(*m_conexao, *idRecurso, *registro.id, identificador, registro.chave);
         // The new row goes in before the rows it settles point at it (id_resolve_integracao

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <vector>
@@ -60,7 +61,7 @@ private:
     // Logs the exchange's rows. When the API answered and they cannot be written, the error
     // says that the document was delivered.
     void grava(const ExchangeOutcome& desfecho, const QString& servico, Metodo metodo, const QString& nomeApi,
-               const QString& jsonEnvio, const QString& chave, bool entregue);
+               const QString& jsonEnvio, const QString& chave, bool entregue, std::uint64_t exchange);
     // Writes the waiting rows, oldest first, logging on again first when the session was lost.
     // Rows that fail because the session is gone (or cannot be logged on again) stay waiting;
     // any other failure drops the row it hit. Either failure is passed on.

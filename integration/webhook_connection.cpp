@@ -6,9 +6,12 @@
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
 #include "platform/db/errors.h"
+#include "platform/db/query.h"
 #include "platform/db/session.h"
 
 #include <QLoggingCategory>
+
+#include <algorithm>
 
 namespace mavren::integration {
 
@@ -79,6 +82,60 @@ void WebhookConnection::ensureOpen()
     }
     m_loggedOnWith = params;
     m_ready = m_database->connection();
+}
+
+void markLogRowSaveUndone(db::Database& database, double id)
+{
+    const LogStatus status = saveUndoneStatus();
+    db::Query mark;
+    mark.setDatabase(&database);
+    mark.setSql(QStringList{"update mavren_mat.integracao_log",
+                            "set situacao = :situacao, mensagem_retorno = :mensagem_retorno,",
+                            "resolve_integracao = :resolve_integracao",
+                            "where id_integracao_log = :id_integracao_log"});
+    mark.paramByName(QStringLiteral("situacao")).setAsString(QString::fromStdString(status.situacao));
+    mark.paramByName(QStringLiteral("mensagem_retorno")).setAsString(QString::fromUtf8(kMensagemGravacaoDesfeita));
+    mark.paramByName(QStringLiteral("resolve_integracao")).setAsFloat(status.resolveIntegracao);
+    mark.paramByName(QStringLiteral("id_integracao_log")).setAsFloat(id);
+    mark.exec();
+}
+
+bool WebhookConnection::markSaveUndone(const std::vector<std::uint64_t>& exchanges, const std::vector<double>& logIds)
+{
+    for (LogRow& row : m_unwritten) {
+        if (std::find(exchanges.begin(), exchanges.end(), row.exchange) != exchanges.end()) {
+            row.saveUndone = true;
+            row.mensagemSobreposta = QString::fromUtf8(kMensagemGravacaoDesfeita);
+        }
+    }
+    m_unmarked.insert(m_unmarked.end(), logIds.begin(), logIds.end());
+    try {
+        writeUndoneMarks();
+    } catch (const std::exception&) {
+        return false;
+    }
+    return true;
+}
+
+void WebhookConnection::writeUndoneMarks()
+{
+    if (m_unmarked.empty())
+        return;
+    ensureOpen();
+    try {
+        for (const double id : m_unmarked)
+            markLogRowSaveUndone(*m_database, id);
+        m_database->commit();
+        m_unmarked.clear();
+    } catch (...) {
+        if (m_database->isOpen() && m_database->connection()->pendingWork()) {
+            try {
+                m_database->rollback();
+            } catch (const std::exception&) {
+            }
+        }
+        throw;
+    }
 }
 
 } // namespace mavren::integration

@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -38,7 +39,12 @@ struct LogRow {
     long codigo = 0;
     QDateTime momento;          // when the exchange ended: the row's timestamp_log
     std::optional<double> id;   // the row's id, once drawn from the log sequence
+    std::uint64_t exchange = 0; // the exchange it belongs to
+    bool saveUndone = false;    // its document was accepted inside a save that was undone
 };
+
+// Marks a written log row as that of a document delivered inside a save that was undone.
+void markLogRowSaveUndone(db::Database& database, double id);
 
 class WebhookConnection : public QObject {
     Q_OBJECT
@@ -58,6 +64,16 @@ public:
     // Log rows waiting for the session to come back, oldest first.
     std::vector<LogRow>& unwritten() { return m_unwritten; }
 
+    // The documents of these exchanges (log rows still waiting) and of these written log
+    // rows were accepted inside a save that was then undone: the waiting rows are flagged, the
+    // written ones marked now. True when every row is marked or flagged; the rows that could
+    // not be marked (the session is not there) are marked before the next rows are written.
+    bool markSaveUndone(const std::vector<std::uint64_t>& exchanges, const std::vector<double>& logIds);
+    // Marks the written rows still to be marked; on a failure those left keep waiting and
+    // the error is passed on.
+    void writeUndoneMarks();
+    bool undoneMarksWaiting() const { return !m_unmarked.empty(); }
+
 private:
     explicit WebhookConnection(QObject* dataModule);
     static QStringList logOnParams();
@@ -67,6 +83,7 @@ private:
     QStringList m_loggedOnWith;
     QPointer<db::Connection> m_ready; // the connection whose log-on, role included, succeeded
     std::vector<LogRow> m_unwritten;
+    std::vector<double> m_unmarked;
 };
 
 } // namespace mavren::integration

@@ -21,6 +21,8 @@ LogStatus logStatusFor(long code)
     return {"ERRO DESCONHECIDO", "Integração com pendências", 1};
 }
 
+LogStatus saveUndoneStatus() { return {kSituacaoGravacaoDesfeita, "Integração com pendências", 1}; }
+
 std::string RetornaJsonErro(const std::string& message)
 {
     ordered_json erro;
@@ -85,7 +87,55 @@ std::string trimmed(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
+// The status line of an answer whose body says nothing, or that points elsewhere.
+std::string emptyOrRedirectMessage(const http::HttpResult& troca)
+{
+    const std::string status = "HTTP " + std::to_string(troca.statusCode);
+    if (troca.statusCode >= 300 && troca.statusCode <= 399) {
+        const std::string target =
+            troca.redirectUrl.empty() ? std::string("sem dizer para onde") : "para " + troca.redirectUrl;
+        return "A API de integração respondeu com um redirecionamento (" + status + ") " + target
+            + ", que não é seguido: confira o endereço da API.";
+    }
+    return "A API de integração respondeu " + status + " sem conteúdo.";
+}
+
+std::string limitMessage(const http::HttpResult& troca)
+{
+    return "A resposta da API de integração (HTTP " + std::to_string(troca.statusCode) + ") passou do limite de "
+        + std::to_string(troca.bodyLimit) + " bytes (MAVREN_WEBHOOK_MAX_REPLY_BYTES) e não foi lida até o fim.";
+}
+
 } // namespace
+
+std::string withoutNul(const std::string& text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        if (c == '\0')
+            out += "\\u0000";
+        else
+            out += c;
+    }
+    return out;
+}
+
+std::string truncatedCopy(const std::string& body)
+{
+    // Back to the start of the last character when the cut fell inside it.
+    size_t end = body.size();
+    size_t lead = end;
+    while (lead > 0 && end - lead < 4 && (static_cast<unsigned char>(body[lead - 1]) & 0xC0) == 0x80)
+        --lead;
+    if (lead > 0) {
+        const auto first = static_cast<unsigned char>(body[lead - 1]);
+        const size_t length = first >= 0xF0 ? 4 : first >= 0xE0 ? 3 : first >= 0xC0 ? 2 : 1;
+        if (end - (lead - 1) < length)
+            end = lead - 1;
+    }
+    return withoutNul(body.substr(0, end)) + " [... resposta cortada em " + std::to_string(end) + " bytes]";
+}
 
 CheckedReply checkReply(const std::string& resposta)
 {
@@ -187,12 +237,34 @@ ExchangeOutcome assessExchange(const http::HttpResult& troca)
     }
 
     desfecho.statusCode = troca.statusCode;
+    if (troca.bodyTruncated) {
+        // Never read whole (nor kept whole in memory): a failure, logged with the part read.
+        const std::string mensagem = limitMessage(troca);
+        desfecho.resultado = RetornaJsonErro(mensagem);
+        desfecho.registros.push_back(
+            {troca.isSuccessStatus() ? kCodigoFalha : troca.statusCode, truncatedCopy(troca.body), mensagem});
+        desfecho.falha = mensagem;
+        return desfecho;
+    }
     if (!troca.isSuccessStatus()) {
-        // An HTTP error answer is the result as the server sent it, without failing.
-        desfecho.resultado = troca.statusCode == 403 && trimmed(troca.body).empty()
-            ? RetornaJsonErro(kMensagemPermissaoNegada)
-            : troca.body;
+        // An HTTP error answer is the result as the server sent it, without failing; one that
+        // says nothing, or points elsewhere, is given its status in words.
+        const bool redirect = troca.statusCode >= 300 && troca.statusCode <= 399;
+        if (troca.statusCode == 403 && trimmed(troca.body).empty())
+            desfecho.resultado = RetornaJsonErro(kMensagemPermissaoNegada);
+        else if (redirect || trimmed(troca.body).empty())
+            desfecho.resultado = RetornaJsonErro(emptyOrRedirectMessage(troca));
+        else
+            desfecho.resultado = withoutNul(troca.body);
         desfecho.registros.push_back({troca.statusCode, desfecho.resultado, {}});
+        return desfecho;
+    }
+    if (troca.body.find('\0') != std::string::npos) {
+        // No JSON text holds a NUL byte: the reply is non-conforming, and logged as received
+        // with the byte escaped.
+        desfecho.registros.push_back({kCodigoFalha, withoutNul(troca.body), kMensagemNul});
+        desfecho.resultado = RetornaJsonErro(kMensagemNul);
+        desfecho.falha = kMensagemNul;
         return desfecho;
     }
 

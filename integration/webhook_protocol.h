@@ -47,6 +47,22 @@ inline constexpr const char* kMensagemForaDoPadrao =
 inline constexpr const char* kMensagemJsonInvalido =
     "Resposta da API não é um objeto JSON válido.";
 inline constexpr const char* kMensagemPermissaoNegada = "403 : Permissão negada";
+inline constexpr const char* kMensagemNul =
+    "A resposta da API de integração contém o caractere NUL (byte 0) e não é um JSON válido.";
+
+// The log row of a document that the API accepted inside a save that was then undone.
+inline constexpr const char* kSituacaoGravacaoDesfeita = "Integração Entregue, Gravação Desfeita";
+inline constexpr const char* kMensagemGravacaoDesfeita =
+    "O documento foi entregue à API de integração, mas a gravação no ERP foi desfeita.";
+LogStatus saveUndoneStatus();
+
+// The reply text as it can be logged and shown: each NUL byte written as the six characters
+// of its JSON escape, backslash u0000 (a text column holds no NUL).
+std::string withoutNul(const std::string& text);
+
+// A reply body cut at the client's limit, as it is logged: whole UTF-8 characters only,
+// followed by a note of the cut.
+std::string truncatedCopy(const std::string& body);
 
 // What a successful (2xx) reply's text says.
 struct CheckedReply {

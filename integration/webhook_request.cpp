@@ -1,5 +1,7 @@
 #include "integration/webhook_request.h"
 
+#include "platform/settings/installation_settings.h"
+
 namespace mavren::integration {
 
 std::string serviceUrl(const ApiSettings& api, const std::string& servico)
@@ -16,6 +18,7 @@ http::HttpResult postJson(const ApiSettings& api, const std::string& servico, co
     client.setHeader("Accept", kAccept);
     client.setHeader("User-Agent", kUserAgent);
     client.setBasicAuth(api.usuario, api.senha);
+    client.setMaxBodyBytes(settings::webhookReplyLimitBytes());
     return client.post(serviceUrl(api, servico), corpo);
 }
 

@@ -4,6 +4,7 @@
 #include "framework/U_Global_Routines.h"
 #include "framework/controls/NumEdit.h"
 #include "integration/Webhooks.API.Produtos.h"
+#include "integration/delivery_scope.h"
 #include "supplies/code_ranges.h"
 
 #include "platform/db/abort.h"
@@ -429,6 +430,8 @@ void TF_Copiar_Materiais::copyItem()
     mavren::db::Database* db = mavren::db::Session::defaultSession()->findDatabase(QStringLiteral("Data_Base"));
     if (!db)
         throw mavren::db::UsageError(QStringLiteral("Data_Base: banco de dados não encontrado"));
+    // The copy's post may reach the API before the copy fails: the message then says so.
+    mavren::integration::DeliveryScope deliveries;
     try {
         if (!db->inTransaction())
             db->startTransaction();
@@ -439,6 +442,8 @@ void TF_Copiar_Materiais::copyItem()
     } catch (const mavren::Abort&) {
         if (db->inTransaction())
             db->rollback();
+        if (deliveries.delivered())
+            throw std::runtime_error(deliveries.undone(std::current_exception()).toStdString());
         throw;
     } catch (const std::exception& e) {
         try {
@@ -446,8 +451,9 @@ void TF_Copiar_Materiais::copyItem()
                 db->rollback();
         } catch (...) {
         }
+        const QString reason = deliveries.delivered() ? deliveries.undone(std::current_exception()) : QString::fromUtf8(e.what());
         mavren::ui::messageBox(MessageKind::Error, mavren::ui::errorTitle(),
-                               QStringLiteral("Problemas ao Copiar ") + vChamou + LineBreak + QString::fromUtf8(e.what()));
+                               QStringLiteral("Problemas ao Copiar ") + vChamou + LineBreak + reason);
         return;
     }
     informationBox(QStringLiteral("Operação concluída com sucesso! ") + LineBreak

@@ -338,6 +338,10 @@ public:
     // requires a default conversion unit while Tag is 0, and posts the product document when
     // the integration API asks for it. Any error rolls the save back.
     void CommitSuprimento(std::uint8_t operacao);
+    // The base's save; when it fails after the API accepted the product document, the error
+    // says that the document was delivered and the save undone, and the post's log row is
+    // marked so.
+    void Grava() override;
     SalesProduct* Produto = nullptr;
 
 protected:

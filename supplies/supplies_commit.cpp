@@ -5,6 +5,7 @@
 
 #include "framework/U_Global_Routines.h"
 #include "integration/Webhooks.API.Produtos.h"
+#include "integration/delivery_scope.h"
 #include "supplies/U_Suprimentos.h"
 
 #include "platform/db/abort.h"
@@ -120,6 +121,18 @@ void TF_SuprimentosDetalhe::exigeUnidadePadrao()
         return;
     erro(QStringLiteral("É necessário ter uma unidade conversão marcada como default !"));
     throw mavren::Abort();
+}
+
+void TF_SuprimentosDetalhe::Grava()
+{
+    mavren::integration::DeliveryScope deliveries;
+    try {
+        TF_DetailGrid2::Grava();
+    } catch (...) {
+        if (!deliveries.delivered())
+            throw;
+        throw std::runtime_error(deliveries.undone(std::current_exception()).toStdString());
+    }
 }
 
 void TF_SuprimentosDetalhe::postaProduto()

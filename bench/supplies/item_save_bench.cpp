@@ -21,6 +21,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/db/oracle_sql/session_settings.h"
+#include "platform/settings/installation_settings.h"
 
 #include "bench/support/bench_support.h"
 
@@ -242,6 +243,7 @@ struct RawSave {
     PGconn* client;
     std::string document;
     std::string url = server().baseUrl() + "/produtos";
+    std::string rolePassword = mavren::settings::rolePassword().toStdString();
     int n = 0;
 
     RawSave() : host(connectTo(conninfo(ScratchDatabase))), client(connectTo(conninfo(ScratchDatabase)))
@@ -270,7 +272,8 @@ struct RawSave {
                   "ON r.id_integracao_api = a.id_integracao_api WHERE upper(a.nome) LIKE '%ZELMARWEBHOOKS%' "
                   "AND upper(r.nome_recurso) = 'PRODUTOS' AND a.url IS NOT NULL");
         run(host, "SELECT * FROM mavren_mat.v_material WHERE codigo_material = 1000");
-        run(client, "SELECT url, usuario, senha FROM mavren_mat.integracao_api WHERE upper(nome) = 'ZELMARWEBHOOKS'");
+        run(client, "SELECT url, usuario, senha FROM mavren_mat.integration_api_credentials('ZELMARWEBHOOKS', $1)",
+            {rolePassword});
         post();
         run(client, "BEGIN");
         run(client, "INSERT INTO mavren_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log, "

@@ -17,6 +17,9 @@
 -- A client that calls concede_papel itself (it needs the password for that) and commits without
 -- retira_papel leaves nothing behind either: a deferred trigger drops the session's role when
 -- the transaction ends.
+-- Only the definer-rights routines compare a password (confere_senha_role is nobody else's),
+-- and each comparison goes through check_role_password: a wrong password costs its login a
+-- pause, during which the login's other attempts wait.
 
 -- Whether the password enables the role: compared with the stored crypt() hash.
 -- Definer rights: the hashes are readable by nobody else.
@@ -27,6 +30,40 @@ AS $$
                        FROM mavren.senha_role s
                       WHERE s.role_name = lower(p_role)), false)
 $$;
+REVOKE ALL ON FUNCTION mavren.confere_senha_role(text, text) FROM PUBLIC;
+
+-- The password check that a login may reach (through concede_papel and the routines that
+-- hand out a secret to the holder of the password). The attempts of one login run one at a
+-- time, and a wrong (or missing) password holds the turn for one second: however many
+-- sessions a login opens, it tries at most one wrong password a second, and learns nothing
+-- sooner. Each failure is counted in the server's log, by login and role, never with the
+-- password. A session-level lock, given back on every path: the enabling transaction may stay
+-- open long after the check.
+CREATE FUNCTION mavren.check_role_password(p_role text, p_password text) RETURNS boolean
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
+AS $$
+DECLARE
+    v_turn bigint := hashtextextended('mavren.check_role_password:' || session_user, 0);
+    v_matches boolean;
+BEGIN
+    PERFORM pg_advisory_lock(v_turn);
+    BEGIN
+        v_matches := p_role IS NOT NULL AND p_password IS NOT NULL AND mavren.confere_senha_role(p_role, p_password);
+        IF NOT v_matches THEN
+            PERFORM pg_sleep(1);
+        END IF;
+    EXCEPTION WHEN query_canceled OR OTHERS THEN
+        PERFORM pg_advisory_unlock(v_turn);
+        RAISE;
+    END;
+    PERFORM pg_advisory_unlock(v_turn);
+    IF NOT v_matches THEN
+        RAISE LOG 'mavren: senha inválida para o papel % (login %)', upper(coalesce(p_role, '')), session_user;
+    END IF;
+    RETURN v_matches;
+END
+$$;
+REVOKE ALL ON FUNCTION mavren.check_role_password(text, text) FROM PUBLIC;
 
 -- The name of the session's own role: from the session's server-computed identity.
 CREATE FUNCTION mavren.papel_sessao_nome() RETURNS text
@@ -55,7 +92,7 @@ AS $$
 DECLARE
     v_papel text := mavren.papel_sessao_nome();
 BEGIN
-    IF p_role IS NULL OR p_senha IS NULL OR NOT mavren.confere_senha_role(p_role, p_senha) THEN
+    IF NOT mavren.check_role_password(p_role, p_senha) THEN
         RAISE EXCEPTION 'senha ausente ou inválida para o papel %', upper(coalesce(p_role, ''))
             USING ERRCODE = 'invalid_password';
     END IF;

@@ -3,10 +3,14 @@ CREATE TABLE mavren_mat.integracao_api (
     id_integracao_api numeric(10) PRIMARY KEY,
     nome varchar(100) NOT NULL,
     url varchar(500),
-    -- Basic-authentication credentials of the API: the webhook client reads them to log on.
+    -- Basic-authentication credentials of the API: the webhook client reads them to log on,
+    -- through mavren_mat.integration_api_credentials (db/routines/14_integration_api.sql).
     usuario varchar(100),
     senha varchar(200)
 );
+-- The role may keep the API's rows but read only their name and address.
+REVOKE SELECT ON mavren_mat.integracao_api FROM mavren_user;
+GRANT SELECT (id_integracao_api, nome, url) ON mavren_mat.integracao_api TO mavren_user;
 
 CREATE TABLE mavren_mat.integracao_recurso (
     id_integracao_recurso numeric(10) PRIMARY KEY,

@@ -40,10 +40,39 @@ struct SlistDeleter {
 };
 using HeaderList = std::unique_ptr<curl_slist, SlistDeleter>;
 
+// Where the body goes, and how much of it is taken.
+struct BodySink {
+    std::string* body;
+    std::size_t limit; // 0: no limit
+    bool* truncated;
+};
+
 size_t appendBody(char* data, size_t size, size_t count, void* target)
 {
-    static_cast<std::string*>(target)->append(data, size * count);
-    return size * count;
+    const BodySink& sink = *static_cast<BodySink*>(target);
+    const size_t bytes = size * count;
+    if (sink.limit && sink.body->size() + bytes > sink.limit) {
+        // Kept up to the limit; returning less than was given ends the transfer.
+        sink.body->append(data, sink.limit - sink.body->size());
+        *sink.truncated = true;
+        return 0;
+    }
+    sink.body->append(data, bytes);
+    return bytes;
+}
+
+// An address without the user and password it may carry ("https://u:p@host/x" -> "https://host/x").
+std::string withoutUserInfo(const std::string& url)
+{
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos)
+        return url;
+    const size_t hostStart = scheme + 3;
+    const size_t hostEnd = url.find_first_of("/?#", hostStart);
+    const size_t at = url.rfind('@', hostEnd == std::string::npos ? url.size() : hostEnd);
+    if (at == std::string::npos || at < hostStart)
+        return url;
+    return url.substr(0, hostStart) + url.substr(at + 1);
 }
 
 int tuneSocket(void*, curl_socket_t socket, curlsocktype purpose)
@@ -116,6 +145,7 @@ struct HttpClient::Private {
     std::string password;
     std::vector<std::pair<std::string, std::string>> headers;
     std::string caFile = HttpClient::defaultCaFile();
+    std::size_t maxBodyBytes = 0;
 };
 
 HttpClient::HttpClient() : d(std::make_unique<Private>()) { initializeCurlOnce(); }
@@ -141,6 +171,8 @@ void HttpClient::setHeader(const std::string& name, const std::string& value)
 void HttpClient::setCaFile(const std::string& path) { d->caFile = path; }
 
 std::string HttpClient::caFile() const { return d->caFile; }
+
+void HttpClient::setMaxBodyBytes(std::size_t bytes) { d->maxBodyBytes = bytes; }
 
 std::string HttpClient::defaultCaFile()
 {
@@ -170,8 +202,10 @@ HttpResult HttpClient::post(const std::string& url, const std::string& body)
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // cookie engine on, for this exchange only
+    result.bodyLimit = d->maxBodyBytes;
+    BodySink sink{&result.body, d->maxBodyBytes, &result.bodyTruncated};
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &result.body);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &sink);
     curl_easy_setopt(h, CURLOPT_SOCKOPTFUNCTION, tuneSocket);
 
     curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
@@ -197,10 +231,15 @@ HttpResult HttpClient::post(const std::string& url, const std::string& body)
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headerList.get());
 
     const CURLcode code = curl_easy_perform(h);
-    if (code == CURLE_OK) {
+    // A body cut at the limit is still an answer: its status and first bytes arrived.
+    if (code == CURLE_OK || (code == CURLE_WRITE_ERROR && result.bodyTruncated)) {
         result.outcome = HttpResult::Outcome::Replied;
         result.failure = HttpResult::Failure::None;
         curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &result.statusCode);
+        char* location = nullptr;
+        if (result.statusCode >= 300 && result.statusCode <= 399
+            && curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location)
+            result.redirectUrl = withoutUserInfo(location);
         return result;
     }
 
@@ -209,6 +248,7 @@ HttpResult HttpClient::post(const std::string& url, const std::string& body)
     result.failure = classify(code, osErrno);
     result.outcome = outcomeOf(result.failure);
     result.body.clear();
+    result.bodyTruncated = false;
     result.errorText = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
     // libcurl does not echo credentials, but a password that happens to be part of a host
     // name or address must not leak through the message either.

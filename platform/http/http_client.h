@@ -2,6 +2,7 @@
 
 #include "platform/platform_export.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -34,7 +35,13 @@ public:
     Outcome outcome = Outcome::NetworkError;
     Failure failure = Failure::Other;
     long statusCode = 0;      // HTTP status when outcome is Replied, else 0
-    std::string body;         // the answer's body as received
+    std::string body;         // the answer's body as received (its first bodyLimit bytes
+                              // when bodyTruncated)
+    bool bodyTruncated = false;  // the body was longer than the client's limit: the rest was
+                                 // not read, and the exchange was ended there
+    std::size_t bodyLimit = 0;   // the limit in force, 0 for none
+    std::string redirectUrl;  // where a 3xx answer pointed (not followed), without any
+                              // user or password it named; empty when it named nowhere
     std::string errorText;    // transport failure as libcurl tells it (technical, English), free
                               // of credentials; empty when Replied
 
@@ -65,6 +72,9 @@ public:
     void setHeader(const std::string& name, const std::string& value);
     void setCaFile(const std::string& path);
     std::string caFile() const;
+    // The most of an answer's body that is read (0, the default: no limit). A longer body is
+    // cut there and the exchange ended: see HttpResult::bodyTruncated.
+    void setMaxBodyBytes(std::size_t bytes);
 
     HttpResult post(const std::string& url, const std::string& body);
 

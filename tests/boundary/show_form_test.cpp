@@ -129,7 +129,7 @@ TEST_F(ShowFormTest, NonModalShowIgnoresTheClocksAndKeepsTheForm)
 // and the form stays with its owner.
 TEST_F(ShowFormTest, UnreadableServerClockLeavesBeforeShowingInBothModes)
 {
-    DataModule_Library->Database1->close();
+    mavren::test::disconnectForGood(*DataModule_Library->Database1);
     for (bool modal : {false, true}) {
         QPointer<QDialog> form = newForm();
         EXPECT_THROW(ShowForm(form, modal), std::exception) << "modal " << modal;

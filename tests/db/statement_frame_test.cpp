@@ -293,8 +293,9 @@ TEST_F(StatementFrame, EveryMixOfStatementsKeepsExactlyWhatSucceeded)
         }
         if (::testing::Test::HasFailure())
             return;
-        if (*c == 'c' || *c == 'C' || *c == 'b' || *c == 'k')
+        if (*c == 'c' || *c == 'C' || *c == 'b' || *c == 'k') {
             EXPECT_EQ(committedIds(), joined(committed));
+        }
     }
     EXPECT_EQ(committedIds(), joined(visible));
     EXPECT_FALSE(connection->pendingWork());

@@ -1,6 +1,7 @@
 // The filter dialog against the private cluster: the helper buttons, the check at OK and a
 // criterion that tries to write.
 #include "tests/support/db_session.h"
+#include "tests/support/sql_trace.h"
 #include "tests/support/ui/modal_helper.h"
 
 #include "framework/C_FiltroGlobal.h"
@@ -9,6 +10,7 @@
 
 #include <QCheckBox>
 #include <QInputDialog>
+#include <QMessageBox>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -362,6 +364,55 @@ INSTANTIATE_TEST_SUITE_P(
                       WriteCase{"SecondStatement", "1 = 1) X; DELETE FROM flt_item; SELECT * FROM (SELECT 1 A FROM DUAL"},
                       WriteCase{"LockingRowsPastTheCheck", "1 = 1) FOR UPDATE --"}),
     [](const ::testing::TestParamInfo<WriteCase>& param) { return std::string(param.param.name); });
+
+// The criterion is a condition on the list's own columns: one that reads another table (a
+// password there, a yes or no about its rows) is refused before any statement holding it is
+// sent, and the message shows nothing of that table.
+struct ReadCase {
+    const char* name;
+    QString criterion;
+    const char* because;
+};
+
+class CriterionThatReadsAnotherTable : public FilterDialogTest, public ::testing::WithParamInterface<ReadCase> {};
+
+TEST_P(CriterionThatReadsAnotherTable, IsRefusedBeforeAnythingIsSent)
+{
+    session->run("DROP TABLE IF EXISTS flt_secret");
+    session->run("CREATE TABLE flt_secret (senha varchar(40))");
+    session->run("INSERT INTO flt_secret VALUES ('s3gr3d0-da-api')");
+    session->commit();
+    TF_FiltroGlobal dialog;
+    dialog.SQL_MAINTABLE = Base;
+    dialog.MemoWhere->setPlainText(GetParam().criterion);
+    SqlTrace trace;
+    QString shown;
+    ModalHelper modals;
+    modals.next().call([&](QWidget*) { dialog.B_OK->click(); });
+    modals.next()
+        .textMatches(QRegularExpression("^Erro no filtro!"))
+        .call([&](QWidget* box) { shown = qobject_cast<QMessageBox*>(box)->text(); })
+        .click("OK");
+    modals.next().again().click("B_Cancela");
+    EXPECT_EQ(dialog.Filtro(&list), Base);
+    ASSERT_TRUE(modals.waitUntilDone());
+
+    EXPECT_TRUE(shown.contains(QString::fromUtf8(GetParam().because))) << shown.toStdString();
+    EXPECT_FALSE(shown.contains(QStringLiteral("s3gr3d0"))) << shown.toStdString();
+    for (const QString& sent : trace.statements())
+        EXPECT_FALSE(sent.contains(QStringLiteral("flt_secret"), Qt::CaseInsensitive)) << sent.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Attempts, CriterionThatReadsAnotherTable,
+    ::testing::Values(
+        ReadCase{"ErrorTextEchoesAValue", "TO_NUMBER((SELECT MAX(senha) FROM flt_secret)) = 1", "sub-consultas (SELECT)"},
+        ReadCase{"ExistsAnswersYesOrNo", "EXISTS (SELECT 1 FROM flt_secret WHERE senha LIKE 's3%')",
+                 "sub-consultas (SELECT)"},
+        ReadCase{"InList", "NOME IN (select senha from flt_secret)", "sub-consultas (SELECT)"},
+        ReadCase{"WholeTable", "('x') IN (TABLE flt_secret)", "sub-consultas (TABLE)"},
+        ReadCase{"QualifiedName", "flt_secret.senha IS NOT NULL", "FLT_SECRET.SENHA"}),
+    [](const ::testing::TestParamInfo<ReadCase>& param) { return std::string(param.param.name); });
 
 // Beneath the criterion's guard, which refuses flt_write() before anything is sent: a write
 // that the check's "1 = 0" would keep from running is refused when the filtered statement opens

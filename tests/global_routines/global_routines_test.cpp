@@ -106,7 +106,7 @@ TEST_F(GlobalRoutines, GetNomeEmpresa)
 
 TEST_F(GlobalRoutines, GetNomeEmpresaOfZeroOrLessAnswersAllWithoutTheDatabase)
 {
-    module->Database1->close(); // a query would fail now
+    mavren::test::disconnectForGood(*module->Database1); // a query would fail now
     EXPECT_EQ(GetNomeEmpresa(0), QStringLiteral("<Todas>"));
     EXPECT_EQ(GetNomeEmpresa(-3), QStringLiteral("<Todas>"));
     EXPECT_THROW(GetNomeEmpresa(1), std::exception);
@@ -127,7 +127,7 @@ TEST_F(GlobalRoutines, GetLogotipoEmpresaGivesNoneForNullUnreadableOrFailure)
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr) << "bytes that are no picture";
     host->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(99); END;"));
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr) << "no row";
-    module->Database1->close();
+    mavren::test::disconnectForGood(*module->Database1);
     EXPECT_EQ(GetLogotipoEmpresa(), nullptr) << "a database error";
 }
 

@@ -177,7 +177,12 @@ INSTANTIATE_TEST_SUITE_P(
         // Logged as the reply after "mensagem" became "message": the row says what was read.
         ExchangeCase{"NoStatusMember", Peer::Http, 200, R"({"message":"status desconhecido"})", false,
                      R"({"message":"status desconhecido"})", kCliente, 1, kPendencias},
-        ExchangeCase{"Redirect", Peer::Http, 302, "movido", false, "movido", kCliente, 1, kPendencias},
+        // A redirect is not followed; its status is said in words (where it pointed: below).
+        ExchangeCase{"Redirect", Peer::Http, 302, "movido", false,
+                     R"({"errorCode":"404","status":"Erro","message":"A API de integração respondeu com um )"
+                     R"(redirecionamento (HTTP 302) sem dizer para onde, que não é seguido: confira o endereço )"
+                     R"(da API."})",
+                     kCliente, 1, kPendencias},
         ExchangeCase{"ForbiddenEmpty", Peer::Http, 403, "  ", false,
                      R"({"errorCode":"404","status":"Erro","message":"403 : Permissão negada"})", kCliente, 1,
                      kPendencias},
@@ -188,6 +193,10 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeCase{"Unprocessable", Peer::Http, 422, "inválido", false, "inválido", kDesconhecido, 1,
                      kPendencias},
         ExchangeCase{"ServerError", Peer::Http, 500, "falhou", false, "falhou", kServidor, 1, kPendencias},
+        ExchangeCase{"BareServerError", Peer::Http, 500, "", false,
+                     R"({"errorCode":"404","status":"Erro","message":"A API de integração respondeu HTTP 500 sem )"
+                     R"(conteúdo."})",
+                     kServidor, 1, kPendencias},
         ExchangeCase{"Unavailable", Peer::Http, 503, "fora do ar", false, "fora do ar", kServidor, 1, kPendencias},
         ExchangeCase{"NetworkAuthentication", Peer::Http, 511, "rede", false, "rede", kServidor, 1, kPendencias},
         ExchangeCase{"BeyondTheServerRange", Peer::Http, 599, "estranho", false, "estranho", kDesconhecido, 1,
@@ -243,6 +252,83 @@ TEST_F(WebhookClient, RefusedAnswerFailsWithItsMessageAndIsNeverLoggedAsASuccess
     EXPECT_EQ(rows[0].resolve, 0);
     EXPECT_EQ(rows[0].idResolve.toDouble(), rows[1].id);
     EXPECT_EQ(ultimaMensagem(), kPendencias);
+}
+
+// Where a redirect pointed is said, without a user or password the address held.
+TEST_F(WebhookClient, RedirectSaysWhereItPointed)
+{
+    HttpTestServer server;
+    server.setReply({301, "", "text/html", {{"Location", "https://zelmar:segredo-do-destino@outro.exemplo/api/produtos"}}});
+    configure(server.baseUrl());
+    const Post p = post("900010");
+    ASSERT_FALSE(p.falha);
+    EXPECT_EQ(p.statusCode, 301);
+    const QString expected = QString::fromStdString(RetornaJsonErro(
+        "A API de integração respondeu com um redirecionamento (HTTP 301) para https://outro.exemplo/api/produtos, "
+        "que não é seguido: confira o endereço da API."));
+    EXPECT_EQ(p.resultado, expected);
+    EXPECT_EQ(server.requestCount(), 1u) << "the redirect was followed";
+    const auto rows = logRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].jsonRetorno, expected);
+    EXPECT_EQ(rows[0].situacao, kCliente);
+    EXPECT_FALSE(rows[0].jsonRetorno.contains(QStringLiteral("segredo-do-destino")));
+}
+
+// A reply with a NUL byte is the non-conforming reply it is: logged once, with the byte
+// escaped, and the post fails saying so (not that the document was delivered and its log lost).
+TEST_F(WebhookClient, ReplyWithANulByteIsLoggedEscapedAsNonConforming)
+{
+    HttpTestServer server;
+    server.setReply({200, std::string(R"({"status":"OK","message":"a)" "\0" R"(b"})", 31), "application/json"});
+    configure(server.baseUrl());
+    const Post p = post("900011");
+    ASSERT_TRUE(p.falha);
+    EXPECT_EQ(p.falha->toStdString(), kMensagemNul);
+    const auto rows = logRows();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].jsonRetorno, QStringLiteral(R"({"status":"OK","message":"a\u0000b"})"));
+    EXPECT_EQ(rows[0].mensagemRetorno.toStdString(), kMensagemNul);
+    EXPECT_EQ(rows[0].situacao, kCliente);
+    EXPECT_EQ(rows[0].resolve, 1);
+    EXPECT_EQ(ultimaMensagem(), kPendencias);
+}
+
+// A reply past the limit (1 MiB unless the setting says otherwise) is not read whole: the post
+// fails naming the limit, and the log holds the first part of it, marked as cut.
+TEST_F(WebhookClient, ReplyPastTheLimitFailsAndIsLoggedCut)
+{
+    const std::string head = R"({"status":"OK","message":")";
+    const std::string huge = head + std::string(20 * 1024 * 1024, 'a') + R"("})";
+    HttpTestServer server;
+    server.setReply({200, huge, "application/json"});
+    configure(server.baseUrl());
+
+    const struct {
+        const char* setting;  // nullptr: not set
+        std::size_t limit;
+    } limits[] = {{nullptr, 1024 * 1024}, {"1000", 1000}, {"não é número", 1024 * 1024}};
+    for (const auto& l : limits) {
+        SCOPED_TRACE(l.limit);
+        run("delete from mavren_mat.integracao_log");
+        if (l.setting)
+            ::setenv("MAVREN_WEBHOOK_MAX_REPLY_BYTES", l.setting, 1);
+        const Post p = post("900012");
+        ::unsetenv("MAVREN_WEBHOOK_MAX_REPLY_BYTES");
+        ASSERT_TRUE(p.falha);
+        EXPECT_EQ(*p.falha, QStringLiteral("A resposta da API de integração (HTTP 200) passou do limite de %1 bytes "
+                                           "(MAVREN_WEBHOOK_MAX_REPLY_BYTES) e não foi lida até o fim.")
+                                .arg(l.limit));
+        const auto rows = logRows();
+        ASSERT_EQ(rows.size(), 1u);
+        const QString cutNote = QStringLiteral(" [... resposta cortada em %1 bytes]").arg(l.limit);
+        EXPECT_EQ(rows[0].jsonRetorno.size(), qsizetype(l.limit) + cutNote.size());
+        EXPECT_TRUE(rows[0].jsonRetorno.startsWith(QString::fromStdString(head) + "aaaa"));
+        EXPECT_TRUE(rows[0].jsonRetorno.endsWith(cutNote));
+        EXPECT_EQ(rows[0].mensagemRetorno, *p.falha);
+        EXPECT_EQ(rows[0].situacao, kCliente);
+        EXPECT_EQ(rows[0].resolve, 1);
+    }
 }
 
 TEST_F(WebhookClient, NonConformingReplyFailsAndIsLoggedOnceAsReceived)

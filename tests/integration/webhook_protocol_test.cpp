@@ -141,6 +141,37 @@ HttpResult replied(long status, std::string body)
     return r;
 }
 
+HttpResult redirected(long status, std::string body, std::string location)
+{
+    HttpResult r = replied(status, std::move(body));
+    r.redirectUrl = std::move(location);
+    return r;
+}
+
+// A body the client cut at its limit of `limit` bytes.
+HttpResult cut(long status, std::string body, std::size_t limit)
+{
+    HttpResult r = replied(status, std::move(body));
+    r.bodyTruncated = true;
+    r.bodyLimit = limit;
+    return r;
+}
+
+const std::string kNul(R"({"status":"OK","message":"a)" "\0" R"(b"})", 31);
+const std::string kNulEscaped = R"({"status":"OK","message":"a\u0000b"})";
+
+std::string redirectMessage(const std::string& status, const std::string& target)
+{
+    return "A API de integração respondeu com um redirecionamento (HTTP " + status + ") " + target
+        + ", que não é seguido: confira o endereço da API.";
+}
+
+std::string limitMessage(const std::string& status)
+{
+    return "A resposta da API de integração (HTTP " + status
+        + ") passou do limite de 8 bytes (MAVREN_WEBHOOK_MAX_REPLY_BYTES) e não foi lida até o fim.";
+}
+
 HttpResult failed(HttpResult::Outcome outcome, HttpResult::Failure failure, std::string text)
 {
     HttpResult r;
@@ -215,6 +246,28 @@ INSTANTIATE_TEST_SUITE_P(
                      {{404, R"({"status":"OK","message":"ignored"})", ""}}, R"({"status":"OK","message":"ignored"})",
                      std::nullopt},
         ExchangeCase{"ServerError", replied(500, "falhou"), {{500, "falhou", ""}}, "falhou", std::nullopt},
+        // An answer that says nothing, or points elsewhere, says its status in words.
+        ExchangeCase{"BareServerError", replied(500, ""),
+                     {{500, RetornaJsonErro("A API de integração respondeu HTTP 500 sem conteúdo."), ""}},
+                     RetornaJsonErro("A API de integração respondeu HTTP 500 sem conteúdo."), std::nullopt},
+        ExchangeCase{"Redirect", redirected(302, "Moved", "https://outro.exemplo/api/produtos"),
+                     {{302, RetornaJsonErro(redirectMessage("302", "para https://outro.exemplo/api/produtos")), ""}},
+                     RetornaJsonErro(redirectMessage("302", "para https://outro.exemplo/api/produtos")),
+                     std::nullopt},
+        ExchangeCase{"RedirectToNowhere", redirected(301, "", ""),
+                     {{301, RetornaJsonErro(redirectMessage("301", "sem dizer para onde")), ""}},
+                     RetornaJsonErro(redirectMessage("301", "sem dizer para onde")), std::nullopt},
+        // A NUL byte: no JSON text holds one. Logged with the byte escaped, never as delivered.
+        ExchangeCase{"NulInAnOkReply", replied(200, kNul), {{404, kNulEscaped, kMensagemNul}},
+                     RetornaJsonErro(kMensagemNul), kMensagemNul},
+        ExchangeCase{"NulInAnError", replied(500, kNul), {{500, kNulEscaped, ""}}, kNulEscaped, std::nullopt},
+        // A body past the limit fails the post, with the part read logged and marked as cut.
+        ExchangeCase{"PastTheLimit", cut(200, "{\"status", 8),
+                     {{404, "{\"status [... resposta cortada em 8 bytes]", limitMessage("200")}},
+                     RetornaJsonErro(limitMessage("200")), limitMessage("200")},
+        ExchangeCase{"ErrorPastTheLimit", cut(500, "erro gra", 8),
+                     {{500, "erro gra [... resposta cortada em 8 bytes]", limitMessage("500")}},
+                     RetornaJsonErro(limitMessage("500")), limitMessage("500")},
         ExchangeCase{"UnprocessableKeepsMensagem", replied(422, R"({"mensagem":"x"})"),
                      {{422, R"({"mensagem":"x"})", ""}}, R"({"mensagem":"x"})", std::nullopt},
         ExchangeCase{"ConnectionRefused",
@@ -236,6 +289,15 @@ INSTANTIATE_TEST_SUITE_P(
                      RetornaJsonErro(transporte(kInterrompida, "Recv failure: Connection reset by peer")),
                      transporte(kInterrompida, "Recv failure: Connection reset by peer")}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// A cut inside a character keeps the characters before it whole.
+TEST(WebhookProtocol, TruncatedCopyEndsOnAWholeCharacter)
+{
+    EXPECT_EQ(truncatedCopy("ação"), "ação [... resposta cortada em 6 bytes]");
+    EXPECT_EQ(truncatedCopy(std::string("aç\xc3", 4)), "aç [... resposta cortada em 3 bytes]");
+    EXPECT_EQ(truncatedCopy(std::string("a\xe2\x82", 3)), "a [... resposta cortada em 1 bytes]");
+    EXPECT_EQ(truncatedCopy(std::string("\0x", 2)), "\\u0000x [... resposta cortada em 2 bytes]");
+}
 
 TEST(WebhookProtocol, FailureOutsideTheExchangeIsLoggedWithTheErrorObject)
 {

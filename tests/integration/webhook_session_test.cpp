@@ -46,12 +46,7 @@ public:
         return m_session.value(sql, params).value_or("");
     }
     // Ends a backend and waits until the server has let it go.
-    void terminate(int pid)
-    {
-        value("SELECT pg_terminate_backend($1)", {std::to_string(pid)});
-        for (int i = 0; i < 100 && isRunning(pid); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    void terminate(int pid) { mavren::test::terminateBackend(pid); }
     // The backend of the client's session: the installation's login on this database, other
     // than the host's session.
     int clientBackend(int hostPid)
@@ -196,20 +191,23 @@ TEST_F(WebhookSession, DeliveredPostWhoseLogCannotBeWrittenSaysSoAndIsLoggedLate
     QStringList reported;
     application.setExceptionHandler(
         [&](QObject*, const std::exception& error) { reported << QString::fromUtf8(error.what()); });
-    // The session is there: no log-on before the post. The one after the API's answer fails.
-    ::setenv("MAVREN_USER_PASSWORD", "senha-errada-do-papel", 1);
+    // The session is there: no log-on before the post. The one after the API's answer fails:
+    // the role's password changes on the server (this program's database alone) meanwhile.
+    const std::string kept = Superuser().value("SELECT senha_hash FROM mavren.senha_role WHERE role_name = 'mavren_user'");
     server.setHandler([&](const RecordedRequest&) {
         Superuser superuser;
+        superuser.value("UPDATE mavren.senha_role SET senha_hash = public.crypt('outra-senha', public.gen_salt('bf', 4)) "
+                        "WHERE role_name = 'mavren_user' RETURNING 1");
         superuser.terminate(superuser.clientBackend(hostPid));
         return TestReply{};
     });
     const Post delivered = post("900111");
-    ::unsetenv("MAVREN_USER_PASSWORD");
+    Superuser().value("UPDATE mavren.senha_role SET senha_hash = $1 WHERE role_name = 'mavren_user' RETURNING 1", {kept});
     ASSERT_TRUE(delivered.falha);
     EXPECT_TRUE(delivered.falha->startsWith(QStringLiteral("O documento foi entregue à API (resposta HTTP 200)")))
         << delivered.falha->toStdString();
     EXPECT_TRUE(delivered.falha->contains(QStringLiteral("O log será gravado quando a conexão com o banco de dados voltar")));
-    EXPECT_FALSE(delivered.falha->contains(QStringLiteral("senha-errada-do-papel")));
+    EXPECT_FALSE(delivered.falha->contains(QString::fromStdString(TestDatabase::setting("MAVREN_USER_PASSWORD"))));
     expectLastConcluded(1, "900110");
 
     // The next post's client writes the waiting row before its own.

@@ -5,6 +5,7 @@
 #include "tests/printing/print_session.h"
 #include "tests/support/host_process.h"
 #include "tests/support/test_database.h"
+#include "tests/support/time_scale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,7 +61,7 @@ bool NumberingGate::waitForWaiters(int count)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 60000) {
+    while (clock.elapsed() < scaledMilliseconds(60000)) {
         if (std::stoi(PrintSession::scalar("SELECT count(*) FROM pg_locks WHERE NOT granted"
                                            " AND relation = 'mavren_mat.nota_saida_sequencia'::regclass"))
             >= count)
@@ -81,13 +82,13 @@ std::unique_ptr<QProcess> startHost(const QString& entryPoint, const QString& no
     process->start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("mavren-host")),
                    hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
                        << QStringLiteral("imprimir") << entryPoint << nota << QStringLiteral("--saida") << output);
-    EXPECT_TRUE(process->waitForStarted(30000));
+    EXPECT_TRUE(process->waitForStarted(scaledMilliseconds(30000)));
     return process;
 }
 
 void expectFinished(QProcess& process)
 {
-    ASSERT_TRUE(process.waitForFinished(60000)) << "mavren-host did not end";
+    ASSERT_TRUE(process.waitForFinished(scaledMilliseconds(60000))) << "mavren-host did not end";
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }
 

@@ -10,6 +10,7 @@
 #include "tests/printing/host_form_print_test.h"
 #include "tests/printing/numbering_support.h"
 #include "tests/support/pg_session.h"
+#include "tests/support/time_scale.h"
 
 #include <QElapsedTimer>
 #include <QThread>
@@ -157,7 +158,7 @@ bool someoneWaitsFor(const char* table)
 {
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 60000) {
+    while (clock.elapsed() < mavren::test::scaledMilliseconds(60000)) {
         if (PrintSession::scalar(std::string("SELECT count(*) FROM pg_locks WHERE NOT granted AND relation = '") + table
                                  + "'::regclass")
             != "0")

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+#include <vector>
+
 namespace mavren::test {
 namespace {
 
@@ -88,7 +92,7 @@ TEST(RolePassword, TheMembershipNeverReachesAnotherSessionOrOutlivesTheStatement
     a.rows("COMMIT");
 
     EXPECT_EQ(a.value("SELECT current_user"), Value("mavren_user"));
-    EXPECT_EQ(PgSession::superuser().value("SELECT count(*) FROM pg_roles WHERE rolname LIKE 'mavren\_sessao\_%'"),
+    EXPECT_EQ(PgSession::superuser().value("SELECT count(*) FROM pg_roles WHERE rolname LIKE 'mavren\\_sessao\\_%'"),
               Value("0"));
     // Once dropped, the role does not come back without the password.
     a.rows("RESET ROLE");
@@ -102,7 +106,7 @@ TEST(RolePassword, ACallerThatSkipsTheEndIsLeftWithoutMembershipAtCommit)
     PgSession s = PgSession::login();
     s.rows("SELECT mavren.concede_papel('MAVREN_USER', $1)", {TestDatabase::setting("MAVREN_USER_PASSWORD")});
     EXPECT_EQ(s.error("SET ROLE mavren_user").sqlState, "42501");
-    EXPECT_EQ(PgSession::superuser().value("SELECT count(*) FROM pg_roles WHERE rolname LIKE 'mavren\_sessao\_%'"),
+    EXPECT_EQ(PgSession::superuser().value("SELECT count(*) FROM pg_roles WHERE rolname LIKE 'mavren\\_sessao\\_%'"),
               Value("0"));
     EXPECT_EQ(s.error("SELECT mavren.concede_papel('MAVREN_USER', 'errada')").sqlState, "28P01");
 }
@@ -126,6 +130,56 @@ TEST(RolePassword, TheStoredHashesAreNotReadable)
 {
     PgSession s = PgSession::application();
     EXPECT_EQ(s.error("SELECT senha_hash FROM mavren.senha_role").sqlState, "42501");
+}
+
+// The comparison itself answers nobody but the routines that enable the role: a login that
+// could call it would have a yes/no oracle for the password, without any pause.
+TEST(RolePassword, TheComparisonIsRefusedToEveryLoginAndToTheRole)
+{
+    const std::string right = TestDatabase::setting("MAVREN_USER_PASSWORD");
+    std::vector<PgSession> sessions;
+    sessions.push_back(PgSession::login());
+    sessions.push_back(PgSession::application());
+    for (PgSession& s : sessions) {
+        EXPECT_EQ(s.error("SELECT mavren.confere_senha_role('MAVREN_USER', $1)", {right}).sqlState, "42501");
+        EXPECT_EQ(s.error("SELECT mavren.check_role_password('MAVREN_USER', $1)", {right}).sqlState, "42501");
+    }
+}
+
+// A wrong password costs a second, and the attempts of one login wait for each other: two
+// sessions trying at once take two seconds between them, however many sessions there are.
+// The right password is not held back by an earlier failure.
+TEST(RolePassword, WrongPasswordsArePacedAcrossTheSessionsOfALogin)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto attempt = [](std::string* state) {
+        PgSession s = PgSession::login();
+        *state = s.error("SELECT mavren.set_role_identified('MAVREN_USER', 'Errada#2024')").sqlState;
+    };
+    {
+        std::string state;
+        const Clock::time_point start = Clock::now();
+        attempt(&state);
+        EXPECT_EQ(state, "28P01");
+        EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(1000));
+    }
+    std::string first;
+    std::string second;
+    const Clock::time_point start = Clock::now();
+    std::thread a(attempt, &first);
+    std::thread b(attempt, &second);
+    a.join();
+    b.join();
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(2000)) << "the two attempts ran side by side";
+    EXPECT_EQ(first, "28P01");
+    EXPECT_EQ(second, "28P01");
+
+    // Nothing of the pause is left: the right password is taken at once.
+    PgSession s = PgSession::login();
+    const Clock::time_point right = Clock::now();
+    s.rows("SELECT mavren.set_role_identified('MAVREN_USER', $1)", {TestDatabase::setting("MAVREN_USER_PASSWORD")});
+    EXPECT_LT(Clock::now() - right, std::chrono::milliseconds(1000));
+    EXPECT_EQ(s.value("SELECT current_user"), Value("mavren_user"));
 }
 
 } // namespace

@@ -3,12 +3,15 @@
 // and the file is named when it is refused. The tests read db/settings.conf by the same rule.
 #include "framework/U_Datamodule_Library.h"
 #include "platform/settings/installation_settings.h"
+#include "tests/support/qstring_printer.h"
 #include "tests/support/test_database.h"
 
+#include "platform/db/database.h"
 #include "platform/db/query.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -17,6 +20,8 @@
 using mavren::settings::checkSettingsFile;
 using mavren::settings::criterionTimeoutMilliseconds;
 using mavren::settings::installationSetting;
+using mavren::settings::requiredSetting;
+using mavren::settings::SettingsFileError;
 using mavren::settings::UnsafeSettingsFile;
 
 namespace {
@@ -117,6 +122,91 @@ TEST_F(SettingsFile, LinesOfTheFile)
     EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_EMPTY")), QString());
     EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_EQUALS")), QStringLiteral("a=b"));
     EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_MISSING")), QString());
+}
+
+TEST_F(SettingsFile, BlanksAroundTheNameAndTheValueAreDropped)
+{
+    write("  # an indented comment\n"
+          "\n"
+          "   \n"
+          "MAVREN_T_LOGIN = ana \n"
+          "\tMAVREN_T_TAB\t=\tbia\t\n",
+          OwnerOnly);
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_LOGIN")), QStringLiteral("ana"));
+    EXPECT_EQ(installationSetting(QStringLiteral("MAVREN_T_TAB")), QStringLiteral("bia"));
+}
+
+// What is wrong with the file is said with the file's name; a line by its number alone, since
+// it may hold a password.
+TEST_F(SettingsFile, AFileThatCannotBeReadOrIsMalformedIsRefusedNamingItAndWhatIsWrong)
+{
+    const struct {
+        const char* name;
+        QByteArray text;
+        const char* because;
+    } cases[] = {
+        {"no equals sign", "MAVREN_T_LOGIN=ana\nMAVREN_USER_PASSWORD segredo-sem-igual\n", "tem na linha 2 um texto fora da forma NOME=valor"},
+        {"no name", "=segredo-sem-nome\n", "tem na linha 1 um texto fora da forma NOME=valor"},
+        {"blank inside the name", "MAVREN T=segredo-no-nome\n", "tem na linha 1 um texto fora da forma NOME=valor"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write(c.text, OwnerOnly);
+        try {
+            installationSetting(QStringLiteral("MAVREN_T_LOGIN"));
+            ADD_FAILURE() << "read";
+        } catch (const SettingsFileError& e) {
+            const QString message = QString::fromUtf8(e.what());
+            EXPECT_TRUE(message.startsWith(QStringLiteral("O arquivo de configuração ") + path)) << e.what();
+            EXPECT_TRUE(message.contains(QString::fromUtf8(c.because))) << e.what();
+            EXPECT_FALSE(message.contains(QStringLiteral("segredo"))) << e.what();
+        }
+    }
+    // A folder where the file should be cannot be read, whoever runs the test.
+    QFile::remove(path);
+    ASSERT_TRUE(QDir().mkdir(path));
+    ASSERT_TRUE(QFile::setPermissions(path, OwnerOnly | QFile::ExeOwner));
+    try {
+        installationSetting(QStringLiteral("MAVREN_T_LOGIN"));
+        ADD_FAILURE() << "read";
+    } catch (const SettingsFileError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("O arquivo de configuração %1 não pode ser lido: é uma pasta.").arg(path));
+    }
+}
+
+// The role password cannot be done without: a missing file, or one without it, is named
+// before the role is asked for (the server would only say that the password is wrong).
+TEST_F(SettingsFile, AMissingRolePasswordNamesTheFile)
+{
+    const QByteArray kept = qgetenv("MAVREN_USER_PASSWORD");
+    const bool wasSet = qEnvironmentVariableIsSet("MAVREN_USER_PASSWORD");
+    qunsetenv("MAVREN_USER_PASSWORD");
+    const auto enable = [] {
+        mavren::db::Database database;
+        mavren::settings::enableInstallationRole(database);
+    };
+    try {
+        enable();
+        ADD_FAILURE() << "no error";
+    } catch (const SettingsFileError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("O arquivo de configuração %1 não existe, e MAVREN_USER_PASSWORD não está definido no "
+                                 "ambiente.")
+                      .arg(path));
+    }
+    write("MAVREN_T_LOGIN=ana\n", OwnerOnly);
+    try {
+        enable();
+        ADD_FAILURE() << "no error";
+    } catch (const SettingsFileError& e) {
+        EXPECT_EQ(QString::fromUtf8(e.what()),
+                  QStringLiteral("O arquivo de configuração %1 não define MAVREN_USER_PASSWORD.").arg(path));
+    }
+    write("MAVREN_USER_PASSWORD = segredo \n", OwnerOnly);
+    EXPECT_EQ(requiredSetting(QStringLiteral("MAVREN_USER_PASSWORD")), QStringLiteral("segredo"));
+    if (wasSet)
+        qputenv("MAVREN_USER_PASSWORD", kept);
 }
 
 TEST_F(SettingsFile, TestsReadTheDevelopmentSettingsByTheSameRule)

@@ -5,6 +5,7 @@
 // save back, keeps its log rows and leaves the row pending for the next save.
 #include "tests/supplies/supplies_fixture.h"
 #include "tests/support/http/http_test_server.h"
+#include "tests/support/pg_session.h"
 
 #include "platform/db/abort.h"
 #include "platform/db/field.h"
@@ -268,6 +269,38 @@ TEST_F(CommitHookTest, FailedPostRollsTheSaveBackAndTheNextSavePosts)
         EXPECT_EQ(recovered.requestCount(), 1u);
         EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"NOME NOVO"});
     }
+}
+
+// The API takes the document, and the host's connection is lost before the save commits: the
+// material is not saved, the error says in Portuguese that the document was delivered and the
+// save undone, and the post's log row says so too (pending, not "Concluida"), so that it can be
+// reconciled.
+TEST_F(CommitHookTest, DeliveredPostWhoseSaveIsUndoneIsToldApart)
+{
+    insertMaterials(observer, 1000, 1);
+    defaultUnit(1000);
+    HttpTestServer server;
+    configureApi(server.baseUrl());
+    list->AtualizaLista();
+    const int hostPid = host.connection().backendPid();
+    server.setHandler([hostPid](const RecordedRequest&) {
+        terminateBackend(hostPid);
+        return TestReply{};
+    });
+
+    edit(1000, {{"NOME", "NOME ENTREGUE"}});
+    const QString error = save();
+    EXPECT_TRUE(error.startsWith(QStringLiteral("O documento foi entregue à API de integração, mas a gravação no ERP "
+                                                "foi desfeita. A conexão com o banco de dados foi perdida.")))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("O log da integração registra o envio como desfeito"))) << error.toStdString();
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"ITEM 1000"});
+    EXPECT_EQ(observer.rows("SELECT situacao || '|' || resolve_integracao || '|' || mensagem_retorno || '|' || "
+                            "json_retorno FROM mavren_mat.integracao_log"),
+              QStringList{QStringLiteral("Integração Entregue, Gravação Desfeita|1|O documento foi entregue à API de "
+                                         "integração, mas a gravação no ERP foi desfeita.|")
+                          + TestReply{}.body.c_str()});
 }
 
 // Through the editor as the user saves: the error reaches the error handler, the editor stays

@@ -4,6 +4,7 @@
 #include "tests/error_dialog/error_dialog_support.h"
 #include "tests/supplies/supplies_fixture.h"
 #include "tests/support/http/http_test_server.h"
+#include "tests/support/pg_session.h"
 
 #include "framework/controls/NumEdit.h"
 #include "platform/db/database.h"
@@ -377,6 +378,38 @@ TEST_F(CopyTest, RefusedPostRollsTheCopyBackAndTheLogRowStays)
     EXPECT_TRUE(modals.waitUntilDone());
     EXPECT_EQ(copiedCounts(100000).value(0), "1");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The API takes the copy's document, then the host's connection is lost before the copy
+// commits: nothing is copied, the message says that the document was delivered and the copy
+// undone, and the log row tells it apart from a concluded post.
+TEST_F(CopyTest, DeliveredPostWhoseCopyIsUndoneIsToldApart)
+{
+    originWithRows();
+    HttpTestServer server;
+    configureApi(server.baseUrl());
+    open();
+    typeOrigin(1000);
+    const int hostPid = host.connection().backendPid();
+    server.setHandler([hostPid](const RecordedRequest&) {
+        terminateBackend(hostPid);
+        return TestReply{};
+    });
+    ModalHelper modals;
+    modals.next()
+        .title(QStringLiteral(".:: Erro ::."))
+        .textMatches(QRegularExpression(QStringLiteral("^Problemas ao Copiar Material\nO documento foi entregue à API "
+                                                       "de integração, mas a gravação no ERP foi desfeita\. A conexão "
+                                                       "com o banco de dados foi perdida\..+"),
+                                        QRegularExpression::DotMatchesEverythingOption))
+        .click(QStringLiteral("OK"));
+    copy();
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(server.requestCount(), 1u);
+    EXPECT_EQ(copiedCounts(100000).value(0), "0");
+    EXPECT_EQ(observer.rows("SELECT situacao || '|' || resolve_integracao FROM mavren_mat.integracao_log "
+                            "WHERE chave = '100000'"),
+              QStringList{QStringLiteral("Integração Entregue, Gravação Desfeita|1")});
 }
 
 // Hundreds of storage, composition and nutrition rows: one INSERT ... SELECT per block.

@@ -11,6 +11,13 @@ std::unique_ptr<db::Connection> openConnection(const QString& sessionName)
     return connection;
 }
 
+void disconnectForGood(db::Database& database)
+{
+    database.close();
+    // A socket folder that does not exist: the log-on fails at once, with nothing to wait for.
+    database.setParams({QStringLiteral("SERVER NAME=host=/nonexistent/mavren-no-server port=1")});
+}
+
 DbSession::DbSession(const std::string& conninfo, const QString& sessionName, const QString& alias)
     : m_connection(std::make_unique<db::Connection>(sessionName)),
       m_database(alias.isEmpty() ? std::make_unique<db::Database>() : std::make_unique<db::Database>(alias))

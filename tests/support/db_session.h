@@ -18,6 +18,11 @@ namespace mavren::test {
 // A connection of its own on the test program's database, as the cluster's superuser.
 std::unique_ptr<db::Connection> openConnection(const QString& sessionName = QStringLiteral("Default"));
 
+// Closes `database` and leaves it log-on parameters that reach no server, so that the next
+// query fails at its log-on whatever the environment's PG* variables say (libpq would
+// otherwise fill what is missing from them and reach the test cluster).
+void disconnectForGood(db::Database& database);
+
 class DbSession {
 public:
     // `alias` names the bound database (the library looks "Data_Base" up by it); empty

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <thread>
 
 namespace mavren::test {
 
@@ -151,6 +153,16 @@ std::string Rows::text(int row, const std::string& column) const
 {
     const Value& v = at(row, column);
     return v ? *v : std::string();
+}
+
+void terminateBackend(int pid)
+{
+    PgSession superuser = PgSession::superuser();
+    const std::string backend = std::to_string(pid);
+    superuser.value("SELECT pg_terminate_backend($1)", {backend});
+    for (int i = 0; i < 100 && superuser.value("SELECT count(*) FROM pg_stat_activity WHERE pid = $1", {backend}) != "0";
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 
 } // namespace mavren::test

@@ -80,4 +80,8 @@ private:
     std::shared_ptr<pg_conn> m_conn;
 };
 
+// Ends a server backend as the cluster's superuser, in a session of its own (any thread may
+// call it), and waits until the server has let it go.
+void terminateBackend(int pid);
+
 } // namespace mavren::test

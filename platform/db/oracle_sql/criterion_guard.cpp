@@ -6,7 +6,8 @@
 // an escape string E'...' (a backslash there hides a quote from the tokenizer).
 //
 // Example: "NOME LIKE 'B%' AND UPPER(X.\"UF\") = 'SP'" passes;
-//          "set_config('role', 'none', true) IS NOT NULL" is refused for set_config.
+//          "set_config('role', 'none', true) IS NOT NULL" is refused for set_config, and
+//          "EXISTS (SELECT 1 FROM MAVREN_MAT.MATERIAL)" for its sub-query.
 
 #include "platform/db/oracle_sql/criterion_guard.h"
 
@@ -36,9 +37,7 @@ constexpr std::string_view allowedFunctions[] = {
     // numbers
     "abs", "ceil", "floor", "round", "trunc", "mod", "sign", "power", "sqrt",
     // dates
-    "add_months", "months_between", "last_day", "next_day", "extract",
-    // aggregates, in sub-queries
-    "count", "sum", "min", "max", "avg"};
+    "add_months", "months_between", "last_day", "next_day", "extract"};
 
 // Keywords that may stand before a parenthesis without calling anything.
 constexpr std::string_view structuralKeywords[] = {
@@ -46,6 +45,12 @@ constexpr std::string_view structuralKeywords[] = {
     "SELECT", "FROM", "WHERE",   "ON",     "AS",     "BY",    "THEN",   "ELSE",
     "WHEN", "CASE",  "BETWEEN",   "LIKE",   "IS",     "DISTINCT", "UNION", "INTERSECT",
     "EXCEPT", "MINUS", "JOIN",    "HAVING", "ESCAPE", "OVER",  "USING",  "VALUES"};
+
+// Words that open a query of their own: a criterion reads the list's row, nothing else.
+constexpr std::string_view queryKeywords[] = {"SELECT", "VALUES", "TABLE", "LATERAL"};
+
+// The alias under which the list's statement is filtered: "SELECT * FROM ( ... ) X".
+constexpr std::string_view listAlias = "x";
 
 // Schemas of the server and of its extensions (pg_... apart): nothing of a criterion's lies there.
 constexpr std::string_view systemSchemas[] = {
@@ -139,6 +144,9 @@ void checkCriterion(std::string_view criterion)
             const std::string word = upper(t.text);
             if ((word == "E") && i + 1 < n && tokens[i + 1].kind == Token::Kind::String && tokens[i + 1].lead.empty())
                 refuse("usar textos com escapes (E'...')");
+            if (listed(queryKeywords, word)
+                || (word == "WITH" && i > 0 && tokens[i - 1].kind == Token::Kind::LParen))
+                refuse("conter sub-consultas (" + word + "): use apenas as colunas da lista");
             if (word == "NEXTVAL" || word == "CURRVAL")
                 refuse("usar sequências (" + word + ")");
             if (word == "FOR" && i + 1 < n && tokens[i + 1].kind == Token::Kind::Word) {
@@ -166,6 +174,8 @@ void checkCriterion(std::string_view criterion)
             refuse("chamar rotinas de pacote nem usar nomes de três partes (" + chain + ")");
         if (parts == 2 && isSystemSchema(name))
             refuse("usar objetos do esquema " + upper(name));
+        if (parts == 2 && name != listAlias)
+            refuse("usar nomes de outras tabelas (" + chain + "): use apenas as colunas da lista");
         const bool call = last + 1 < n && tokens[last + 1].kind == Token::Kind::LParen;
         if (!call)
             continue;

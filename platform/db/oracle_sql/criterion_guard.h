@@ -6,8 +6,11 @@
 #include <string_view>
 
 // A selection criterion that a user types (the filter dialog's) is free SQL that a list then
-// runs inside its own statement, read-only. What it may not do is decided here, on the
-// translator's tokens, before any statement holding it is sent:
+// runs inside its own statement, read-only: a condition on the list's own columns. What it may
+// not do is decided here, on the translator's tokens, before any statement holding it is sent:
+// - it reads no table: no sub-query (SELECT, WITH, VALUES, TABLE), and no name qualified by
+//   anything but the list's alias X (the server's error texts would echo what another table
+//   holds, and EXISTS would answer yes or no about it);
 // - it calls only functions of an allowed list (text, number, date, null and conversion
 //   functions, aggregates): no setting, role, signal, sleep, lock, pipe, large object, file or
 //   anything else the server offers; a schema-qualified call, a packaged routine (a name of

@@ -241,6 +241,8 @@ HttpTestServer::HttpTestServer(Tls tls) : d(std::make_unique<Private>())
         const TestReply reply = handler(recorded);
         response.status = reply.status;
         response.set_content(reply.body, reply.contentType.c_str());
+        for (const auto& [name, value] : reply.headers)
+            response.set_header(name, value);
     };
     d->server->Get(".*", serve);
     d->server->Post(".*", serve);

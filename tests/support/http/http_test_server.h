@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mavren::test {
@@ -43,9 +44,16 @@ struct RecordedRequest {
 };
 
 struct TestReply {
-    int status = 200;
-    std::string body = R"({"status":"OK","message":""})";
-    std::string contentType = "application/json";
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+    TestReply(int status = 200, std::string body = R"({"status":"OK","message":""})",
+              std::string contentType = "application/json", Headers headers = {})
+        : status(status), body(std::move(body)), contentType(std::move(contentType)), headers(std::move(headers))
+    {
+    }
+    int status;
+    std::string body;
+    std::string contentType;
+    Headers headers;  // more headers (Location, ...)
 };
 
 // An HTTP or HTTPS server on 127.0.0.1 with an ephemeral port, in a thread of its own,
