@@ -105,7 +105,7 @@ QString TConexao::RetornaNomeServico(const QString& ANomeApi, const QString& ANo
 }
 
 // Part of the log write: read over the client's own session, like everything of the log.
-QString TConexao::RetornaNomeRecurso(const QString& nomeApi, const QString& nomeServico)
+QString TConexao::RetornaNomeRecurso(const QString& apiName, const QString& serviceName)
 {
     db::Query q;
     q.setDatabase(m_conexao);
@@ -118,10 +118,10 @@ QString TConexao::RetornaNomeRecurso(const QString& nomeApi, const QString& nome
         "and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')",
         "and ia.url                 is not null",
     });
-    q.paramByName("NomeServico").setAsString(nomeServico);
-    q.paramByName("nomeApi").setAsString(nomeApi);
+    q.paramByName("NomeServico").setAsString(serviceName);
+    q.paramByName("nomeApi").setAsString(apiName);
     q.open();
-    return q.isEmpty() ? nomeServico : q.fieldByName("Recurso").asString();
+    return q.isEmpty() ? serviceName : q.fieldByName("Recurso").asString();
 }
 
 QString TConexao::RetornaOperacao(const QString& AOperacao)
@@ -129,19 +129,19 @@ QString TConexao::RetornaOperacao(const QString& AOperacao)
     return text(integration::RetornaOperacao(utf8(AOperacao)));
 }
 
-double TConexao::RetornaSequencial(const QString& nomeSequencia)
+double TConexao::RetornaSequencial(const QString& sequenceName)
 {
-    const QString nome = nomeSequencia.trimmed();
+    const QString name = sequenceName.trimmed();
     try {
         db::Query q;
         q.setDatabase(m_conexao);
-        q.setSql(QStringLiteral("SELECT ") + nome + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
+        q.setSql(QStringLiteral("SELECT ") + name + QStringLiteral(".NEXTVAL SEQUENCIAL FROM DUAL"));
         q.open();
         return q.fieldByName("SEQUENCIAL").asFloat();
     } catch (const db::ConnectionError&) {
         throw; // a lost session, not a missing sequence
     } catch (const std::exception&) {
-        throw WebhookError(utf8(QStringLiteral("Sequence ") + nome + QStringLiteral(" não existe!")));
+        throw WebhookError(utf8(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!")));
     }
 }
 
@@ -149,9 +149,9 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
                               const QString& Aid_integracao, const nlohmann::ordered_json& AJson,
                               long& AStatusCode, const QString& AMetodoLog, const QString& /*AJsonRetorno*/)
 {
-    const std::string corpo = AJson.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-    const QString envio = text(corpo);
-    const Metodo metodoLog = RetornaMetodo(utf8(AMetodoLog));
+    const std::string body = AJson.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    const QString requestText = text(body);
+    const OperationKind logKind = RetornaMetodo(utf8(AMetodoLog));
     (void)AOperacao;  // every poster sends "I": the document always goes with POST
 
     ApiSettings api;
@@ -159,10 +159,10 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
         // Read-only: the read leaves no transaction open on the session while the API is
         // waited for. The credentials are no column the role may select: the server hands
         // them out for the role's password.
-        db::Query dados;
-        dados.setDatabase(m_conexao);
-        dados.setReadOnly(true);
-        dados.setSql(QStringList{
+        db::Query TDadosAPI;
+        TDadosAPI.setDatabase(m_conexao);
+        TDadosAPI.setReadOnly(true);
+        TDadosAPI.setSql(QStringList{
             "SELECT api.id_integracao_api,",
             "api.nome,",
             "CASE WHEN substr(api.url, length(api.url), 1) = '/' THEN substr(api.url, 1, length(api.url) - 1)",
@@ -172,30 +172,30 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
             "FROM mavren_mat.integration_api_credentials(:nome_api, :role_password) api",
             "WHERE UPPER(nome) = :nome_api",
         });
-        dados.paramByName("nome_api").setAsString(ANomeApi.toUpper());
-        dados.paramByName("role_password").setAsString(settings::rolePassword());
-        dados.open();
-        if (dados.isEmpty() || dados.fieldByName("url").isNull())
+        TDadosAPI.paramByName("nome_api").setAsString(ANomeApi.toUpper());
+        TDadosAPI.paramByName("role_password").setAsString(settings::rolePassword());
+        TDadosAPI.open();
+        if (TDadosAPI.isEmpty() || TDadosAPI.fieldByName("url").isNull())
             return text(RetornaJsonErro("URL API não informado."));
-        api.url = utf8(dados.fieldByName("url").asString());
-        api.usuario = utf8(dados.fieldByName("usuario").asString());
-        api.senha = utf8(dados.fieldByName("senha").asString());
+        api.url = utf8(TDadosAPI.fieldByName("url").asString());
+        api.user = utf8(TDadosAPI.fieldByName("usuario").asString());
+        api.password = utf8(TDadosAPI.fieldByName("senha").asString());
     } catch (const std::exception& error) {
-        const ExchangeOutcome falha = failureOutcome(error.what());
-        grava(falha, AServico, metodoLog, ANomeApi, envio, Aid_integracao, false, 0);
+        const ExchangeOutcome failure = failureOutcome(error.what());
+        logExchange(failure, AServico, logKind, ANomeApi, requestText, Aid_integracao, false, 0);
         throw;
     }
 
-    const http::HttpResult troca = postJson(api, utf8(AServico), corpo);
-    const ExchangeOutcome desfecho = assessExchange(troca);
-    AStatusCode = desfecho.statusCode;
+    const http::HttpResult httpResult = postJson(api, utf8(AServico), body);
+    const ExchangeOutcome outcome = assessExchange(httpResult);
+    AStatusCode = outcome.statusCode;
     static std::uint64_t exchanges = 0;
     const std::uint64_t exchange = ++exchanges;
     // The API keeps an accepted document whatever happens next here: the save around the post
     // is told, also when the log could not be written.
-    const bool accepted = !desfecho.falha && desfecho.resultado == "OK";
+    const bool accepted = !outcome.failure && outcome.result == "OK";
     try {
-        grava(desfecho, AServico, metodoLog, ANomeApi, envio, Aid_integracao, troca.isReply(), exchange);
+        logExchange(outcome, AServico, logKind, ANomeApi, requestText, Aid_integracao, httpResult.isReply(), exchange);
     } catch (...) {
         if (accepted)
             DeliveryScope::accepted(exchange);
@@ -203,9 +203,9 @@ QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao,
     }
     if (accepted)
         DeliveryScope::accepted(exchange);
-    if (desfecho.falha)
-        throw WebhookError(*desfecho.falha);
-    return text(desfecho.resultado);
+    if (outcome.failure)
+        throw WebhookError(*outcome.failure);
+    return text(outcome.result);
 }
 
 std::vector<LogRow>& TConexao::unwritten()
@@ -213,26 +213,27 @@ std::vector<LogRow>& TConexao::unwritten()
     return m_link ? m_link->unwritten() : m_unwrittenHere;
 }
 
-void TConexao::grava(const ExchangeOutcome& desfecho, const QString& servico, Metodo metodo, const QString& nomeApi,
-                     const QString& jsonEnvio, const QString& chave, bool entregue, std::uint64_t exchange)
+void TConexao::logExchange(const ExchangeOutcome& outcome, const QString& service, OperationKind kind,
+                           const QString& apiName, const QString& requestText, const QString& key, bool delivered,
+                           std::uint64_t exchange)
 {
-    const QDateTime agora = QDateTime::currentDateTime();
-    for (const LogEntry& registro : desfecho.registros)
-        unwritten().push_back({servico, metodo, text(registro.mensagemSobreposta), nomeApi, text(registro.jsonRetorno),
-                               jsonEnvio, chave, registro.codigo, agora, std::nullopt, exchange});
+    const QDateTime now = QDateTime::currentDateTime();
+    for (const LogEntry& row : outcome.rows)
+        unwritten().push_back({service, kind, text(row.messageOverride), apiName, text(row.replyText), requestText, key,
+                               row.code, now, std::nullopt, exchange});
     try {
         writeUnwritten();
     } catch (const Abort&) {
         throw;
     } catch (const std::exception& error) {
-        if (!entregue)
+        if (!delivered)
             throw;
         // The API has the document: say so, so that nobody posts it again without looking.
-        const bool waiting = unwritten().size() >= desfecho.registros.size();
+        const bool waiting = unwritten().size() >= outcome.rows.size();
         throw WebhookError(utf8(
             QStringLiteral("O documento foi entregue à API (resposta HTTP %1), mas o log da integração não pôde "
                            "ser gravado: %2. ")
-                .arg(desfecho.statusCode)
+                .arg(outcome.statusCode)
                 .arg(QString::fromUtf8(error.what()).trimmed())
             + (waiting ? QStringLiteral("O log será gravado quando a conexão com o banco de dados voltar. ")
                        : QString())
@@ -277,42 +278,42 @@ namespace {
 // The steps of GravaLogIntegracao, each one statement on the client's own session.
 
 // The resource the exchange belongs to; none when the API has no such resource.
-std::optional<double> logResource(db::Database& database, const QString& nomeRecurso, const QString& servico)
+std::optional<double> logResource(db::Database& database, const QString& resourceName, const QString& service)
 {
-    db::Query recurso;
-    recurso.setDatabase(&database);
-    recurso.setSql(QStringList{
+    db::Query resource;
+    resource.setDatabase(&database);
+    resource.setSql(QStringList{
         "select id_integracao_recurso,", "id_integracao_api,", "nome_recurso,", "stored_procedure,", "frequencia,",
         "id_job,", "ponteiro_integracao,", "ultima_mensagem,", "resolve_automatico",
         "from mavren_mat.integracao_recurso r", "where upper(r.nome_recurso) = upper( :nome_recurso )",
         "and upper(r.stored_procedure) like ('%'||upper(:stored_procedure)||'%')", "and rownum <= 1",
     });
-    recurso.paramByName("nome_recurso").setAsString(nomeRecurso);
-    recurso.paramByName("stored_procedure").setAsString(servico.toUpper());
-    recurso.open();
-    if (recurso.isEmpty())
+    resource.paramByName("nome_recurso").setAsString(resourceName);
+    resource.paramByName("stored_procedure").setAsString(service.toUpper());
+    resource.open();
+    if (resource.isEmpty())
         return std::nullopt;
-    return recurso.fieldByName("id_integracao_recurso").asFloat();
+    return resource.fieldByName("id_integracao_recurso").asFloat();
 }
 
 // A row that waited is written once: a retry after a lost commit finds it there.
 bool logRowWritten(db::Database& database, double id)
 {
-    db::Query escrito;
-    escrito.setDatabase(&database);
-    escrito.setSql(QStringLiteral("select 1 from mavren_mat.integracao_log where id_integracao_log = :id"));
-    escrito.paramByName("id").setAsFloat(id);
-    escrito.open();
-    return !escrito.isEmpty();
+    db::Query written;
+    written.setDatabase(&database);
+    written.setSql(QStringLiteral("select 1 from mavren_mat.integracao_log where id_integracao_log = :id"));
+    written.paramByName("id").setAsFloat(id);
+    written.open();
+    return !written.isEmpty();
 }
 
 // The earlier rows of the same document that still wait to be settled.
-std::vector<double> unsettledRows(db::Database& database, double idRecurso, double novoId,
-                                  const QString& identificador, const QString& chave)
+std::vector<double> unsettledRows(db::Database& database, double resourceId, double newId,
+                                  const QString& identifier, const QString& key)
 {
-    db::Query pendentes;
-    pendentes.setDatabase(&database);
-    pendentes.setSql(QStringList{
+    db::Query pending;
+    pending.setDatabase(&database);
+    pending.setSql(QStringList{
         "select id_integracao_log,", "id_integracao_recurso,", "timestamp_log,", "identificador,", "chave,",
         "situacao,", "json_envio,", "json_retorno,", "mensagem_retorno,", "resolve_integracao,",
         "id_resolve_integracao", "from mavren_mat.integracao_log il",
@@ -320,22 +321,22 @@ std::vector<double> unsettledRows(db::Database& database, double idRecurso, doub
         "and il.identificador         = :identificador", "and il.resolve_integracao    = 1",
         "and il.chave                 = :chave",
     });
-    pendentes.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
-    pendentes.paramByName("id_integracao_log").setAsFloat(novoId);
-    pendentes.paramByName("identificador").setAsString(identificador);
-    pendentes.paramByName("chave").setAsString(chave);
-    pendentes.open();
+    pending.paramByName("id_integracao_recurso").setAsFloat(resourceId);
+    pending.paramByName("id_integracao_log").setAsFloat(newId);
+    pending.paramByName("identificador").setAsString(identifier);
+    pending.paramByName("chave").setAsString(key);
+    pending.open();
     std::vector<double> ids;
-    for (pendentes.first(); !pendentes.eof(); pendentes.next())
-        ids.push_back(pendentes.fieldByName("id_integracao_log").asFloat());
+    for (pending.first(); !pending.eof(); pending.next())
+        ids.push_back(pending.fieldByName("id_integracao_log").asFloat());
     return ids;
 }
 
-void insertLogRow(db::Database& database, const LogRow& registro, double idRecurso, const QString& identificador,
+void insertLogRow(db::Database& database, const LogRow& row, double resourceId, const QString& identifier,
                   const LogStatus& status)
 {
-    const QString mensagem =
-        registro.mensagemSobreposta.isEmpty() ? registro.jsonRetorno : registro.mensagemSobreposta;
+    const QString message =
+        row.messageOverride.isEmpty() ? row.replyText : row.messageOverride;
     db::Query log;
     log.setDatabase(&database);
     log.setSql(QStringList{
@@ -344,79 +345,79 @@ void insertLogRow(db::Database& database, const LogRow& registro, double idRecur
         "values (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,",
         ":json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)",
     });
-    log.paramByName("id_integracao_log").setAsFloat(*registro.id);
-    log.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
-    log.paramByName("timestamp_log").setAsDateTime(registro.momento);
-    log.paramByName("identificador").setAsString(identificador);
-    log.paramByName("chave").setAsString(registro.chave);
-    log.paramByName("situacao").setAsString(text(status.situacao));
-    log.paramByName("json_envio").setAsString(registro.jsonEnvio);
-    log.paramByName("json_retorno").setAsString(registro.jsonRetorno);
-    log.paramByName("mensagem_retorno").setAsString(mensagem);
-    log.paramByName("resolve_integracao").setAsFloat(status.resolveIntegracao);
+    log.paramByName("id_integracao_log").setAsFloat(*row.id);
+    log.paramByName("id_integracao_recurso").setAsFloat(resourceId);
+    log.paramByName("timestamp_log").setAsDateTime(row.loggedAt);
+    log.paramByName("identificador").setAsString(identifier);
+    log.paramByName("chave").setAsString(row.key);
+    log.paramByName("situacao").setAsString(text(status.statusText));
+    log.paramByName("json_envio").setAsString(row.requestText);
+    log.paramByName("json_retorno").setAsString(row.replyText);
+    log.paramByName("mensagem_retorno").setAsString(message);
+    log.paramByName("resolve_integracao").setAsFloat(status.pending);
     log.exec();
 }
 
 // The earlier rows point at the row that settles them.
-void settleRows(db::Database& database, const std::vector<double>& ids, double novoId)
+void settleRows(db::Database& database, const std::vector<double>& ids, double newId)
 {
     for (const double id : ids) {
-        db::Query resolve;
-        resolve.setDatabase(&database);
-        resolve.setSql(QStringList{"update mavren_mat.integracao_log",
+        db::Query settle;
+        settle.setDatabase(&database);
+        settle.setSql(QStringList{"update mavren_mat.integracao_log",
                                    "set id_resolve_integracao = :id_resolve_integracao, resolve_integracao = 0",
                                    "where id_integracao_log = :id_integracao_log"});
-        resolve.paramByName("id_resolve_integracao").setAsFloat(novoId);
-        resolve.paramByName("id_integracao_log").setAsFloat(id);
-        resolve.exec();
+        settle.paramByName("id_resolve_integracao").setAsFloat(newId);
+        settle.paramByName("id_integracao_log").setAsFloat(id);
+        settle.exec();
     }
 }
 
-void moveResourcePointer(db::Database& database, double idRecurso, const QDateTime& momento,
+void moveResourcePointer(db::Database& database, double resourceId, const QDateTime& loggedAt,
                          const LogStatus& status)
 {
-    db::Query ultima;
-    ultima.setDatabase(&database);
-    ultima.setSql(QStringList{"update mavren_mat.integracao_recurso",
+    db::Query pointer;
+    pointer.setDatabase(&database);
+    pointer.setSql(QStringList{"update mavren_mat.integracao_recurso",
                               "set ponteiro_integracao = :ponteiro_integracao, ultima_mensagem = :ultima_mensagem",
                               "where id_integracao_recurso = :id_integracao_recurso"});
-    ultima.paramByName("ponteiro_integracao").setAsDateTime(momento);
-    ultima.paramByName("ultima_mensagem").setAsString(text(status.ultimaMensagem));
-    ultima.paramByName("id_integracao_recurso").setAsFloat(idRecurso);
-    ultima.exec();
+    pointer.paramByName("ponteiro_integracao").setAsDateTime(loggedAt);
+    pointer.paramByName("ultima_mensagem").setAsString(text(status.lastMessage));
+    pointer.paramByName("id_integracao_recurso").setAsFloat(resourceId);
+    pointer.exec();
 }
 
 } // namespace
 
-void TConexao::GravaLogIntegracao(LogRow& registro)
+void TConexao::GravaLogIntegracao(LogRow& row)
 {
     try {
-        const std::optional<double> idRecurso =
-            logResource(*m_conexao, RetornaNomeRecurso(registro.nomeApi, registro.servico), registro.servico);
-        if (!idRecurso) {
+        const std::optional<double> resourceId =
+            logResource(*m_conexao, RetornaNomeRecurso(row.apiName, row.service), row.service);
+        if (!resourceId) {
             m_conexao->commit();
             return;
         }
-        if (registro.id) {
-            if (logRowWritten(*m_conexao, *registro.id)) {
-                if (registro.saveUndone)
-                    markLogRowSaveUndone(*m_conexao, *registro.id);
+        if (row.id) {
+            if (logRowWritten(*m_conexao, *row.id)) {
+                if (row.saveUndone)
+                    markLogRowSaveUndone(*m_conexao, *row.id);
                 m_conexao->commit();
                 return;
             }
         } else {
-            registro.id = RetornaSequencial(QStringLiteral("mavren_mat.sq_integracao_log"));
+            row.id = RetornaSequencial(QStringLiteral("mavren_mat.sq_integracao_log"));
         }
-        const QString identificador = text(logIdentifier(registro.metodo));
-        const LogStatus status = registro.saveUndone ? saveUndoneStatus() : logStatusFor(registro.codigo);
-        const std::vector<double> pendentes =
-            unsettledRows(*m_conexao, *idRecurso, *registro.id, identificador, registro.chave);
+        const QString identifier = text(logIdentifier(row.kind));
+        const LogStatus status = row.saveUndone ? saveUndoneStatus() : logStatusFor(row.code);
+        const std::vector<double> pending =
+            unsettledRows(*m_conexao, *resourceId, *row.id, identifier, row.key);
         // The new row goes in before the rows it settles point at it (id_resolve_integracao
         // refers to it).
-        insertLogRow(*m_conexao, registro, *idRecurso, identificador, status);
-        settleRows(*m_conexao, pendentes, *registro.id);
-        if (pendentes.empty())
-            moveResourcePointer(*m_conexao, *idRecurso, registro.momento, status);
+        insertLogRow(*m_conexao, row, *resourceId, identifier, status);
+        settleRows(*m_conexao, pending, *row.id);
+        if (pending.empty())
+            moveResourcePointer(*m_conexao, *resourceId, row.loggedAt, status);
         // One commit for the exchange's row and what it settles: committed at once, it outlives
         // the host's rollback, and it is never left half written.
         m_conexao->commit();

@@ -51,17 +51,17 @@ public:
     db::Database& Conexao() const { return *m_conexao; }
 
 private:
-    QString RetornaNomeRecurso(const QString& nomeApi, const QString& nomeServico);
-    double RetornaSequencial(const QString& nomeSequencia);
+    QString RetornaNomeRecurso(const QString& apiName, const QString& serviceName);
+    double RetornaSequencial(const QString& sequenceName);
     // Writes one log row, settles the earlier pending rows of its chain and sets the
     // resource's last message, in one transaction of the client's session. A row that already
     // has its id may have been written by an attempt whose commit was not confirmed: it is
     // written only when it is not there.
-    void GravaLogIntegracao(LogRow& registro);
+    void GravaLogIntegracao(LogRow& row);
     // Logs the exchange's rows. When the API answered and they cannot be written, the error
     // says that the document was delivered.
-    void grava(const ExchangeOutcome& desfecho, const QString& servico, Metodo metodo, const QString& nomeApi,
-               const QString& jsonEnvio, const QString& chave, bool entregue, std::uint64_t exchange);
+    void logExchange(const ExchangeOutcome& outcome, const QString& service, OperationKind kind, const QString& apiName,
+                     const QString& requestText, const QString& key, bool delivered, std::uint64_t exchange);
     // Writes the waiting rows, oldest first, logging on again first when the session was lost.
     // Rows that fail because the session is gone (or cannot be logged on again) stay waiting;
     // any other failure drops the row it hit. Either failure is passed on.

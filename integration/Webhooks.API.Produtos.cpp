@@ -11,38 +11,38 @@ namespace mavren::integration {
 
 using nlohmann::ordered_json;
 
-double codigoMaterial(const std::string& idProduto)
+double materialCode(const std::string& productId)
 {
     bool ok = false;
-    const double codigo = QString::fromStdString(idProduto).trimmed().toDouble(&ok);
-    return ok ? codigo : 0.0;
+    const double code = QString::fromStdString(productId).trimmed().toDouble(&ok);
+    return ok ? code : 0.0;
 }
 
 namespace {
 
 // The caller's text as it stands when it is a JSON number ("1234" stays 1234); otherwise the
 // value it reads as, so that the document is always valid JSON ("01234" gives 1234).
-ordered_json integrationId(const std::string& idProduto)
+ordered_json integrationId(const std::string& productId)
 {
-    const ordered_json parsed = ordered_json::parse(idProduto, nullptr, false);
+    const ordered_json parsed = ordered_json::parse(productId, nullptr, false);
     if (!parsed.is_discarded() && parsed.is_number())
         return parsed;
-    return jsonNumber(codigoMaterial(idProduto));
+    return jsonNumber(materialCode(productId));
 }
 
-const QString kNomeApi = QStringLiteral("ZelmarWebhooks");
-const QString kRecurso = QStringLiteral("Produtos");
+const QString kApiName = QStringLiteral("ZelmarWebhooks");
+const QString kResource = QStringLiteral("Produtos");
 
 } // namespace
 
-ordered_json productDocument(const std::string& operacao, const std::string& idProduto, const ordered_json& dados)
+ordered_json productDocument(const std::string& operation, const std::string& productId, const ordered_json& data)
 {
-    ordered_json documento = ordered_json::object();
-    documento["documento"] = "Produtos";
-    documento["operacao"] = operacao;
-    documento["id_integracao"] = integrationId(idProduto);
-    documento["dados"] = dados;
-    return documento;
+    ordered_json document = ordered_json::object();
+    document["documento"] = "Produtos";
+    document["operacao"] = operation;
+    document["id_integracao"] = integrationId(productId);
+    document["dados"] = data;
+    return document;
 }
 
 TProdutos::TProdutos(QObject* parent) : QObject(parent)
@@ -70,26 +70,26 @@ QString TProdutos::Post_Produto(const QString& AId_Produto, const QString& AOper
 {
     // The client logs on first; a failed log-on has already gone to the exception handler,
     // and the exchange below then fails with the database error.
-    TConexao conexao;
-    if (!conexao.RecursoHabilitado(kNomeApi, kRecurso))
+    TConexao client;
+    if (!client.RecursoHabilitado(kApiName, kResource))
         return QStringLiteral("OK");
 
     try {
         TProduto->close();
-        TProduto->paramByName(QStringLiteral("codigo_material")).setAsFloat(codigoMaterial(AId_Produto.toStdString()));
+        TProduto->paramByName(QStringLiteral("codigo_material")).setAsFloat(materialCode(AId_Produto.toStdString()));
         TProduto->open();
         if (TProduto->isEmpty())
             throw WebhookError("Produto não foi encontrado, Verifique.");
 
-        const QString operacao = TConexao::RetornaOperacao(AOperacao);
-        const QString servico = conexao.RetornaNomeServico(kNomeApi, kRecurso);
-        const ordered_json documento =
-            productDocument(operacao.toStdString(), AId_Produto.toStdString(), rowToJson(currentRow(*TProduto)));
+        const QString operation = TConexao::RetornaOperacao(AOperacao);
+        const QString service = client.RetornaNomeServico(kApiName, kResource);
+        const ordered_json document =
+            productDocument(operation.toStdString(), AId_Produto.toStdString(), rowToJson(currentRow(*TProduto)));
         TProduto->close();
 
         // Always "I", hence POST; the log identifier follows the caller's operation.
         long statusCode = 0;
-        return conexao.RequestJson(kNomeApi, QStringLiteral("I"), servico, AId_Produto, documento, statusCode,
+        return client.RequestJson(kApiName, QStringLiteral("I"), service, AId_Produto, document, statusCode,
                                    AOperacao, AJsonRetorno);
     } catch (const Abort&) {
         throw;

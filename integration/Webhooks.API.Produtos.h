@@ -20,12 +20,12 @@ class Query;
 namespace mavren::integration {
 
 // The material code the caller passes as text, read as a number; 0 when it is not one.
-double codigoMaterial(const std::string& idProduto);
+double materialCode(const std::string& productId);
 
 // {"documento":"Produtos","operacao":<word>,"id_integracao":<code>,"dados":<row>}. The code
 // is written as the bare number the caller's text holds.
-nlohmann::ordered_json productDocument(const std::string& operacao, const std::string& idProduto,
-                                        const nlohmann::ordered_json& dados);
+nlohmann::ordered_json productDocument(const std::string& operation, const std::string& productId,
+                                        const nlohmann::ordered_json& data);
 
 // The data module "Produtos". The caller creates it, calls Post_Produto once and frees it.
 class TProdutos : public QObject {

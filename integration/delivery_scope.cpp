@@ -69,7 +69,7 @@ QString DeliveryScope::undone(std::exception_ptr failure)
         marked = WebhookConnection::instance().markSaveUndone(waiting, logIds);
     } catch (const std::exception&) {
     }
-    return QString::fromUtf8(kMensagemGravacaoDesfeita) + u' ' + failureInWords(failure) + u' '
+    return QString::fromUtf8(kSaveUndoneMessage) + u' ' + failureInWords(failure) + u' '
         + (marked ? QStringLiteral("O log da integração registra o envio como desfeito; confira a integração antes "
                                    "de gravar de novo.")
                   : QStringLiteral("O log da integração será marcado quando a conexão com o banco de dados voltar; "

@@ -93,9 +93,9 @@ void markLogRowSaveUndone(db::Database& database, double id)
                             "set situacao = :situacao, mensagem_retorno = :mensagem_retorno,",
                             "resolve_integracao = :resolve_integracao",
                             "where id_integracao_log = :id_integracao_log"});
-    mark.paramByName(QStringLiteral("situacao")).setAsString(QString::fromStdString(status.situacao));
-    mark.paramByName(QStringLiteral("mensagem_retorno")).setAsString(QString::fromUtf8(kMensagemGravacaoDesfeita));
-    mark.paramByName(QStringLiteral("resolve_integracao")).setAsFloat(status.resolveIntegracao);
+    mark.paramByName(QStringLiteral("situacao")).setAsString(QString::fromStdString(status.statusText));
+    mark.paramByName(QStringLiteral("mensagem_retorno")).setAsString(QString::fromUtf8(kSaveUndoneMessage));
+    mark.paramByName(QStringLiteral("resolve_integracao")).setAsFloat(status.pending);
     mark.paramByName(QStringLiteral("id_integracao_log")).setAsFloat(id);
     mark.exec();
 }
@@ -105,7 +105,7 @@ bool WebhookConnection::markSaveUndone(const std::vector<std::uint64_t>& exchang
     for (LogRow& row : m_unwritten) {
         if (std::find(exchanges.begin(), exchanges.end(), row.exchange) != exchanges.end()) {
             row.saveUndone = true;
-            row.mensagemSobreposta = QString::fromUtf8(kMensagemGravacaoDesfeita);
+            row.messageOverride = QString::fromUtf8(kSaveUndoneMessage);
         }
     }
     m_unmarked.insert(m_unmarked.end(), logIds.begin(), logIds.end());

@@ -29,15 +29,15 @@ namespace mavren::integration {
 
 // One log row of an exchange, as GravaLogIntegracao writes it.
 struct LogRow {
-    QString servico;
-    Metodo metodo = Metodo::Desconhecido;
-    QString mensagemSobreposta;
-    QString nomeApi;
-    QString jsonRetorno;
-    QString jsonEnvio;
-    QString chave;
-    long codigo = 0;
-    QDateTime momento;          // when the exchange ended: the row's timestamp_log
+    QString service;
+    OperationKind kind = OperationKind::Unknown;
+    QString messageOverride;
+    QString apiName;
+    QString replyText;
+    QString requestText;
+    QString key;
+    long code = 0;
+    QDateTime loggedAt;          // when the exchange ended: the row's timestamp_log
     std::optional<double> id;   // the row's id, once drawn from the log sequence
     std::uint64_t exchange = 0; // the exchange it belongs to
     bool saveUndone = false;    // its document was accepted inside a save that was undone

@@ -16,52 +16,52 @@ LogStatus logStatusFor(long code)
         return {"Integração Pendente (Cliente)", "Integração com pendências", 1};
     if (code >= 500 && code <= 511)
         return {"Integração Pendente (Servidor)", "Integração com pendências", 1};
-    if (code == kCodigoConexaoRecusada)
+    if (code == kConnectionRefusedCode)
         return {"Conexão Recusada (Servidor não está online)", "Não Houve Integração", 1};
     return {"ERRO DESCONHECIDO", "Integração com pendências", 1};
 }
 
-LogStatus saveUndoneStatus() { return {kSituacaoGravacaoDesfeita, "Integração com pendências", 1}; }
+LogStatus saveUndoneStatus() { return {kSaveUndoneStatus, "Integração com pendências", 1}; }
 
 std::string RetornaJsonErro(const std::string& message)
 {
-    ordered_json erro;
-    erro["errorCode"] = "404";
-    erro["status"] = "Erro";
-    erro["message"] = message;
-    return erro.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+    ordered_json error;
+    error["errorCode"] = "404";
+    error["status"] = "Erro";
+    error["message"] = message;
+    return error.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
 }
 
-Metodo RetornaMetodo(const std::string& letra)
+OperationKind RetornaMetodo(const std::string& letter)
 {
-    if (letra == "I")
-        return Metodo::Inclusao;
-    if (letra == "U")
-        return Metodo::Alteracao;
-    return Metodo::Desconhecido;
+    if (letter == "I")
+        return OperationKind::Insert;
+    if (letter == "U")
+        return OperationKind::Change;
+    return OperationKind::Unknown;
 }
 
-std::string RetornaOperacao(const std::string& letra)
+std::string RetornaOperacao(const std::string& letter)
 {
-    switch (RetornaMetodo(letra)) {
-    case Metodo::Inclusao:
+    switch (RetornaMetodo(letter)) {
+    case OperationKind::Insert:
         return "insert";
-    case Metodo::Alteracao:
+    case OperationKind::Change:
         return "update";
-    case Metodo::Desconhecido:
+    case OperationKind::Unknown:
         return {};
     }
     return {};
 }
 
-std::string logIdentifier(Metodo metodo)
+std::string logIdentifier(OperationKind kind)
 {
-    switch (metodo) {
-    case Metodo::Inclusao:
+    switch (kind) {
+    case OperationKind::Insert:
         return "INCLUSÃO";
-    case Metodo::Alteracao:
+    case OperationKind::Change:
         return "ALTERAÇÃO";
-    case Metodo::Desconhecido:
+    case OperationKind::Unknown:
         return {};
     }
     return {};
@@ -88,22 +88,22 @@ std::string trimmed(const std::string& text)
 }
 
 // The status line of an answer whose body says nothing, or that points elsewhere.
-std::string emptyOrRedirectMessage(const http::HttpResult& troca)
+std::string emptyOrRedirectMessage(const http::HttpResult& httpResult)
 {
-    const std::string status = "HTTP " + std::to_string(troca.statusCode);
-    if (troca.statusCode >= 300 && troca.statusCode <= 399) {
+    const std::string status = "HTTP " + std::to_string(httpResult.statusCode);
+    if (httpResult.statusCode >= 300 && httpResult.statusCode <= 399) {
         const std::string target =
-            troca.redirectUrl.empty() ? std::string("sem dizer para onde") : "para " + troca.redirectUrl;
+            httpResult.redirectUrl.empty() ? std::string("sem dizer para onde") : "para " + httpResult.redirectUrl;
         return "A API de integração respondeu com um redirecionamento (" + status + ") " + target
             + ", que não é seguido: confira o endereço da API.";
     }
     return "A API de integração respondeu " + status + " sem conteúdo.";
 }
 
-std::string limitMessage(const http::HttpResult& troca)
+std::string limitMessage(const http::HttpResult& httpResult)
 {
-    return "A resposta da API de integração (HTTP " + std::to_string(troca.statusCode) + ") passou do limite de "
-        + std::to_string(troca.bodyLimit) + " bytes (MAVREN_WEBHOOK_MAX_REPLY_BYTES) e não foi lida até o fim.";
+    return "A resposta da API de integração (HTTP " + std::to_string(httpResult.statusCode) + ") passou do limite de "
+        + std::to_string(httpResult.bodyLimit) + " bytes (MAVREN_WEBHOOK_MAX_REPLY_BYTES) e não foi lida até o fim.";
 }
 
 } // namespace
@@ -137,167 +137,167 @@ std::string truncatedCopy(const std::string& body)
     return withoutNul(body.substr(0, end)) + " [... resposta cortada em " + std::to_string(end) + " bytes]";
 }
 
-CheckedReply checkReply(const std::string& resposta)
+CheckedReply checkReply(const std::string& reply)
 {
-    CheckedReply verificada;
-    verificada.texto = resposta;
+    CheckedReply checked;
+    checked.text = reply;
     // Some peers name the member in Portuguese; only the first occurrence is renamed.
-    const std::string portugues = "\"mensagem\"";
-    if (const auto at = verificada.texto.find(portugues); at != std::string::npos)
-        verificada.texto.replace(at, portugues.size(), "\"message\"");
+    const std::string portugueseName = "\"mensagem\"";
+    if (const auto at = checked.text.find(portugueseName); at != std::string::npos)
+        checked.text.replace(at, portugueseName.size(), "\"message\"");
 
-    if (verificada.texto.find("status") == std::string::npos
-        || verificada.texto.find("message") == std::string::npos) {
-        verificada.verdict = CheckedReply::Verdict::OffStandard;
-        verificada.mensagem = kMensagemForaDoPadrao;
-        return verificada;
+    if (checked.text.find("status") == std::string::npos
+        || checked.text.find("message") == std::string::npos) {
+        checked.verdict = CheckedReply::Verdict::OffStandard;
+        checked.message = kOffStandardMessage;
+        return checked;
     }
 
-    const ordered_json objeto = ordered_json::parse(verificada.texto, nullptr, false);
-    if (objeto.is_discarded() || !objeto.is_object()) {
-        verificada.verdict = CheckedReply::Verdict::Unreadable;
-        verificada.mensagem = kMensagemJsonInvalido;
-        return verificada;
+    const ordered_json object = ordered_json::parse(checked.text, nullptr, false);
+    if (object.is_discarded() || !object.is_object()) {
+        checked.verdict = CheckedReply::Verdict::Unreadable;
+        checked.message = kInvalidJsonMessage;
+        return checked;
     }
-    const auto status = objeto.find("status");
-    if (status == objeto.end()) {
-        verificada.verdict = CheckedReply::Verdict::NoStatus;
-        return verificada;
+    const auto status = object.find("status");
+    if (status == object.end()) {
+        checked.verdict = CheckedReply::Verdict::NoStatus;
+        return checked;
     }
     if (status->is_string() && status->get<std::string>() == "OK") {
-        verificada.verdict = CheckedReply::Verdict::Ok;
-        return verificada;
+        checked.verdict = CheckedReply::Verdict::Ok;
+        return checked;
     }
-    verificada.verdict = CheckedReply::Verdict::Refused;
-    const auto message = objeto.find("message");
-    verificada.mensagem = message == objeto.end() ? std::string() : textOf(*message);
-    return verificada;
+    checked.verdict = CheckedReply::Verdict::Refused;
+    const auto message = object.find("message");
+    checked.message = message == object.end() ? std::string() : textOf(*message);
+    return checked;
 }
 
-ExchangeOutcome failureOutcome(const std::string& mensagem)
+ExchangeOutcome failureOutcome(const std::string& message)
 {
-    ExchangeOutcome desfecho;
-    desfecho.resultado = RetornaJsonErro(mensagem);
-    desfecho.registros.push_back({kCodigoFalha, desfecho.resultado, {}});
-    desfecho.falha = mensagem;
-    return desfecho;
+    ExchangeOutcome outcome;
+    outcome.result = RetornaJsonErro(message);
+    outcome.rows.push_back({kFailureCode, outcome.result, {}});
+    outcome.failure = message;
+    return outcome;
 }
 
-std::string transportFailureMessage(const http::HttpResult& troca)
+std::string transportFailureMessage(const http::HttpResult& httpResult)
 {
     using Failure = http::HttpResult::Failure;
-    std::string texto;
-    switch (troca.failure) {
+    std::string text;
+    switch (httpResult.failure) {
     case Failure::BadAddress:
-        texto = "O endereço da API de integração não é válido.";
+        text = "O endereço da API de integração não é válido.";
         break;
     case Failure::HostNotFound:
-        texto = "O servidor da API de integração não foi encontrado.";
+        text = "O servidor da API de integração não foi encontrado.";
         break;
     case Failure::ConnectionRefused:
-        texto = "O servidor da API de integração recusou a conexão (servidor não está online).";
+        text = "O servidor da API de integração recusou a conexão (servidor não está online).";
         break;
     case Failure::Unreachable:
-        texto = "Não foi possível conectar ao servidor da API de integração.";
+        text = "Não foi possível conectar ao servidor da API de integração.";
         break;
     case Failure::SecureChannelFailed:
-        texto = "Não foi possível estabelecer a conexão segura com o servidor da API de integração.";
+        text = "Não foi possível estabelecer a conexão segura com o servidor da API de integração.";
         break;
     case Failure::CertificateRejected:
-        texto = "O certificado do servidor da API de integração não é válido.";
+        text = "O certificado do servidor da API de integração não é válido.";
         break;
     case Failure::ConnectionLost:
-        texto = "A conexão com o servidor da API de integração foi interrompida antes da resposta.";
+        text = "A conexão com o servidor da API de integração foi interrompida antes da resposta.";
         break;
     case Failure::TimedOut:
-        texto = "O servidor da API de integração deixou de responder.";
+        text = "O servidor da API de integração deixou de responder.";
         break;
     case Failure::None:
     case Failure::Other:
-        texto = "Falha na comunicação com a API de integração.";
+        text = "Falha na comunicação com a API de integração.";
         break;
     }
-    if (!troca.errorText.empty())
-        texto += " Detalhe técnico: " + troca.errorText;
-    return texto;
+    if (!httpResult.errorText.empty())
+        text += " Detalhe técnico: " + httpResult.errorText;
+    return text;
 }
 
-ExchangeOutcome assessExchange(const http::HttpResult& troca)
+ExchangeOutcome assessExchange(const http::HttpResult& httpResult)
 {
     using Outcome = http::HttpResult::Outcome;
-    ExchangeOutcome desfecho;
+    ExchangeOutcome outcome;
 
-    if (troca.outcome != Outcome::Replied) {
-        const long codigo = troca.outcome == Outcome::ConnectionRefused ? kCodigoConexaoRecusada : kCodigoFalha;
-        const std::string mensagem = transportFailureMessage(troca);
-        desfecho.resultado = RetornaJsonErro(mensagem);
-        desfecho.registros.push_back({codigo, desfecho.resultado, {}});
-        desfecho.falha = mensagem;
-        return desfecho;
+    if (httpResult.outcome != Outcome::Replied) {
+        const long code = httpResult.outcome == Outcome::ConnectionRefused ? kConnectionRefusedCode : kFailureCode;
+        const std::string message = transportFailureMessage(httpResult);
+        outcome.result = RetornaJsonErro(message);
+        outcome.rows.push_back({code, outcome.result, {}});
+        outcome.failure = message;
+        return outcome;
     }
 
-    desfecho.statusCode = troca.statusCode;
-    if (troca.bodyTruncated) {
+    outcome.statusCode = httpResult.statusCode;
+    if (httpResult.bodyTruncated) {
         // Never read whole (nor kept whole in memory): a failure, logged with the part read.
-        const std::string mensagem = limitMessage(troca);
-        desfecho.resultado = RetornaJsonErro(mensagem);
-        desfecho.registros.push_back(
-            {troca.isSuccessStatus() ? kCodigoFalha : troca.statusCode, truncatedCopy(troca.body), mensagem});
-        desfecho.falha = mensagem;
-        return desfecho;
+        const std::string message = limitMessage(httpResult);
+        outcome.result = RetornaJsonErro(message);
+        outcome.rows.push_back(
+            {httpResult.isSuccessStatus() ? kFailureCode : httpResult.statusCode, truncatedCopy(httpResult.body), message});
+        outcome.failure = message;
+        return outcome;
     }
-    if (!troca.isSuccessStatus()) {
+    if (!httpResult.isSuccessStatus()) {
         // An HTTP error answer is the result as the server sent it, without failing; one that
         // says nothing, or points elsewhere, is given its status in words.
-        const bool redirect = troca.statusCode >= 300 && troca.statusCode <= 399;
-        if (troca.statusCode == 403 && trimmed(troca.body).empty())
-            desfecho.resultado = RetornaJsonErro(kMensagemPermissaoNegada);
-        else if (redirect || trimmed(troca.body).empty())
-            desfecho.resultado = RetornaJsonErro(emptyOrRedirectMessage(troca));
+        const bool redirect = httpResult.statusCode >= 300 && httpResult.statusCode <= 399;
+        if (httpResult.statusCode == 403 && trimmed(httpResult.body).empty())
+            outcome.result = RetornaJsonErro(kPermissionDeniedMessage);
+        else if (redirect || trimmed(httpResult.body).empty())
+            outcome.result = RetornaJsonErro(emptyOrRedirectMessage(httpResult));
         else
-            desfecho.resultado = withoutNul(troca.body);
-        desfecho.registros.push_back({troca.statusCode, desfecho.resultado, {}});
-        return desfecho;
+            outcome.result = withoutNul(httpResult.body);
+        outcome.rows.push_back({httpResult.statusCode, outcome.result, {}});
+        return outcome;
     }
-    if (troca.body.find('\0') != std::string::npos) {
+    if (httpResult.body.find('\0') != std::string::npos) {
         // No JSON text holds a NUL byte: the reply is non-conforming, and logged as received
         // with the byte escaped.
-        desfecho.registros.push_back({kCodigoFalha, withoutNul(troca.body), kMensagemNul});
-        desfecho.resultado = RetornaJsonErro(kMensagemNul);
-        desfecho.falha = kMensagemNul;
-        return desfecho;
+        outcome.rows.push_back({kFailureCode, withoutNul(httpResult.body), kNulByteMessage});
+        outcome.result = RetornaJsonErro(kNulByteMessage);
+        outcome.failure = kNulByteMessage;
+        return outcome;
     }
 
-    const CheckedReply verificada = checkReply(troca.body);
+    const CheckedReply checked = checkReply(httpResult.body);
     using Verdict = CheckedReply::Verdict;
-    switch (verificada.verdict) {
+    switch (checked.verdict) {
     case Verdict::Ok:
-        desfecho.registros.push_back({troca.statusCode, verificada.texto, {}});
-        desfecho.resultado = "OK";
-        return desfecho;
+        outcome.rows.push_back({httpResult.statusCode, checked.text, {}});
+        outcome.result = "OK";
+        return outcome;
     case Verdict::NoStatus:
         // Handed back as it came; since it is not "OK" it is logged as pending, not concluded.
-        desfecho.registros.push_back({kCodigoFalha, verificada.texto, {}});
-        desfecho.resultado = verificada.texto;
-        return desfecho;
+        outcome.rows.push_back({kFailureCode, checked.text, {}});
+        outcome.result = checked.text;
+        return outcome;
     case Verdict::Refused:
     case Verdict::Unreadable: {
         // The answer as received, then the failure. A refused answer travels with a 2xx code,
         // but it is logged with the failure's code so that it never reads as a success.
-        desfecho.registros.push_back({kCodigoFalha, verificada.texto, {}});
-        ExchangeOutcome falha = failureOutcome(verificada.mensagem);
-        desfecho.registros.push_back(falha.registros.front());
-        desfecho.resultado = falha.resultado;
-        desfecho.falha = falha.falha;
-        return desfecho;
+        outcome.rows.push_back({kFailureCode, checked.text, {}});
+        ExchangeOutcome failure = failureOutcome(checked.message);
+        outcome.rows.push_back(failure.rows.front());
+        outcome.result = failure.result;
+        outcome.failure = failure.failure;
+        return outcome;
     }
     case Verdict::OffStandard:
-        desfecho.registros.push_back({kCodigoFalha, verificada.texto, verificada.mensagem});
-        desfecho.resultado = verificada.texto;
-        desfecho.falha = verificada.mensagem;
-        return desfecho;
+        outcome.rows.push_back({kFailureCode, checked.text, checked.message});
+        outcome.result = checked.text;
+        outcome.failure = checked.message;
+        return outcome;
     }
-    return desfecho;
+    return outcome;
 }
 
 } // namespace mavren::integration

@@ -14,45 +14,45 @@ class HttpResult;
 namespace mavren::integration {
 
 // Transport code logged when the peer's host refused the connection.
-inline constexpr long kCodigoConexaoRecusada = 10061;
+inline constexpr long kConnectionRefusedCode = 10061;
 // Code logged for every failure that is not an HTTP answer or a refused connection.
-inline constexpr long kCodigoFalha = 404;
+inline constexpr long kFailureCode = 404;
 
 // One row of the log status table, chosen by HTTP status code or transport code.
 struct LogStatus {
-    std::string situacao;
-    std::string ultimaMensagem;
-    int resolveIntegracao = 1;  // 1 = pending, 0 = settled
+    std::string statusText;
+    std::string lastMessage;
+    int pending = 1;  // 1 = pending, 0 = settled
 };
 LogStatus logStatusFor(long code);
 
 // The message of a transport failure: what happened in the system's words, then libcurl's
 // own text as technical detail.
-std::string transportFailureMessage(const http::HttpResult& troca);
+std::string transportFailureMessage(const http::HttpResult& httpResult);
 
 // {"errorCode":"404","status":"Erro","message":<message>}, compact.
 std::string RetornaJsonErro(const std::string& message);
 
 // The kind of an operation letter: "I" insert, "U" change.
-enum class Metodo { Inclusao, Alteracao, Desconhecido };
-Metodo RetornaMetodo(const std::string& letra);
+enum class OperationKind { Insert, Change, Unknown };
+OperationKind RetornaMetodo(const std::string& letter);
 // "insert" for "I", "update" for "U", empty for any other letter.
-std::string RetornaOperacao(const std::string& letra);
+std::string RetornaOperacao(const std::string& letter);
 // Log identifier: "INCLUSÃO" or "ALTERAÇÃO"; empty for an unknown kind.
-std::string logIdentifier(Metodo metodo);
+std::string logIdentifier(OperationKind kind);
 
-inline constexpr const char* kMensagemForaDoPadrao =
+inline constexpr const char* kOffStandardMessage =
     "Atenção Json fora do padrão esperado pelo Zelmar ERP! Campos esperados: status e message, "
     "por favor verifique!";
-inline constexpr const char* kMensagemJsonInvalido =
+inline constexpr const char* kInvalidJsonMessage =
     "Resposta da API não é um objeto JSON válido.";
-inline constexpr const char* kMensagemPermissaoNegada = "403 : Permissão negada";
-inline constexpr const char* kMensagemNul =
+inline constexpr const char* kPermissionDeniedMessage = "403 : Permissão negada";
+inline constexpr const char* kNulByteMessage =
     "A resposta da API de integração contém o caractere NUL (byte 0) e não é um JSON válido.";
 
 // The log row of a document that the API accepted inside a save that was then undone.
-inline constexpr const char* kSituacaoGravacaoDesfeita = "Integração Entregue, Gravação Desfeita";
-inline constexpr const char* kMensagemGravacaoDesfeita =
+inline constexpr const char* kSaveUndoneStatus = "Integração Entregue, Gravação Desfeita";
+inline constexpr const char* kSaveUndoneMessage =
     "O documento foi entregue à API de integração, mas a gravação no ERP foi desfeita.";
 LogStatus saveUndoneStatus();
 
@@ -74,16 +74,16 @@ struct CheckedReply {
         OffStandard, // "status" or "message" missing from the text
     };
     Verdict verdict = Verdict::OffStandard;
-    std::string texto;     // the reply after "mensagem" became "message"
-    std::string mensagem;  // the failure's message, for Refused, Unreadable and OffStandard
+    std::string text;     // the reply after "mensagem" became "message"
+    std::string message;  // the failure's message, for Refused, Unreadable and OffStandard
 };
-CheckedReply checkReply(const std::string& resposta);
+CheckedReply checkReply(const std::string& reply);
 
 // One integration log row to write: the code picks the status row of the table.
 struct LogEntry {
-    long codigo = 0;
-    std::string jsonRetorno;
-    std::string mensagemSobreposta;  // logged in place of the reply text when not empty
+    long code = 0;
+    std::string replyText;
+    std::string messageOverride;  // logged in place of the reply text when not empty
     bool operator==(const LogEntry&) const = default;
 };
 
@@ -91,14 +91,14 @@ struct LogEntry {
 // return or the message to fail with.
 struct ExchangeOutcome {
     long statusCode = 0;  // the HTTP status, 0 when no answer arrived
-    std::vector<LogEntry> registros;
-    std::string resultado;
-    std::optional<std::string> falha;
+    std::vector<LogEntry> rows;
+    std::string result;
+    std::optional<std::string> failure;
 };
-ExchangeOutcome assessExchange(const http::HttpResult& troca);
+ExchangeOutcome assessExchange(const http::HttpResult& httpResult);
 
 // The outcome of a failure raised before or outside the exchange (for instance while reading
 // the API): logged with code 404 and the error object, then raised again.
-ExchangeOutcome failureOutcome(const std::string& mensagem);
+ExchangeOutcome failureOutcome(const std::string& message);
 
 } // namespace mavren::integration

@@ -4,12 +4,12 @@
 
 namespace mavren::integration {
 
-std::string serviceUrl(const ApiSettings& api, const std::string& servico)
+std::string serviceUrl(const ApiSettings& api, const std::string& service)
 {
-    return api.url + "/" + servico;
+    return api.url + "/" + service;
 }
 
-http::HttpResult postJson(const ApiSettings& api, const std::string& servico, const std::string& corpo)
+http::HttpResult postJson(const ApiSettings& api, const std::string& service, const std::string& body)
 {
     http::HttpClient client;
     client.setHeader("Content-Type", "application/json");
@@ -17,9 +17,9 @@ http::HttpResult postJson(const ApiSettings& api, const std::string& servico, co
     client.setHeader("Content-Encoding", "UTF-8");
     client.setHeader("Accept", kAccept);
     client.setHeader("User-Agent", kUserAgent);
-    client.setBasicAuth(api.usuario, api.senha);
+    client.setBasicAuth(api.user, api.password);
     client.setMaxBodyBytes(settings::webhookReplyLimitBytes());
-    return client.post(serviceUrl(api, servico), corpo);
+    return client.post(serviceUrl(api, service), body);
 }
 
 } // namespace mavren::integration

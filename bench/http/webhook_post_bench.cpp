@@ -180,9 +180,9 @@ void BM_LibraryPost(benchmark::State& state)
     double total = 0;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
-        const auto desfecho = mavren::integration::assessExchange(mavren::integration::postJson(api, "produtos", kDocumento));
+        const auto outcome = mavren::integration::assessExchange(mavren::integration::postJson(api, "produtos", kDocumento));
         total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - started).count();
-        if (desfecho.resultado != "OK")
+        if (outcome.result != "OK")
             state.SkipWithError("post failed");
     }
     record(state, "library", total);
@@ -321,7 +321,7 @@ void BM_ProductPost(benchmark::State& state)
     PGconn* rawHost = rawSession();
     PGconn* rawClient = rawSession();
     const std::string url = server().baseUrl() + "/produtos";
-    const std::string envio = kDocumento;
+    const std::string requestText = kDocumento;
     const std::string retorno = R"({"status":"OK","message":""})";
     const auto raw = [&] {
         rawValue(rawHost, sql[0], {"Produtos", "ZelmarWebhooks"});
@@ -335,7 +335,7 @@ void BM_ProductPost(benchmark::State& state)
         const std::string id = rawValue(rawClient, sql[6], {});
         rawValue(rawClient, sql[7], {"1", id, "INCLUSÃO", "1234"});
         rawValue(rawClient, sql[8],
-                 {id, "1", now, "INCLUSÃO", "1234", "Integração Concluida", envio, retorno, retorno, "0"});
+                 {id, "1", now, "INCLUSÃO", "1234", "Integração Concluida", requestText, retorno, retorno, "0"});
         rawValue(rawClient, sql[9], {now, "Integração OK", "1"});
         rawValue(rawClient, QStringLiteral("COMMIT"), {});
     };

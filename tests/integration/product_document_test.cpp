@@ -14,10 +14,10 @@ namespace {
 QVariant nullOf(QMetaType::Type type) { return QVariant(QMetaType(type)); }
 
 // The product row as the material query gives it; the names keep the case the query gives.
-Row produto(QVariant codigo, QVariant nome, QVariant tipo, QVariant unidade, QVariant almoxarifado,
+Row produto(QVariant code, QVariant name, QVariant tipo, QVariant unidade, QVariant almoxarifado,
             QVariant familia, QVariant grupo)
 {
-    return {{"codigo_produto", Kind::Number, codigo}, {"nome", Kind::Text, nome},
+    return {{"codigo_produto", Kind::Number, code}, {"nome", Kind::Text, name},
             {"tipo", Kind::Text, tipo},                {"codigo_unidade_medida", Kind::Text, unidade},
             {"codigo_almoxarifado", Kind::Number, almoxarifado},
             {"codigo_familia", Kind::Number, familia}, {"codigo_grupo", Kind::Number, grupo}};
@@ -80,18 +80,18 @@ INSTANTIATE_TEST_SUITE_P(Values, RowJsonNumber,
 
 TEST(ProductDocument, IdIntegracaoIsTheCallersNumber)
 {
-    const auto dados = nlohmann::ordered_json::object();
-    EXPECT_EQ(productDocument("insert", "1234", dados)["id_integracao"].dump(), "1234");
-    EXPECT_EQ(productDocument("insert", "12.5", dados)["id_integracao"].dump(), "12.5");
+    const auto data = nlohmann::ordered_json::object();
+    EXPECT_EQ(productDocument("insert", "1234", data)["id_integracao"].dump(), "1234");
+    EXPECT_EQ(productDocument("insert", "12.5", data)["id_integracao"].dump(), "12.5");
     // Not valid JSON as it stands: the value it reads as keeps the document valid.
-    EXPECT_EQ(productDocument("insert", "01234", dados)["id_integracao"].dump(), "1234");
-    EXPECT_EQ(productDocument("insert", "abc", dados)["id_integracao"].dump(), "0");
+    EXPECT_EQ(productDocument("insert", "01234", data)["id_integracao"].dump(), "1234");
+    EXPECT_EQ(productDocument("insert", "abc", data)["id_integracao"].dump(), "0");
 }
 
 TEST(ProductDocument, MaterialCodeFromText)
 {
-    EXPECT_EQ(codigoMaterial("1234"), 1234.0);
-    EXPECT_EQ(codigoMaterial(" 42 "), 42.0);
-    EXPECT_EQ(codigoMaterial(""), 0.0);
-    EXPECT_EQ(codigoMaterial("12a"), 0.0);
+    EXPECT_EQ(materialCode("1234"), 1234.0);
+    EXPECT_EQ(materialCode(" 42 "), 42.0);
+    EXPECT_EQ(materialCode(""), 0.0);
+    EXPECT_EQ(materialCode("12a"), 0.0);
 }

@@ -34,10 +34,10 @@ protected:
         write.exec();
     }
 
-    static QString postProduto(const QString& id, const QString& operacao)
+    static QString postProduto(const QString& id, const QString& operation)
     {
         TProdutos produtos;
-        return produtos.Post_Produto(id, operacao, QStringLiteral("N"));
+        return produtos.Post_Produto(id, operation, QStringLiteral("N"));
     }
 };
 
@@ -64,10 +64,10 @@ TEST_F(ProductPost, ChangeIsPostedWithPostAsTheGoldenDocument)
 
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].identificador, QStringLiteral("ALTERAÇÃO"));
-    EXPECT_EQ(rows[0].chave, QStringLiteral("1234"));
-    EXPECT_EQ(rows[0].jsonEnvio.toStdString(), mavren::test::readFixture(QStringLiteral("integration/produto_com_nulos.json")).toStdString());
-    EXPECT_EQ(rows[0].situacao, QStringLiteral("Integração Concluida"));
+    EXPECT_EQ(rows[0].identifier, QStringLiteral("ALTERAÇÃO"));
+    EXPECT_EQ(rows[0].key, QStringLiteral("1234"));
+    EXPECT_EQ(rows[0].requestText.toStdString(), mavren::test::readFixture(QStringLiteral("integration/produto_com_nulos.json")).toStdString());
+    EXPECT_EQ(rows[0].statusText, QStringLiteral("Integração Concluida"));
 }
 
 TEST_F(ProductPost, InsertIsPostedAsAnInsert)
@@ -89,7 +89,7 @@ TEST_F(ProductPost, InsertIsPostedAsAnInsert)
               R"("codigo_familia":20,"codigo_grupo":5}})");
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].identificador, QStringLiteral("INCLUSÃO"));
+    EXPECT_EQ(rows[0].identifier, QStringLiteral("INCLUSÃO"));
 }
 
 TEST_F(ProductPost, GoesToTheResourcesServicePath)
@@ -159,9 +159,9 @@ TEST_F(ProductPost, SwitchedOffStillLogsOnOnce)
     int reported = 0;
     application.setExceptionHandler([&](QObject*, const std::exception&) { ++reported; });
     ::setenv("MAVREN_USER_PASSWORD", "senha-errada", 1);
-    const QString resultado = postProduto("900013", "I");
+    const QString result = postProduto("900013", "I");
     ::unsetenv("MAVREN_USER_PASSWORD");
-    EXPECT_EQ(resultado, "OK");
+    EXPECT_EQ(result, "OK");
     EXPECT_EQ(reported, 1);
 }
 
@@ -170,7 +170,7 @@ namespace {
 struct FailureCase {
     const char* name;
     std::function<std::string(HttpTestServer&)> peer;  // sets the reply up; gives the API's address
-    std::function<bool(const QString&)> resultado;
+    std::function<bool(const QString&)> result;
     size_t requests;
     size_t logRows;
     HttpTestServer::Tls tls = HttpTestServer::Tls::None;
@@ -201,11 +201,11 @@ TEST_P(ProductPostFailure, ArrivesAsTheResult)
     HttpTestServer server(c.tls);
     configure(c.peer(server));
     hostWrites("insert into mavren_mat.material (codigo_material, nome) values (900014, 'Sal')");
-    const QString resultado = postProduto("900014", "I");
+    const QString result = postProduto("900014", "I");
     host().rollback();
-    EXPECT_TRUE(c.resultado(resultado)) << resultado.toStdString();
-    EXPECT_NE(resultado, "OK");
-    EXPECT_FALSE(resultado.contains(kSenhaApi));
+    EXPECT_TRUE(c.result(result)) << result.toStdString();
+    EXPECT_NE(result, "OK");
+    EXPECT_FALSE(result.contains(kSenhaApi));
     EXPECT_EQ(server.requestCount(), c.requests);
     EXPECT_EQ(logRows().size(), c.logRows);
 }
@@ -215,9 +215,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"RefusedAnswer", replying(200, R"({"status":"ERRO","message":"sem NCM"})"), equals("sem NCM"), 1,
                     2},
-        FailureCase{"NonConformingReply", replying(200, R"({"status":"OK"})"), equals(kMensagemForaDoPadrao), 1, 1},
+        FailureCase{"NonConformingReply", replying(200, R"({"status":"OK"})"), equals(kOffStandardMessage), 1, 1},
         FailureCase{"ServerErrorText", replying(503, "fora do ar"), equals("fora do ar"), 1, 1},
-        FailureCase{"ForbiddenWithoutText", replying(403, ""), equals(RetornaJsonErro(kMensagemPermissaoNegada)), 1,
+        FailureCase{"ForbiddenWithoutText", replying(403, ""), equals(RetornaJsonErro(kPermissionDeniedMessage)), 1,
                     1},
         FailureCase{"RefusedConnection",
                     [](HttpTestServer&) {
@@ -250,13 +250,13 @@ TEST_F(ProductPost, FailedLogOnGivesTheDatabaseErrorAsTheResult)
     int reported = 0;
     application.setExceptionHandler([&](QObject*, const std::exception&) { ++reported; });
     ::setenv("MAVREN_USER_PASSWORD", "senha-errada", 1);
-    const QString resultado = postProduto("900016", "I");
+    const QString result = postProduto("900016", "I");
     ::unsetenv("MAVREN_USER_PASSWORD");
     host().rollback();
     EXPECT_EQ(reported, 1);
-    EXPECT_NE(resultado, "OK");
-    EXPECT_FALSE(resultado.isEmpty());
-    EXPECT_FALSE(resultado.contains("senha-errada"));
+    EXPECT_NE(result, "OK");
+    EXPECT_FALSE(result.isEmpty());
+    EXPECT_FALSE(result.contains("senha-errada"));
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_TRUE(logRows().empty());
 }

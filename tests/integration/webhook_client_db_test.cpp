@@ -34,39 +34,39 @@ const char* const kNaoHouve = "Não Houve Integração";
 
 // What one post through the client gave: its result, or the message it failed with.
 struct Post {
-    QString resultado;
-    std::optional<QString> falha;
+    QString result;
+    std::optional<QString> failure;
     long statusCode = -1;
 };
 
 class WebhookClient : public WebhookDatabase {
 protected:
-    Post post(const QString& chave, const QString& metodo = QStringLiteral("I"))
+    Post post(const QString& key, const QString& kind = QStringLiteral("I"))
     {
-        TConexao conexao;
+        TConexao client;
         Post p;
         try {
-            p.resultado = conexao.RequestJson("ZelmarWebhooks", "I", "produtos", chave, kDocumento, p.statusCode,
-                                              metodo, "N");
+            p.result = client.RequestJson("ZelmarWebhooks", "I", "produtos", key, kDocumento, p.statusCode,
+                                              kind, "N");
         } catch (const WebhookError& error) {
-            p.falha = QString::fromUtf8(error.what());
+            p.failure = QString::fromUtf8(error.what());
         }
         return p;
     }
 
     // The post made inside the host's transaction, next to a write of the host's own, and the
     // transaction then rolled back, as a failed save does.
-    Post postRolledBack(const QString& chave, const QString& metodo = QStringLiteral("I"))
+    Post postRolledBack(const QString& key, const QString& kind = QStringLiteral("I"))
     {
         host().startTransaction();
         Query material;
         material.setDatabaseName(QStringLiteral("Data_Base"));
         material.setSql(QStringLiteral("insert into mavren_mat.material (codigo_material, nome) values (:c, 'x')"));
-        material.paramByName("c").setAsFloat(chave.toDouble());
+        material.paramByName("c").setAsFloat(key.toDouble());
         material.exec();
-        const Post p = post(chave, metodo);
+        const Post p = post(key, kind);
         host().rollback();
-        EXPECT_EQ(value("select count(*) from mavren_mat.material where codigo_material = " + chave).toDouble(), 0)
+        EXPECT_EQ(value("select count(*) from mavren_mat.material where codigo_material = " + key).toDouble(), 0)
             << "the host's write was not rolled back";
         return p;
     }
@@ -80,11 +80,11 @@ struct ExchangeCase {
     Peer peer;
     int status;
     const char* body;
-    bool falha;
-    const char* resultado;  // nullptr: the error object of the failure's message
-    const char* situacao;
-    int resolve;
-    const char* ultimaMensagem;
+    bool failure;
+    const char* result;  // nullptr: the error object of the failure's message
+    const char* statusText;
+    int settle;
+    const char* lastMessage;
     const char* logado = nullptr;  // the reply text logged, when it is not the result
     const char* falhaPt = nullptr; // how the failure's message opens: the system's words
 };
@@ -131,18 +131,18 @@ TEST_P(WebhookExchange, IsLoggedByItsStatusAndOutlivesTheHostsRollback)
 
     const Post p = postRolledBack("900001");
 
-    EXPECT_EQ(p.falha.has_value(), c.falha) << (p.falha ? p.falha->toStdString() : p.resultado.toStdString());
-    const QString resultado = c.resultado ? QString::fromUtf8(c.resultado)
-                                          : QString::fromStdString(RetornaJsonErro(p.falha.value_or(QString()).toStdString()));
-    if (p.falha) {
-        EXPECT_FALSE(p.falha->isEmpty());
-        EXPECT_FALSE(p.falha->contains(kSenhaApi));
+    EXPECT_EQ(p.failure.has_value(), c.failure) << (p.failure ? p.failure->toStdString() : p.result.toStdString());
+    const QString result = c.result ? QString::fromUtf8(c.result)
+                                          : QString::fromStdString(RetornaJsonErro(p.failure.value_or(QString()).toStdString()));
+    if (p.failure) {
+        EXPECT_FALSE(p.failure->isEmpty());
+        EXPECT_FALSE(p.failure->contains(kSenhaApi));
         if (c.falhaPt) {
-            EXPECT_TRUE(p.falha->startsWith(QString::fromUtf8(c.falhaPt))) << p.falha->toStdString();
-            EXPECT_TRUE(p.falha->contains(QStringLiteral(" Detalhe técnico: "))) << p.falha->toStdString();
+            EXPECT_TRUE(p.failure->startsWith(QString::fromUtf8(c.falhaPt))) << p.failure->toStdString();
+            EXPECT_TRUE(p.failure->contains(QStringLiteral(" Detalhe técnico: "))) << p.failure->toStdString();
         }
     } else {
-        EXPECT_EQ(p.resultado, resultado);
+        EXPECT_EQ(p.result, result);
         EXPECT_EQ(p.statusCode, c.status);
     }
     if (server) {
@@ -152,15 +152,15 @@ TEST_P(WebhookExchange, IsLoggedByItsStatusAndOutlivesTheHostsRollback)
 
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].situacao, QString::fromUtf8(c.situacao));
-    EXPECT_EQ(rows[0].resolve, c.resolve);
-    EXPECT_EQ(rows[0].identificador, QStringLiteral("INCLUSÃO"));
-    EXPECT_EQ(rows[0].chave, QStringLiteral("900001"));
-    EXPECT_EQ(rows[0].jsonEnvio, kEnvio);
-    const QString logado = c.logado ? QString::fromUtf8(c.logado) : resultado;
-    EXPECT_EQ(rows[0].jsonRetorno, logado);
+    EXPECT_EQ(rows[0].statusText, QString::fromUtf8(c.statusText));
+    EXPECT_EQ(rows[0].settle, c.settle);
+    EXPECT_EQ(rows[0].identifier, QStringLiteral("INCLUSÃO"));
+    EXPECT_EQ(rows[0].key, QStringLiteral("900001"));
+    EXPECT_EQ(rows[0].requestText, kEnvio);
+    const QString logado = c.logado ? QString::fromUtf8(c.logado) : result;
+    EXPECT_EQ(rows[0].replyText, logado);
     EXPECT_EQ(rows[0].mensagemRetorno, logado);
-    EXPECT_EQ(ultimaMensagem(), QString::fromUtf8(c.ultimaMensagem));
+    EXPECT_EQ(lastMessage(), QString::fromUtf8(c.lastMessage));
     EXPECT_TRUE(senhaNaoGravada());
 }
 
@@ -216,7 +216,7 @@ TEST_F(WebhookClient, SendsTheDocumentToTheAddressWithoutItsTrailingSlash)
 {
     HttpTestServer server;
     configure(server.baseUrl());
-    EXPECT_EQ(post("900001").resultado, "OK");
+    EXPECT_EQ(post("900001").result, "OK");
     ASSERT_EQ(server.requestCount(), 1u);
     const auto request = server.requests().front();
     EXPECT_EQ(request.method, "POST");
@@ -236,22 +236,22 @@ TEST_F(WebhookClient, RefusedAnswerFailsWithItsMessageAndIsNeverLoggedAsASuccess
     configure(server.baseUrl());
 
     const Post p = postRolledBack("900002", "U");
-    ASSERT_TRUE(p.falha);
-    EXPECT_EQ(*p.falha, QStringLiteral("NCM não informado"));
+    ASSERT_TRUE(p.failure);
+    EXPECT_EQ(*p.failure, QStringLiteral("NCM não informado"));
 
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 2u);
-    EXPECT_EQ(rows[0].jsonRetorno, QStringLiteral(R"({"status":"ERRO","message":"NCM não informado"})"));
-    EXPECT_EQ(rows[0].situacao, kCliente);
-    EXPECT_EQ(rows[1].jsonRetorno, QString::fromStdString(RetornaJsonErro("NCM não informado")));
-    EXPECT_EQ(rows[1].mensagemRetorno, rows[1].jsonRetorno);
-    EXPECT_EQ(rows[1].situacao, kCliente);
-    EXPECT_EQ(rows[1].resolve, 1);
-    EXPECT_EQ(rows[1].identificador, QStringLiteral("ALTERAÇÃO"));
+    EXPECT_EQ(rows[0].replyText, QStringLiteral(R"({"status":"ERRO","message":"NCM não informado"})"));
+    EXPECT_EQ(rows[0].statusText, kCliente);
+    EXPECT_EQ(rows[1].replyText, QString::fromStdString(RetornaJsonErro("NCM não informado")));
+    EXPECT_EQ(rows[1].mensagemRetorno, rows[1].replyText);
+    EXPECT_EQ(rows[1].statusText, kCliente);
+    EXPECT_EQ(rows[1].settle, 1);
+    EXPECT_EQ(rows[1].identifier, QStringLiteral("ALTERAÇÃO"));
     // The failure row is the one left pending in the record's chain.
-    EXPECT_EQ(rows[0].resolve, 0);
+    EXPECT_EQ(rows[0].settle, 0);
     EXPECT_EQ(rows[0].idResolve.toDouble(), rows[1].id);
-    EXPECT_EQ(ultimaMensagem(), kPendencias);
+    EXPECT_EQ(lastMessage(), kPendencias);
 }
 
 // Where a redirect pointed is said, without a user or password the address held.
@@ -261,18 +261,18 @@ TEST_F(WebhookClient, RedirectSaysWhereItPointed)
     server.setReply({301, "", "text/html", {{"Location", "https://zelmar:segredo-do-destino@outro.exemplo/api/produtos"}}});
     configure(server.baseUrl());
     const Post p = post("900010");
-    ASSERT_FALSE(p.falha);
+    ASSERT_FALSE(p.failure);
     EXPECT_EQ(p.statusCode, 301);
     const QString expected = QString::fromStdString(RetornaJsonErro(
         "A API de integração respondeu com um redirecionamento (HTTP 301) para https://outro.exemplo/api/produtos, "
         "que não é seguido: confira o endereço da API."));
-    EXPECT_EQ(p.resultado, expected);
+    EXPECT_EQ(p.result, expected);
     EXPECT_EQ(server.requestCount(), 1u) << "the redirect was followed";
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].jsonRetorno, expected);
-    EXPECT_EQ(rows[0].situacao, kCliente);
-    EXPECT_FALSE(rows[0].jsonRetorno.contains(QStringLiteral("segredo-do-destino")));
+    EXPECT_EQ(rows[0].replyText, expected);
+    EXPECT_EQ(rows[0].statusText, kCliente);
+    EXPECT_FALSE(rows[0].replyText.contains(QStringLiteral("segredo-do-destino")));
 }
 
 // A reply with a NUL byte is the non-conforming reply it is: logged once, with the byte
@@ -283,15 +283,15 @@ TEST_F(WebhookClient, ReplyWithANulByteIsLoggedEscapedAsNonConforming)
     server.setReply({200, std::string(R"({"status":"OK","message":"a)" "\0" R"(b"})", 31), "application/json"});
     configure(server.baseUrl());
     const Post p = post("900011");
-    ASSERT_TRUE(p.falha);
-    EXPECT_EQ(p.falha->toStdString(), kMensagemNul);
+    ASSERT_TRUE(p.failure);
+    EXPECT_EQ(p.failure->toStdString(), kNulByteMessage);
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows[0].jsonRetorno, QStringLiteral(R"({"status":"OK","message":"a\u0000b"})"));
-    EXPECT_EQ(rows[0].mensagemRetorno.toStdString(), kMensagemNul);
-    EXPECT_EQ(rows[0].situacao, kCliente);
-    EXPECT_EQ(rows[0].resolve, 1);
-    EXPECT_EQ(ultimaMensagem(), kPendencias);
+    EXPECT_EQ(rows[0].replyText, QStringLiteral(R"({"status":"OK","message":"a\u0000b"})"));
+    EXPECT_EQ(rows[0].mensagemRetorno.toStdString(), kNulByteMessage);
+    EXPECT_EQ(rows[0].statusText, kCliente);
+    EXPECT_EQ(rows[0].settle, 1);
+    EXPECT_EQ(lastMessage(), kPendencias);
 }
 
 // A reply past the limit (1 MiB unless the setting says otherwise) is not read whole: the post
@@ -315,19 +315,19 @@ TEST_F(WebhookClient, ReplyPastTheLimitFailsAndIsLoggedCut)
             ::setenv("MAVREN_WEBHOOK_MAX_REPLY_BYTES", l.setting, 1);
         const Post p = post("900012");
         ::unsetenv("MAVREN_WEBHOOK_MAX_REPLY_BYTES");
-        ASSERT_TRUE(p.falha);
-        EXPECT_EQ(*p.falha, QStringLiteral("A resposta da API de integração (HTTP 200) passou do limite de %1 bytes "
+        ASSERT_TRUE(p.failure);
+        EXPECT_EQ(*p.failure, QStringLiteral("A resposta da API de integração (HTTP 200) passou do limite de %1 bytes "
                                            "(MAVREN_WEBHOOK_MAX_REPLY_BYTES) e não foi lida até o fim.")
                                 .arg(l.limit));
         const auto rows = logRows();
         ASSERT_EQ(rows.size(), 1u);
         const QString cutNote = QStringLiteral(" [... resposta cortada em %1 bytes]").arg(l.limit);
-        EXPECT_EQ(rows[0].jsonRetorno.size(), qsizetype(l.limit) + cutNote.size());
-        EXPECT_TRUE(rows[0].jsonRetorno.startsWith(QString::fromStdString(head) + "aaaa"));
-        EXPECT_TRUE(rows[0].jsonRetorno.endsWith(cutNote));
-        EXPECT_EQ(rows[0].mensagemRetorno, *p.falha);
-        EXPECT_EQ(rows[0].situacao, kCliente);
-        EXPECT_EQ(rows[0].resolve, 1);
+        EXPECT_EQ(rows[0].replyText.size(), qsizetype(l.limit) + cutNote.size());
+        EXPECT_TRUE(rows[0].replyText.startsWith(QString::fromStdString(head) + "aaaa"));
+        EXPECT_TRUE(rows[0].replyText.endsWith(cutNote));
+        EXPECT_EQ(rows[0].mensagemRetorno, *p.failure);
+        EXPECT_EQ(rows[0].statusText, kCliente);
+        EXPECT_EQ(rows[0].settle, 1);
     }
 }
 
@@ -343,14 +343,14 @@ TEST_F(WebhookClient, NonConformingReplyFailsAndIsLoggedOnceAsReceived)
         configure(server.baseUrl());
 
         const Post p = postRolledBack("900003");
-        ASSERT_TRUE(p.falha);
-        EXPECT_EQ(p.falha->toStdString(), kMensagemForaDoPadrao);
+        ASSERT_TRUE(p.failure);
+        EXPECT_EQ(p.failure->toStdString(), kOffStandardMessage);
         const auto rows = logRows();
         ASSERT_EQ(rows.size(), 1u);
-        EXPECT_EQ(rows[0].jsonRetorno, QString::fromUtf8(body));
-        EXPECT_EQ(rows[0].mensagemRetorno.toStdString(), kMensagemForaDoPadrao);
-        EXPECT_EQ(rows[0].situacao, kCliente);
-        EXPECT_EQ(rows[0].resolve, 1);
+        EXPECT_EQ(rows[0].replyText, QString::fromUtf8(body));
+        EXPECT_EQ(rows[0].mensagemRetorno.toStdString(), kOffStandardMessage);
+        EXPECT_EQ(rows[0].statusText, kCliente);
+        EXPECT_EQ(rows[0].settle, 1);
     }
 }
 
@@ -359,42 +359,42 @@ TEST_F(WebhookClient, NonConformingReplyFailsAndIsLoggedOnceAsReceived)
 TEST_F(WebhookClient, PendingChainIsSettledByALaterPostOfTheSameRecord)
 {
     configure("http://127.0.0.1:" + std::to_string(mavren::test::closedLocalPort()));
-    ASSERT_TRUE(post("77", "U").falha);  // row 1
-    ASSERT_TRUE(post("77", "U").falha);  // row 2 settles row 1
-    ASSERT_TRUE(post("77", "I").falha);  // row 3: another identifier
-    EXPECT_EQ(ultimaMensagem(), kNaoHouve);
+    ASSERT_TRUE(post("77", "U").failure);  // row 1
+    ASSERT_TRUE(post("77", "U").failure);  // row 2 settles row 1
+    ASSERT_TRUE(post("77", "I").failure);  // row 3: another identifier
+    EXPECT_EQ(lastMessage(), kNaoHouve);
 
     HttpTestServer server;
     setUrl(server.baseUrl());
-    EXPECT_EQ(postRolledBack("78", "U").resultado, "OK");  // row 4: another key, nothing to settle
-    EXPECT_EQ(ultimaMensagem(), kOk);
+    EXPECT_EQ(postRolledBack("78", "U").result, "OK");  // row 4: another key, nothing to settle
+    EXPECT_EQ(lastMessage(), kOk);
     run("update mavren_mat.integracao_recurso set ultima_mensagem = 'antes'");
-    EXPECT_EQ(postRolledBack("77", "U").resultado, "OK");  // row 5 settles row 2
+    EXPECT_EQ(postRolledBack("77", "U").result, "OK");  // row 5 settles row 2
 
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 5u);
-    EXPECT_EQ(rows[0].resolve, 0);
+    EXPECT_EQ(rows[0].settle, 0);
     EXPECT_EQ(rows[0].idResolve.toDouble(), rows[1].id);
-    EXPECT_EQ(rows[1].resolve, 0);
+    EXPECT_EQ(rows[1].settle, 0);
     EXPECT_EQ(rows[1].idResolve.toDouble(), rows[4].id);
-    EXPECT_EQ(rows[2].resolve, 1) << "a change's success settled an insert's failure";
+    EXPECT_EQ(rows[2].settle, 1) << "a change's success settled an insert's failure";
     EXPECT_FALSE(rows[2].idResolve.isValid());
-    EXPECT_EQ(rows[3].resolve, 0);
-    EXPECT_EQ(rows[4].situacao, kConcluida);
-    EXPECT_EQ(rows[4].resolve, 0);
+    EXPECT_EQ(rows[3].settle, 0);
+    EXPECT_EQ(rows[4].statusText, kConcluida);
+    EXPECT_EQ(rows[4].settle, 0);
     // A post that settled something leaves the last message as it was.
-    EXPECT_EQ(ultimaMensagem(), QStringLiteral("antes"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("antes"));
 }
 
 TEST_F(WebhookClient, ExactApiNameIsNeededForThePost)
 {
     HttpTestServer server;
     configure(server.baseUrl(), QStringLiteral("ZelmarWebhooksProd"));
-    TConexao conexao;
-    EXPECT_TRUE(conexao.RecursoHabilitado("zelmarwebhooks", "PRODUTOS"));
+    TConexao client;
+    EXPECT_TRUE(client.RecursoHabilitado("zelmarwebhooks", "PRODUTOS"));
     const Post p = post("900004");
-    EXPECT_FALSE(p.falha);
-    EXPECT_EQ(p.resultado, QString::fromStdString(RetornaJsonErro("URL API não informado.")));
+    EXPECT_FALSE(p.failure);
+    EXPECT_EQ(p.result, QString::fromStdString(RetornaJsonErro("URL API não informado.")));
     EXPECT_EQ(server.requestCount(), 0u);
     EXPECT_TRUE(logRows().empty());
 }
@@ -403,9 +403,9 @@ TEST_F(WebhookClient, ApiWithoutAddressIsNotPosted)
 {
     configure("x");
     run("update mavren_mat.integracao_api set url = null");
-    TConexao conexao;
-    EXPECT_FALSE(conexao.RecursoHabilitado("ZelmarWebhooks", "Produtos"));
-    EXPECT_EQ(post("900005").resultado, QString::fromStdString(RetornaJsonErro("URL API não informado.")));
+    TConexao client;
+    EXPECT_FALSE(client.RecursoHabilitado("ZelmarWebhooks", "Produtos"));
+    EXPECT_EQ(post("900005").result, QString::fromStdString(RetornaJsonErro("URL API não informado.")));
     EXPECT_TRUE(logRows().empty());
 }
 
@@ -413,18 +413,18 @@ TEST_F(WebhookClient, ServiceNameComesFromTheResource)
 {
     configure("http://127.0.0.1:1");
     run("update mavren_mat.integracao_recurso set stored_procedure = 'api/v2/produtos'");
-    TConexao conexao;
-    EXPECT_EQ(conexao.RetornaNomeServico("Zelmar", "produtos"), "api/v2/produtos");
-    EXPECT_EQ(conexao.RetornaNomeServico("Zelmar", "Clientes"), "Clientes");
+    TConexao client;
+    EXPECT_EQ(client.RetornaNomeServico("Zelmar", "produtos"), "api/v2/produtos");
+    EXPECT_EQ(client.RetornaNomeServico("Zelmar", "Clientes"), "Clientes");
 }
 
 // The client's session is its own: it enables the role and sets no company, and its log-on
 // comes from the data module's parameters.
 TEST_F(WebhookClient, OwnSessionHasTheRoleAndNoCompany)
 {
-    TConexao conexao;
+    TConexao client;
     Query session;
-    session.setDatabase(&conexao.Conexao());
+    session.setDatabase(&client.Conexao());
     session.setSql(QStringLiteral("select current_user u, mavren.pkg_mavren.get_empresa e, pg_backend_pid() p"));
     session.open();
     EXPECT_EQ(session.fieldByName("u").asString(), QStringLiteral("mavren_user"));
@@ -435,8 +435,8 @@ TEST_F(WebhookClient, OwnSessionHasTheRoleAndNoCompany)
     hostSession.setSql(QStringLiteral("select pg_backend_pid() p"));
     hostSession.open();
     EXPECT_NE(hostSession.fieldByName("p").asFloat(), session.fieldByName("p").asFloat());
-    EXPECT_EQ(conexao.Conexao().param("SERVER NAME"), host().param("SERVER NAME"));
-    EXPECT_EQ(conexao.Conexao().param("DEFAULT COMPANY"), QStringLiteral("1"));
+    EXPECT_EQ(client.Conexao().param("SERVER NAME"), host().param("SERVER NAME"));
+    EXPECT_EQ(client.Conexao().param("DEFAULT COMPANY"), QStringLiteral("1"));
 }
 
 // A failed log-on goes to the library's exception handler, once; the exchange that follows
@@ -452,14 +452,14 @@ TEST_F(WebhookClient, FailedLogOnIsReportedAndTheExchangeFailsWithTheDatabaseErr
     const char* const wrong = "senha-errada-do-papel";
     ::setenv("MAVREN_USER_PASSWORD", wrong, 1);
 
-    TConexao conexao;
+    TConexao client;
     ASSERT_EQ(reported.size(), 1);
     EXPECT_FALSE(reported.front().contains(wrong)) << reported.front().toStdString();
-    EXPECT_FALSE(conexao.Conexao().isOpen());
+    EXPECT_FALSE(client.Conexao().isOpen());
 
     long status = 0;
     try {
-        conexao.RequestJson("ZelmarWebhooks", "I", "produtos", "900006", kDocumento, status, "I", "N");
+        client.RequestJson("ZelmarWebhooks", "I", "produtos", "900006", kDocumento, status, "I", "N");
         ADD_FAILURE() << "the exchange did not fail";
     } catch (const mavren::db::DatabaseError& error) {
         EXPECT_FALSE(QString::fromUtf8(error.what()).contains(wrong));

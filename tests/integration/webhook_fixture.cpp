@@ -60,9 +60,9 @@ QVariant WebhookDatabase::value(const QString& sql)
     return v;
 }
 
-void WebhookDatabase::configure(const std::string& url, const QString& nomeApi)
+void WebhookDatabase::configure(const std::string& url, const QString& apiName)
 {
-    run("insert into mavren_mat.integracao_api values (1, '" + nomeApi + "', '" + QString::fromStdString(url) + "/', ' zelmar ', ' "
+    run("insert into mavren_mat.integracao_api values (1, '" + apiName + "', '" + QString::fromStdString(url) + "/', ' zelmar ', ' "
         + kSenhaApi + " ')");
     run("insert into mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
         "stored_procedure) values (1, 1, 'Produtos', 'produtos')");
@@ -91,7 +91,7 @@ std::vector<WebhookDatabase::LogRow> WebhookDatabase::logRows()
     return rows;
 }
 
-QString WebhookDatabase::ultimaMensagem()
+QString WebhookDatabase::lastMessage()
 {
     return value(QStringLiteral("select ultima_mensagem from mavren_mat.integracao_recurso")).toString();
 }

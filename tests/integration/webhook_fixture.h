@@ -38,23 +38,23 @@ protected:
     // The API "ZelmarWebhooks" at `url` (stored with a trailing slash) with user " zelmar " and
     // password kSenhaApi padded with blanks, and its resource "Produtos" on the service
     // "produtos".
-    void configure(const std::string& url, const QString& nomeApi = QStringLiteral("ZelmarWebhooks"));
+    void configure(const std::string& url, const QString& apiName = QStringLiteral("ZelmarWebhooks"));
     void setUrl(const std::string& url);
 
     struct LogRow {
         double id = 0;
-        QString identificador;
-        QString chave;
-        QString situacao;
-        QString jsonEnvio;
-        QString jsonRetorno;
+        QString identifier;
+        QString key;
+        QString statusText;
+        QString requestText;
+        QString replyText;
         QString mensagemRetorno;
-        double resolve = -1;
+        double settle = -1;
         QVariant idResolve;  // Null while nothing settled the row
     };
     // Every log row, oldest first, read from the superuser connection.
     std::vector<LogRow> logRows();
-    QString ultimaMensagem();
+    QString lastMessage();
     // True when no column of the log or of the resource holds the API's password.
     bool senhaNaoGravada();
 

@@ -11,9 +11,9 @@ namespace {
 
 struct StatusCase {
     long code;
-    const char* situacao;
-    const char* ultimaMensagem;
-    int resolve;
+    const char* statusText;
+    const char* lastMessage;
+    int settle;
 };
 
 const char* const kConcluida = "Integração Concluida";
@@ -33,9 +33,9 @@ TEST_P(StatusTable, GivesTheLogStatusOfACode)
 {
     const StatusCase& c = GetParam();
     const LogStatus status = logStatusFor(c.code);
-    EXPECT_EQ(status.situacao, c.situacao) << c.code;
-    EXPECT_EQ(status.ultimaMensagem, c.ultimaMensagem) << c.code;
-    EXPECT_EQ(status.resolveIntegracao, c.resolve) << c.code;
+    EXPECT_EQ(status.statusText, c.statusText) << c.code;
+    EXPECT_EQ(status.lastMessage, c.lastMessage) << c.code;
+    EXPECT_EQ(status.pending, c.settle) << c.code;
 }
 
 INSTANTIATE_TEST_SUITE_P(Codes, StatusTable,
@@ -75,7 +75,7 @@ TEST(WebhookProtocol, OperationLetters)
     EXPECT_EQ(RetornaOperacao("i"), "");
     EXPECT_EQ(logIdentifier(RetornaMetodo("I")), "INCLUSÃO");
     EXPECT_EQ(logIdentifier(RetornaMetodo("U")), "ALTERAÇÃO");
-    EXPECT_EQ(RetornaMetodo("X"), Metodo::Desconhecido);
+    EXPECT_EQ(RetornaMetodo("X"), OperationKind::Unknown);
 }
 
 namespace {
@@ -86,8 +86,8 @@ struct ReplyCase {
     const char* name;
     const char* reply;
     V verdict;
-    const char* texto;     // null: unchanged
-    const char* mensagem;
+    const char* text;     // null: unchanged
+    const char* message;
 };
 
 class ReplyCheck : public testing::TestWithParam<ReplyCase> {};
@@ -99,8 +99,8 @@ TEST_P(ReplyCheck, JudgesTheReplyText)
     const ReplyCase& c = GetParam();
     const CheckedReply v = checkReply(c.reply);
     EXPECT_EQ(v.verdict, c.verdict);
-    EXPECT_EQ(v.texto, c.texto ? c.texto : c.reply);
-    EXPECT_EQ(v.mensagem, c.mensagem);
+    EXPECT_EQ(v.text, c.text ? c.text : c.reply);
+    EXPECT_EQ(v.message, c.message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -113,21 +113,21 @@ INSTANTIATE_TEST_SUITE_P(
         ReplyCase{"OnlyFirstMensagemRenamed", R"({"status":"ERRO","mensagem":"a","b":{"mensagem":1}})",
                   V::Refused, R"({"status":"ERRO","message":"a","b":{"mensagem":1}})", "a"},
         ReplyCase{"MensagemWithoutBothQuotesIsNotRenamed", R"({"status":"OK","x":"sem mensagem"})", V::OffStandard,
-                  nullptr, kMensagemForaDoPadrao},
+                  nullptr, kOffStandardMessage},
         ReplyCase{"NoMessageWordEvenWithOk", R"({"status":"OK"})", V::OffStandard, nullptr,
-                  kMensagemForaDoPadrao},
-        ReplyCase{"NoStatusWord", R"({"message":"x"})", V::OffStandard, nullptr, kMensagemForaDoPadrao},
+                  kOffStandardMessage},
+        ReplyCase{"NoStatusWord", R"({"message":"x"})", V::OffStandard, nullptr, kOffStandardMessage},
         ReplyCase{"StatusIsCaseSensitiveText", R"({"Status":"OK","Message":"x"})", V::OffStandard, nullptr,
-                  kMensagemForaDoPadrao},
-        ReplyCase{"EmptyReply", "", V::OffStandard, nullptr, kMensagemForaDoPadrao},
+                  kOffStandardMessage},
+        ReplyCase{"EmptyReply", "", V::OffStandard, nullptr, kOffStandardMessage},
         ReplyCase{"OtherStatusFailsWithItsMessage", R"({"status":"ERRO","message":"NCM inválido"})",
                   V::Refused, nullptr, "NCM inválido"},
         ReplyCase{"LowerCaseOkIsNotOk", R"({"status":"ok","message":"m"})", V::Refused, nullptr, "m"},
         ReplyCase{"NonTextStatus", R"({"status":true,"message":"m"})", V::Refused, nullptr, "m"},
         ReplyCase{"NumericMessage", R"({"status":"ERRO","message":42})", V::Refused, nullptr, "42"},
         ReplyCase{"WordsOnlyInsideValues", R"({"resultado":"status message"})", V::NoStatus, nullptr, ""},
-        ReplyCase{"NotJson", "status: OK, message: fine", V::Unreadable, nullptr, kMensagemJsonInvalido},
-        ReplyCase{"JsonArray", R"(["status","message"])", V::Unreadable, nullptr, kMensagemJsonInvalido}),
+        ReplyCase{"NotJson", "status: OK, message: fine", V::Unreadable, nullptr, kInvalidJsonMessage},
+        ReplyCase{"JsonArray", R"(["status","message"])", V::Unreadable, nullptr, kInvalidJsonMessage}),
     [](const auto& param) { return std::string(param.param.name); });
 
 namespace {
@@ -182,9 +182,9 @@ HttpResult failed(HttpResult::Outcome outcome, HttpResult::Failure failure, std:
 }
 
 // The failure's message: the Portuguese text, then libcurl's as the technical detail.
-std::string transporte(const std::string& texto, const std::string& curl)
+std::string transporte(const std::string& text, const std::string& curl)
 {
-    return texto + " Detalhe técnico: " + curl;
+    return text + " Detalhe técnico: " + curl;
 }
 
 const std::string kRecusou = "O servidor da API de integração recusou a conexão (servidor não está online).";
@@ -194,10 +194,10 @@ const std::string kInterrompida =
 
 struct ExchangeCase {
     const char* name;
-    HttpResult troca;
-    std::vector<LogEntry> registros;
-    std::string resultado;
-    std::optional<std::string> falha;
+    HttpResult httpResult;
+    std::vector<LogEntry> rows;
+    std::string result;
+    std::optional<std::string> failure;
 };
 
 class Exchange : public testing::TestWithParam<ExchangeCase> {};
@@ -209,15 +209,15 @@ const std::string kPermissao = R"({"errorCode":"404","status":"Erro","message":"
 TEST_P(Exchange, LogsAndAnswersAsTheReplyRequires)
 {
     const ExchangeCase& c = GetParam();
-    const ExchangeOutcome d = assessExchange(c.troca);
-    EXPECT_EQ(d.registros, c.registros);
-    EXPECT_EQ(d.resultado, c.resultado);
-    EXPECT_EQ(d.falha, c.falha);
-    EXPECT_EQ(d.statusCode, c.troca.statusCode);
+    const ExchangeOutcome d = assessExchange(c.httpResult);
+    EXPECT_EQ(d.rows, c.rows);
+    EXPECT_EQ(d.result, c.result);
+    EXPECT_EQ(d.failure, c.failure);
+    EXPECT_EQ(d.statusCode, c.httpResult.statusCode);
     // No answer that is not "OK" leaves a row that reads as concluded.
-    if (d.resultado != "OK") {
-        for (const LogEntry& r : d.registros)
-            EXPECT_EQ(logStatusFor(r.codigo).resolveIntegracao, 1) << r.codigo;
+    if (d.result != "OK") {
+        for (const LogEntry& r : d.rows)
+            EXPECT_EQ(logStatusFor(r.code).pending, 1) << r.code;
     }
 }
 
@@ -233,10 +233,10 @@ INSTANTIATE_TEST_SUITE_P(
                       {404, RetornaJsonErro("Família inexistente"), ""}},
                      RetornaJsonErro("Família inexistente"), "Família inexistente"},
         ExchangeCase{"NonConforming", replied(200, R"({"ok":true})"),
-                     {{404, R"({"ok":true})", kMensagemForaDoPadrao}}, R"({"ok":true})", kMensagemForaDoPadrao},
+                     {{404, R"({"ok":true})", kOffStandardMessage}}, R"({"ok":true})", kOffStandardMessage},
         ExchangeCase{"Unparsable", replied(200, "status=OK message=x"),
-                     {{404, "status=OK message=x", ""}, {404, RetornaJsonErro(kMensagemJsonInvalido), ""}},
-                     RetornaJsonErro(kMensagemJsonInvalido), kMensagemJsonInvalido},
+                     {{404, "status=OK message=x", ""}, {404, RetornaJsonErro(kInvalidJsonMessage), ""}},
+                     RetornaJsonErro(kInvalidJsonMessage), kInvalidJsonMessage},
         ExchangeCase{"NoStatusMember", replied(200, R"({"r":"status message"})"),
                      {{404, R"({"r":"status message"})", ""}}, R"({"r":"status message"})", std::nullopt},
         ExchangeCase{"Forbidden", replied(403, " \r\n"), {{403, kPermissao, ""}}, kPermissao, std::nullopt},
@@ -258,8 +258,8 @@ INSTANTIATE_TEST_SUITE_P(
                      {{301, RetornaJsonErro(redirectMessage("301", "sem dizer para onde")), ""}},
                      RetornaJsonErro(redirectMessage("301", "sem dizer para onde")), std::nullopt},
         // A NUL byte: no JSON text holds one. Logged with the byte escaped, never as delivered.
-        ExchangeCase{"NulInAnOkReply", replied(200, kNul), {{404, kNulEscaped, kMensagemNul}},
-                     RetornaJsonErro(kMensagemNul), kMensagemNul},
+        ExchangeCase{"NulInAnOkReply", replied(200, kNul), {{404, kNulEscaped, kNulByteMessage}},
+                     RetornaJsonErro(kNulByteMessage), kNulByteMessage},
         ExchangeCase{"NulInAnError", replied(500, kNul), {{500, kNulEscaped, ""}}, kNulEscaped, std::nullopt},
         // A body past the limit fails the post, with the part read logged and marked as cut.
         ExchangeCase{"PastTheLimit", cut(200, "{\"status", 8),
@@ -302,7 +302,7 @@ TEST(WebhookProtocol, TruncatedCopyEndsOnAWholeCharacter)
 TEST(WebhookProtocol, FailureOutsideTheExchangeIsLoggedWithTheErrorObject)
 {
     const ExchangeOutcome d = failureOutcome("ORA-00942");
-    ASSERT_EQ(d.registros.size(), 1u);
-    EXPECT_EQ(d.registros[0], (LogEntry{404, RetornaJsonErro("ORA-00942"), ""}));
-    EXPECT_EQ(d.falha, "ORA-00942");
+    ASSERT_EQ(d.rows.size(), 1u);
+    EXPECT_EQ(d.rows[0], (LogEntry{404, RetornaJsonErro("ORA-00942"), ""}));
+    EXPECT_EQ(d.failure, "ORA-00942");
 }

@@ -53,10 +53,10 @@ TEST_F(WebhookRequest, SendsTheHeadersAndBodyTheApiExpects)
 TEST_F(WebhookRequest, UrlIsTheAddressASlashAndTheService)
 {
     HttpTestServer server;
-    ApiSettings dados = api(server);
-    dados.url += "/base";
-    EXPECT_EQ(serviceUrl(dados, "produtos"), server.baseUrl() + "/base/produtos");
-    ASSERT_TRUE(postJson(dados, "produtos", "{}").isReply());
+    ApiSettings TDadosAPI = api(server);
+    TDadosAPI.url += "/base";
+    EXPECT_EQ(serviceUrl(TDadosAPI, "produtos"), server.baseUrl() + "/base/produtos");
+    ASSERT_TRUE(postJson(TDadosAPI, "produtos", "{}").isReply());
     EXPECT_EQ(server.requests().front().path, "/base/produtos");
 }
 
@@ -64,8 +64,8 @@ TEST_F(WebhookRequest, OverHttpsWithTheConfiguredAuthority)
 {
     HttpTestServer server(HttpTestServer::Tls::Trusted);
     const ExchangeOutcome d = assessExchange(postJson(api(server), "produtos", kDocumento));
-    EXPECT_EQ(d.resultado, "OK");
-    EXPECT_FALSE(d.falha);
+    EXPECT_EQ(d.result, "OK");
+    EXPECT_FALSE(d.failure);
     ASSERT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(server.requests().front().body, kDocumento);
 }
@@ -77,8 +77,8 @@ struct ServerCase {
     int status;
     const char* body;
     long codigoLogado;  // code of the last log row
-    const char* resultado;
-    bool falha;
+    const char* result;
+    bool failure;
 };
 
 class WebhookReply : public WebhookRequest, public testing::WithParamInterface<ServerCase> {};
@@ -92,10 +92,10 @@ TEST_P(WebhookReply, FromALocalServer)
     server.setReply({c.status, c.body, "application/json"});
     const ExchangeOutcome d = assessExchange(postJson(api(server), "produtos", kDocumento));
     EXPECT_EQ(d.statusCode, c.status);
-    EXPECT_EQ(d.resultado, c.resultado);
-    EXPECT_EQ(d.falha.has_value(), c.falha);
-    ASSERT_FALSE(d.registros.empty());
-    EXPECT_EQ(d.registros.back().codigo, c.codigoLogado);
+    EXPECT_EQ(d.result, c.result);
+    EXPECT_EQ(d.failure.has_value(), c.failure);
+    ASSERT_FALSE(d.rows.empty());
+    EXPECT_EQ(d.rows.back().code, c.codigoLogado);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -115,14 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(WebhookRequest, RefusedConnectionIsLoggedWithTheSocketCode)
 {
-    ApiSettings dados{"http://127.0.0.1:" + std::to_string(mavren::test::closedLocalPort()), "u", "segredo"};
-    const ExchangeOutcome d = assessExchange(postJson(dados, "produtos", kDocumento));
-    ASSERT_EQ(d.registros.size(), 1u);
-    EXPECT_EQ(d.registros[0].codigo, kCodigoConexaoRecusada);
-    EXPECT_EQ(logStatusFor(d.registros[0].codigo).situacao, "Conexão Recusada (Servidor não está online)");
-    ASSERT_TRUE(d.falha);
-    EXPECT_EQ(d.falha->find("segredo"), std::string::npos);
-    EXPECT_EQ(d.resultado, RetornaJsonErro(*d.falha));
+    ApiSettings TDadosAPI{"http://127.0.0.1:" + std::to_string(mavren::test::closedLocalPort()), "u", "segredo"};
+    const ExchangeOutcome d = assessExchange(postJson(TDadosAPI, "produtos", kDocumento));
+    ASSERT_EQ(d.rows.size(), 1u);
+    EXPECT_EQ(d.rows[0].code, kConnectionRefusedCode);
+    EXPECT_EQ(logStatusFor(d.rows[0].code).statusText, "Conexão Recusada (Servidor não está online)");
+    ASSERT_TRUE(d.failure);
+    EXPECT_EQ(d.failure->find("segredo"), std::string::npos);
+    EXPECT_EQ(d.result, RetornaJsonErro(*d.failure));
 }
 
 class WebhookCertificate : public WebhookRequest, public testing::WithParamInterface<HttpTestServer::Tls> {};
@@ -131,12 +131,12 @@ TEST_P(WebhookCertificate, FailsTheExchangeLikeATransportError)
 {
     HttpTestServer server(GetParam());
     const ExchangeOutcome d = assessExchange(postJson(api(server), "produtos", kDocumento));
-    ASSERT_TRUE(d.falha);
-    ASSERT_EQ(d.registros.size(), 1u);
-    EXPECT_EQ(d.registros[0].codigo, kCodigoFalha);
+    ASSERT_TRUE(d.failure);
+    ASSERT_EQ(d.rows.size(), 1u);
+    EXPECT_EQ(d.rows[0].code, kFailureCode);
     EXPECT_EQ(d.statusCode, 0);
     EXPECT_EQ(server.requestCount(), 0u);
-    EXPECT_EQ(d.falha->find("p@ss:word"), std::string::npos);
+    EXPECT_EQ(d.failure->find("p@ss:word"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(Certificates, WebhookCertificate,

@@ -63,32 +63,32 @@ private:
 };
 
 struct Post {
-    QString resultado;
-    std::optional<QString> falha;
+    QString result;
+    std::optional<QString> failure;
     int pid = 0; // the client session's backend
 };
 
 class WebhookSession : public WebhookDatabase {
 protected:
     // The rows logged so far: `count` of them, the last one the concluded post of `chave`.
-    void expectLastConcluded(size_t count, const char* chave)
+    void expectLastConcluded(size_t count, const char* key)
     {
         const auto rows = logRows();
         ASSERT_EQ(rows.size(), count);
-        EXPECT_EQ(rows.back().chave, chave);
-        EXPECT_EQ(rows.back().situacao, QStringLiteral("Integração Concluida"));
+        EXPECT_EQ(rows.back().key, key);
+        EXPECT_EQ(rows.back().statusText, QStringLiteral("Integração Concluida"));
     }
 
-    Post post(const QString& chave)
+    Post post(const QString& key)
     {
-        TConexao conexao;
+        TConexao client;
         Post p;
-        p.pid = conexao.Conexao().isOpen() ? conexao.Conexao().connection()->backendPid() : 0;
+        p.pid = client.Conexao().isOpen() ? client.Conexao().connection()->backendPid() : 0;
         long status = 0;
         try {
-            p.resultado = conexao.RequestJson("ZelmarWebhooks", "I", "produtos", chave, kDocumento, status, "I", "N");
+            p.result = client.RequestJson("ZelmarWebhooks", "I", "produtos", key, kDocumento, status, "I", "N");
         } catch (const std::exception& error) {
-            p.falha = QString::fromUtf8(error.what());
+            p.failure = QString::fromUtf8(error.what());
         }
         return p;
     }
@@ -102,8 +102,8 @@ TEST_F(WebhookSession, OneLogOnServesEveryPost)
     configure(server.baseUrl());
     const Post first = post("900101");
     const Post second = post("900102");
-    EXPECT_EQ(first.resultado, "OK");
-    EXPECT_EQ(second.resultado, "OK");
+    EXPECT_EQ(first.result, "OK");
+    EXPECT_EQ(second.result, "OK");
     EXPECT_NE(first.pid, 0);
     EXPECT_EQ(second.pid, first.pid) << "the second post logged on again";
     EXPECT_EQ(logRows().size(), 2u);
@@ -114,11 +114,11 @@ TEST_F(WebhookSession, SessionKilledBetweenTwoPostsIsLoggedOnAgain)
     HttpTestServer server;
     configure(server.baseUrl());
     const Post first = post("900103");
-    ASSERT_EQ(first.resultado, "OK");
+    ASSERT_EQ(first.result, "OK");
     Superuser().terminate(first.pid);
 
     const Post second = post("900104");
-    EXPECT_EQ(second.resultado, "OK") << second.falha.value_or(QString()).toStdString();
+    EXPECT_EQ(second.result, "OK") << second.failure.value_or(QString()).toStdString();
     EXPECT_NE(second.pid, first.pid);
     expectLastConcluded(2, "900104");
 }
@@ -128,7 +128,7 @@ TEST_F(WebhookSession, LibExitLogsTheSessionOff)
     HttpTestServer server;
     configure(server.baseUrl());
     const Post p = post("900105");
-    ASSERT_EQ(p.resultado, "OK");
+    ASSERT_EQ(p.result, "OK");
     Superuser superuser;
     ASSERT_TRUE(superuser.isRunning(p.pid));
     freeDataModule();
@@ -155,7 +155,7 @@ TEST_F(WebhookSession, NoTransactionIsOpenWhileTheApiIsWaitedFor)
         return TestReply{};
     });
     const Post slow = post("900107");
-    EXPECT_EQ(slow.resultado, "OK");
+    EXPECT_EQ(slow.result, "OK");
     EXPECT_NE(pid, 0);
     EXPECT_EQ(seen, "idle,-,-");
 }
@@ -166,7 +166,7 @@ TEST_F(WebhookSession, DeliveredPostIsLoggedWhenTheSessionDiedMidPost)
 {
     HttpTestServer server;
     configure(server.baseUrl());
-    ASSERT_EQ(post("900108").resultado, "OK");
+    ASSERT_EQ(post("900108").result, "OK");
     const int hostPid = host().connection()->backendPid();
     server.setHandler([&](const RecordedRequest&) {
         Superuser superuser;
@@ -174,7 +174,7 @@ TEST_F(WebhookSession, DeliveredPostIsLoggedWhenTheSessionDiedMidPost)
         return TestReply{};
     });
     const Post p = post("900109");
-    EXPECT_EQ(p.resultado, "OK") << p.falha.value_or(QString()).toStdString();
+    EXPECT_EQ(p.result, "OK") << p.failure.value_or(QString()).toStdString();
     EXPECT_EQ(server.requestCount(), 2u);
     expectLastConcluded(2, "900109");
 }
@@ -185,7 +185,7 @@ TEST_F(WebhookSession, DeliveredPostWhoseLogCannotBeWrittenSaysSoAndIsLoggedLate
 {
     HttpTestServer server;
     configure(server.baseUrl());
-    ASSERT_EQ(post("900110").resultado, "OK");
+    ASSERT_EQ(post("900110").result, "OK");
     const int hostPid = host().connection()->backendPid();
     mavren::ui::LibraryApplication application;
     QStringList reported;
@@ -203,11 +203,11 @@ TEST_F(WebhookSession, DeliveredPostWhoseLogCannotBeWrittenSaysSoAndIsLoggedLate
     });
     const Post delivered = post("900111");
     Superuser().value("UPDATE mavren.senha_role SET senha_hash = $1 WHERE role_name = 'mavren_user' RETURNING 1", {kept});
-    ASSERT_TRUE(delivered.falha);
-    EXPECT_TRUE(delivered.falha->startsWith(QStringLiteral("O documento foi entregue à API (resposta HTTP 200)")))
-        << delivered.falha->toStdString();
-    EXPECT_TRUE(delivered.falha->contains(QStringLiteral("O log será gravado quando a conexão com o banco de dados voltar")));
-    EXPECT_FALSE(delivered.falha->contains(QString::fromStdString(TestDatabase::setting("MAVREN_USER_PASSWORD"))));
+    ASSERT_TRUE(delivered.failure);
+    EXPECT_TRUE(delivered.failure->startsWith(QStringLiteral("O documento foi entregue à API (resposta HTTP 200)")))
+        << delivered.failure->toStdString();
+    EXPECT_TRUE(delivered.failure->contains(QStringLiteral("O log será gravado quando a conexão com o banco de dados voltar")));
+    EXPECT_FALSE(delivered.failure->contains(QString::fromStdString(TestDatabase::setting("MAVREN_USER_PASSWORD"))));
     expectLastConcluded(1, "900110");
 
     // The next post's client writes the waiting row before its own.
@@ -216,7 +216,7 @@ TEST_F(WebhookSession, DeliveredPostWhoseLogCannotBeWrittenSaysSoAndIsLoggedLate
         expectLastConcluded(2, "900111");
     }
     server.setHandler([](const RecordedRequest&) { return TestReply{}; });
-    EXPECT_EQ(post("900112").resultado, "OK");
+    EXPECT_EQ(post("900112").result, "OK");
     expectLastConcluded(3, "900112");
     EXPECT_EQ(server.requestCount(), 3u) << "the delivered document was posted again";
     EXPECT_TRUE(reported.isEmpty()) << "no log-on failed before a post";
@@ -245,8 +245,8 @@ TEST_F(WebhookSession, LogOnToAServerThatNeverAnswersGivesUpAfterTheTimeOut)
     QElapsedTimer clock;
     clock.start();
     {
-        TConexao conexao;
-        EXPECT_FALSE(conexao.Conexao().isOpen());
+        TConexao client;
+        EXPECT_FALSE(client.Conexao().isOpen());
     }
     const qint64 elapsed = clock.elapsed();
     ::unsetenv("MAVREN_CONNECT_TIMEOUT");
