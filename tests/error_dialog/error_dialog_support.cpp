@@ -7,8 +7,6 @@
 #include "tests/support/pg_session.h"
 #include "tests/support/test_database.h"
 
-#include <QRegularExpression>
-
 namespace mavren::test {
 
 void superuserScript(const std::string& sql)
@@ -19,6 +17,38 @@ void superuserScript(const std::string& sql)
 void loadFixture(const char* name)
 {
     superuserScript(readFixture(QStringLiteral("error_dialog/") + QString::fromUtf8(name)).toStdString());
+}
+
+// --- the trace's statements by name
+
+namespace {
+// What a statement of the error dialog's paths does, by a piece of its text.
+const std::pair<const char*, const char*> KnownStatements[] = {
+    {"pkg_erro__mensagem_erro", "mensagem_erro"},
+    {"pkg_inconsistencia_contabil__grava_inconsistencia", "grava_inconsistencia"},
+    {"pkg_inconsistencia_contabil__zera_inconsistencia", "zera_inconsistencia"},
+    {"DELETE FROM MAVREN_FIS.INCONSISTENCIA_CONTABILIZACAO", "delete inconsistencias"},
+    {"from mavren_fis.inconsistencia_contabilizacao i", "lista inconsistencias"},
+    {"RAZAO_SOCIAL", "GetNomeEmpresa"},
+    {"pkg_mavren__get_empresa", "GetEmpresaAtual"},
+    {"\"Data\"", "DataServidor"},
+};
+} // namespace
+
+QStringList namedSince(const SqlTrace& trace, int from)
+{
+    QStringList named;
+    const QStringList all = trace.statements();
+    for (int i = from; i < all.size(); ++i) {
+        QString name = all.at(i);
+        for (const auto& [piece, what] : KnownStatements)
+            if (all.at(i).contains(QLatin1String(piece), Qt::CaseInsensitive)) {
+                name = QString::fromLatin1(what);
+                break;
+            }
+        named << name;
+    }
+    return named;
 }
 
 // --- ErrorDialogTest

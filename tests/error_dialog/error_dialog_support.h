@@ -18,6 +18,10 @@ void superuserScript(const std::string& sql);
 // Loads tests/fixtures/error_dialog/<name> that way.
 void loadFixture(const char* name);
 
+// The statements of `trace` since position `from`, each named by what it does on the error
+// dialog's paths (the known ones) or given whole.
+QStringList namedSince(const SqlTrace& trace, int from);
+
 // The library loaded as the host loads it (LibraryMain), the host's session handed over with
 // DBSync: the error dialog is the application object's exception handler.
 class ErrorDialogTest : public WidgetTest {

@@ -20,18 +20,6 @@ void traceHandler(QtMsgType type, const QMessageLogContext& context, const QStri
     if (g_previous)
         g_previous(type, context, message);
 }
-
-// What a statement of the error dialog's paths does, by a piece of its text.
-const std::pair<const char*, const char*> KnownStatements[] = {
-    {"pkg_erro__mensagem_erro", "mensagem_erro"},
-    {"pkg_inconsistencia_contabil__grava_inconsistencia", "grava_inconsistencia"},
-    {"pkg_inconsistencia_contabil__zera_inconsistencia", "zera_inconsistencia"},
-    {"DELETE FROM MAVREN_FIS.INCONSISTENCIA_CONTABILIZACAO", "delete inconsistencias"},
-    {"from mavren_fis.inconsistencia_contabilizacao i", "lista inconsistencias"},
-    {"RAZAO_SOCIAL", "GetNomeEmpresa"},
-    {"pkg_mavren__get_empresa", "GetEmpresaAtual"},
-    {"\"Data\"", "DataServidor"},
-};
 } // namespace
 
 SqlTrace::SqlTrace()
@@ -55,22 +43,6 @@ QStringList SqlTrace::statements() const
 {
     QMutexLocker lock(&g_traceMutex);
     return g_trace;
-}
-
-QStringList SqlTrace::namedSince(int from) const
-{
-    QStringList named;
-    const QStringList all = statements();
-    for (int i = from; i < all.size(); ++i) {
-        QString name = all.at(i);
-        for (const auto& [piece, what] : KnownStatements)
-            if (all.at(i).contains(QLatin1String(piece), Qt::CaseInsensitive)) {
-                name = QString::fromLatin1(what);
-                break;
-            }
-        named << name;
-    }
-    return named;
 }
 
 } // namespace mavren::test

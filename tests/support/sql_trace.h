@@ -16,9 +16,6 @@ public:
 
     QStringList statements() const;
     int size() const { return int(statements().size()); }
-    // The statements since position `from`, each named by what it does (the known ones) or
-    // given whole.
-    QStringList namedSince(int from) const;
 };
 
 } // namespace mavren::test
