@@ -441,7 +441,8 @@ void TF_Copiar_Materiais::copyItem()
                 db->rollback();
         } catch (...) {
         }
-        const QString reason = deliveries.delivered() ? deliveries.undone(std::current_exception()) : QString::fromUtf8(e.what());
+        const QString reason =
+            deliveries.delivered() ? deliveries.undone(std::current_exception()) : QString::fromUtf8(e.what());
         mavren::ui::messageBox(MessageKind::Error, mavren::ui::errorTitle(),
                                QStringLiteral("Problemas ao Copiar ") + vChamou + LineBreak + reason);
         return;

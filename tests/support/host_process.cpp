@@ -1,6 +1,7 @@
 #include "tests/support/host_process.h"
 
 #include "tests/support/test_database.h"
+#include "tests/support/time_scale.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,7 +26,7 @@ HostRun runHost(const QStringList& arguments, const QProcessEnvironment& environ
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("mavren-host")), arguments);
-    EXPECT_TRUE(process.waitForFinished(timeoutMs)) << "mavren-host did not end";
+    EXPECT_TRUE(process.waitForFinished(scaledMilliseconds(timeoutMs))) << "mavren-host did not end";
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};

@@ -17,8 +17,8 @@ struct HostRun {
 QStringList hostDatabaseArguments(const QString& database);
 
 // Runs the mavren-host beside the test program, as a person runs it, and waits for it to end
-// (a failure after `timeoutMs`, a minute unless given). An empty `workingDirectory` keeps the
-// test's own.
+// (a failure after `timeoutMs`, a minute unless given, scaled for the sanitizer builds). An
+// empty `workingDirectory` keeps the test's own.
 HostRun runHost(const QStringList& arguments,
                 const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
                 const QString& workingDirectory = QString(), int timeoutMs = 60000);
