@@ -76,6 +76,7 @@ SearchDialog::SearchDialog(const QString& objectName, QObject* owner, const QStr
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
     DBGrid1->horizontalHeader()->setResizeContentsPrecision(200);
     DBGrid1->setWordWrap(false);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
     connect(DBGrid1->dataModel(), &mavren::ui::DataSetModel::rebuilt, this, [this] { fitColumnsToContents(); });
     m_clientLayout->addWidget(DBGrid1, 1);
 

@@ -19,6 +19,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QToolButton>
 
@@ -258,7 +259,11 @@ void TF_Copiar_Materiais::buildControls()
     QPalette navy = txt_DescricaoOrigem->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     txt_DescricaoOrigem->setPalette(navy);
-    txt_DescricaoOrigem->setGeometry(140, 32, 255, 18);
+    // Room for a whole item name beside the code: a long one takes a second line.
+    resize(560, height());
+    txt_DescricaoOrigem->setWordWrap(true);
+    txt_DescricaoOrigem->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    txt_DescricaoOrigem->setGeometry(140, 23, 408, QFontMetrics(bold).lineSpacing() * 2 + 4);
 
     lblNovoCodigo = label("lblNovoCodigo", QStringLiteral("Novo Código"), 12, 60);
     edt_NovoCodigo = number("edt_NovoCodigo", 12, 78);

@@ -202,7 +202,8 @@ mavren::ui::DataGrid* TF_SuprimentosDetalhe::addRowGrid(QWidget* page, const QSt
                                     QStringLiteral("NOME_CAMPO"), QStringLiteral("TIPO")};
     for (const auto& [field, title] : columns) {
         const int titleWidth = grid->fontMetrics().horizontalAdvance(title) + 24;
-        const int width = wide.contains(field) ? 170 : medium.contains(field) ? 145 : 90;
+        // Sized so that the storage grid's eight columns fit the tab without scrolling.
+        const int width = wide.contains(field) ? 150 : medium.contains(field) ? 145 : 60;
         grid->addColumn(field, title, std::max(width, titleWidth));
     }
     box->addWidget(grid, 1);

@@ -271,6 +271,21 @@ TEST_F(CopyTest, OriginMissingOrNotGivenIsRefused)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// The origin's name is shown whole beside its code.
+TEST_F(CopyTest, OriginNameIsShownWhole)
+{
+    const QString name = QStringLiteral("CAIXA DE PAPELÃO ONDULADO 10X15CM MARCA B");
+    insertMaterials(observer, 1000, 1);
+    observer.exec("UPDATE mavren_mat.material SET nome = :1 WHERE codigo_material = 1000", {name});
+    open();
+    typeOrigin(1000);
+    QLabel* label = dialog->txt_DescricaoOrigem;
+    EXPECT_EQ(label->text(), name);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(name));
+    EXPECT_LE(label->mapTo(dialog.get(), QPoint(label->width(), 0)).x(), dialog->width());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 // The user copies only what the list shows him: items of the families and groups granted to
 // him for maintenance. The search offers no other origin, and a typed one is refused as one
 // that does not exist, in sequence and in range mode, also when named by its product's code.

@@ -5,6 +5,7 @@
 #include "platform/db/query.h"
 #include "platform/ui/data/data_check_box.h"
 #include "platform/ui/data/data_edit.h"
+#include "platform/ui/data/data_grid.h"
 #include "platform/ui/data/data_radio_group.h"
 
 #include <QAbstractButton>
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QMenu>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
 #include <QToolButton>
@@ -144,6 +146,36 @@ TEST_F(SuppliesEditorTest, CloseDiscardsEditsWithoutAQuestion)
     EXPECT_EQ(editor()->Tipo_Operacao, QStringLiteral("N"));
     EXPECT_EQ(editor()->EnviaWebHooks, QStringLiteral("N"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The storage grid shows all its columns within the tab, without a horizontal scroll.
+TEST_F(SuppliesEditorTest, StorageGridShowsEveryColumn)
+{
+    insertMaterials(observer, 1000, 1);
+    showList();
+    QString seen;
+    ModalHelper modals;
+    modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget*) {
+        editor()->PageControl1->setCurrentWidget(editor()->TabSheet3);
+        QCoreApplication::processEvents();
+        mavren::ui::DataGrid* grid = editor()->DBGridEnderecamento;
+        int total = 0, shown = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c)) {
+                total += grid->columnWidth(c);
+                ++shown;
+            }
+        seen = QStringLiteral("%1 columns, %2 of %3 px, scroll %4")
+                   .arg(shown)
+                   .arg(total <= grid->viewport()->width() ? "within" : "beyond")
+                   .arg(grid->viewport()->width())
+                   .arg(grid->horizontalScrollBar()->isVisible() ? "shown" : "none");
+        editor()->close();
+    });
+    clickListButton("B_Altera");
+    ASSERT_TRUE(modals.waitUntilDone());
+    EXPECT_TRUE(seen.startsWith(QStringLiteral("8 columns, within"))) << seen.toStdString();
+    EXPECT_TRUE(seen.endsWith(QStringLiteral("scroll none"))) << seen.toStdString();
 }
 
 // "Papel Imune" as the user clicks it: ticked, the RECOPI number is open and the fuel codes
