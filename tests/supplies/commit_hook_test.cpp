@@ -14,8 +14,6 @@
 #include "platform/ui/data/data_edit.h"
 #include "platform/ui/data/data_radio_group.h"
 
-#include <nlohmann/json.hpp>
-
 #include <QMessageBox>
 
 #include <nlohmann/json.hpp>
@@ -250,13 +248,11 @@ TEST_F(CommitHookTest, NewMaterialRefusedOnceIsPostedAndLoggedAsAnInsert)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        observer.exec("DELETE FROM mavren_mat.integracao_log");
-        observer.exec("DELETE FROM mavren_mat.integracao_recurso");
-        observer.exec("DELETE FROM mavren_mat.integracao_api");
+        clearIntegrations(observer.db());
         deleteMaterials(observer);
         list->AtualizaLista();
         HttpTestServer server;
-        configureApi(server.baseUrl());
+        configureProductsApi(observer.db(), server.baseUrl());
         int replies = 0;
         server.setHandler([&](const RecordedRequest&) {
             if (c.refuseFirstPost && replies++ == 0)
@@ -292,9 +288,8 @@ TEST_F(CommitHookTest, NewMaterialRefusedOnceIsPostedAndLoggedAsAnInsert)
                   QStringList{"MATERIAL NOVO"});
         const std::vector<RecordedRequest> posts = server.requests();
         ASSERT_FALSE(posts.empty());
-        const auto document = nlohmann::json::parse(posts.back().body);
-        EXPECT_EQ(document.value("operacao", std::string()), "insert") << posts.back().body;
-        EXPECT_EQ(document.value("id_integracao", 0.0), saved.toDouble());
+        EXPECT_EQ(operationOf(posts.back().body), "insert");
+        EXPECT_EQ(nlohmann::json::parse(posts.back().body).value("id_integracao", 0.0), saved.toDouble());
         EXPECT_EQ(observer.rows("SELECT identificador FROM mavren_mat.integracao_log WHERE chave = '" + saved
                                 + "' ORDER BY id_integracao_log DESC")
                       .value(0),
@@ -306,8 +301,7 @@ TEST_F(CommitHookTest, NewMaterialRefusedOnceIsPostedAndLoggedAsAnInsert)
         list->Q_Material->edit();
         setFields({{"NOME", "NOME NOVO"}});
         EXPECT_EQ(save(), QString());
-        const auto change = nlohmann::json::parse(server.requests().back().body);
-        EXPECT_EQ(change.value("operacao", std::string()), "update");
+        EXPECT_EQ(operationOf(server.requests().back().body), "update");
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
