@@ -1,17 +1,10 @@
 #pragma once
 
-#include <QList>
-#include <QString>
+#include "printing/placements.h"
+
 #include <QStringList>
 
 #include <functional>
-
-namespace mavren::db {
-class Query;
-}
-namespace mavren::print {
-class CharacterPrinter;
-}
 
 // The page flow of the forms that turn pages: the items run down a page's item area; a full
 // page that more lines follow ends with the running total ("A TRANSPORTAR") on the line below

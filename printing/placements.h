@@ -61,27 +61,9 @@ struct FieldFormat {
         f.count = length;
         return f;
     }
-    constexpr FieldFormat padLeft(int w) const
-    {
-        FieldFormat f = *this;
-        f.width = w;
-        f.align = Align::PadLeft;
-        return f;
-    }
-    constexpr FieldFormat alinhaDireita(int w) const
-    {
-        FieldFormat f = *this;
-        f.width = w;
-        f.align = Align::AlinhaDireita;
-        return f;
-    }
-    constexpr FieldFormat padLeftInk(int w) const
-    {
-        FieldFormat f = *this;
-        f.width = w;
-        f.align = Align::PadLeftInk;
-        return f;
-    }
+    constexpr FieldFormat padLeft(int w) const { return aligned(Align::PadLeft, w); }
+    constexpr FieldFormat alinhaDireita(int w) const { return aligned(Align::AlinhaDireita, w); }
+    constexpr FieldFormat padLeftInk(int w) const { return aligned(Align::PadLeftInk, w); }
     constexpr FieldFormat withoutAccents() const
     {
         FieldFormat f = *this;
@@ -98,6 +80,13 @@ struct FieldFormat {
     {
         FieldFormat f = *this;
         f.hiddenWhen = text;
+        return f;
+    }
+    constexpr FieldFormat aligned(Align how, int w) const
+    {
+        FieldFormat f = *this;
+        f.width = w;
+        f.align = how;
         return f;
     }
 };

@@ -3,9 +3,7 @@
 #include "printing/invoice_queries.h"
 #include "printing/placements.h"
 
-#include <QList>
 #include <QObject>
-#include <QString>
 #include <QStringList>
 #include <QVariant>
 
@@ -13,14 +11,6 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
-#include <span>
-
-namespace mavren::db {
-class Query;
-}
-namespace mavren::print {
-class CharacterPrinter;
-}
 
 // The run that every incoming-invoice layout follows: its master query, the page set-up, the
 // report opened, one invoice a master row, the set-up dialog, the close and the print mark. A

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QObject>
-
-namespace mavren::print {
-class CharacterPrinter;
-}
+#include "printing/print_run.h"
 
 namespace mavren::printing {
 

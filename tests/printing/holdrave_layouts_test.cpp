@@ -435,6 +435,25 @@ TEST_F(HoldraveTest, ACompanyWithoutACounterPrintsNothing)
     EXPECT_EQ(storedInvoiceColumn("nota_entrada", 4709), "<null>");
 }
 
+// An output that fails after the number was drawn leaves the invoice numbered, and the error
+// says which number it keeps, so that the user knows what a reprint will show.
+TEST_F(HoldraveTest, AFailedOutputSaysTheNumberTheInvoiceKeeps)
+{
+    standOn(4702);
+    printer.setOutput({mavren::print::PrintOutput::RawFile, QStringLiteral("/dev/full")});
+    QString message;
+    try {
+        print(ex_imprime_nota_entrada_holdrave, 4702);
+    } catch (const mavren::print::PrintError& e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.endsWith(QStringLiteral(" A nota ficou com o número 1000001, que uma nova impressão repete.")))
+        << message.toStdString();
+    EXPECT_FALSE(mavren::print::CharacterPrinter::isReportOpen());
+    EXPECT_EQ(storedInvoiceColumn("nota_entrada", 4702), "1000001");
+    EXPECT_EQ(storedInvoiceColumn("uso_interno", 4702), "I");
+}
+
 // An amount as the page shows it ("1.234,56"), as a number.
 double shownAmount(const QString& text)
 {
