@@ -51,7 +51,7 @@ std::optional<double> numberStoredMeanwhile(double sequence)
 
 void putIntoForm(Query& invoice, double number)
 {
-    if (invoice.state() != Query::State::Edit && invoice.state() != Query::State::Insert)
+    if (!invoice.isEditing())
         invoice.edit();
     invoice.fieldByName(QStringLiteral("nota_entrada")).setAsFloat(number);
     invoice.post();
