@@ -1,5 +1,6 @@
 #include "platform/print/output_file.h"
 
+#include "platform/format/system_error.h"
 #include "platform/print/print_error.h"
 
 #include <QFile>
@@ -8,8 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,25 +23,13 @@ namespace {
     throw PrintError(QStringLiteral("Não foi possível gravar em %1: %2").arg(path, reason));
 }
 
-void writeDevice(const QString& path, const QByteArray& bytes)
+[[noreturn]] void failWith(const QString& path, int error)
 {
-    QFile device(path);
-    // Unbuffered, so that a printer port gets the stream as written and a short write shows at
-    // once instead of at a close whose error is easy to lose.
-    if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(path, device.errorString());
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = device.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            fail(path, device.errorString());
-        written += n;
-    }
-    device.close();
-    if (device.error() != QFileDevice::NoError)
-        fail(path, device.errorString());
+    fail(path, format::systemErrorText(error));
 }
 
+// False with errno set when not every byte went out; a write that takes nothing counts as an
+// input/output error.
 bool writeAll(int fd, const QByteArray& bytes)
 {
     qsizetype written = 0;
@@ -48,11 +37,31 @@ bool writeAll(int fd, const QByteArray& bytes)
         const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n <= 0)
+        if (n < 0)
             return false;
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
         written += n;
     }
     return true;
+}
+
+// Written straight through, so that a printer port gets the stream as written and a short write
+// shows at once instead of at a close whose error is easy to lose.
+void writeDevice(const QString& path, const QByteArray& bytes)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        failWith(path, errno);
+    if (!writeAll(fd, bytes)) {
+        const int error = errno;
+        ::close(fd);
+        failWith(path, error);
+    }
+    if (::close(fd) != 0)
+        failWith(path, errno);
 }
 
 // By hand rather than with QSaveFile, which (Qt 6.4) commits a file whose buffered bytes failed
@@ -67,11 +76,11 @@ void replaceFile(const QString& path, const QByteArray& bytes)
         targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
-        fail(path, QString::fromLocal8Bit(std::strerror(errno)));
+        failWith(path, errno);
     const auto abandon = [&](int error) {
         ::close(fd);
         ::unlink(temporary.constData());
-        fail(path, QString::fromLocal8Bit(std::strerror(error)));
+        failWith(path, error);
     };
     struct stat existing {};
     const mode_t mode = ::stat(QFile::encodeName(target).constData(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
@@ -82,12 +91,12 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        fail(path, QString::fromLocal8Bit(std::strerror(error)));
+        failWith(path, error);
     }
     if (std::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        fail(path, QString::fromLocal8Bit(std::strerror(error)));
+        failWith(path, error);
     }
 }
 
@@ -97,7 +106,7 @@ void writeOutputFile(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path); // follows links: a link to a device is a device
     if (info.isDir())
-        fail(path, QStringLiteral("é uma pasta"));
+        failWith(path, EISDIR);
     if (info.exists() && !info.isFile())
         writeDevice(path, bytes);
     else
