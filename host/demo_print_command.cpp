@@ -88,6 +88,8 @@ int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStr
     const QList<double> notas = invoices(session);
     UnattendedAnswers answers(true, true, false);
     int printed = 0;
+    int printedInvoices = 0; // in one layout, counted once for its text and PDF
+    QStringList refused;     // each not printed: the layout, then what was said of it
     for (const char* name : EntryPoints) {
         const auto entryPoint = reinterpret_cast<PrintEntryPoint>(library.resolve(name));
         const QString layoutFolder = folder.filePath(QLatin1String(name));
@@ -119,13 +121,23 @@ int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStr
                 if (!answers.messages().isEmpty())
                     text += QStringLiteral(" (%1)").arg(answers.messages().join(QStringLiteral("; ")));
                 outcome = QStringList{text};
+                refused << QStringLiteral("  %1: %2").arg(QLatin1String(name), text);
                 break;
             }
+            if (outcome.size() == 2)
+                ++printedInvoices;
             lines << QStringLiteral("  %1").arg(outcome.join(QStringLiteral("  ")));
         }
         line(QStringLiteral("%1, em %2:").arg(QLatin1String(name), layoutFolder));
         for (const QString& text : lines)
             line(text);
     }
+    // The sum of the run (an invoice counts once in each layout it went through), and why each
+    // that did not print did not.
+    line(QStringLiteral("Resumo: %1 impressas, %2 não impressas.").arg(printedInvoices).arg(refused.size()));
+    if (!refused.isEmpty())
+        line(QStringLiteral("Não impressas:"));
+    for (const QString& text : refused)
+        line(text);
     return printed > 0 ? 0 : 1;
 }

@@ -60,6 +60,9 @@ struct PrintAttempt {
     Outcome outcome = NothingToPrint;
     QList<mavren::print::PrintOutput> written;
     QString error;
+    // For NothingToPrint: what the invoice, as the form shows it, lacks of what layouts look
+    // for ("sem categoria", "sem cliente", ...); empty when it lacks none of them.
+    QStringList lacks;
 };
 
 // What the user has picked on the invoice form before printing and not saved: the client and

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,8 +125,10 @@ TEST_F(HostPrintCommandTest, SaysWhyNothingWasPrinted)
         {QStringLiteral("4999"), QStringLiteral("nota 4999 não encontrada, nada impresso")},
         {QStringLiteral("1e300"), QStringLiteral("nota 1e300 não encontrada, nada impresso")},
         {QStringLiteral("4001,5"), QStringLiteral("nota 4001,5 não encontrada, nada impresso")},
-        {QStringLiteral("4010"), QStringLiteral("nota 4010 não impressa: o layout não encontrou o que imprimir, nada impresso")},
-        {QStringLiteral("4012"), QStringLiteral("nota 4012 não impressa: o layout não encontrou o que imprimir, nada impresso")},
+        {QStringLiteral("4010"),
+         QStringLiteral("nota 4010 não impressa: o layout não encontrou o que imprimir (nota sem categoria), nada impresso")},
+        {QStringLiteral("4012"), QStringLiteral("nota 4012 não impressa: o layout não encontrou o que imprimir (nota sem "
+                                                "fornecedor, sem cliente), nada impresso")},
     };
     for (const NothingCase& c : cases) {
         SCOPED_TRACE(c.sequence.toStdString());
@@ -239,7 +242,20 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("  4001.txt  4001.pdf\n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4003: nada impresso (A nota possui mais itens que o permitido!)\n")));
-    EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4010 não impressa: o layout não encontrou o que imprimir, nada impresso\n")));
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("  nota 4010 não impressa: o layout não encontrou o que imprimir (nota sem categoria), nada impresso\n")));
+    // The run ends with its sum and, for each invoice not printed, the layout and why.
+    const QString summary = run.out.section(QStringLiteral("Resumo: "), -1);
+    const QRegularExpressionMatch counts =
+        QRegularExpression(QStringLiteral("^(\\d+) impressas, (\\d+) não impressas\\.\n")).match(summary);
+    ASSERT_TRUE(counts.hasMatch()) << run.out.right(2000).toStdString();
+    EXPECT_GT(counts.captured(1).toInt(), 0);
+    const QStringList refused = summary.section(QStringLiteral("Não impressas:\n"), 1).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(refused.size(), counts.captured(2).toInt());
+    EXPECT_TRUE(refused.contains(QStringLiteral(
+        "  ex_ImpressaoNotaEntradaLintavo: nota 4003: nada impresso (A nota possui mais itens que o permitido!)")));
+    EXPECT_TRUE(refused.contains(QStringLiteral("  ex_ImpressaoNotaEntradaLintavo: nota 4010 não impressa: o layout não "
+                                                "encontrou o que imprimir (nota sem categoria), nada impresso")));
     // Sapdorin shows its set-up dialog on every run: each answered, each invoice printed.
     const QString sapdorin = path("saida/ex_imprime_nota_entrada_sapdorin");
     mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4801.txt"), mavren::test::readFile(sapdorin + QStringLiteral("/4801.txt")));
