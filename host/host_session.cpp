@@ -1,5 +1,7 @@
 #include "host/host_session.h"
 
+#include "default_pgport.h"
+
 #include "platform/settings/installation_settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"

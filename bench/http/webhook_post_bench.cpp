@@ -13,6 +13,7 @@
 // and dropped at the end. Without the cluster only the POST alone and curl run.
 //
 //   build/default/bin/webhook_post_bench
+#include "default_pgport.h"
 #include "framework/U_Datamodule_Library.h"
 #include "integration/Webhooks.API.Produtos.h"
 #include "integration/webhook_protocol.h"
