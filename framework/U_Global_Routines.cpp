@@ -207,6 +207,13 @@ QString TextoEmLinha(const QString& texto)
     return mavren::format::trim(joined);
 }
 
+std::unique_ptr<Query> newStatement(const QStringList& sql)
+{
+    auto query = newQuery();
+    query->setSql(sql);
+    return query;
+}
+
 Query& AbreQuery(std::unique_ptr<Query>& query, const QString& sql, const QVariantMap& valores)
 {
     query = newQuery();

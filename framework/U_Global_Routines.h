@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <QVariantMap>
 
@@ -62,6 +63,10 @@ bool RegistroAlterado(mavren::db::Query* query);
 
 // The text's lines, each trimmed and followed by one blank, with the whole result trimmed.
 QString TextoEmLinha(const QString& texto);
+
+// A query of one call on "Data_Base" with the statement `sql`, owned by the caller; nothing is
+// sent before it is opened or executed.
+std::unique_ptr<mavren::db::Query> newStatement(const QStringList& sql);
 
 // Creates a query on "Data_Base" in `query` at once (the caller owns it, also when the open
 // fails), gives it `sql`, binds each value to the parameter of its name and opens it.

@@ -122,7 +122,7 @@ double NumberingTransaction::nextNumber()
 
 void NumberingTransaction::putIntoForm(double number)
 {
-    if (m_invoice.state() != Query::State::Edit && m_invoice.state() != Query::State::Insert)
+    if (!m_invoice.isEditing())
         m_invoice.edit();
     m_invoice.fieldByName(QStringLiteral("nota_entrada")).setAsFloat(number);
     m_invoice.post();

@@ -26,6 +26,8 @@
 #include <stdexcept>
 
 using mavren::db::Query;
+using mavren::ui::informationTitle;
+using mavren::ui::messageBox;
 using mavren::ui::MessageKind;
 
 namespace {
@@ -171,19 +173,6 @@ QStringList blockSql(const CopyBlock& block)
                                                  QString::fromLatin1(block.originParam)),
         QStringLiteral("END;"),
     };
-}
-
-std::unique_ptr<Query> statement(const QStringList& lines)
-{
-    auto q = std::make_unique<Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->setSql(lines);
-    return q;
-}
-
-void informationBox(const QString& text)
-{
-    mavren::ui::messageBox(MessageKind::Information, mavren::ui::informationTitle(), text);
 }
 
 QString codeText(double code) { return QString::number(std::llround(code)); }
@@ -350,8 +339,9 @@ void TF_Copiar_Materiais::edt_CodigoOrigemExit()
         }
         return;
     }
-    informationBox(vChamou == QLatin1String("Material") ? QStringLiteral("Material não cadastrado.")
-                                                        : QStringLiteral("Serviço não cadastrado."));
+    messageBox(MessageKind::Information, informationTitle(),
+               vChamou == QLatin1String("Material") ? QStringLiteral("Material não cadastrado.")
+                                                    : QStringLiteral("Serviço não cadastrado."));
     edt_CodigoOrigem->setValue(0);
     throw mavren::Abort();
 }
@@ -395,8 +385,8 @@ void TF_Copiar_Materiais::copyItem()
     }
 
     {
-        auto existe = statement({QStringLiteral("SELECT CODIGO_MATERIAL FROM MAVREN_MAT.MATERIAL"),
-                                 QStringLiteral(" WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL")});
+        auto existe = newStatement({QStringLiteral("SELECT CODIGO_MATERIAL FROM MAVREN_MAT.MATERIAL"),
+                                    QStringLiteral(" WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL")});
         existe->paramByName(QStringLiteral("CODIGO_MATERIAL")).setValue(edt_NovoCodigo->value());
         existe->open();
         if (!existe->isEmpty())
@@ -404,7 +394,7 @@ void TF_Copiar_Materiais::copyItem()
     }
 
     {
-        auto conta = statement({
+        auto conta = newStatement({
             QStringLiteral("SELECT COUNT(*) QUANTIDADE"),
             QStringLiteral("  FROM (SELECT M.CODIGO_MATERIAL"),
             QStringLiteral("          FROM MAVREN_MAT.MATERIAL M, MAVREN_VEN.PRODUTO P"),
@@ -420,8 +410,8 @@ void TF_Copiar_Materiais::copyItem()
         conta->paramByName(QStringLiteral("CODIGO_PRODUTO")).setValue(origem);
         conta->open();
         if (conta->fieldByName(QStringLiteral("QUANTIDADE")).asFloat() == 0) {
-            informationBox(QStringLiteral("O código de origem informado não é ") + vChamou
-                           + QStringLiteral(" válido."));
+            messageBox(MessageKind::Information, informationTitle(),
+                       QStringLiteral("O código de origem informado não é ") + vChamou + QStringLiteral(" válido."));
             throw mavren::Abort();
         }
     }
@@ -450,7 +440,8 @@ void TF_Copiar_Materiais::copyItem()
                                QStringLiteral("Problemas ao Copiar ") + vChamou + LineBreak + QString::fromUtf8(e.what()));
         return;
     }
-    informationBox(QStringLiteral("Operação concluída com sucesso! ") + LineBreak
+    messageBox(MessageKind::Information, informationTitle(),
+               QStringLiteral("Operação concluída com sucesso! ") + LineBreak
                    + (vChamou == QLatin1String("Material") ? QStringLiteral("Novo Material cadastrado.")
                                                            : QStringLiteral("Novo Serviço cadastrado.")));
 }
@@ -475,8 +466,8 @@ void TF_Copiar_Materiais::runCopyBlocks()
                                          .toStdString());
     }
 
-    auto produto = statement({QStringLiteral("SELECT SEQUENCIAL_PRODUTO FROM MAVREN_VEN.PRODUTO"),
-                              QStringLiteral(" WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL")});
+    auto produto = newStatement({QStringLiteral("SELECT SEQUENCIAL_PRODUTO FROM MAVREN_VEN.PRODUTO"),
+                                 QStringLiteral(" WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL")});
     produto->paramByName(QStringLiteral("CODIGO_MATERIAL")).setValue(origem);
     produto->open();
     if (!produto->isEmpty()) {

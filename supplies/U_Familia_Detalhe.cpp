@@ -3,6 +3,7 @@
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/U_Global_Routines.h"
 #include "supplies/U_Familia.h"
+#include "supplies/code_edit_row.h"
 
 #include "platform/db/abort.h"
 #include "platform/db/data_source.h"
@@ -31,15 +32,12 @@
 
 using mavren::db::Query;
 using mavren::ui::guarded;
+using mavren::ui::messageBox;
+using mavren::ui::MessageKind;
 
 namespace {
 
 QFormLayout* formOf(QWidget* panel) { return static_cast<QFormLayout*>(panel->layout()); }
-
-void informacao(const QString& text)
-{
-    mavren::ui::messageBox(mavren::ui::MessageKind::Information, QString(), text);
-}
 
 // The value of `campo` in a BuscaRegistro row, Null when it is empty.
 QVariant valorDe(const TParamList& row, const QString& campo)
@@ -102,35 +100,18 @@ mavren::ui::DataEdit* dataEdit(QWidget* parent, const QString& name, mavren::db:
 }
 
 // A labelled code edit with its search button (when `buttonName` is given) and its read-only
-// description (when `descriptionField` is given).
+// description (when `descriptionField` is given), greyed.
 mavren::ui::DataEdit* codeRow(QWidget* panel, const QString& label, const QString& name, const QString& field,
                               mavren::db::DataSource* source, const QString& buttonName = {},
                               QToolButton** button = nullptr, const QString& descriptionField = {})
 {
-    auto* row = new QWidget(panel);
-    auto* box = new QHBoxLayout(row);
-    box->setContentsMargins(0, 0, 0, 0);
-    auto* edit = dataEdit(row, name, source, field);
-    edit->setMaximumWidth(90);
-    box->addWidget(edit);
-    if (button) {
-        *button = new QToolButton(row);
-        (*button)->setObjectName(buttonName);
-        (*button)->setText(QStringLiteral("..."));
-        (*button)->setFocusPolicy(Qt::NoFocus);
-        box->addWidget(*button);
-    }
-    if (!descriptionField.isEmpty()) {
-        auto* description = dataEdit(row, name + QStringLiteral("_Descricao"), source, descriptionField);
-        description->setReadOnly(true);
-        description->setFocusPolicy(Qt::NoFocus);
-        setColor(description, QPalette::Button);
-        box->addWidget(description, 1);
-    } else {
-        box->addStretch(1);
-    }
-    formOf(panel)->addRow(new QLabel(label, panel), row);
-    return edit;
+    const CodeEditRow row = addCodeEditRow(formOf(panel), label, name, source, field, descriptionField,
+                                           button ? buttonName : QString(), 90);
+    if (button)
+        *button = row.button;
+    if (row.description)
+        setColor(row.description, QPalette::Button);
+    return row.edit;
 }
 
 } // namespace
@@ -453,7 +434,7 @@ void TF_Familia_Detalhe::DBEdit5Exit()
     const QVariant nome = BuscaCampo(QStringLiteral("Mavren_Mat.v_Almoxarifado"), QStringLiteral("nome"),
                                      QStringLiteral("codigo_almoxarifado"), QString(), codigo.value());
     if (nome.isNull()) {
-        informacao(QStringLiteral("Almoxarifado não cadastrado ou inativo no Sistema!"));
+        messageBox(MessageKind::Information, {}, QStringLiteral("Almoxarifado não cadastrado ou inativo no Sistema!"));
         f.fieldByName(QStringLiteral("nome_almoxarifado")).clear();
         codigo.clear();
         throw mavren::Abort();
@@ -491,7 +472,7 @@ void TF_Familia_Detalhe::edtTipoEFDExit()
         BuscaRegistro(QStringLiteral("MAVREN_FIS.TIPO_ITEM_EFD"), QStringLiteral("ID_TIPO_ITEM_EFD, DESCRICAO"),
                       QStringLiteral("CODIGO_TIPO_EFD"), QString(), codigo);
     if (!row) {
-        informacao(QStringLiteral("Tipo EFD não localizado!"));
+        messageBox(MessageKind::Information, {}, QStringLiteral("Tipo EFD não localizado!"));
         f.fieldByName(QStringLiteral("ID_TIPO_ITEM_EFD")).clear();
         f.fieldByName(QStringLiteral("DESCRICAO_TIPO_ITEM_EFD")).clear();
         focusIfPossible(edtTipoEFD);
@@ -513,7 +494,7 @@ void TF_Familia_Detalhe::edtGrupoICMSExit()
         BuscaRegistro(QStringLiteral("MAVREN_VEN.GRUPO_ICMS"), QStringLiteral("SEQUENCIAL_GRUPO_ICMS, DESCRICAO"),
                       QStringLiteral("CODIGO_GRUPO_ICMS"), QString(), codigo);
     if (!row) {
-        informacao(QStringLiteral("Grupo ICMS não localizado!"));
+        messageBox(MessageKind::Information, {}, QStringLiteral("Grupo ICMS não localizado!"));
         f.fieldByName(QStringLiteral("SEQUENCIAL_GRUPO_ICMS")).clear();
         f.fieldByName(QStringLiteral("DESCRICAO_GRUPO_ICMS")).clear();
         focusIfPossible(edtGrupoICMS);

@@ -53,8 +53,10 @@
 using mavren::db::Field;
 using mavren::db::Query;
 using mavren::ui::guarded;
+using mavren::ui::messageBox;
 using mavren::ui::MessageKind;
 using mavren::ui::runGuarded;
+using mavren::ui::warningTitle;
 
 QPointer<TF_Suprimentos> F_Suprimentos;
 
@@ -91,25 +93,6 @@ QString firstCharacters(const QString& text, int count)
     for (int n = 0; n < count && end < text.size(); ++n)
         end += (text.at(end).isHighSurrogate() && end + 1 < text.size()) ? 2 : 1;
     return text.left(end);
-}
-
-void errorBox(const QString& text)
-{
-    mavren::ui::messageBox(MessageKind::Error, QString(), text);
-}
-
-void warningBox(const QString& text)
-{
-    mavren::ui::messageBox(MessageKind::Warning, mavren::ui::warningTitle(), text);
-}
-
-// A statement of one call on "Data_Base", freed at its end.
-std::unique_ptr<Query> statement(const QStringList& lines)
-{
-    auto q = std::make_unique<Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->setSql(lines);
-    return q;
 }
 
 // A drop-down list that reports when its list closes, as the search runs then.
@@ -616,8 +599,9 @@ void TF_Suprimentos::FormCreate()
 
 void TF_Suprimentos::closeWhenSwitchedOff()
 {
-    errorBox(QStringLiteral("É necessário configurar o sistema para ativar a utilização deste cadastro! Ative o "
-                            "parâmetro \"Ativa Cadastro Produto/Suprimento\" nas Configurações do Sistema!\" "));
+    messageBox(MessageKind::Error, {},
+               QStringLiteral("É necessário configurar o sistema para ativar a utilização deste cadastro! Ative o "
+                              "parâmetro \"Ativa Cadastro Produto/Suprimento\" nas Configurações do Sistema!\" "));
     vAtivaCadProdutoSuprimento = false;
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
 }
@@ -783,7 +767,8 @@ void TF_Suprimentos::btnLocalizarClick()
     // Refused before the query is touched, so the list keeps its rows.
     if (texto.trimmed().size() == 1
         && (campo == QStringLiteral("Data Criação") || campo == QStringLiteral("Data Alteração"))) {
-        errorBox(QStringLiteral("Conteúdo muito pequeno para pesquisa por Data. Por favor, verifique!"));
+        messageBox(MessageKind::Error, {},
+                   QStringLiteral("Conteúdo muito pequeno para pesquisa por Data. Por favor, verifique!"));
         Word_Search->setFocus(Qt::OtherFocusReason);
         throw mavren::Abort();
     }
@@ -899,10 +884,12 @@ void TF_Suprimentos::b_bloquearClick()
         const auto outside = [&](const CodeRange& faixa, const QString& what) {
             if (faixa.contains(codigo))
                 return;
-            errorBox(QStringLiteral("Atenção: Não é permitido desbloquear este ") + what + QStringLiteral("! O Código: ")
-                     + QString::number(codigo) + QStringLiteral(" está fora da faixa permitida ") + faixa.firstText()
-                     + QStringLiteral(" a ") + faixa.lastText()
-                     + QStringLiteral(". Verifique nos Parâmetros de Suprimentos."));
+            messageBox(MessageKind::Error, {},
+                       QStringLiteral("Atenção: Não é permitido desbloquear este ") + what
+                           + QStringLiteral("! O Código: ") + QString::number(codigo)
+                           + QStringLiteral(" está fora da faixa permitida ") + faixa.firstText()
+                           + QStringLiteral(" a ") + faixa.lastText()
+                           + QStringLiteral(". Verifique nos Parâmetros de Suprimentos."));
             throw mavren::Abort();
         };
         if (tipo == QLatin1String("M"))
@@ -982,7 +969,7 @@ auto fieldsOf(Query& material)
 // The `column` of the first row `sql` reads with `param` bound to `value`; Null when none.
 QVariant firstValue(const QStringList& sql, const char* param, const QVariant& value, const char* column)
 {
-    auto q = statement(sql);
+    auto q = newStatement(sql);
     q->paramByName(QString::fromLatin1(param)).setValue(value);
     q->open();
     return q->isEmpty() ? QVariant() : q->fieldByName(QString::fromLatin1(column)).value();
@@ -994,8 +981,9 @@ void checkExportLayout(Query& material, TF_SuprimentosDetalhe* editor)
     const auto field = fieldsOf(material);
     const QString layout = editor ? editor->DBEdit18->text().trimmed() : field("ID_LAYOUT_EXP").asString();
     if (!layout.isEmpty() && LayoutExportacaoAtivo(field("ID_LAYOUT_EXP").asFloat()) == 0) {
-        errorBox(QStringLiteral("O Layout (") + field("ID_LAYOUT_EXP").asString()
-                 + QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
+        messageBox(MessageKind::Error, {},
+                   QStringLiteral("O Layout (") + field("ID_LAYOUT_EXP").asString()
+                       + QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
         if (editor)
             TF_SuprimentosDetalhe::focusIfPossible(editor->DBEdit18);
         throw mavren::Abort();
@@ -1012,10 +1000,11 @@ void checkCodeRange(Query& material, const QString& tipo)
         const auto outside = [&](const CodeRange& faixa, const QString& what) {
             if (faixa.contains(codigo))
                 return;
-            errorBox(QStringLiteral("ATENÇÃO: Não é permitido gravar este ") + what + QStringLiteral("! O Código: ")
-                     + QString::number(codigo) + QStringLiteral(" está fora da faixa permitida ") + faixa.firstText()
-                     + QStringLiteral(" a ") + faixa.lastText()
-                     + QStringLiteral(". Verifique nos Parâmetros de Suprimentos."));
+            messageBox(MessageKind::Error, {},
+                       QStringLiteral("ATENÇÃO: Não é permitido gravar este ") + what + QStringLiteral("! O Código: ")
+                           + QString::number(codigo) + QStringLiteral(" está fora da faixa permitida ")
+                           + faixa.firstText() + QStringLiteral(" a ") + faixa.lastText()
+                           + QStringLiteral(". Verifique nos Parâmetros de Suprimentos."));
             throw mavren::Abort();
         };
         if (tipo == QLatin1String("M"))
@@ -1045,14 +1034,14 @@ void fillPisCofinsKeys(Query& material)
 void checkGroupIsActive(Query& material)
 {
     const auto field = fieldsOf(material);
-    auto grupo = statement({QStringLiteral("select /*PRG# 1731*/ ativo from mavren_mat.grupo g  "),
-                            QStringLiteral(" where codigo_familia = :familia "),
-                            QStringLiteral("   and codigo_grupo   = :grupo ")});
+    auto grupo = newStatement({QStringLiteral("select /*PRG# 1731*/ ativo from mavren_mat.grupo g  "),
+                               QStringLiteral(" where codigo_familia = :familia "),
+                               QStringLiteral("   and codigo_grupo   = :grupo ")});
     grupo->paramByName(QStringLiteral("familia")).setValue(field("codigo_familia").value());
     grupo->paramByName(QStringLiteral("grupo")).setValue(field("codigo_grupo").value());
     grupo->open();
     if (!grupo->isEmpty() && grupo->fieldByName(QStringLiteral("ativo")).asFloat() == 0) {
-        errorBox(QStringLiteral("ATENÇÃO: O grupo informado não está ativo !"));
+        messageBox(MessageKind::Error, {}, QStringLiteral("ATENÇÃO: O grupo informado não está ativo !"));
         throw mavren::Abort();
     }
 }
@@ -1064,14 +1053,16 @@ void fillReturnType(Query& material)
     if (isEmptyValue(field("codigo_tipo_devolucao"))) {
         field("TIPO_DEVOLUCAO_DEFAULT").clear();
     } else {
-        auto devolucao = statement({QStringLiteral("SELECT /*PRG# 1731*/ id_tipo_devolucao FROM mavren_mat.tipo_devolucao"),
-                                    QStringLiteral(" WHERE codigo_empresa        = :EMPRESA "),
-                                    QStringLiteral("   AND codigo_tipo_devolucao = :CODIGO ")});
+        auto devolucao = newStatement(
+            {QStringLiteral("SELECT /*PRG# 1731*/ id_tipo_devolucao FROM mavren_mat.tipo_devolucao"),
+             QStringLiteral(" WHERE codigo_empresa        = :EMPRESA "),
+             QStringLiteral("   AND codigo_tipo_devolucao = :CODIGO ")});
         devolucao->paramByName(QStringLiteral("EMPRESA")).setValue(GetEmpresaAtual());
         devolucao->paramByName(QStringLiteral("CODIGO")).setValue(field("codigo_tipo_devolucao").value());
         devolucao->open();
         if (devolucao->isEmpty()) {
-            errorBox(QStringLiteral("ATENÇÃO: Tipo de Devolução inexistente ou a empresa não tem permissão !"));
+            messageBox(MessageKind::Error, {},
+                       QStringLiteral("ATENÇÃO: Tipo de Devolução inexistente ou a empresa não tem permissão !"));
             throw mavren::Abort();
         }
         field("TIPO_DEVOLUCAO_DEFAULT").setValue(devolucao->fieldByName(QStringLiteral("id_tipo_devolucao")).value());
@@ -1103,7 +1094,8 @@ void checkStoreroom(Query& material, TF_SuprimentosDetalhe* editor, bool editorS
 {
     const auto field = fieldsOf(material);
     if (isEmptyValue(field("CODIGO_ALMOXARIFADO"))) {
-        warningBox(QStringLiteral("É obrigatório informar o Almoxarifado Padrão!"));
+        messageBox(MessageKind::Warning, warningTitle(),
+                   QStringLiteral("É obrigatório informar o Almoxarifado Padrão!"));
         if (editorShowing) {
             editor->showPage(editor->TabSheet3);
             TF_SuprimentosDetalhe::focusIfPossible(editor->DBEdit13);
@@ -1119,7 +1111,8 @@ void checkAnpCode(Query& material, TF_SuprimentosDetalhe* editor)
     const auto field = fieldsOf(material);
     if (!isEmptyValue(field("CODIGO_PRODUTO_ANP"))) {
         if (field("CODIGO_PRODUTO_ANP").asString().size() != 9) {
-            errorBox(QStringLiteral("O código de produto ANP deve ter 9 posições! Por favor, verifique!"));
+            messageBox(MessageKind::Error, {},
+                       QStringLiteral("O código de produto ANP deve ter 9 posições! Por favor, verifique!"));
             if (editor)
                 TF_SuprimentosDetalhe::focusIfPossible(editor->DBEditANP);
             throw mavren::Abort();
@@ -1142,7 +1135,9 @@ void checkWeights(Query& material, const QString& tipo, TF_SuprimentosDetalhe* e
         const bool liquido = field("PESO_LIQUIDO").asFloat() > 0;
         const bool bruto = field("PESO_BRUTO").asFloat() > 0;
         if (!liquido || !bruto) {
-            warningBox(QStringLiteral("O \"Peso Líquido/Peso Bruto\" do produto deve ser preenchido e maior que zero!"));
+            messageBox(
+                MessageKind::Warning, warningTitle(),
+                QStringLiteral("O \"Peso Líquido/Peso Bruto\" do produto deve ser preenchido e maior que zero!"));
             if (editorShowing) {
                 editor->showPage(editor->TabSheet1);
                 TF_SuprimentosDetalhe::focusIfPossible(!liquido ? editor->DBEdit20 : editor->DBEdit19);
@@ -1159,20 +1154,25 @@ void checkEfdAndNcm(Query& material, const QString& tipo)
     if (tipo == QLatin1String("M")) {
         const QString efd = field("CODIGO_TIPO_EFD").asString();
         if (efd.isEmpty()) {
-            errorBox(QStringLiteral("É necessário informar o campo Tipo na Aba EFD. Por favor, verifique!"));
+            messageBox(MessageKind::Error, {},
+                       QStringLiteral("É necessário informar o campo Tipo na Aba EFD. Por favor, verifique!"));
             throw mavren::Abort();
         }
         const QString regra = GetParametroConfig(QStringLiteral("obrigatorio_ncm")).toString();
         const bool semNcm = isEmptyValue(field("CODIGO_NCM"));
         if (regra == QLatin1String("T") && semNcm) {
-            errorBox(QStringLiteral("Campo Código NCM não preenchido! É necessário informar a Classificação Fiscal na "
-                                    "Aba Geral. Por favor, verifique!"));
+            messageBox(
+                MessageKind::Error, {},
+                QStringLiteral("Campo Código NCM não preenchido! É necessário informar a Classificação Fiscal na "
+                               "Aba Geral. Por favor, verifique!"));
             throw mavren::Abort();
         }
         static const QStringList isentos = {"07", "08", "09", "10", "99"};
         if (regra == QLatin1String("O") && !isentos.contains(efd) && semNcm) {
-            errorBox(QStringLiteral("Para Materiais do Tipo EFD diferente de  07, 08, 09, 10 e 99, o preenchimento do "
-                                    "Campo NCM é obrigatório! Por favor, informe a Classificação Fiscal na Aba Geral!"));
+            messageBox(
+                MessageKind::Error, {},
+                QStringLiteral("Para Materiais do Tipo EFD diferente de  07, 08, 09, 10 e 99, o preenchimento do "
+                               "Campo NCM é obrigatório! Por favor, informe a Classificação Fiscal na Aba Geral!"));
             throw mavren::Abort();
         }
     }
@@ -1259,7 +1259,7 @@ void TF_Suprimentos::Q_MaterialAfterPost()
         for (const Column& c : columns)
             sql << QStringLiteral("       ,%1 = :%1").arg(QString::fromLatin1(c.name));
         sql << QStringLiteral(" WHERE CODIGO_MATERIAL = :MATERIAL ");
-        auto produtos = statement(sql);
+        auto produtos = newStatement(sql);
         produtos->paramByName(QStringLiteral("DESCRICAO")).setAsString(nome.asString());
         produtos->paramByName(QStringLiteral("FATURAMENTO")).setAsString(firstCharacters(nome.asString(), 60));
         for (const Column& c : columns) {
@@ -1304,14 +1304,15 @@ void TF_Suprimentos::gravaMaterial()
         // Its row is there now; anything else is reported as the server put it.
         if (!inserting)
             throw;
-        auto existe = statement({QStringLiteral("select /*PRG# 1731*/ 1 from mavren_mat.material"),
-                                 QStringLiteral(" where codigo_material = :codigo_material")});
+        auto existe = newStatement({QStringLiteral("select /*PRG# 1731*/ 1 from mavren_mat.material"),
+                                    QStringLiteral(" where codigo_material = :codigo_material")});
         existe->paramByName(QStringLiteral("codigo_material"))
             .setAsFloat(Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
         existe->open();
         if (existe->isEmpty())
             throw;
-        errorBox(QStringLiteral("ATENÇÃO: Já existe um material cadastrado com este código!"));
+        messageBox(MessageKind::Error, {},
+                   QStringLiteral("ATENÇÃO: Já existe um material cadastrado com este código!"));
         throw mavren::Abort();
     }
 }
@@ -1321,11 +1322,12 @@ void TF_Suprimentos::CriaEstoquePadrao()
     const auto field = [this](const char* name) -> Field& {
         return Q_Material->fieldByName(QString::fromLatin1(name));
     };
-    auto insert = statement({QStringLiteral("INSERT /*PRG# 1731*/ INTO MAVREN_MAT.ESTOQUE ("),
-                             QStringLiteral("       CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_UNIDADE_MEDIDA,"),
-                             QStringLiteral("       CODIGO_IDENTIFICACAO, XYZ)"),
-                             QStringLiteral("VALUES (:CODIGO_MATERIAL, :CODIGO_ALMOXARIFADO, :CODIGO_UNIDADE_MEDIDA,"),
-                             QStringLiteral("       :CODIGO_IDENTIFICACAO, :XYZ)")});
+    auto insert = newStatement(
+        {QStringLiteral("INSERT /*PRG# 1731*/ INTO MAVREN_MAT.ESTOQUE ("),
+         QStringLiteral("       CODIGO_MATERIAL, CODIGO_ALMOXARIFADO, CODIGO_UNIDADE_MEDIDA,"),
+         QStringLiteral("       CODIGO_IDENTIFICACAO, XYZ)"),
+         QStringLiteral("VALUES (:CODIGO_MATERIAL, :CODIGO_ALMOXARIFADO, :CODIGO_UNIDADE_MEDIDA,"),
+         QStringLiteral("       :CODIGO_IDENTIFICACAO, :XYZ)")});
     for (const char* name : {"CODIGO_MATERIAL", "CODIGO_ALMOXARIFADO", "CODIGO_IDENTIFICACAO"})
         insert->paramByName(QString::fromLatin1(name)).setAsFloat(field(name).asFloat());
     for (const char* name : {"CODIGO_UNIDADE_MEDIDA", "XYZ"})

@@ -1,6 +1,7 @@
 #include "supplies/U_SuprimentosDetalhe.h"
 
 #include "supplies/U_Suprimentos.h"
+#include "supplies/code_edit_row.h"
 #include "supplies/editor_lookups.h"
 #include "supplies/row_dialogs.h"
 #include "supplies/sales_product.h"
@@ -44,6 +45,8 @@
 #include <memory>
 
 using mavren::db::Query;
+using mavren::ui::messageBox;
+using mavren::ui::MessageKind;
 
 TF_SuprimentosDetalhe::TF_SuprimentosDetalhe(TF_Suprimentos* list, QWidget* parent)
     : TF_DetailGrid2(parent), m_list(list)
@@ -145,34 +148,12 @@ mavren::ui::DataEdit* TF_SuprimentosDetalhe::addCodeEdit(QWidget* panel, const c
                                                          const QString& field, const QString& descriptionField,
                                                          QToolButton** button, const char* buttonName)
 {
-    auto* row = new QWidget(panel);
-    row->setObjectName(QString::fromLatin1(name) + QStringLiteral("_Linha"));
-    auto* box = new QHBoxLayout(row);
-    box->setContentsMargins(0, 0, 0, 0);
-    auto* edit = new mavren::ui::DataEdit(row);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaximumWidth(110);
-    box->addWidget(edit);
-    if (button) {
-        *button = toolButton(row, buttonName, QStringLiteral("..."));
-        (*button)->setFocusPolicy(Qt::NoFocus);
-        box->addWidget(*button);
-    }
-    auto* description = new mavren::ui::DataEdit(row);
-    description->setObjectName(QString::fromLatin1(name) + QStringLiteral("_Descricao"));
-    description->setReadOnly(true);
-    description->setFocusPolicy(Qt::NoFocus);
-    box->addWidget(description, 1);
-    if (m_list) {
-        edit->setDataSource(m_list->DS_Material);
-        description->setDataSource(m_list->DS_Material);
-    }
-    edit->setDataField(field);
-    description->setDataField(descriptionField);
-    // A long name shows from its start.
-    connect(description, &QLineEdit::textChanged, description, [description] { description->setCursorPosition(0); });
-    formOf(panel)->addRow(new QLabel(label, panel), row);
-    return edit;
+    const CodeEditRow row = addCodeEditRow(formOf(panel), label, QString::fromLatin1(name),
+                                           m_list ? m_list->DS_Material : nullptr, field, descriptionField,
+                                           button ? QString::fromLatin1(buttonName) : QString());
+    if (button)
+        *button = row.button;
+    return row.edit;
 }
 
 mavren::ui::DataGrid* TF_SuprimentosDetalhe::addRowGrid(QWidget* page, const QString& caption,
@@ -921,21 +902,6 @@ void TF_SuprimentosDetalhe::setEditEnabled(QWidget* control, bool enabled)
 
 namespace {
 
-void information(const QString& text)
-{
-    mavren::ui::messageBox(mavren::ui::MessageKind::Information, QString(), text);
-}
-
-void error(const QString& text)
-{
-    mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), text);
-}
-
-bool isEditing(const Query* query)
-{
-    return query->state() == Query::State::Edit || query->state() == Query::State::Insert;
-}
-
 // A date typed into a masked date editor; invalid (null) when it holds none.
 QDate typedDate(const QLineEdit* edit)
 {
@@ -978,7 +944,7 @@ void TF_SuprimentosDetalhe::gravaMaterial(bool semUnidadePadrao)
         return;
     Tag = semUnidadePadrao ? 1 : 0;
     const auto resetTag = qScopeGuard([this] { Tag = 0; });
-    if (!isEditing(MainTable))
+    if (!MainTable->isEditing())
         MainTable->edit();
     Grava();
     MainTable->edit();
@@ -1111,7 +1077,7 @@ void TF_SuprimentosDetalhe::DBEdit1Exit()
               {{QStringLiteral("codigo_material"), code.isNull() ? 0.0 : code.asFloat()}});
     if (q->isEmpty())
         return;
-    error(QStringLiteral("ATENÇÃO: Já existe um material cadastrado com este código!"));
+    messageBox(MessageKind::Error, {}, QStringLiteral("ATENÇÃO: Já existe um material cadastrado com este código!"));
     MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).setValue(codigoAoMostrar);
     focusIfPossible(DBEdit1);
     throw mavren::Abort();
@@ -1119,7 +1085,7 @@ void TF_SuprimentosDetalhe::DBEdit1Exit()
 
 void TF_SuprimentosDetalhe::DBEdit14Exit()
 {
-    if (!MainTable || !isEditing(MainTable))
+    if (!MainTable || !MainTable->isEditing())
         return;
     const QString barcode = MainTable->fieldByName(QStringLiteral("CODIGO_BARRA")).asString();
     mavren::db::Field& standard = MainTable->fieldByName(QStringLiteral("PADRAO_CODIGO_BARRA"));
@@ -1132,7 +1098,7 @@ void TF_SuprimentosDetalhe::aplicaRegraAnp()
     if (!MainTable || !MainTable->findField(QStringLiteral("CODIGO_PRODUTO_ANP")))
         return;
     const bool semAnp = MainTable->fieldByName(QStringLiteral("CODIGO_PRODUTO_ANP")).isNull();
-    if (semAnp && isEditing(MainTable)) {
+    if (semAnp && MainTable->isEditing()) {
         MainTable->fieldByName(QStringLiteral("ANP_PERCENTUAL_MIXGN")).clear();
         MainTable->fieldByName(QStringLiteral("DESCRICAO_PRODUTO_ANP")).clear();
     }
@@ -1154,14 +1120,14 @@ void TF_SuprimentosDetalhe::cbkPapelImuneClick()
     const bool imune = MainTable->fieldByName(QStringLiteral("PAPEL_IMUNE")).asString() == QLatin1String("1");
     if (imune) {
         setEditEnabled(edtNumeroRecopi, true);
-        if (isEditing(MainTable))
+        if (MainTable->isEditing())
             for (const char* name : {"CODIGO_PRODUTO_ANP", "DESCRICAO_PRODUTO_ANP", "ANP_PERCENTUAL_MIXGN"})
                 MainTable->fieldByName(QString::fromLatin1(name)).clear();
         for (QWidget* edit : {static_cast<QWidget*>(DBEditANP), static_cast<QWidget*>(edtDescricaoProdutoANP),
                               static_cast<QWidget*>(edtPercGasNatural)})
             setEditEnabled(edit, false);
     } else {
-        if (isEditing(MainTable))
+        if (MainTable->isEditing())
             MainTable->fieldByName(QStringLiteral("NUMERO_RECOPI")).clear();
         setEditEnabled(edtNumeroRecopi, false);
         for (QWidget* edit : {static_cast<QWidget*>(DBEditANP), static_cast<QWidget*>(edtDescricaoProdutoANP),
@@ -1188,11 +1154,11 @@ void TF_SuprimentosDetalhe::b_executaClick()
     const QDate inicial = typedDate(dedtDataInicial);
     const QDate final_ = typedDate(dedtDataFinal);
     if (!inicial.isValid() || !final_.isValid()) {
-        information(QStringLiteral("Informe uma data inicial e final."));
+        messageBox(MessageKind::Information, {}, QStringLiteral("Informe uma data inicial e final."));
         throw mavren::Abort();
     }
     if (final_ < inicial) {
-        information(QStringLiteral("A data inicial não pode ser maior que a data final."));
+        messageBox(MessageKind::Information, {}, QStringLiteral("A data inicial não pode ser maior que a data final."));
         throw mavren::Abort();
     }
     Q_Historico->close();
@@ -1258,7 +1224,7 @@ void TF_SuprimentosDetalhe::btnExcluirMaterialFornecedorClick()
     // A supplier link is a row of the material like any other: the user who may change the
     // material may remove it, nobody else.
     if (childRowRights().NO_Delete) {
-        error(QStringLiteral("Usuário sem permissão para excluir registros!"));
+        messageBox(MessageKind::Error, {}, QStringLiteral("Usuário sem permissão para excluir registros!"));
         throw mavren::Abort();
     }
     if (mavren::ui::messageBox(mavren::ui::MessageKind::Question, QString(),
@@ -1266,12 +1232,10 @@ void TF_SuprimentosDetalhe::btnExcluirMaterialFornecedorClick()
         != mavren::ui::MessageResult::Yes)
         return;
     // Only the link the user chose: the same supplier may hold the material under other codes.
-    auto q = std::make_unique<Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->setSql(QStringList{QStringLiteral("delete /*PRG# 1733*/ from MAVREN_MAT.Material_Fornecedor"),
-                          QStringLiteral(" where codigo_material = :codigo_material"),
-                          QStringLiteral("   and codigo_fornecedor = :codigo_fornecedor"),
-                          QStringLiteral("   and sequencial_material_fornecedor = :sequencial_material_fornecedor")});
+    auto q = newStatement({QStringLiteral("delete /*PRG# 1733*/ from MAVREN_MAT.Material_Fornecedor"),
+                           QStringLiteral(" where codigo_material = :codigo_material"),
+                           QStringLiteral("   and codigo_fornecedor = :codigo_fornecedor"),
+                           QStringLiteral("   and sequencial_material_fornecedor = :sequencial_material_fornecedor")});
     q->paramByName(QStringLiteral("codigo_material"))
         .setAsFloat(Q_Fornecimento->fieldByName(QStringLiteral("codigo_material")).asFloat());
     q->paramByName(QStringLiteral("codigo_fornecedor"))
@@ -1307,7 +1271,7 @@ void TF_SuprimentosDetalhe::b_Exclui1Click()
                {QStringLiteral("almoxarifado"),
                 Q_Enderecamento->fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).asFloat()}});
     if (!q->isEmpty()) {
-        error(QStringLiteral("Este item não pode ser excluido! "));
+        messageBox(MessageKind::Error, {}, QStringLiteral("Este item não pode ser excluido! "));
         throw mavren::Abort();
     }
     abreDialogo(F_SuprimentosDetalheEnderecamento, RowEntry::Exclui, Q_Enderecamento);

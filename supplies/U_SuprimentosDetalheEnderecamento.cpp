@@ -19,18 +19,15 @@
 #include <QToolButton>
 
 using mavren::db::Query;
+using mavren::ui::messageBox;
+using mavren::ui::MessageKind;
 
 namespace {
-
-void errorBox(const QString& text)
-{
-    mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), text);
-}
 
 // A storeroom the user's companies may use: its name, then its company.
 void storeroomExit(const LookupContext& c)
 {
-    if (!c.editing())
+    if (!c.row.isEditing())
         return;
     QVariant name, company;
     if (!c.code().isNull()) {
@@ -48,7 +45,7 @@ void storeroomExit(const LookupContext& c)
 // The address typed or picked, among the storeroom's addresses.
 void addressExit(const LookupContext& c)
 {
-    if (!c.editing())
+    if (!c.row.isEditing())
         return;
     const QString text = c.edit->field()->asString().trimmed();
     if (text.isEmpty()) {
@@ -68,14 +65,15 @@ void addressExit(const LookupContext& c)
         .setValue(c.row.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).value());
     query.open();
     if (query.isEmpty()) {
-        errorBox(QStringLiteral("Endereçamento não cadastrado no Sistema!"));
+        messageBox(MessageKind::Error, {}, QStringLiteral("Endereçamento não cadastrado no Sistema!"));
         c.row.fieldByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).clear();
         c.row.fieldByName(QStringLiteral("ENDERECAMENTO")).clear();
         return;
     }
     if (query.fieldByName(QStringLiteral("status")).asFloat() == 0) {
-        errorBox(QStringLiteral("ATENÇÃO: Endereçamento ") + c.edit->field()->asString()
-                 + QStringLiteral(", não está ativo no Sistema. Por favor verifique!"));
+        messageBox(MessageKind::Error, {},
+                   QStringLiteral("ATENÇÃO: Endereçamento ") + c.edit->field()->asString()
+                       + QStringLiteral(", não está ativo no Sistema. Por favor verifique!"));
         c.edit->setFocus(Qt::OtherFocusReason);
         throw mavren::Abort();
     }

@@ -12,14 +12,6 @@ using mavren::db::Query;
 
 namespace {
 
-std::unique_ptr<Query> statement(const QStringList& lines)
-{
-    auto q = std::make_unique<Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->setSql(lines);
-    return q;
-}
-
 } // namespace
 
 qint64 codeAsInteger(const QVariant& value)
@@ -48,7 +40,7 @@ QString CodeRange::lastText() const { return QString::number(codeAsInteger(last)
 
 CodeRanges readCodeRanges()
 {
-    auto faixa = statement({
+    auto faixa = newStatement({
         QStringLiteral("select c.FAIXA_NUMERICA_SUPRIMENTO_INI "),
         QStringLiteral("     , c.FAIXA_NUMERICA_SUPRIMENTO_FIM "),
         QStringLiteral("     , c.FAIXA_NUMERICA_SERVICO_INI "),
@@ -67,7 +59,7 @@ QVariant nextCodeInRange(bool materials)
                                   : QStringLiteral("FAIXA_NUMERICA_SERVICO_FIM");
     const QString ini = materials ? QStringLiteral("FAIXA_NUMERICA_SUPRIMENTO_INI")
                                   : QStringLiteral("FAIXA_NUMERICA_SERVICO_INI");
-    auto q = statement({
+    auto q = newStatement({
         QStringLiteral(" select max(p.CODIGO_MATERIAL)+1 as CODIGO_MATERIAL from MAVREN_MAT.V_MATERIAL p "),
         QStringLiteral("  where p.CODIGO_MATERIAL <= (select a.%1 from mavren.config_mavren a) ").arg(fim),
         QStringLiteral("    and p.CODIGO_MATERIAL >= (select a.%1 from mavren.config_mavren a) ").arg(ini),

@@ -32,22 +32,12 @@ namespace {
 
 const QString BindingName = QStringLiteral("mavren_lookup");
 
-bool editing(const Query& row)
-{
-    return row.state() == Query::State::Edit || row.state() == Query::State::Insert;
-}
-
 Query& rowOf(DataEdit* edit)
 {
     Query* row = edit->dataSource() ? edit->dataSource()->dataSet() : nullptr;
     if (!row)
         throw mavren::db::UsageError(QStringLiteral("%1: the code field shows no dataset").arg(edit->objectName()));
     return *row;
-}
-
-void errorBox(const QString& text)
-{
-    mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), text);
 }
 
 QVariant openSearch(const LookupSearch& search, Query& row)
@@ -117,7 +107,7 @@ private:
         const QVariant picked = openSearch(m_lookup.search, row);
         if (!picked.isValid() || picked.isNull())
             return;
-        if (!editing(row))
+        if (!row.isEditing())
             m_edit->dataSource()->edit();
         m_edit->field()->setValue(picked);
         exit();
@@ -145,11 +135,6 @@ QToolButton* makeSearchButton(DataEdit* edit, const QString& name)
 
 } // namespace
 
-bool LookupContext::editing() const
-{
-    return ::editing(row);
-}
-
 QVariant lookupValue(const QStringList& sql, const QVariantMap& values)
 {
     Query query;
@@ -171,7 +156,7 @@ QVariant LookupContext::code() const
 LookupExit describe(std::vector<LookupDescription> descriptions)
 {
     return [descriptions = std::move(descriptions)](const LookupContext& c) {
-        if (!c.editing())
+        if (!c.row.isEditing())
             return;
         const QVariant code = c.code();
         for (const LookupDescription& d : descriptions) {
@@ -214,6 +199,8 @@ void runLookupExit(QWidget* form, const QString& editName)
 namespace {
 
 using Key = LookupDescription::Key;
+using mavren::ui::messageBox;
+using mavren::ui::MessageKind;
 
 // The search statement over `table` with its shown columns, each with its title. The
 // editor's own statements carry its program tag; the row dialogs' carry none.
@@ -239,7 +226,7 @@ bool isZero(const QVariant& value)
 // followed by the exit of the field it fills.
 void familyExit(const LookupContext& c)
 {
-    if (!c.editing())
+    if (!c.row.isEditing())
         return;
     const QVariant family = c.row.fieldByName(QStringLiteral("CODIGO_FAMILIA")).value();
     {
@@ -305,7 +292,7 @@ void familyExit(const LookupContext& c)
 // the code stays.
 void groupExit(const LookupContext& c)
 {
-    if (!c.editing())
+    if (!c.row.isEditing())
         return;
     const QVariant family = c.row.fieldByName(QStringLiteral("CODIGO_FAMILIA")).value();
     if (family.isNull()) {
@@ -328,12 +315,12 @@ void groupExit(const LookupContext& c)
                                                               : QVariant());
     const bool active = found && !isZero(query.fieldByName(QStringLiteral("ativo")).value());
     if (!active && !isZero(c.code()))
-        errorBox(QStringLiteral("ATENÇÃO: O grupo informado não está ativo !"));
+        messageBox(MessageKind::Error, {}, QStringLiteral("ATENÇÃO: O grupo informado não está ativo !"));
 }
 
 void fiscalClassExit(const LookupContext& c)
 {
-    if (!c.editing())
+    if (!c.row.isEditing())
         return;
     if (c.code().isNull()) {
         c.row.fieldByName(QStringLiteral("DESCRICAO_CLASSIFICACAO_FISCAL")).clear();
@@ -355,7 +342,7 @@ void fiscalClassExit(const LookupContext& c)
 LookupExit describeForCompany(QStringList statement, QString target)
 {
     return [statement = std::move(statement), target = std::move(target)](const LookupContext& c) {
-        if (!c.editing())
+        if (!c.row.isEditing())
             return;
         c.row.fieldByName(target).setValue(
             c.code().isNull() ? QVariant()
@@ -377,7 +364,7 @@ struct ProductRule {
 
 void ensureEditing(Query& row)
 {
-    if (!editing(row))
+    if (!row.isEditing())
         row.edit(); // an empty product dataset takes a new row
 }
 
@@ -386,7 +373,7 @@ LookupExit productExit(ProductRule rule)
     return [rule = std::move(rule)](const LookupContext& c) {
         if (rule.startsEditing)
             ensureEditing(c.row);
-        else if (!c.editing())
+        else if (!c.row.isEditing())
             return;
         const QString text = c.edit->field()->asString().trimmed();
         if (text.isEmpty()) {

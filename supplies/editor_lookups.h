@@ -47,13 +47,12 @@ struct LookupSearch {
 struct LookupContext {
     QWidget* form;
     mavren::ui::DataEdit* edit;
+    // An exit leaves a row that is not being edited or inserted alone: it has nothing new to
+    // describe.
     mavren::db::Query& row;
 
     // The code field's value: Null when empty.
     QVariant code() const;
-    // Whether the row is being edited or inserted: a row that is not has nothing new to
-    // describe, and the exits leave it alone.
-    bool editing() const;
 };
 using LookupExit = std::function<void(const LookupContext&)>;
 

@@ -7,6 +7,7 @@
 #include "supplies/U_SuprimentosDetalheFornecimento.h"
 #include "supplies/U_SuprimentosDetalheObservacao.h"
 #include "supplies/U_SuprimentosDetalheUnidadeEquivalente.h"
+#include "supplies/code_edit_row.h"
 
 #include "platform/db/data_source.h"
 #include "platform/db/errors.h"
@@ -15,9 +16,7 @@
 #include "platform/ui/data/data_edit.h"
 
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QToolButton>
 
 void createRowDialogs(TF_SuprimentosDetalhe* editor)
 {
@@ -47,37 +46,10 @@ mavren::ui::DataEdit* addRowCodeEdit(QFormLayout* form, const char* name, const 
                                      mavren::db::DataSource* source, const QString& field, const char* buttonName,
                                      const QString& descriptionField, QToolButton** button)
 {
-    auto* row = new QWidget(form->parentWidget());
-    auto* box = new QHBoxLayout(row);
-    box->setContentsMargins(0, 0, 0, 0);
-    auto* edit = new mavren::ui::DataEdit(row);
-    edit->setObjectName(QString::fromLatin1(name));
-    edit->setDataSource(source);
-    edit->setDataField(field);
-    if (descriptionField.isEmpty()) {
-        // Without a name beside it the field holds a text of its own (a storage address): it
-        // takes the row's room, so that the text shows whole.
-        box->addWidget(edit, 1);
-    } else {
-        edit->setMaximumWidth(110);
-        box->addWidget(edit);
-    }
-    *button = new QToolButton(row);
-    (*button)->setObjectName(QString::fromLatin1(buttonName));
-    (*button)->setText(QStringLiteral("..."));
-    (*button)->setFocusPolicy(Qt::NoFocus);
-    box->addWidget(*button);
-    if (!descriptionField.isEmpty()) {
-        auto* description = new mavren::ui::DataEdit(row);
-        description->setObjectName(QString::fromLatin1(name) + QStringLiteral("_Descricao"));
-        description->setDataSource(source);
-        description->setDataField(descriptionField);
-        description->setReadOnly(true);
-        description->setFocusPolicy(Qt::NoFocus);
-        box->addWidget(description, 1);
-    }
-    form->addRow(new QLabel(label, form->parentWidget()), row);
-    return edit;
+    const CodeEditRow row = addCodeEditRow(form, label, QString::fromLatin1(name), source, field, descriptionField,
+                                           QString::fromLatin1(buttonName), descriptionField.isEmpty() ? 0 : 110);
+    *button = row.button;
+    return row.edit;
 }
 
 mavren::db::Query& materialOf(const TF_SuprimentosDetalhe* editor)

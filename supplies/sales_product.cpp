@@ -3,6 +3,7 @@
 #include "framework/U_Global_Routines.h"
 #include "supplies/U_Suprimentos.h"
 #include "supplies/U_SuprimentosDetalhe.h"
+#include "supplies/code_edit_row.h"
 
 #include "platform/db/abort.h"
 #include "platform/db/data_source.h"
@@ -148,14 +149,6 @@ void setColor(QWidget* control, QPalette::ColorRole role)
     control->setPalette(palette);
 }
 
-std::unique_ptr<Query> statement(const QStringList& sql)
-{
-    auto q = std::make_unique<Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->setSql(sql);
-    return q;
-}
-
 } // namespace
 
 SalesProduct::SalesProduct(TF_SuprimentosDetalhe* editor, QWidget* page) : QObject(editor), m_editor(editor)
@@ -235,35 +228,16 @@ void SalesProduct::buildControls(QWidget* page)
     auto* panel = new QWidget(page);
     panel->setObjectName(QStringLiteral("PanelProduto"));
     auto* form = new QFormLayout(panel);
-    const auto codeRow = [&](const char* name, const QString& label, const char* field, const char* buttonName,
-                             QToolButton** button, const char* descriptionField) {
-        auto* row = new QWidget(panel);
-        auto* box = new QHBoxLayout(row);
-        box->setContentsMargins(0, 0, 0, 0);
-        auto* edit = new mavren::ui::DataEdit(row);
-        edit->setObjectName(QString::fromLatin1(name));
-        edit->setDataSource(DSQ_Produto);
-        edit->setDataField(QString::fromLatin1(field));
-        edit->setMaximumWidth(90);
-        box->addWidget(edit);
-        *button = new QToolButton(row);
-        (*button)->setObjectName(QString::fromLatin1(buttonName));
-        (*button)->setText(QStringLiteral("..."));
-        (*button)->setFocusPolicy(Qt::NoFocus);
-        box->addWidget(*button);
-        auto* description = new mavren::ui::DataEdit(row);
-        description->setObjectName(QString::fromLatin1(name) + QStringLiteral("_Descricao"));
-        description->setDataSource(DSQ_Produto);
-        description->setDataField(QString::fromLatin1(descriptionField));
-        description->setReadOnly(true);
-        description->setFocusPolicy(Qt::NoFocus);
-        box->addWidget(description, 1);
-        form->addRow(new QLabel(label, panel), row);
-        return edit;
-    };
-    DBEdit35 = codeRow("DBEdit35", QStringLiteral("Linha"), "CODIGO_LINHA", "b_linha", &b_linha, "DESCRICAO_LINHA");
-    DBEdit39 = codeRow("DBEdit39", QStringLiteral("Grupo ICMS"), "CODIGO_GRUPO_ICMS", "SpeedButton8", &SpeedButton8,
-                       "DESCRICAO_GRUPO_ICMS");
+    const CodeEditRow line = addCodeEditRow(form, QStringLiteral("Linha"), QStringLiteral("DBEdit35"), DSQ_Produto,
+                                            QStringLiteral("CODIGO_LINHA"), QStringLiteral("DESCRICAO_LINHA"),
+                                            QStringLiteral("b_linha"), 90);
+    DBEdit35 = line.edit;
+    b_linha = line.button;
+    const CodeEditRow icms = addCodeEditRow(form, QStringLiteral("Grupo ICMS"), QStringLiteral("DBEdit39"), DSQ_Produto,
+                                            QStringLiteral("CODIGO_GRUPO_ICMS"), QStringLiteral("DESCRICAO_GRUPO_ICMS"),
+                                            QStringLiteral("SpeedButton8"), 90);
+    DBEdit39 = icms.edit;
+    SpeedButton8 = icms.button;
     SpeedButton7 = new QToolButton(panel);
     SpeedButton7->setObjectName(QStringLiteral("SpeedButton7"));
     SpeedButton7->setText(Gerar);
@@ -328,7 +302,7 @@ void SalesProduct::DBCheckBox4Click()
     if (!m_editor || !m_editor->isVisible() || m_editor->PageControl1->currentWidget() != m_editor->TabSheet7)
         return;
     Query& m = material();
-    if (m.state() != Query::State::Edit && m.state() != Query::State::Insert)
+    if (!m.isEditing())
         return;
     const bool marcado = m_editor->DBCheckBoxFaturamento->isChecked();
     m.fieldByName(QStringLiteral("HABILITA_FATURAMENTO")).setValue(marcado ? QStringLiteral("1") : QStringLiteral("0"));
@@ -363,9 +337,9 @@ void SalesProduct::iniciaProduto()
     Q_Produto->insert();
     Q_Produto->fieldByName(QStringLiteral("especie_volume")).setValue(QStringLiteral(" "));
 
-    auto linha = statement({"SELECT /*PRG# 1733*/ LINHA.CODIGO_LINHA", "FROM MAVREN_VEN.LINHA, MAVREN_MAT.FAMILIA",
-                            "WHERE FAMILIA.SEQUENCIAL_LINHA = LINHA.SEQUENCIAL_LINHA",
-                            "AND FAMILIA.CODIGO_FAMILIA = :CODIGO_FAMILIA"});
+    auto linha = newStatement({"SELECT /*PRG# 1733*/ LINHA.CODIGO_LINHA", "FROM MAVREN_VEN.LINHA, MAVREN_MAT.FAMILIA",
+                               "WHERE FAMILIA.SEQUENCIAL_LINHA = LINHA.SEQUENCIAL_LINHA",
+                               "AND FAMILIA.CODIGO_FAMILIA = :CODIGO_FAMILIA"});
     linha->paramByName(QStringLiteral("CODIGO_FAMILIA")).setAsString(m_editor->DBEdit4->text());
     linha->open();
     if (!linha->isEmpty()) {
@@ -377,13 +351,14 @@ void SalesProduct::iniciaProduto()
         Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).clear();
     }
 
-    auto situacao = statement({"SELECT /*PRG# 1733*/ MIN(codigo_situacao_tributaria) CODIGO FROM MAVREN_FIS.Situacao_Tributaria"});
+    auto situacao = newStatement(
+        {"SELECT /*PRG# 1733*/ MIN(codigo_situacao_tributaria) CODIGO FROM MAVREN_FIS.Situacao_Tributaria"});
     situacao->open();
     if (!situacao->fieldByName(QStringLiteral("CODIGO")).isNull())
         Q_Produto->fieldByName(QStringLiteral("codigo_situacao_tributaria"))
             .setAsString(situacao->fieldByName(QStringLiteral("CODIGO")).asString());
 
-    auto grupo = statement({"SELECT MIN(sequencial_grupo_icms) SEQUENCIAL FROM MAVREN_VEN.Grupo_ICMS"});
+    auto grupo = newStatement({"SELECT MIN(sequencial_grupo_icms) SEQUENCIAL FROM MAVREN_VEN.Grupo_ICMS"});
     grupo->open();
     if (!grupo->fieldByName(QStringLiteral("SEQUENCIAL")).isNull())
         Q_Produto->fieldByName(QStringLiteral("sequencial_grupo_icms")).setValue(grupo->fieldByName(QStringLiteral("SEQUENCIAL")).value());
@@ -394,7 +369,7 @@ void SalesProduct::iniciaProduto()
 void SalesProduct::SpeedButton7Click()
 {
     Query& m = material();
-    if (m.state() != Query::State::Edit && m.state() != Query::State::Insert)
+    if (!m.isEditing())
         m.edit();
     if (DBEdit35->text().trimmed().isEmpty() || DBEdit39->text().trimmed().isEmpty()) {
         mavren::ui::messageBox(mavren::ui::MessageKind::Warning, QString(),
@@ -425,9 +400,9 @@ void SalesProduct::geraProduto()
         Q_Produto->post();
         Q_Produto->applyUpdates();
         // The server sets the parameters up from the rows just written, in the same transaction.
-        auto parametros = statement({" begin  ", "  begin ",
-                                     "   mavren_ven.pkg_produto.setar_parametros_inciais(:p_codigo_material); ",
-                                     "  end;  ", " end;   "});
+        auto parametros = newStatement({" begin  ", "  begin ",
+                                        "   mavren_ven.pkg_produto.setar_parametros_inciais(:p_codigo_material); ",
+                                        "  end;  ", " end;   "});
         parametros->paramByName(QStringLiteral("p_codigo_material"))
             .setAsString(material().fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString());
         parametros->exec();
@@ -498,16 +473,17 @@ void SalesProduct::Q_ProdutoBeforePost()
                                    QStringLiteral("É obrigatório informar o campo \"Classificação Fiscal\" na aba \"Geral\"!"));
             throw mavren::Abort();
         }
-        auto id = statement({"Select /*PRG# 1733*/ id_classificacao_fiscal", "from mavren_fis.classificacao_fiscal",
-                             "where codigo_classificacao = :cod_classificacao"});
+        auto id = newStatement({"Select /*PRG# 1733*/ id_classificacao_fiscal", "from mavren_fis.classificacao_fiscal",
+                                "where codigo_classificacao = :cod_classificacao"});
         id->paramByName(QStringLiteral("cod_classificacao")).setAsFloat(classificacao.asFloat());
         id->open();
         Q_Produto->fieldByName(QStringLiteral("id_classificacao_fiscal"))
             .setValue(id->isEmpty() ? QVariant() : id->fieldByName(QStringLiteral("id_classificacao_fiscal")).value());
     }
     if (Q_Produto->state() == Query::State::Edit) {
-        auto stored = statement({"select codigo_identificacao, codigo_grupo, codigo_familia, codigo_marca, id_tipo_item_efd",
-                                 "from mavren_ven.produto p", "where p.codigo_material  = :codigo_material"});
+        auto stored = newStatement(
+            {"select codigo_identificacao, codigo_grupo, codigo_familia, codigo_marca, id_tipo_item_efd",
+             "from mavren_ven.produto p", "where p.codigo_material  = :codigo_material"});
         stored->paramByName(QStringLiteral("codigo_material")).setValue(m.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
         stored->open();
         if (!stored->isEmpty())
@@ -526,10 +502,10 @@ void SalesProduct::Q_ProdutoAfterPost()
     if (!caixa.isNull() && caixa.asFloat() == 1.0
         && Q_Produto->fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString()
                == m.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString()) {
-        auto outros = statement({"SELECT  /*PRG# 1733*/ P.SEQUENCIAL_PRODUTO", "FROM MAVREN_VEN.PRODUTO P,",
-                                 "MAVREN_MAT.MATERIAL M", "WHERE P.CODIGO_MATERIAL       = :MATERIAL",
-                                 "AND P.CODIGO_MATERIAL       = M.CODIGO_MATERIAL",
-                                 "AND P.CODIGO_UNIDADE_MEDIDA <> M.CODIGO_UNIDADE_MEDIDA"});
+        auto outros = newStatement({"SELECT  /*PRG# 1733*/ P.SEQUENCIAL_PRODUTO", "FROM MAVREN_VEN.PRODUTO P,",
+                                    "MAVREN_MAT.MATERIAL M", "WHERE P.CODIGO_MATERIAL       = :MATERIAL",
+                                    "AND P.CODIGO_MATERIAL       = M.CODIGO_MATERIAL",
+                                    "AND P.CODIGO_UNIDADE_MEDIDA <> M.CODIGO_UNIDADE_MEDIDA"});
         outros->paramByName(QStringLiteral("MATERIAL")).setValue(m.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
         outros->open();
         for (outros->first(); !outros->eof(); outros->next()) {
@@ -550,7 +526,7 @@ void SalesProduct::Q_ProdutoAfterPost()
     }
     const QVariant idProduto = Q_Produto->fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).value();
     if (idProduto != m.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).value()) {
-        if (m.state() != Query::State::Edit && m.state() != Query::State::Insert)
+        if (!m.isEditing())
             m.edit();
         m.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).setValue(idProduto);
         m.fieldByName(QStringLiteral("codigo_classificacao_fiscal"))

@@ -23,19 +23,10 @@
 
 using mavren::db::Field;
 using mavren::db::Query;
+using mavren::ui::messageBox;
 using mavren::ui::MessageKind;
 
 namespace {
-
-std::unique_ptr<Query> statement(const QStringList& sql)
-{
-    auto q = std::make_unique<Query>();
-    q->setDatabaseName(QStringLiteral("Data_Base"));
-    q->setSql(sql);
-    return q;
-}
-
-void erro(const QString& text) { mavren::ui::messageBox(MessageKind::Error, QString(), text); }
 
 // A field of a row dialog that is open now, found by the dialog's and the field's names.
 QWidget* campoDoDialogo(const char* dialogo, const char* campo)
@@ -83,8 +74,9 @@ void TF_SuprimentosDetalhe::vinculaFornecedores()
     reabre();
     if (!Q_Fornecimento->isEmpty())
         return;
-    auto insere = statement({
-        "INSERT /*PRG# 1733*/ INTO MAVREN_MAT.Material_Fornecedor (sequencial_material_fornecedor, codigo_fornecedor, codigo_material,",
+    auto insere = newStatement({
+        "INSERT /*PRG# 1733*/ INTO MAVREN_MAT.Material_Fornecedor (sequencial_material_fornecedor, codigo_fornecedor, "
+        "codigo_material,",
         "descricao, codigo_unidade_medida, codigo_material_fornecedor)",
         "SELECT mavren_mat.sq_material_fornecedor.nextval, gf.codigo_fornecedor, :codigo_material,",
         ":descricao, :codigo_unidade_medida, :codigo_material",
@@ -111,14 +103,14 @@ void TF_SuprimentosDetalhe::vinculaFornecedores()
 
 void TF_SuprimentosDetalhe::exigeUnidadePadrao()
 {
-    auto padrao = statement({"SELECT /*PRG# 1733*/ * FROM MAVREN_MAT.Conversao_Unidade", "WHERE (codigo_material = :material",
-                             "AND  unidade_default = 1)"});
+    auto padrao = newStatement({"SELECT /*PRG# 1733*/ * FROM MAVREN_MAT.Conversao_Unidade",
+                                "WHERE (codigo_material = :material", "AND  unidade_default = 1)"});
     padrao->paramByName(QStringLiteral("material"))
         .setAsFloat(MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
     padrao->open();
     if (!padrao->isEmpty())
         return;
-    erro(QStringLiteral("É necessário ter uma unidade conversão marcada como default !"));
+    messageBox(MessageKind::Error, {}, QStringLiteral("É necessário ter uma unidade conversão marcada como default !"));
     throw mavren::Abort();
 }
 
@@ -183,7 +175,7 @@ void TF_SuprimentosDetalhe::Q_Conversao_UnidadeBeforePost()
 
 void TF_SuprimentosDetalhe::Q_FornecimentoAfterInsert()
 {
-    auto sequencia = statement({"SELECT /*PRG# 1733*/ MAVREN_MAT.SQ_MATERIAL_FORNECEDOR.NEXTVAL RESULT FROM DUAL"});
+    auto sequencia = newStatement({"SELECT /*PRG# 1733*/ MAVREN_MAT.SQ_MATERIAL_FORNECEDOR.NEXTVAL RESULT FROM DUAL"});
     sequencia->open();
     Query& q = *Q_Fornecimento;
     const Field& codigo = MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL"));
@@ -196,10 +188,10 @@ void TF_SuprimentosDetalhe::Q_FornecimentoAfterInsert()
 void TF_SuprimentosDetalhe::Q_FornecimentoBeforePost()
 {
     Query& q = *Q_Fornecimento;
-    auto duplicado = statement({"select 1", "from mavren_mat.material_fornecedor", "where codigo_material = :codigo_material",
-                                "and codigo_fornecedor = :codigo_fornecedor",
-                                "and codigo_material_fornecedor = :codigo_material_fornecedor",
-                                "and sequencial_material_fornecedor <> :sequencial_material_fornecedor"});
+    auto duplicado = newStatement(
+        {"select 1", "from mavren_mat.material_fornecedor", "where codigo_material = :codigo_material",
+         "and codigo_fornecedor = :codigo_fornecedor", "and codigo_material_fornecedor = :codigo_material_fornecedor",
+         "and sequencial_material_fornecedor <> :sequencial_material_fornecedor"});
     for (const char* name : {"codigo_material", "codigo_fornecedor", "sequencial_material_fornecedor"}) {
         const Field& f = q.fieldByName(QString::fromLatin1(name));
         duplicado->paramByName(QString::fromLatin1(name)).setValue(f.isNull() ? QVariant() : QVariant(f.asFloat()));
@@ -209,7 +201,8 @@ void TF_SuprimentosDetalhe::Q_FornecimentoBeforePost()
     duplicado->open();
     if (duplicado->isEmpty())
         return;
-    erro(QStringLiteral("Atenção! Este material já está cadastrado para este fornecedor! Por favor, verifique!"));
+    messageBox(MessageKind::Error, {},
+               QStringLiteral("Atenção! Este material já está cadastrado para este fornecedor! Por favor, verifique!"));
     throw mavren::Abort();
 }
 
@@ -229,12 +222,14 @@ void TF_SuprimentosDetalhe::Q_EnderecamentoBeforePost()
 {
     Query& q = *Q_Enderecamento;
     const QVariant almoxarifado = q.fieldByName(QStringLiteral("codigo_almoxarifado")).value();
-    auto permitido = statement({"select 1 from mavren_mat.v_almoxarifado", "where codigo_almoxarifado = :codigo_almoxarifado",
-                                "and mavren.permissao_empresa(codigo_empresa) = 1"});
+    auto permitido = newStatement({"select 1 from mavren_mat.v_almoxarifado",
+                                   "where codigo_almoxarifado = :codigo_almoxarifado",
+                                   "and mavren.permissao_empresa(codigo_empresa) = 1"});
     permitido->paramByName(QStringLiteral("codigo_almoxarifado")).setValue(almoxarifado);
     permitido->open();
     if (permitido->isEmpty()) {
-        erro(QStringLiteral("ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !"));
+        messageBox(MessageKind::Error, {},
+                   QStringLiteral("ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !"));
         focusIfPossible(campoDoDialogo("F_SuprimentosDetalheEnderecamento", "DBEdit1"));
         throw mavren::Abort();
     }
@@ -242,8 +237,9 @@ void TF_SuprimentosDetalhe::Q_EnderecamentoBeforePost()
     QWidget* campo = campoDoDialogo("F_SuprimentosDetalheEnderecamento", "DBEdit2");
     const auto* edit = qobject_cast<QLineEdit*>(campo);
     const QString endereco = edit ? edit->text() : q.fieldByName(QStringLiteral("ENDERECAMENTO")).asString();
-    auto busca = statement({"select id_endereco_almoxarifado, nvl(ativo,1) status", "from mavren_mat.endereco_almoxarifado",
-                            "where descricao = :enderecamento", "and codigo_almoxarifado = :codigo_almoxarifado"});
+    auto busca = newStatement({"select id_endereco_almoxarifado, nvl(ativo,1) status",
+                               "from mavren_mat.endereco_almoxarifado", "where descricao = :enderecamento",
+                               "and codigo_almoxarifado = :codigo_almoxarifado"});
     busca->paramByName(QStringLiteral("enderecamento")).setAsString(endereco);
     busca->paramByName(QStringLiteral("codigo_almoxarifado")).setValue(almoxarifado);
     busca->open();
@@ -252,8 +248,9 @@ void TF_SuprimentosDetalhe::Q_EnderecamentoBeforePost()
         return;
     }
     if (busca->fieldByName(QStringLiteral("status")).asFloat() == 0) {
-        erro(QStringLiteral("ATENÇÃO: Endereçamento ") + endereco
-             + QStringLiteral(", não está ativo no Sistema. Por favor verifique!"));
+        messageBox(MessageKind::Error, {},
+                   QStringLiteral("ATENÇÃO: Endereçamento ") + endereco
+                       + QStringLiteral(", não está ativo no Sistema. Por favor verifique!"));
         focusIfPossible(campo);
         throw mavren::Abort();
     }

@@ -1,6 +1,6 @@
 // The browse list base over a fixture table on the real database: rights to commands, keys,
 // the filter command through its dialog seam, printing, and destruction.
-#include "tests/record_editor/bases_test_support.h"
+#include "tests/support/bases_fixture.h"
 #include "tests/support/ui/modal_helper.h"
 
 #include "framework/C_EntryGrid2.h"

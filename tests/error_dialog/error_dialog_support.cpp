@@ -7,10 +7,6 @@
 #include "tests/support/pg_session.h"
 #include "tests/support/test_database.h"
 
-#include <QLoggingCategory>
-#include <QMutex>
-#include <QRegularExpression>
-
 namespace mavren::test {
 
 void superuserScript(const std::string& sql)
@@ -23,24 +19,9 @@ void loadFixture(const char* name)
     superuserScript(readFixture(QStringLiteral("error_dialog/") + QString::fromUtf8(name)).toStdString());
 }
 
-// --- SqlTrace
+// --- the trace's statements by name
 
 namespace {
-QMutex g_traceMutex;
-QStringList g_trace;
-QtMessageHandler g_previous = nullptr;
-
-void traceHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (context.category && qstrcmp(context.category, "mavren.db.sql") == 0) {
-        QMutexLocker lock(&g_traceMutex);
-        g_trace << message;
-        return;
-    }
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
 // What a statement of the error dialog's paths does, by a piece of its text.
 const std::pair<const char*, const char*> KnownStatements[] = {
     {"pkg_erro__mensagem_erro", "mensagem_erro"},
@@ -54,33 +35,10 @@ const std::pair<const char*, const char*> KnownStatements[] = {
 };
 } // namespace
 
-SqlTrace::SqlTrace()
-{
-    {
-        QMutexLocker lock(&g_traceMutex);
-        g_trace.clear();
-    }
-    QLoggingCategory::setFilterRules(QStringLiteral("mavren.db.sql.debug=true"));
-    g_previous = qInstallMessageHandler(traceHandler);
-}
-
-SqlTrace::~SqlTrace()
-{
-    qInstallMessageHandler(g_previous);
-    g_previous = nullptr;
-    QLoggingCategory::setFilterRules(QString());
-}
-
-QStringList SqlTrace::statements() const
-{
-    QMutexLocker lock(&g_traceMutex);
-    return g_trace;
-}
-
-QStringList SqlTrace::namedSince(int from) const
+QStringList namedSince(const SqlTrace& trace, int from)
 {
     QStringList named;
-    const QStringList all = statements();
+    const QStringList all = trace.statements();
     for (int i = from; i < all.size(); ++i) {
         QString name = all.at(i);
         for (const auto& [piece, what] : KnownStatements)

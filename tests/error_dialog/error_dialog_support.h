@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/db_session.h"
+#include "tests/support/sql_trace.h"
 #include "tests/support/ui/modal_helper.h"
 
 #include <QString>
@@ -17,21 +18,9 @@ void superuserScript(const std::string& sql);
 // Loads tests/fixtures/error_dialog/<name> that way.
 void loadFixture(const char* name);
 
-// The statements the database layer sends while it lives (the "mavren.db.sql" trace), other
-// Qt messages passed on to the handler installed before it.
-class SqlTrace {
-public:
-    SqlTrace();
-    ~SqlTrace();
-    SqlTrace(const SqlTrace&) = delete;
-    SqlTrace& operator=(const SqlTrace&) = delete;
-
-    QStringList statements() const;
-    int size() const { return int(statements().size()); }
-    // The statements since position `from`, each named by what it does (the known ones) or
-    // given whole.
-    QStringList namedSince(int from) const;
-};
+// The statements of `trace` since position `from`, each named by what it does on the error
+// dialog's paths (the known ones) or given whole.
+QStringList namedSince(const SqlTrace& trace, int from);
 
 // The library loaded as the host loads it (LibraryMain), the host's session handed over with
 // DBSync: the error dialog is the application object's exception handler.

@@ -195,7 +195,7 @@ TEST_P(TranslateRouting, RoutesTheErrorOfAnEvent)
     trace = nullptr;
 
     EXPECT_TRUE(modals.allDone());
-    EXPECT_EQ(sql.namedSince(traceAtRaise), c.statements) << "no commit either: the host's work stays pending";
+    EXPECT_EQ(namedSince(sql, traceAtRaise), c.statements) << "no commit either: the host's work stays pending";
     switch (c.shows) {
     case Shows::ErrorDialog:
         EXPECT_EQ(shownMemo, c.memo.value_or(raised));

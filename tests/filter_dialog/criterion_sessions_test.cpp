@@ -3,7 +3,7 @@
 // dialog refuses it before anything is sent; beneath the dialog, the statement the list would
 // open fails on the server, which takes signalling away from every application session and
 // keeps each user's session to its own login.
-#include "tests/record_editor/bases_test_support.h"
+#include "tests/support/bases_fixture.h"
 #include "tests/support/ui/modal_helper.h"
 
 #include "framework/C_FiltroGlobal.h"

@@ -1,7 +1,7 @@
 // The filter dialog and the listing report through a real list: the round trip of a
 // criterion and a sort, Cancel, the same filter twice, a criterion that writes, and the print
 // command's preview.
-#include "tests/record_editor/bases_test_support.h"
+#include "tests/support/bases_fixture.h"
 #include "tests/support/ui/modal_helper.h"
 
 #include "framework/C_EntryGrid2.h"

@@ -3,6 +3,7 @@
 #include "tests/support/http/http_test_server.h"
 #include "tests/support/sql.h"
 #include "tests/support/test_database.h"
+#include "tests/support/webhook_setup.h"
 
 #include "platform/db/database.h"
 #include "platform/db/query.h"
@@ -11,31 +12,26 @@
 
 using mavren::db::Database;
 using mavren::db::Query;
+using mavren::test::clearIntegrations;
+using mavren::test::configureProductsApi;
 using mavren::test::TestCertificates;
 using mavren::test::TestDatabase;
+using mavren::test::WebhookEnvironment;
 
 void WebhookDatabase::SetUp()
 {
-    ::setenv("MAVREN_SETTINGS_FILE", MAVREN_SOURCE_DIR "/db/settings.conf", 1);
     ::setenv("MAVREN_CA_FILE", TestCertificates::instance().caFile.c_str(), 1);
 
     m_dataModule = std::make_unique<TDataModule_Library>();
     DataModule_Library = m_dataModule.get();
-    host().setParams({
-        "SERVER NAME=" + QString::fromStdString(TestDatabase::loginConninfo()),
-        "USER NAME=" + QString::fromStdString(TestDatabase::setting("MAVREN_LOGIN_USER")),
-        "PASSWORD=",
-        "DEFAULT COMPANY=1",
-    });
+    m_environment = std::make_unique<WebhookEnvironment>(host());
     host().open();
 
     m_admin = std::make_unique<Database>();
     m_admin->setSession(nullptr);
     m_admin->setParams({"SERVER NAME=" + QString::fromStdString(TestDatabase::conninfo())});
     m_admin->open();
-    run("delete from mavren_mat.integracao_log");
-    run("delete from mavren_mat.integracao_recurso");
-    run("delete from mavren_mat.integracao_api");
+    clearIntegrations(*m_admin);
     run("delete from mavren_mat.material where codigo_material >= 900000");
 }
 
@@ -43,8 +39,8 @@ void WebhookDatabase::TearDown()
 {
     m_admin.reset();
     m_dataModule.reset();
+    m_environment.reset();
     ::unsetenv("MAVREN_CA_FILE");
-    ::unsetenv("MAVREN_SETTINGS_FILE");
 }
 
 void WebhookDatabase::run(const QString& sql)
@@ -62,10 +58,8 @@ QVariant WebhookDatabase::value(const QString& sql)
 
 void WebhookDatabase::configure(const std::string& url, const QString& nomeApi)
 {
-    run("insert into mavren_mat.integracao_api values (1, '" + nomeApi + "', '" + QString::fromStdString(url) + "/', ' zelmar ', ' "
-        + kSenhaApi + " ')");
-    run("insert into mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
-        "stored_procedure) values (1, 1, 'Produtos', 'produtos')");
+    configureProductsApi(*m_admin, url, QStringLiteral(" zelmar "),
+                         QStringLiteral(" ") + QString::fromLatin1(kSenhaApi) + u' ', nomeApi);
 }
 
 void WebhookDatabase::setUrl(const std::string& url)

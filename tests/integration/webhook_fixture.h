@@ -2,6 +2,7 @@
 
 #include "framework/U_Datamodule_Library.h"
 #include "tests/support/qstring_printer.h"
+#include "tests/support/webhook_setup.h"
 
 #include <QString>
 #include <QVariant>
@@ -61,4 +62,5 @@ protected:
 private:
     std::unique_ptr<TDataModule_Library> m_dataModule;
     std::unique_ptr<mavren::db::Database> m_admin;
+    std::unique_ptr<mavren::test::WebhookEnvironment> m_environment;
 };

@@ -1,7 +1,7 @@
 // The record editor base over a fixture table on the real database: the save and delete
 // frames, rights, the read-only view, the close prompt, keys and the translator. The editor
 // is shown modally by its entry points; the steps below act on it as a user would.
-#include "tests/record_editor/bases_test_support.h"
+#include "tests/support/bases_fixture.h"
 #include "tests/support/ui/modal_helper.h"
 
 #include "framework/C_DetailGrid2.h"

@@ -5,6 +5,7 @@
 // save back, keeps its log rows and leaves the row pending for the next save.
 #include "tests/supplies/supplies_fixture.h"
 #include "tests/support/http/http_test_server.h"
+#include "tests/support/webhook_setup.h"
 
 #include "platform/db/abort.h"
 #include "platform/db/field.h"
@@ -12,11 +13,13 @@
 
 #include "platform/ui/data/data_edit.h"
 
+#include <nlohmann/json.hpp>
+
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QToolButton>
 
-#include <cstdlib>
+#include <optional>
 #include <stdexcept>
 
 using namespace mavren::test;
@@ -25,6 +28,15 @@ using namespace mavren::test::supplies;
 namespace {
 
 const QString SemPadrao = QStringLiteral("É necessário ter uma unidade conversão marcada como default !");
+
+// What a posted product document says it is: "insert" or "update".
+std::string operationOf(const std::string& body)
+{
+    const auto document = nlohmann::ordered_json::parse(body, nullptr, false);
+    return document.is_object() && document.contains("operacao") && document["operacao"].is_string()
+        ? document["operacao"].get<std::string>()
+        : "(no operacao in " + body + ")";
+}
 
 class CommitHookTest : public SuppliesTest {
 protected:
@@ -46,17 +58,9 @@ protected:
     void SetUp() override
     {
         SuppliesTest::SetUp();
-        ::setenv("MAVREN_SETTINGS_FILE", MAVREN_SOURCE_DIR "/db/settings.conf", 1);
         // The webhook client logs on with the host's parameters.
-        host.module().Database1->setParams({
-            "SERVER NAME=" + QString::fromStdString(TestDatabase::loginConninfo()),
-            "USER NAME=" + QString::fromStdString(TestDatabase::setting("MAVREN_LOGIN_USER")),
-            "PASSWORD=",
-            "DEFAULT COMPANY=1",
-        });
-        observer.exec("DELETE FROM mavren_mat.integracao_log");
-        observer.exec("DELETE FROM mavren_mat.integracao_recurso");
-        observer.exec("DELETE FROM mavren_mat.integracao_api");
+        webhook.emplace(*host.module().Database1);
+        clearIntegrations(observer.db());
         showList();
         // The hook as the editor's show installs it.
         editor()->MainTable = list->Q_Material;
@@ -66,18 +70,12 @@ protected:
     void TearDown() override
     {
         SuppliesTest::TearDown();
-        ::unsetenv("MAVREN_SETTINGS_FILE");
+        webhook.reset();
     }
+
+    std::optional<WebhookEnvironment> webhook;
 
     TF_SuprimentosDetalhe* editor() { return list->F_SuprimentosDetalhe; }
-
-    void configureApi(const std::string& url)
-    {
-        observer.exec("INSERT INTO mavren_mat.integracao_api VALUES (1, 'ZelmarWebhooks', :1, 'zelmar', 'segredo')",
-                      {QString::fromStdString(url) + "/"});
-        observer.exec("INSERT INTO mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
-                      "nome_recurso, stored_procedure) VALUES (1, 1, 'Produtos', 'produtos')");
-    }
 
     void defaultUnit(int codigo)
     {
@@ -149,21 +147,30 @@ TEST_F(CommitHookTest, DefaultConversionUnitIsRequiredOutsideTheEditorsOwnSaves)
 {
     insertMaterials(observer, 1000, 1);
     list->AtualizaLista();
-    ModalHelper modals;
-    modals.next().is<QMessageBox>().text(SemPadrao).click(QStringLiteral("OK"));
     edit(1000, {{"NOME", "RENOMEADO"}});
-    EXPECT_EQ(save(), QStringLiteral("abort"));
-    EXPECT_TRUE(modals.waitUntilDone());
-    EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"ITEM 1000"});
-    EXPECT_TRUE(links("1000").isEmpty()) << "the links of the failed save are rolled back too";
-    EXPECT_EQ(list->Q_Material->state(), mavren::db::Query::State::Edit);
+    // First without any conversion, then with conversions of which none is marked, as every
+    // new one starts: a conversion row is no default unit.
+    for (const bool withConversions : {false, true}) {
+        SCOPED_TRACE(withConversions ? "conversions, none the default" : "no conversion");
+        if (withConversions)
+            observer.exec("INSERT INTO mavren_mat.conversao_unidade (codigo_material, unidade_medida_conversao, "
+                          "fator_conversao, unidade_default) VALUES (1000, 'UN', 1, 0), (1000, 'KG', 2, 0)");
+        ModalHelper modals;
+        modals.next().is<QMessageBox>().text(SemPadrao).click(QStringLiteral("OK"));
+        EXPECT_EQ(save(), QStringLiteral("abort"));
+        EXPECT_TRUE(modals.waitUntilDone());
+        EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"ITEM 1000"});
+        EXPECT_TRUE(links("1000").isEmpty()) << "the links of the failed save are rolled back too";
+        EXPECT_EQ(list->Q_Material->state(), mavren::db::Query::State::Edit);
+    }
 
     editor()->Tag = 1;
     EXPECT_EQ(save(), QString());
     editor()->Tag = 0;
     EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"RENOMEADO"});
 
-    defaultUnit(1000);
+    observer.exec("UPDATE mavren_mat.conversao_unidade SET unidade_default = 1 "
+                  "WHERE codigo_material = 1000 AND unidade_medida_conversao = 'KG'");
     list->Q_Material->edit();
     setFields({{"NOME", "COM PADRÃO"}});
     EXPECT_EQ(save(), QString());
@@ -176,7 +183,7 @@ TEST_F(CommitHookTest, ChangesOfTheMainDataPostTheProduct)
     insertMaterials(observer, 1000, 1);
     defaultUnit(1000);
     HttpTestServer server;
-    configureApi(server.baseUrl());
+    configureProductsApi(observer.db(), server.baseUrl());
     list->AtualizaLista();
     const struct {
         const char* field;
@@ -196,6 +203,7 @@ TEST_F(CommitHookTest, ChangesOfTheMainDataPostTheProduct)
         if (c.posts) {
             const std::string body = server.requests().back().body;
             EXPECT_NE(body.find(R"("id_integracao":1000)"), std::string::npos) << body;
+            EXPECT_EQ(operationOf(body), "update");
             EXPECT_EQ(editor()->EnviaWebHooks, QStringLiteral("N"));
         }
     }
@@ -205,13 +213,14 @@ TEST_F(CommitHookTest, ChangesOfTheMainDataPostTheProduct)
 TEST_F(CommitHookTest, NewMaterialIsPostedANewServiceNever)
 {
     HttpTestServer server;
-    configureApi(server.baseUrl());
+    configureProductsApi(observer.db(), server.baseUrl());
     newMaterial();
     editor()->Tag = 1;
     EXPECT_EQ(save(), QString());
     ASSERT_EQ(server.requestCount(), 1u);
     const std::string body = server.requests().front().body;
     EXPECT_NE(body.find(R"("id_integracao":)" + codigo().toStdString()), std::string::npos) << body;
+    EXPECT_EQ(operationOf(body), "insert");
     EXPECT_EQ(server.requests().front().method, "POST");
 
     list->RadioButton3->click(); // the services
@@ -237,9 +246,7 @@ TEST_F(CommitHookTest, FailedPostRollsTheSaveBackAndTheNextSavePosts)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        observer.exec("DELETE FROM mavren_mat.integracao_log");
-        observer.exec("DELETE FROM mavren_mat.integracao_recurso");
-        observer.exec("DELETE FROM mavren_mat.integracao_api");
+        clearIntegrations(observer.db());
         deleteMaterials(observer);
         insertMaterials(observer, 1000, 1);
         defaultUnit(1000);
@@ -249,7 +256,7 @@ TEST_F(CommitHookTest, FailedPostRollsTheSaveBackAndTheNextSavePosts)
         server->setReply(TestReply{c.status, c.body});
         if (c.down)
             server.reset(); // nothing listens on its port any more
-        configureApi(url);
+        configureProductsApi(observer.db(), url);
 
         edit(1000, {{"NOME", "NOME NOVO"}});
         const QString error = save();
@@ -278,7 +285,7 @@ TEST_F(CommitHookTest, FailedPostFromGravaIsShownAndTheEditorStaysOpen)
     defaultUnit(1000);
     HttpTestServer server;
     server.setReply(TestReply{500, R"({"status":"ERRO","message":"produto recusado"})"});
-    configureApi(server.baseUrl());
+    configureProductsApi(observer.db(), server.baseUrl());
     list->AtualizaLista();
     ASSERT_TRUE(list->Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 1000.0));
     QStringList seen;

@@ -1,9 +1,10 @@
 // The copy dialog on the real database with a local integration API: the blocks and the
 // product post in one transaction, sequence and range codes, the refusals, the first product
 // only, the blocked copy, the refused post, and the statements a large copy sends.
-#include "tests/error_dialog/error_dialog_support.h"
 #include "tests/supplies/supplies_fixture.h"
+#include "tests/support/sql_trace.h"
 #include "tests/support/http/http_test_server.h"
+#include "tests/support/webhook_setup.h"
 
 #include "framework/controls/NumEdit.h"
 #include "platform/db/database.h"
@@ -17,8 +18,8 @@
 #include <QToolButton>
 
 #include <atomic>
-#include <cstdlib>
 #include <iostream>
+#include <optional>
 
 using namespace mavren::test;
 using namespace mavren::test::supplies;
@@ -32,17 +33,9 @@ protected:
     void SetUp() override
     {
         SuppliesTest::SetUp();
-        ::setenv("MAVREN_SETTINGS_FILE", MAVREN_SOURCE_DIR "/db/settings.conf", 1);
         // The webhook client logs on with the host's parameters.
-        host.module().Database1->setParams({
-            "SERVER NAME=" + QString::fromStdString(TestDatabase::loginConninfo()),
-            "USER NAME=" + QString::fromStdString(TestDatabase::setting("MAVREN_LOGIN_USER")),
-            "PASSWORD=",
-            "DEFAULT COMPANY=1",
-        });
-        observer.exec("DELETE FROM mavren_mat.integracao_log");
-        observer.exec("DELETE FROM mavren_mat.integracao_recurso");
-        observer.exec("DELETE FROM mavren_mat.integracao_api");
+        webhook.emplace(*host.module().Database1);
+        clearIntegrations(observer.db());
         observer.exec("DELETE FROM mavren_ven.cota_venda");
         observer.exec("INSERT INTO mavren_ven.cota_venda VALUES (1, 'Cota de teste')");
         observer.exec("SELECT setval('mavren_mat.sq_codigo_material', 100000, false)");
@@ -52,16 +45,10 @@ protected:
     {
         dialog.reset();
         SuppliesTest::TearDown();
-        ::unsetenv("MAVREN_SETTINGS_FILE");
+        webhook.reset();
     }
 
-    void configureApi(const std::string& url)
-    {
-        observer.exec("INSERT INTO mavren_mat.integracao_api VALUES (1, 'ZelmarWebhooks', :1, 'zelmar', 'segredo')",
-                      {QString::fromStdString(url) + "/"});
-        observer.exec("INSERT INTO mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
-                      "nome_recurso, stored_procedure) VALUES (1, 1, 'Produtos', 'produtos')");
-    }
+    std::optional<WebhookEnvironment> webhook;
 
     // Material 1000 with two products (500 first, then 501) and rows of every block: `rows` of
     // each kind that can have many.
@@ -70,6 +57,12 @@ protected:
         insertMaterials(observer, 1000, 1, QStringLiteral("M"), QStringLiteral("ORIGEM "));
         observer.exec("UPDATE mavren_mat.material SET codigo_barra = '789000', observacao = 'nota' "
                       "WHERE codigo_material = 1000");
+        // Every column of the rows that a copy takes over holds a value, so that a column left out
+        // of a copy shows.
+        observer.exec("INSERT INTO mavren_mat.endereco_almoxarifado (id_endereco_almoxarifado, codigo_almoxarifado, "
+                      "descricao) VALUES (71, 1, 'RUA A') ON CONFLICT DO NOTHING");
+        observer.exec("UPDATE mavren_mat.estoque SET id_endereco_almoxarifado = 71, ativo = 1, estoque_minimo = 3, "
+                      "estoque_maximo = 9, codigo_identificacao = 1, xyz = 'Y' WHERE codigo_material = 1000");
         observer.exec("INSERT INTO mavren_mat.unidade_equivalente VALUES (1, 1000, 'KG', 2, 'M'), (2, 1000, 'UN', 1, 'D')");
         observer.exec("INSERT INTO mavren_mat.observacao_material VALUES (1, 1000, timestamp '2024-01-02 00:00:00', "
                       "'ADMIN', 'primeira')");
@@ -79,7 +72,8 @@ protected:
                       "codigo_barra) VALUES (501, 778, 1000, 'SEGUNDO', '222')");
         for (const char* sql :
              {"INSERT INTO mavren_ven.composicao (sequencial_composicao, sequencial_produto, quantidade, "
-              "sequencial_produto_filho) SELECT n, 500, n, 501 FROM generate_series(1, :1) n",
+              "sequencial_produto_filho, codigo_almoxarifado, baixa_estoque, bonificado, percentual_financeiro, "
+              "percentual_peso) SELECT n, 500, n, 501, 1, 'S', 'N', n + 10, n + 20 FROM generate_series(1, :1) n",
               "INSERT INTO mavren_ven.composicao_rastreabilidade SELECT n, 500, 501 FROM generate_series(1, :1) n",
               "INSERT INTO mavren_ven.grupo_produto SELECT n, 500, 501 FROM generate_series(1, :1) n",
               "INSERT INTO mavren_ven.produto_pcp SELECT n, 500, 1, 'PCP ' || n, 'MIN' FROM generate_series(1, :1) n",
@@ -135,6 +129,44 @@ protected:
         return out;
     }
 
+    // The rows of every copied block that belong to item `codigo` (its first product's, for the
+    // product's blocks), each with all its columns but the keys that a copy gives anew, in order.
+    QStringList copiedRows(int codigo)
+    {
+        const QString c = QString::number(codigo);
+        const QString material = "codigo_material = " + c;
+        const QString produto = "sequencial_produto = (SELECT min(sequencial_produto) FROM mavren_ven.produto "
+                                "WHERE codigo_material = "
+            + c + ")";
+        const struct {
+            const char* table;
+            QStringList keys;
+            const QString& owner;
+        } blocks[] = {
+            {"mavren_mat.unidade_equivalente", {"id_unidade_equivalente", "codigo_material"}, material},
+            {"mavren_mat.estoque", {"codigo_material"}, material},
+            {"mavren_mat.observacao_material", {"id_observacao_material", "codigo_material"}, material},
+            {"mavren_ven.composicao", {"sequencial_composicao", "sequencial_produto"}, produto},
+            {"mavren_ven.composicao_rastreabilidade", {"id_composicao_rastreabilidade", "sequencial_produto"}, produto},
+            {"mavren_ven.grupo_produto", {"id_grupo_produto", "sequencial_produto"}, produto},
+            {"mavren_ven.produto_pcp", {"id_produto_pcp", "sequencial_produto"}, produto},
+            {"mavren_ven.composicao_certificado", {"id_composicao_certificado", "sequencial_produto"}, produto},
+            {"mavren_ven.tabela_nutricional", {"id_tabela_nutricional", "sequencial_produto"}, produto},
+            {"mavren_ven.produto_similar_pallet", {"id_produto_similar_pallet", "sequencial_produto"}, produto},
+            {"mavren_ven.cota_venda_produto", {"id_cota_venda_produto", "sequencial_produto"}, produto},
+        };
+        QStringList out;
+        for (const auto& b : blocks) {
+            QString row = QStringLiteral("to_jsonb(t)");
+            for (const QString& key : b.keys)
+                row += " - '" + key + "'";
+            for (const QString& line : observer.rows("SELECT " + row + " FROM " + QString::fromLatin1(b.table)
+                                                     + " t WHERE " + b.owner + " ORDER BY 1"))
+                out << QString::fromLatin1(b.table) + ' ' + line;
+        }
+        return out;
+    }
+
     std::unique_ptr<TF_Copiar_Materiais> dialog;
 };
 
@@ -160,7 +192,7 @@ TEST_F(CopyTest, SequenceCopyRunsEveryBlockAndThePostInOneTransaction)
         other.rollback();
         return TestReply{};
     });
-    configureApi(server.baseUrl());
+    configureProductsApi(observer.db(), server.baseUrl());
 
     open();
     typeOrigin(1000);
@@ -182,6 +214,11 @@ TEST_F(CopyTest, SequenceCopyRunsEveryBlockAndThePostInOneTransaction)
     EXPECT_NE(body.find("\"operacao\":\"insert\""), std::string::npos) << body;
 
     EXPECT_EQ(copiedCounts(100001), (QStringList{"1", "2", "1", "1", "1", "2", "2", "2", "2", "2", "2", "2", "2"}));
+    EXPECT_EQ(copiedRows(100001), copiedRows(1000)) << "each copied row holds the origin's values";
+    EXPECT_TRUE(copiedRows(100001).contains(
+        R"(mavren_mat.unidade_equivalente {"fator_conversao": 2.000000, "codigo_unidade_medida": "KG", )"
+        R"("metodo_conversao_unidade": "M"})"))
+        << copiedRows(100001).join('\n').toStdString();
     EXPECT_EQ(observer.rows("SELECT nome, codigo_barra, observacao, situacao FROM mavren_mat.material "
                             "WHERE codigo_material = 100001"),
               QStringList{"ORIGEM 1000:789000:nota:D"});
@@ -279,7 +316,7 @@ TEST_F(CopyTest, OriginThatIsOnlyAProductCodeIsRefusedAndRolledBack)
     setConfig(observer, config);
     originWithRows();
     HttpTestServer server;
-    configureApi(server.baseUrl());
+    configureProductsApi(observer.db(), server.baseUrl());
     open();
     typeOrigin(777);
     ModalHelper modals;
@@ -305,7 +342,7 @@ TEST_F(CopyTest, ServiceCopiesAreNeverPosted)
     setConfig(observer, config);
     insertMaterials(observer, 900000, 1, QStringLiteral("S"), QStringLiteral("SERVIÇO "));
     HttpTestServer server;
-    configureApi(server.baseUrl());
+    configureProductsApi(observer.db(), server.baseUrl());
 
     open(QStringLiteral("Serviço"));
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Copiar Serviço"));
@@ -355,7 +392,7 @@ TEST_F(CopyTest, RefusedPostRollsTheCopyBackAndTheLogRowStays)
     originWithRows();
     HttpTestServer server;
     server.setReply(TestReply{500, R"({"status":"ERRO","message":"produto recusado"})"});
-    configureApi(server.baseUrl());
+    configureProductsApi(observer.db(), server.baseUrl());
     open();
     typeOrigin(1000);
     ModalHelper modals;

@@ -1,8 +1,8 @@
 // The supplies list on the real database with real widgets: the register switch, paging by
 // scrolling, the search bar, the materials/services switch, the situation filter, the grid's
 // colours and the keys.
-#include "tests/error_dialog/error_dialog_support.h"
 #include "tests/supplies/supplies_fixture.h"
+#include "tests/support/sql_trace.h"
 
 #include "platform/db/query.h"
 #include "platform/ui/data/data_edit.h"

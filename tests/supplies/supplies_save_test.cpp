@@ -1,8 +1,8 @@
 // What a save of the material editor writes through the list's handlers, in the save's one
 // transaction: the sales-product mirror, the row, the default stock row; a failing commit hook,
 // a code another session took meanwhile, and the delete with its stock row.
-#include "tests/error_dialog/error_dialog_support.h"
 #include "tests/supplies/supplies_fixture.h"
+#include "tests/support/pg_session.h"
 
 #include "platform/db/abort.h"
 #include "platform/db/query.h"
@@ -294,14 +294,15 @@ TEST_F(DeleteTest, StockRowsInTwoStoreroomsKeepTheMaterial)
 TEST_F(DeleteTest, StockRowThatCannotBeDeletedIsPassedOverAndTheTransactionGoesOn)
 {
     insertMaterials(observer, 1000, 2);
-    superuserScript("CREATE OR REPLACE FUNCTION mavren_mat.t_estoque_preso() RETURNS trigger LANGUAGE plpgsql AS $$ "
-                    "BEGIN IF OLD.codigo_material = 1001 THEN RAISE EXCEPTION 'estoque preso'; END IF; RETURN OLD; END $$;"
-                    "DROP TRIGGER IF EXISTS t_estoque_preso ON mavren_mat.estoque;"
-                    "CREATE TRIGGER t_estoque_preso BEFORE DELETE ON mavren_mat.estoque FOR EACH ROW "
-                    "EXECUTE FUNCTION mavren_mat.t_estoque_preso();");
+    PgSession::superuser().script(
+        "CREATE OR REPLACE FUNCTION mavren_mat.t_estoque_preso() RETURNS trigger LANGUAGE plpgsql AS $$ "
+        "BEGIN IF OLD.codigo_material = 1001 THEN RAISE EXCEPTION 'estoque preso'; END IF; RETURN OLD; END $$;"
+        "DROP TRIGGER IF EXISTS t_estoque_preso ON mavren_mat.estoque;"
+        "CREATE TRIGGER t_estoque_preso BEFORE DELETE ON mavren_mat.estoque FOR EACH ROW "
+        "EXECUTE FUNCTION mavren_mat.t_estoque_preso();");
     openList();
     deleteRow(1001);
-    superuserScript("DROP TRIGGER t_estoque_preso ON mavren_mat.estoque;");
+    PgSession::superuser().script("DROP TRIGGER t_estoque_preso ON mavren_mat.estoque;");
     ASSERT_EQ(errors.size(), 1);
     EXPECT_FALSE(errors.first().contains(QStringLiteral("estoque preso"))) << "the stock row's failure is silent";
     EXPECT_FALSE(errors.first().contains(QStringLiteral("current transaction is aborted"))) << errors.first().toStdString();

@@ -4,6 +4,7 @@
 // answered "OK" and logged, the commits, and the new row in the list.
 #include "tests/supplies/supplies_fixture.h"
 #include "tests/support/http/http_test_server.h"
+#include "tests/support/webhook_setup.h"
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -13,7 +14,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <cstdlib>
+#include <optional>
 
 using namespace mavren::test;
 using namespace mavren::test::supplies;
@@ -25,13 +26,8 @@ protected:
     void SetUp() override
     {
         SuppliesTest::SetUp();
-        ::setenv("MAVREN_SETTINGS_FILE", MAVREN_SOURCE_DIR "/db/settings.conf", 1);
-        host.module().Database1->setParams({
-            "SERVER NAME=" + QString::fromStdString(TestDatabase::loginConninfo()),
-            "USER NAME=" + QString::fromStdString(TestDatabase::setting("MAVREN_LOGIN_USER")),
-            "PASSWORD=",
-            "DEFAULT COMPANY=1",
-        });
+        // The webhook client logs on with the host's parameters.
+        webhook.emplace(*host.module().Database1);
         observer.exec("INSERT INTO mavren_mat.fornecedor (codigo_fornecedor, razao_social) VALUES "
                       "(1, 'FORNECEDOR UM'), (2, 'FORNECEDOR DOIS') ON CONFLICT DO NOTHING");
         observer.exec("INSERT INTO mavren_mat.grupo_fornecedor VALUES (1, 1, 1), (1, 1, 2) ON CONFLICT DO NOTHING");
@@ -43,13 +39,8 @@ protected:
         observer.exec("UPDATE mavren_mat.familia SET codigo_identificacao = 1, codigo_marca = 1, "
                       "codigo_unidade_medida = 'UN', codigo_almoxarifado = 1, id_tipo_item_efd = 8, "
                       "sequencial_linha = 1, sequencial_grupo_icms = 1, especie_volume = 'CAIXA' WHERE codigo_familia = 1");
-        observer.exec("DELETE FROM mavren_mat.integracao_log");
-        observer.exec("DELETE FROM mavren_mat.integracao_recurso");
-        observer.exec("DELETE FROM mavren_mat.integracao_api");
-        observer.exec("INSERT INTO mavren_mat.integracao_api VALUES (1, 'ZelmarWebhooks', :1, 'zelmar', 'segredo')",
-                      {QString::fromStdString(server.baseUrl()) + "/"});
-        observer.exec("INSERT INTO mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, "
-                      "nome_recurso, stored_procedure) VALUES (1, 1, 'Produtos', 'produtos')");
+        clearIntegrations(observer.db());
+        configureProductsApi(observer.db(), server.baseUrl());
         observer.exec("SELECT setval('mavren_mat.sq_codigo_material', 100000, false)");
         insertMaterials(observer, 1000, 3);
     }
@@ -57,8 +48,10 @@ protected:
     void TearDown() override
     {
         SuppliesTest::TearDown();
-        ::unsetenv("MAVREN_SETTINGS_FILE");
+        webhook.reset();
     }
+
+    std::optional<WebhookEnvironment> webhook;
 
     // Types over the field and leaves it with Tab.
     static void enter(QLineEdit* edit, const QString& text)
@@ -130,7 +123,8 @@ TEST_F(TypicalRequestTest, NewMaterialFromTheListIsSavedPostedLoggedAndListed)
     // The insert at the first save, the change of name at the second, both answered "OK".
     ASSERT_EQ(server.requestCount(), 2u);
     const auto requests = server.requests();
-    EXPECT_NE(requests[0].body.find(R"("operacao":)"), std::string::npos);
+    EXPECT_NE(requests[0].body.find(R"("operacao":"insert")"), std::string::npos) << requests[0].body;
+    EXPECT_NE(requests[1].body.find(R"("operacao":"update")"), std::string::npos) << requests[1].body;
     EXPECT_NE(requests[0].body.find("LUVA NITR"), std::string::npos) << requests[0].body;
     EXPECT_NE(requests[1].body.find("LUVA NITR\xc3\x8d" "LICA AZUL"), std::string::npos) << requests[1].body;
     EXPECT_NE(requests[0].body, requests[1].body);
