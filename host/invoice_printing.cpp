@@ -87,6 +87,22 @@ QStringList lacksOf(TF_Nota_Entrada& form)
 
 } // namespace
 
+const QList<const char*>& printEntryPoints()
+{
+    static const QList<const char*> names = {
+        "ex_ImpressaoNotaEntradaLintavo",          "ex_imprime_nota_entrada_quenrol",
+        "ex_ImpressaoNotaEntradaTelvunaPirsoke",   "ex_imprime_nota_entrada_holdrave",
+        "ex_ImprimeNotaEntradaHoldraveNovo",       "ex_imprime_nota_entrada_vesparo",
+        "ex_imprime_nota_entrada_vesparo_continuo", "ex_imprime_nota_entrada_vesparo_plemba",
+        "ex_imprime_nota_entrada_vesparo_yendral", "ex_imprime_nota_entrada_vesparo_fossel",
+        "ex_imprime_nota_entrada_vesparo_ulmeth",  "ex_imprime_nota_entrada_osquineCP",
+        "ex_imprime_nota_entrada_nadrumel",        "ex_imprime_nota_entrada_brunsel",
+        "ex_ImprimeNotaEntradaKelmo",              "ex_imprime_nota_entrada_tavrick",
+        "ex_imprime_nota_entrada_merlune",         "ex_imprime_nota_entrada_sapdorin",
+    };
+    return names;
+}
+
 bool hasDisplay()
 {
     const QString platform = QGuiApplication::platformName();

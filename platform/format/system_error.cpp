@@ -5,37 +5,49 @@
 
 namespace mavren::format {
 
+namespace {
+
+struct Meaning {
+    int error;
+    const char* text;
+};
+
+} // namespace
+
 QString systemErrorText(int error)
 {
-    switch (error) {
-    case ENOENT: return QStringLiteral("arquivo ou pasta inexistente");
-    case EACCES: return QStringLiteral("permissão negada");
-    case EPERM: return QStringLiteral("operação não permitida");
-    case EISDIR: return QStringLiteral("é uma pasta");
-    case ENOTDIR: return QStringLiteral("uma parte do caminho não é uma pasta");
-    case ENOSPC: return QStringLiteral("não há espaço livre no dispositivo");
-    case EDQUOT: return QStringLiteral("cota de disco excedida");
-    case EFBIG: return QStringLiteral("arquivo grande demais");
-    case EROFS: return QStringLiteral("sistema de arquivos somente para leitura");
-    case EEXIST: return QStringLiteral("o arquivo já existe");
-    case ETXTBSY:
-    case EBUSY: return QStringLiteral("dispositivo ou recurso ocupado");
-    case EIO: return QStringLiteral("erro de entrada/saída");
-    case ENXIO: return QStringLiteral("dispositivo ou endereço inexistente");
-    case ENODEV: return QStringLiteral("dispositivo inexistente");
-    case ENAMETOOLONG: return QStringLiteral("nome de arquivo longo demais");
-    case ELOOP: return QStringLiteral("links simbólicos demais no caminho");
-    case EMFILE:
-    case ENFILE: return QStringLiteral("arquivos abertos demais");
-    case EAGAIN: return QStringLiteral("recurso temporariamente indisponível");
-    case EPIPE: return QStringLiteral("a outra ponta fechou a conexão");
-    case ENOMEM: return QStringLiteral("memória insuficiente");
-    case EINVAL: return QStringLiteral("argumento inválido");
-    case EXDEV: return QStringLiteral("o arquivo está em outro dispositivo");
-    case ECONNREFUSED: return QStringLiteral("conexão recusada");
-    case ETIMEDOUT: return QStringLiteral("tempo esgotado");
-    default: return QStringLiteral("erro do sistema %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
-    }
+    static const Meaning meanings[] = {
+        {ENOENT, "arquivo ou pasta inexistente"},
+        {EACCES, "permissão negada"},
+        {EPERM, "operação não permitida"},
+        {EISDIR, "é uma pasta"},
+        {ENOTDIR, "uma parte do caminho não é uma pasta"},
+        {ENOSPC, "não há espaço livre no dispositivo"},
+        {EDQUOT, "cota de disco excedida"},
+        {EFBIG, "arquivo grande demais"},
+        {EROFS, "sistema de arquivos somente para leitura"},
+        {EEXIST, "o arquivo já existe"},
+        {ETXTBSY, "dispositivo ou recurso ocupado"},
+        {EBUSY, "dispositivo ou recurso ocupado"},
+        {EIO, "erro de entrada/saída"},
+        {ENXIO, "dispositivo ou endereço inexistente"},
+        {ENODEV, "dispositivo inexistente"},
+        {ENAMETOOLONG, "nome de arquivo longo demais"},
+        {ELOOP, "links simbólicos demais no caminho"},
+        {EMFILE, "arquivos abertos demais"},
+        {ENFILE, "arquivos abertos demais"},
+        {EAGAIN, "recurso temporariamente indisponível"},
+        {EPIPE, "a outra ponta fechou a conexão"},
+        {ENOMEM, "memória insuficiente"},
+        {EINVAL, "argumento inválido"},
+        {EXDEV, "o arquivo está em outro dispositivo"},
+        {ECONNREFUSED, "conexão recusada"},
+        {ETIMEDOUT, "tempo esgotado"},
+    };
+    for (const Meaning& meaning : meanings)
+        if (meaning.error == error)
+            return QString::fromUtf8(meaning.text);
+    return QStringLiteral("erro do sistema %1 (%2)").arg(error).arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 } // namespace mavren::format

@@ -18,18 +18,13 @@ namespace mavren::print {
 
 namespace {
 
+using mavren::format::systemErrorText;
+
 [[noreturn]] void fail(const QString& path, const QString& reason)
 {
     throw PrintError(QStringLiteral("Não foi possível gravar em %1: %2").arg(path, reason));
 }
 
-[[noreturn]] void failWith(const QString& path, int error)
-{
-    fail(path, format::systemErrorText(error));
-}
-
-// False with errno set when not every byte went out; a write that takes nothing counts as an
-// input/output error.
 bool writeAll(int fd, const QByteArray& bytes)
 {
     qsizetype written = 0;
@@ -37,31 +32,27 @@ bool writeAll(int fd, const QByteArray& bytes)
         const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0)
+        if (n <= 0)
             return false;
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
         written += n;
     }
     return true;
 }
 
-// Written straight through, so that a printer port gets the stream as written and a short write
-// shows at once instead of at a close whose error is easy to lose.
 void writeDevice(const QString& path, const QByteArray& bytes)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+    // Straight to the descriptor, so that a printer port gets the stream as written and a short
+    // write shows at once instead of at a close whose error is easy to lose.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
     if (fd < 0)
-        failWith(path, errno);
+        fail(path, systemErrorText(errno));
     if (!writeAll(fd, bytes)) {
         const int error = errno;
         ::close(fd);
-        failWith(path, error);
+        fail(path, systemErrorText(error));
     }
     if (::close(fd) != 0)
-        failWith(path, errno);
+        fail(path, systemErrorText(errno));
 }
 
 // By hand rather than with QSaveFile, which (Qt 6.4) commits a file whose buffered bytes failed
@@ -76,11 +67,11 @@ void replaceFile(const QString& path, const QByteArray& bytes)
         targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
-        failWith(path, errno);
+        fail(path, systemErrorText(errno));
     const auto abandon = [&](int error) {
         ::close(fd);
         ::unlink(temporary.constData());
-        failWith(path, error);
+        fail(path, systemErrorText(error));
     };
     struct stat existing {};
     const mode_t mode = ::stat(QFile::encodeName(target).constData(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
@@ -91,12 +82,12 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        failWith(path, error);
+        fail(path, systemErrorText(error));
     }
     if (std::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        failWith(path, error);
+        fail(path, systemErrorText(error));
     }
 }
 
@@ -106,7 +97,7 @@ void writeOutputFile(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo info(path); // follows links: a link to a device is a device
     if (info.isDir())
-        failWith(path, EISDIR);
+        fail(path, QStringLiteral("é uma pasta"));
     if (info.exists() && !info.isFile())
         writeDevice(path, bytes);
     else

@@ -598,8 +598,7 @@ TEST_F(CharacterPrinterTest, APrintFailureInThePreviewIsToldAndThePreviewStaysOp
     } catch (const PrintError& e) {
         EXPECT_EQ(e.message(), told);
     }
-    EXPECT_TRUE(told.startsWith(QStringLiteral("Não foi possível gravar em ") + path("missing/lp0")))
-        << told.toStdString();
+    EXPECT_EQ(told, QStringLiteral("Não foi possível gravar em %1: arquivo ou pasta inexistente").arg(path("missing/lp0")));
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
 }

@@ -144,7 +144,7 @@ TEST_F(PrintOutputsTest, AFullDiskKeepsTheOldFileAndLeavesNoPartialOne)
             printReport(60);
             ADD_FAILURE() << "a report larger than the disk was written";
         } catch (const PrintError& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar em ") + target)) << e.what();
+            EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar em %1: não há espaço livre no dispositivo").arg(target));
         }
         EXPECT_TRUE(written.empty());
         EXPECT_EQ(readFile(target), before) << "the old file was touched";

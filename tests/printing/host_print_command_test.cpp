@@ -150,7 +150,8 @@ TEST_F(HostPrintCommandTest, AFailedOutputIsReportedAndLeavesTheInvoiceUnmarked)
         PrintSession::clearMark(4001);
         const HostRun run = imprimir(QStringList{Lintavo, QStringLiteral("4001")} + output);
         EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar em cheio.pdf"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar em cheio.pdf: não há espaço livre no dispositivo")))
+            << run.err.toStdString();
         EXPECT_FALSE(run.out.contains(QStringLiteral("impressa"))) << run.out.toStdString();
         EXPECT_EQ(PrintSession::usoInterno(4001), "<null>");
     }
@@ -181,7 +182,8 @@ TEST_F(HostPrintCommandTest, AFullDiskKeepsTheOldFileAndTheInvoiceUnmarked)
     PrintSession::clearMark(4002);
     const HostRun run = imprimir({Lintavo, QStringLiteral("4002"), QStringLiteral("--saida"), QStringLiteral("disco/nota.txt")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar em disco/nota.txt"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar em disco/nota.txt: não há espaço livre no dispositivo")))
+        << run.err.toStdString();
     EXPECT_EQ(mavren::test::readFile(disk + QStringLiteral("/nota.txt")), QByteArray("anterior\n"));
     EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QStringLiteral("nota.txt"), QStringLiteral("recheio")}));
@@ -197,19 +199,20 @@ struct ErrorCase {
 TEST_F(HostPrintCommandTest, ReportsWrongArguments)
 {
     const std::vector<ErrorCase> cases{
-        {{QStringLiteral("ex_nada"), QStringLiteral("4001")}, 1, QStringLiteral("no entry point ex_nada")},
-        {{QStringLiteral("DBSync"), QStringLiteral("4001")}, 2, QStringLiteral("not a print entry point")},
-        {{Lintavo, QStringLiteral("quatro")}, 2, QStringLiteral("not a sequence number: quatro")},
-        {{Lintavo, QStringLiteral("12abc")}, 2, QStringLiteral("not a sequence number: 12abc")},
-        {{Lintavo, QStringLiteral("-5")}, 2, QStringLiteral("a sequence number is not negative: -5")},
+        {{QStringLiteral("ex_nada"), QStringLiteral("4001")}, 1, QStringLiteral("libmavrenlib.so não tem o ponto de entrada ex_nada")},
+        {{QStringLiteral("DBSync"), QStringLiteral("4001")}, 2, QStringLiteral("DBSync não é um ponto de entrada de impressão")},
+        {{Lintavo, QStringLiteral("quatro")}, 2, QStringLiteral("não é um sequencial: quatro")},
+        {{Lintavo, QStringLiteral("12abc")}, 2, QStringLiteral("não é um sequencial: 12abc")},
+        {{Lintavo, QStringLiteral("-5")}, 2, QStringLiteral("um sequencial não é negativo: -5")},
         {{Lintavo, QStringLiteral("-4001,5"), QStringLiteral("--saida"), QStringLiteral("x.txt")}, 2,
-         QStringLiteral("a sequence number is not negative: -4001,5")},
-        {{Lintavo}, 2, QStringLiteral("usage: mavren-host imprimir")},
+         QStringLiteral("um sequencial não é negativo: -4001,5")},
+        {{Lintavo}, 2, QStringLiteral("são precisos um ponto de entrada e o sequencial da nota\nuso: mavren-host imprimir")},
         {{Lintavo, QStringLiteral("4001"), QStringLiteral("--setup"), QStringLiteral("talvez")}, 2,
-         QStringLiteral("--setup takes ok or cancelar, not talvez")},
+         QStringLiteral("--setup aceita ok ou cancelar, não talvez")},
         {{Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("a.txt"), QStringLiteral("--fila"),
-          QStringLiteral("q")}, 2, QStringLiteral("--saida, --porta and --fila exclude each other")},
-        {{Lintavo, QStringLiteral("4001"), QStringLiteral("--cor")}, 2, QStringLiteral("Unknown option 'cor'")},
+          QStringLiteral("q")}, 2, QStringLiteral("--saida, --porta e --fila excluem-se umas às outras")},
+        {{Lintavo, QStringLiteral("4001"), QStringLiteral("--cor")}, 2, QStringLiteral("opção desconhecida: --cor")},
+        {{Lintavo, QStringLiteral("4001"), QStringLiteral("--saida")}, 2, QStringLiteral("falta o valor da opção --saida")},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -217,6 +220,24 @@ TEST_F(HostPrintCommandTest, ReportsWrongArguments)
         EXPECT_EQ(run.status, c.status) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_FALSE(run.out.contains(QStringLiteral("impressa"))) << run.out.toStdString();
+    }
+}
+
+// A wrong entry point is answered with the ones there are, each on a line of its own.
+TEST_F(HostPrintCommandTest, AWrongEntryPointListsThePrintEntryPoints)
+{
+    for (const QString& name : {QStringLiteral("ex_nao_existe"), QStringLiteral("Ex_F_Suprimentos")}) {
+        SCOPED_TRACE(name.toStdString());
+        const HostRun run = imprimir({name, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("os de impressão são:\n  ex_ImpressaoNotaEntradaLintavo\n")))
+            << run.err.toStdString();
+        const QStringList listed = run.err.split(u'\n').filter(QRegularExpression(QStringLiteral("^  ex_")));
+        EXPECT_EQ(listed.size(), 18) << run.err.toStdString();
+        for (const QString& entry : {QStringLiteral("  ex_imprime_nota_entrada_sapdorin"), QStringLiteral("  ex_ImprimeNotaEntradaKelmo"),
+                                     QStringLiteral("  ex_imprime_nota_entrada_vesparo_ulmeth")})
+            EXPECT_TRUE(listed.contains(entry)) << entry.toStdString();
+        EXPECT_FALSE(QFile::exists(path("nota.txt")));
     }
 }
 
