@@ -5,6 +5,7 @@
 #include "platform/db/data_source.h"
 #include "platform/db/query.h"
 #include "platform/ui/data/data_grid.h"
+#include "platform/ui/data/data_set_model.h"
 #include "platform/ui/event_guard.h"
 #include "platform/ui/key_conventions.h"
 #include "platform/ui/wait_cursor.h"
@@ -22,6 +23,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using mavren::ui::guarded;
 namespace search = mavren::framework::search;
@@ -41,7 +44,7 @@ SearchDialog::SearchDialog(const QString& objectName, QObject* owner, const QStr
 {
     setObjectName(objectName);
     setWindowTitle(QStringLiteral("Pesquisa "));
-    resize(526, 380);
+    resize(760, 460);
 
     const CommonToolBar bar = buildCommonToolBar(this);
     ToolBar1 = bar.ToolBar1;
@@ -70,6 +73,11 @@ SearchDialog::SearchDialog(const QString& objectName, QObject* owner, const QStr
     DBGrid1->setDataSource(DataSource1);
     DBGrid1->setReadOnly(true);
     DBGrid1->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGrid1->horizontalHeader()->setResizeContentsPrecision(200);
+    DBGrid1->setWordWrap(false);
+    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 6);
+    connect(DBGrid1->dataModel(), &mavren::ui::DataSetModel::rebuilt, this, [this] { fitColumnsToContents(); });
     m_clientLayout->addWidget(DBGrid1, 1);
 
     buildMenus(searchWord);
@@ -106,6 +114,24 @@ void SearchDialog::buildMenus(const QString& searchWord)
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Localizar1 = item(PopupMenu2, "Localizar1", searchWord, QKeySequence(Qt::Key_Enter),
                       [this] { panelSearchCommand(); });
+}
+
+void SearchDialog::fitColumnsToContents()
+{
+    const int limit = std::max(120, DBGrid1->viewport()->width() * 2 / 3);
+    for (int c = 0; c < DBGrid1->horizontalHeader()->count(); ++c) {
+        if (DBGrid1->isColumnHidden(c))
+            continue;
+        DBGrid1->resizeColumnToContents(c);
+        if (DBGrid1->columnWidth(c) > limit)
+            DBGrid1->setColumnWidth(c, limit);
+    }
+}
+
+void SearchDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    fitColumnsToContents();
 }
 
 void SearchDialog::setSearchEnabled(bool enabled)
@@ -162,6 +188,8 @@ FieldSearchDialog::FieldSearchDialog(const QString& objectName, QObject* owner, 
     QHBoxLayout* row = panelLayout();
     row->addWidget(ComboBox1);
     row->addWidget(ComboBox2);
+    // Room for what a user types, whatever the field and operator lists take.
+    Word_Search->setMinimumWidth(Word_Search->fontMetrics().averageCharWidth() * 28);
     row->addWidget(Word_Search, 1);
     row->addWidget(RadioMaiuscula);
     row->addWidget(RadioMinuscula);

@@ -85,12 +85,17 @@ protected:
     bool searchEnabled() const { return m_searchEnabled; }
 
     void keyPressEvent(QKeyEvent* event) override;
+    // Fits the columns again, now that the grid has its width.
+    void showEvent(QShowEvent* event) override;
 
     QVBoxLayout* clientLayout() const { return m_clientLayout; }
     QHBoxLayout* panelLayout() const { return m_panelLayout; }
 
 private:
     void buildMenus(const QString& searchWord);
+    // Each shown column as wide as its title and the rows it shows, up to two thirds of the
+    // grid; the last one takes what is left of the grid's width.
+    void fitColumnsToContents();
 
     QVBoxLayout* m_clientLayout;
     QHBoxLayout* m_panelLayout;

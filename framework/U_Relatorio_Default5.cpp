@@ -12,6 +12,7 @@
 #include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
@@ -194,7 +195,15 @@ void TF_Relatorio_Default5::drawBand(QPainter& painter, const QRBand& band, int 
         painter.setClipRect(rect);
         painter.setFont(reportFont(p->fontPointSize, p->bold));
         painter.setPen(Qt::black);
-        painter.drawText(rect, int(p->alignment | Qt::AlignVCenter) | Qt::TextSingleLine, text);
+        Qt::Alignment alignment = p->alignment;
+        // A text wider than its box shows its beginning, cut at the box's end: aligned right, its
+        // start would be the part out of sight.
+        const QFontMetrics metrics = painter.fontMetrics();
+        if (metrics.horizontalAdvance(text) > rect.width()) {
+            alignment = (alignment & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+            text = metrics.elidedText(text, Qt::ElideRight, rect.width());
+        }
+        painter.drawText(rect, int(alignment | Qt::AlignVCenter) | Qt::TextSingleLine, text);
         painter.restore();
     }
 }

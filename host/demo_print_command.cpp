@@ -18,19 +18,6 @@ using mavren::print::PrintOutput;
 
 namespace {
 
-// The library's print entry points, as the host's invoice form offers them.
-const char* const EntryPoints[] = {
-    "ex_ImpressaoNotaEntradaLintavo",          "ex_imprime_nota_entrada_quenrol",
-    "ex_ImpressaoNotaEntradaTelvunaPirsoke",   "ex_imprime_nota_entrada_holdrave",
-    "ex_ImprimeNotaEntradaHoldraveNovo",       "ex_imprime_nota_entrada_vesparo",
-    "ex_imprime_nota_entrada_vesparo_continuo", "ex_imprime_nota_entrada_vesparo_plemba",
-    "ex_imprime_nota_entrada_vesparo_yendral", "ex_imprime_nota_entrada_vesparo_fossel",
-    "ex_imprime_nota_entrada_vesparo_ulmeth",  "ex_imprime_nota_entrada_osquineCP",
-    "ex_imprime_nota_entrada_nadrumel",        "ex_imprime_nota_entrada_brunsel",
-    "ex_ImprimeNotaEntradaKelmo",              "ex_imprime_nota_entrada_tavrick",
-    "ex_imprime_nota_entrada_merlune",         "ex_imprime_nota_entrada_sapdorin",
-};
-
 // The layouts that number the invoice from its company's counter print the demo's invoices made
 // for them (47xx, and Sapdorin's 48xx), and only those: a print numbers an invoice for good, and an invoice that
 // another layout had marked first would keep its empty number.
@@ -81,14 +68,16 @@ void line(const QString& text)
 int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStringList& arguments)
 {
     if (arguments.size() > 1) {
-        std::fprintf(stderr, "usage: mavren-host imprimir-demo [FOLDER]\n");
+        std::fprintf(stderr, "uso: mavren-host imprimir-demo [PASTA]\n");
         return 2;
     }
     const QDir folder(arguments.value(0, QStringLiteral("demo-out")));
     const QList<double> notas = invoices(session);
     UnattendedAnswers answers(true, true, false);
     int printed = 0;
-    for (const char* name : EntryPoints) {
+    int printedInvoices = 0; // in one layout, counted once for its text and PDF
+    QStringList refused;     // each not printed: the layout, then what was said of it
+    for (const char* name : printEntryPoints()) {
         const auto entryPoint = reinterpret_cast<PrintEntryPoint>(library.resolve(name));
         const QString layoutFolder = folder.filePath(QLatin1String(name));
         // One print component per layout, as the host keeps one: its set-up dialog shows once.
@@ -103,7 +92,7 @@ int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStr
             QStringList outcome;
             for (const char* kind : {"txt", "pdf"}) {
                 if (!QDir().mkpath(layoutFolder)) {
-                    std::fprintf(stderr, "mavren-host: cannot create %s\n", layoutFolder.toLocal8Bit().constData());
+                    std::fprintf(stderr, "mavren-host: não foi possível criar a pasta %s\n", layoutFolder.toLocal8Bit().constData());
                     return 1;
                 }
                 const QString file = QDir(layoutFolder).filePath(QStringLiteral("%1.%2").arg(number, QLatin1String(kind)));
@@ -119,13 +108,23 @@ int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStr
                 if (!answers.messages().isEmpty())
                     text += QStringLiteral(" (%1)").arg(answers.messages().join(QStringLiteral("; ")));
                 outcome = QStringList{text};
+                refused << QStringLiteral("  %1: %2").arg(QLatin1String(name), text);
                 break;
             }
+            if (outcome.size() == 2)
+                ++printedInvoices;
             lines << QStringLiteral("  %1").arg(outcome.join(QStringLiteral("  ")));
         }
         line(QStringLiteral("%1, em %2:").arg(QLatin1String(name), layoutFolder));
         for (const QString& text : lines)
             line(text);
     }
+    // The sum of the run (an invoice counts once in each layout it went through), and why each
+    // that did not print did not.
+    line(QStringLiteral("Resumo: %1 impressas, %2 não impressas.").arg(printedInvoices).arg(refused.size()));
+    if (!refused.isEmpty())
+        line(QStringLiteral("Não impressas:"));
+    for (const QString& text : refused)
+        line(text);
     return printed > 0 ? 0 : 1;
 }

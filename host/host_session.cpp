@@ -1,14 +1,19 @@
 #include "host/host_session.h"
 
+#include "default_pgport.h"
+
 #include "platform/settings/installation_settings.h"
 #include "platform/db/connection.h"
 #include "platform/db/database.h"
+#include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/format/number_format.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <stdexcept>
 #include <utility>
 
 using mavren::settings::installationSetting;
@@ -45,7 +50,7 @@ HostSession::Options HostSession::defaults()
     if (options.port.isEmpty())
         options.port = firstLine(pgdata + QStringLiteral("/port"));
     if (options.port.isEmpty())
-        options.port = QStringLiteral("54320");
+        options.port = QStringLiteral(MAVREN_DEFAULT_PGPORT);
     options.database = qEnvironmentVariable("MAVREN_PGDATABASE", QStringLiteral("mavren"));
     return options;
 }
@@ -83,7 +88,20 @@ void HostSession::open(const Options& options)
     const QString password = installationSetting(QStringLiteral("MAVREN_LOGIN_PASSWORD"));
     if (!password.isEmpty())
         logon.append({QStringLiteral("password"), password});
-    m_connection->open(logon);
+    try {
+        m_connection->open(logon);
+    } catch (const mavren::db::ConnectionError& e) {
+        // libpq says what failed in its own words, in English; the lead says it in the users'.
+        const bool privateClusterDown
+            = options.host == QStringLiteral(MAVREN_DEFAULT_PGDATA "/run")
+              && !QFileInfo::exists(options.host + QStringLiteral("/.s.PGSQL.") + options.port);
+        throw std::runtime_error(
+            QStringLiteral("não foi possível conectar ao banco %1%2: %3")
+                .arg(options.database,
+                     privateClusterDown ? QStringLiteral(" (o cluster privado não está no ar: scripts/db up)") : QString(),
+                     e.message())
+                .toStdString());
+    }
 
     // The host's own database component, beside the library's "Data_Base".
     m_database = std::make_unique<mavren::db::Database>(QStringLiteral("Host_Base"));

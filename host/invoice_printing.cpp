@@ -45,7 +45,63 @@ void putChoices(TF_Nota_Entrada& form, const InvoiceFormChoices& choices)
         invoice.post();
 }
 
+bool exists(mavren::db::Query& invoice, const QStringList& sql, const char* key)
+{
+    const mavren::db::Field& value = invoice.fieldByName(QLatin1String(key));
+    if (value.isNull())
+        return false;
+    mavren::db::Query query;
+    query.setDatabase(invoice.database());
+    query.setSql(sql);
+    query.paramByName(QStringLiteral("CHAVE")).setAsFloat(value.asFloat());
+    query.open();
+    return !query.isEmpty();
+}
+
+// What a layout needs of the invoice and may not find: its category (every layout), else its
+// counterpart (the supplier or the client, each with its entity) and, for the layouts that take
+// it from the form, its carrier. Read from the form's row, which holds the client and carrier
+// picked there.
+QStringList lacksOf(TF_Nota_Entrada& form)
+{
+    mavren::db::Query& invoice = *form.Q_Nota_Entrada;
+    QStringList lacks;
+    if (!exists(invoice, {QStringLiteral("SELECT 1 FROM MAVREN_MAT.CATEGORIA_NOTA_ENTRADA"),
+                          QStringLiteral("WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CHAVE")},
+                "SEQUENCIAL_CATEGORIA_ENTRADA"))
+        return {QStringLiteral("sem categoria")};
+    if (!exists(invoice, {QStringLiteral("SELECT 1 FROM MAVREN_MAT.FORNECEDOR F, MAVREN_VEN.ENTIDADE E"),
+                          QStringLiteral("WHERE F.CODIGO_FORNECEDOR = :CHAVE AND E.ID_ENTIDADE = F.ID_ENTIDADE")},
+                "CODIGO_FORNECEDOR"))
+        lacks << QStringLiteral("sem fornecedor");
+    if (!exists(invoice, {QStringLiteral("SELECT 1 FROM MAVREN_FIN.CLIENTE CL, MAVREN_VEN.ENTIDADE E"),
+                          QStringLiteral("WHERE CL.CODIGO_CLIENTE = :CHAVE AND E.ID_ENTIDADE = CL.ID_ENTIDADE")},
+                "CODIGO_CLIENTE"))
+        lacks << QStringLiteral("sem cliente");
+    if (!exists(invoice, {QStringLiteral("SELECT 1 FROM MAVREN_VEN.TRANSPORTADORA"),
+                          QStringLiteral("WHERE SEQUENCIAL_TRANSPORTADORA = :CHAVE")},
+                "SEQUENCIAL_TRANSPORTADORA"))
+        lacks << QStringLiteral("sem transportadora");
+    return lacks;
+}
+
 } // namespace
+
+const QList<const char*>& printEntryPoints()
+{
+    static const QList<const char*> names = {
+        "ex_ImpressaoNotaEntradaLintavo",          "ex_imprime_nota_entrada_quenrol",
+        "ex_ImpressaoNotaEntradaTelvunaPirsoke",   "ex_imprime_nota_entrada_holdrave",
+        "ex_ImprimeNotaEntradaHoldraveNovo",       "ex_imprime_nota_entrada_vesparo",
+        "ex_imprime_nota_entrada_vesparo_continuo", "ex_imprime_nota_entrada_vesparo_plemba",
+        "ex_imprime_nota_entrada_vesparo_yendral", "ex_imprime_nota_entrada_vesparo_fossel",
+        "ex_imprime_nota_entrada_vesparo_ulmeth",  "ex_imprime_nota_entrada_osquineCP",
+        "ex_imprime_nota_entrada_nadrumel",        "ex_imprime_nota_entrada_brunsel",
+        "ex_ImprimeNotaEntradaKelmo",              "ex_imprime_nota_entrada_tavrick",
+        "ex_imprime_nota_entrada_merlune",         "ex_imprime_nota_entrada_sapdorin",
+    };
+    return names;
+}
 
 bool hasDisplay()
 {
@@ -132,6 +188,13 @@ PrintAttempt printInvoice(PrintEntryPoint entryPoint, TF_Nota_Entrada& form, Cha
         attempt.outcome = PrintAttempt::Cancelled; // a layout may stop silently at the Cancel
     else if (attempt.outcome == PrintAttempt::NothingToPrint && answers.previewShown())
         attempt.outcome = PrintAttempt::PreviewClosed;
+    if (attempt.outcome == PrintAttempt::NothingToPrint) {
+        try {
+            attempt.lacks = lacksOf(form);
+        } catch (const std::exception&) {
+            // Only an explanation: without it the attempt is said as it is.
+        }
+    }
     return attempt;
 }
 
@@ -152,6 +215,9 @@ QString describe(const PrintAttempt& attempt, const QString& nota)
     case PrintAttempt::NotFound:
         return QStringLiteral("nota %1 não encontrada, nada impresso").arg(nota);
     case PrintAttempt::NothingToPrint:
+        if (!attempt.lacks.isEmpty())
+            return QStringLiteral("nota %1 não impressa: o layout não encontrou o que imprimir (nota %2), nada impresso")
+                .arg(nota, attempt.lacks.join(QStringLiteral(", ")));
         return QStringLiteral("nota %1 não impressa: o layout não encontrou o que imprimir, nada impresso").arg(nota);
     case PrintAttempt::Cancelled:
         return QStringLiteral("nota %1: impressão cancelada na configuração da impressora, nada impresso").arg(nota);

@@ -15,6 +15,9 @@ class TF_Nota_Entrada;
 // How the stand-in host prints an invoice through a print entry point, and tells what came of it.
 using PrintEntryPoint = void (*)(QObject* owner, mavren::print::CharacterPrinter* printer, double sequencial);
 
+// The library's print entry points, as the host's invoice form offers them.
+const QList<const char*>& printEntryPoints();
+
 // Offscreen (no display): nothing can be shown, so no window may wait for a user.
 bool hasDisplay();
 
@@ -60,6 +63,9 @@ struct PrintAttempt {
     Outcome outcome = NothingToPrint;
     QList<mavren::print::PrintOutput> written;
     QString error;
+    // For NothingToPrint: what the invoice, as the form shows it, lacks of what layouts look
+    // for ("sem categoria", "sem cliente", ...); empty when it lacks none of them.
+    QStringList lacks;
 };
 
 // What the user has picked on the invoice form before printing and not saved: the client and

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <dlfcn.h>
 
@@ -22,10 +23,13 @@ QString LibraryLoader::defaultPath()
 void LibraryLoader::load(const QString& path)
 {
     unload();
+    if (!QFileInfo::exists(path))
+        throw std::runtime_error(QStringLiteral("não foi possível carregar %1: o arquivo não existe").arg(path).toStdString());
     m_handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) {
         const char* error = ::dlerror();
-        throw std::runtime_error(std::string("cannot load ") + path.toStdString() + ": " + (error ? error : "?"));
+        throw std::runtime_error(
+            QStringLiteral("não foi possível carregar %1: %2").arg(path, QString::fromLocal8Bit(error ? error : "?")).toStdString());
     }
     DBSync = reinterpret_cast<DBSyncProc>(resolve("DBSync"));
     LibExit = reinterpret_cast<LibExitProc>(resolve("LibExit"));
@@ -41,11 +45,16 @@ void LibraryLoader::unload()
     }
 }
 
-void* LibraryLoader::resolve(const char* name) const
+void* LibraryLoader::find(const char* name) const
 {
     ::dlerror();
-    void* address = m_handle ? ::dlsym(m_handle, name) : nullptr;
+    return m_handle ? ::dlsym(m_handle, name) : nullptr;
+}
+
+void* LibraryLoader::resolve(const char* name) const
+{
+    void* address = find(name);
     if (!address)
-        throw std::runtime_error(std::string("libmavrenlib.so has no entry point ") + name);
+        throw std::runtime_error(std::string("libmavrenlib.so não tem o ponto de entrada ") + name);
     return address;
 }

@@ -14,11 +14,13 @@ public:
     LibraryLoader(const LibraryLoader&) = delete;
     LibraryLoader& operator=(const LibraryLoader&) = delete;
 
-    // Loads the library; std::runtime_error with dlerror()'s text when it cannot.
+    // Loads the library; std::runtime_error, with dlerror()'s text, when it cannot.
     void load(const QString& path);
     void unload();
     // The address of an export; std::runtime_error when the library has none of that name.
     void* resolve(const char* name) const;
+    // The same, or null.
+    void* find(const char* name) const;
 
     DBSyncProc DBSync = nullptr;
     LibExitProc LibExit = nullptr;

@@ -1,6 +1,7 @@
 // mavren-host: a stand-in for the host program. It opens its database session, prepares it,
 // writes the hand-over rows, loads libmavrenlib.so, calls DBSync, runs its command and calls
 // LibExit.
+#include "host/command_line.h"
 #include "host/demo_print_command.h"
 #include "host/host_session.h"
 #include "host/invoice_printing.h"
@@ -22,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <utility>
 #include <stdexcept>
 
 #include <stdlib.h>
@@ -46,16 +48,16 @@ struct Command {
 const QList<Command>& commands()
 {
     static const QList<Command> list = {
-        {"sessao", "only hands the session over to the library (DBSync, then LibExit)", false,
+        {"sessao", "apenas entrega a sessão à biblioteca (DBSync, depois LibExit)", false,
          [](HostContext&) {
              std::printf("mavren-host: sessão entregue à biblioteca\n");
              return 0;
          }},
-        {"suprimentos", "opens the supplies register (needs a display): [--modal]", true,
+        {"suprimentos", "abre o cadastro de suprimentos (precisa de uma tela): [--modal]", true,
          [](HostContext& context) { return runSuppliesCommand(context.library, context.arguments); }},
-        {"imprimir", "prints an incoming invoice: <entry point> <sequence> [--saida F] [--porta D] [--fila Q] [--preview] [--setup ok|cancelar]",
+        {"imprimir", "imprime uma nota de entrada: <ponto de entrada> <sequencial> [--saida ARQUIVO] [--porta DISPOSITIVO] [--fila FILA] [--preview] [--setup ok|cancelar] [--cliente CÓDIGO] [--transportadora SEQUENCIAL]",
          false, [](HostContext& context) { return runPrintCommand(context.library, context.arguments); }},
-        {"imprimir-demo", "prints every invoice in every layout the library carries into a folder: [FOLDER]", false,
+        {"imprimir-demo", "imprime cada nota em cada layout que a biblioteca traz, numa pasta: [PASTA]", false,
          [](HostContext& context) { return runDemoPrintCommand(context.library, context.session, context.arguments); }},
     };
     return list;
@@ -71,10 +73,10 @@ const Command* findCommand(const QString& name)
 
 QString usage()
 {
-    QString text = QStringLiteral("usage: mavren-host [options] <command>\ncommands:\n");
+    QList<std::pair<QString, QString>> rows;
     for (const Command& command : commands())
-        text += QStringLiteral("  %1  %2\n").arg(QLatin1String(command.name), -13).arg(QLatin1String(command.description));
-    return text;
+        rows.append({QString::fromUtf8(command.name), QString::fromUtf8(command.description)});
+    return QStringLiteral("uso: mavren-host [opções] <comando> [argumentos do comando]\ncomandos:\n") + helpColumns(rows);
 }
 
 // An error from an entry point, as a host reports it: in a box when it has a window (and a
@@ -89,19 +91,28 @@ void report(const Command* command, const QString& text)
 
 // The options of the host's database session.
 struct SessionOptions {
-    QCommandLineOption host{QStringLiteral("host"), QStringLiteral("database server: socket folder or host name"),
-                            QStringLiteral("host")};
-    QCommandLineOption port{QStringLiteral("port"), QStringLiteral("database server port"), QStringLiteral("port")};
-    QCommandLineOption database{QStringLiteral("database"), QStringLiteral("database name"), QStringLiteral("name")};
-    QCommandLineOption empresa{QStringLiteral("empresa"), QStringLiteral("company of the session (default 1)"),
-                               QStringLiteral("code"), QStringLiteral("1")};
-    QCommandLineOption programa{QStringLiteral("programa"), QStringLiteral("program number of the session"),
-                                QStringLiteral("number")};
+    QCommandLineOption host{QStringLiteral("host"),
+                            QStringLiteral("servidor do banco: pasta do soquete ou nome do host (padrão: MAVREN_PGHOST, "
+                                           "senão o cluster privado de scripts/db)"),
+                            QStringLiteral("servidor")};
+    QCommandLineOption port{QStringLiteral("port"),
+                            QStringLiteral("porta do servidor do banco (padrão: MAVREN_PGPORT, senão a do cluster privado)"),
+                            QStringLiteral("porta")};
+    QCommandLineOption database{QStringLiteral("database"),
+                                QStringLiteral("nome do banco (padrão: MAVREN_PGDATABASE, senão mavren)"),
+                                QStringLiteral("nome")};
+    QCommandLineOption empresa{QStringLiteral("empresa"), QStringLiteral("empresa da sessão (padrão 1)"),
+                               QStringLiteral("código"), QStringLiteral("1")};
+    QCommandLineOption programa{QStringLiteral("programa"),
+                                QStringLiteral("programa da sessão: os direitos do usuário (incluir, alterar, excluir) "
+                                               "são os desse programa; sem ele, nenhum é negado"),
+                                QStringLiteral("número")};
     QCommandLineOption idioma{QStringLiteral("idioma"),
-                              QStringLiteral("interface language: 1 Portuguese, 2 Spanish, 3 English"),
-                              QStringLiteral("number"), QStringLiteral("1")};
+                              QStringLiteral("idioma da interface: 1 português, 2 espanhol, 3 inglês (padrão 1)"),
+                              QStringLiteral("número"), QStringLiteral("1")};
 
-    void addTo(QCommandLineParser& parser) const { parser.addOptions({host, port, database, empresa, programa, idioma}); }
+    QList<QCommandLineOption> all() const { return {host, port, database, empresa, programa, idioma}; }
+    void addTo(QCommandLineParser& parser) const { parser.addOptions(all()); }
 
     // ConversionError when a number is none.
     HostSession::Options read(const QCommandLineParser& parser) const
@@ -157,24 +168,49 @@ int runCommand(const Command& command, const HostSession::Options& options, cons
     return status;
 }
 
-int run(QApplication& app)
+QString helpText(const QList<QCommandLineOption>& options)
+{
+    return QStringLiteral("uso: mavren-host [opções] <comando> [argumentos do comando]\n\n"
+                          "Hospedeiro de demonstração da libmavrenlib.so: abre a sessão do banco, entrega-a à\n"
+                          "biblioteca (DBSync), executa o comando e encerra a biblioteca (LibExit).\n\n"
+                          "opções:\n")
+        + optionsHelp(options) + QStringLiteral("\n") + usage().section(u'\n', 1);
+}
+
+void complain(const QString& text)
+{
+    std::fprintf(stderr, "mavren-host: %s\n", text.toLocal8Bit().constData());
+}
+
+int run()
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Stand-in host of libmavrenlib.so"));
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("mostra esta ajuda"));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("mostra a versão"));
     const SessionOptions sessionOptions;
+    parser.addOptions({help, version});
     sessionOptions.addTo(parser);
-    parser.addPositionalArgument(QStringLiteral("command"), usage());
     // What follows the command's name is the command's own.
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
-    parser.process(app); // --help and --version end here
+    if (!parser.parse(QCoreApplication::arguments())) {
+        complain(commandLineError(parser));
+        std::fprintf(stderr, "%s", usage().toLocal8Bit().constData());
+        return 2;
+    }
+    if (parser.isSet(help)) {
+        std::printf("%s", helpText(QList<QCommandLineOption>{help, version} + sessionOptions.all()).toLocal8Bit().constData());
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    }
 
     const QStringList positional = parser.positionalArguments();
     const Command* command = positional.isEmpty() ? nullptr : findCommand(positional.first());
     if (!command) {
         if (!positional.isEmpty())
-            std::fprintf(stderr, "mavren-host: unknown command: %s\n", positional.first().toLocal8Bit().constData());
+            complain(QStringLiteral("comando desconhecido: %1").arg(positional.first()));
         std::fprintf(stderr, "%s", usage().toLocal8Bit().constData());
         return 2;
     }
@@ -182,7 +218,7 @@ int run(QApplication& app)
     try {
         options = sessionOptions.read(parser);
     } catch (const mavren::format::ConversionError& e) {
-        std::fprintf(stderr, "mavren-host: %s\n", e.what());
+        complain(QString::fromUtf8(e.what()));
         return 2;
     }
     return runCommand(*command, options, positional.mid(1));
@@ -241,5 +277,5 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("mavren-host"));
     QApplication::setApplicationVersion(QStringLiteral("0.1.0"));
     QApplication::setQuitOnLastWindowClosed(false);
-    return run(app);
+    return run();
 }

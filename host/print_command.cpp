@@ -1,5 +1,6 @@
 #include "host/print_command.h"
 
+#include "host/command_line.h"
 #include "host/invoice_printing.h"
 #include "host/library_loader.h"
 #include "platform/format/number_format.h"
@@ -19,9 +20,9 @@ using mavren::print::PrintOutput;
 
 namespace {
 
-const char* Usage = "usage: mavren-host imprimir <entry point> <SEQUENCIAL_NOTA_ENTRADA>"
-                    " [--saida FILE.txt|FILE.pdf] [--porta DEVICE] [--fila QUEUE] [--preview]"
-                    " [--setup ok|cancelar] [--cliente CODE] [--transportadora SEQUENCE]\n";
+const char* Usage = "uso: mavren-host imprimir <ponto de entrada> <SEQUENCIAL_NOTA_ENTRADA>"
+                    " [--saida ARQUIVO.txt|ARQUIVO.pdf] [--porta DISPOSITIVO] [--fila FILA] [--preview]"
+                    " [--setup ok|cancelar] [--cliente CÓDIGO] [--transportadora SEQUENCIAL]\n";
 
 int usageError(const QString& text)
 {
@@ -45,11 +46,11 @@ std::optional<double> sequenceNumber(const QString& text, QString& error)
 {
     const std::optional<double> value = mavren::format::tryStrToFloat(text);
     if (!value || !std::isfinite(*value)) {
-        error = QStringLiteral("not a sequence number: %1").arg(text);
+        error = QStringLiteral("não é um sequencial: %1").arg(text);
         return std::nullopt;
     }
     if (*value < 0) {
-        error = QStringLiteral("a sequence number is not negative: %1").arg(text);
+        error = QStringLiteral("um sequencial não é negativo: %1").arg(text);
         return std::nullopt;
     }
     return value;
@@ -65,40 +66,50 @@ QStringList withNumbersAsPositional(const QStringList& arguments)
     return positional.isEmpty() ? arguments : options + QStringList{QStringLiteral("--")} + positional;
 }
 
+// The print entry points that the loaded library has, for a user who typed a wrong one.
+QString validEntryPoints(const LibraryLoader& library)
+{
+    QStringList names;
+    for (const char* name : printEntryPoints())
+        if (library.find(name))
+            names << QLatin1String(name);
+    return QStringLiteral("os de impressão são:\n  %1").arg(names.join(QStringLiteral("\n  ")));
+}
+
 } // namespace
 
 int runPrintCommand(LibraryLoader& library, const QStringList& arguments)
 {
     QCommandLineParser parser;
-    const QCommandLineOption saida(QStringLiteral("saida"), QStringLiteral("the pages into a text or PDF file"),
-                                   QStringLiteral("file"));
-    const QCommandLineOption porta(QStringLiteral("porta"), QStringLiteral("the printer's byte stream to a device or file"),
-                                   QStringLiteral("device"));
-    const QCommandLineOption fila(QStringLiteral("fila"), QStringLiteral("a queue of the system's print service"),
-                                  QStringLiteral("queue"));
-    const QCommandLineOption preview(QStringLiteral("preview"), QStringLiteral("the pages in the preview window"));
-    const QCommandLineOption setup(QStringLiteral("setup"), QStringLiteral("answer to the printer set-up dialog"),
+    const QCommandLineOption saida(QStringLiteral("saida"), QStringLiteral("as páginas num arquivo de texto ou PDF"),
+                                   QStringLiteral("arquivo"));
+    const QCommandLineOption porta(QStringLiteral("porta"), QStringLiteral("os bytes da impressora num dispositivo ou arquivo"),
+                                   QStringLiteral("dispositivo"));
+    const QCommandLineOption fila(QStringLiteral("fila"), QStringLiteral("uma fila do serviço de impressão do sistema"),
+                                  QStringLiteral("fila"));
+    const QCommandLineOption preview(QStringLiteral("preview"), QStringLiteral("as páginas na janela de visualização"));
+    const QCommandLineOption setup(QStringLiteral("setup"), QStringLiteral("resposta ao diálogo de configuração da impressora"),
                                    QStringLiteral("ok|cancelar"));
     // What the user picked on the invoice form: the layouts that take the client and carrier
     // from the form print these.
-    const QCommandLineOption cliente(QStringLiteral("cliente"), QStringLiteral("the client the invoice form shows"),
-                                     QStringLiteral("code"));
+    const QCommandLineOption cliente(QStringLiteral("cliente"), QStringLiteral("o cliente que o formulário da nota mostra"),
+                                     QStringLiteral("código"));
     const QCommandLineOption transportadora(QStringLiteral("transportadora"),
-                                            QStringLiteral("the carrier the invoice form shows"),
-                                            QStringLiteral("sequence"));
+                                            QStringLiteral("a transportadora que o formulário da nota mostra"),
+                                            QStringLiteral("sequencial"));
     parser.addOptions({saida, porta, fila, preview, setup, cliente, transportadora});
     if (!parser.parse(QStringList{QStringLiteral("imprimir")} + withNumbersAsPositional(arguments)))
-        return usageError(parser.errorText());
+        return usageError(commandLineError(parser));
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 2)
-        return usageError(QStringLiteral("an entry point and an invoice sequence number are needed"));
+        return usageError(QStringLiteral("são precisos um ponto de entrada e o sequencial da nota"));
     if (int(parser.isSet(saida)) + int(parser.isSet(porta)) + int(parser.isSet(fila)) > 1)
-        return usageError(QStringLiteral("--saida, --porta and --fila exclude each other"));
+        return usageError(QStringLiteral("--saida, --porta e --fila excluem-se umas às outras"));
     std::optional<bool> setupOk;
     if (parser.isSet(setup)) {
         const QString answer = parser.value(setup);
         if (answer != QLatin1String("ok") && answer != QLatin1String("cancelar"))
-            return usageError(QStringLiteral("--setup takes ok or cancelar, not %1").arg(answer));
+            return usageError(QStringLiteral("--setup aceita ok ou cancelar, não %1").arg(answer));
         setupOk = answer == QLatin1String("ok");
     } else if (!hasDisplay()) {
         setupOk = true;
@@ -120,8 +131,12 @@ int runPrintCommand(LibraryLoader& library, const QStringList& arguments)
     }
     const QByteArray name = positional[0].toLatin1();
     if (!name.startsWith("ex_"))
-        return usageError(QStringLiteral("not a print entry point: %1").arg(positional[0]));
-    const auto entryPoint = reinterpret_cast<PrintEntryPoint>(library.resolve(name.constData()));
+        return usageError(QStringLiteral("%1 não é um ponto de entrada de impressão; %2").arg(positional[0], validEntryPoints(library)));
+    const auto entryPoint = reinterpret_cast<PrintEntryPoint>(library.find(name.constData()));
+    if (!entryPoint) {
+        complain(QStringLiteral("libmavrenlib.so não tem o ponto de entrada %1; %2").arg(positional[0], validEntryPoints(library)));
+        return 1;
+    }
 
     CharacterPrinter printer;
     if (parser.isSet(saida)) {

@@ -41,7 +41,7 @@ int runSuppliesCommand(LibraryLoader& library, const QStringList& arguments)
     bool modal = false;
     for (const QString& argument : arguments) {
         if (argument != QLatin1String("--modal")) {
-            std::fprintf(stderr, "mavren-host suprimentos: unknown option %s\nusage: mavren-host suprimentos [--modal]\n",
+            std::fprintf(stderr, "mavren-host suprimentos: opção desconhecida: %s\nuso: mavren-host suprimentos [--modal]\n",
                          argument.toLocal8Bit().constData());
             return 2;
         }

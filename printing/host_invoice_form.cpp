@@ -28,7 +28,7 @@ QObject* checkedForm(QObject* owner)
     return owner;
 }
 
-db::Query* checkedQuery(QObject* form, double sequencial)
+db::Query* checkedQuery(QObject* form, double sequence)
 {
     auto* query = form->findChild<db::Query*>(QueryName, Qt::FindDirectChildrenOnly);
     if (!query)
@@ -37,9 +37,9 @@ db::Query* checkedQuery(QObject* form, double sequencial)
         throw OwnerFormError(QStringLiteral("A tela de notas de entrada não está posicionada em uma nota."));
     // The client and carrier of another invoice would print on this one's form.
     if (db::Field* shown = query->findField(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA"));
-        shown && shown->asFloat() != sequencial)
+        shown && shown->asFloat() != sequence)
         throw OwnerFormError(QStringLiteral("A tela de notas de entrada está posicionada na nota %1, não na nota %2.")
-                                 .arg(format::floatToStr(shown->asFloat()), format::floatToStr(sequencial)));
+                                 .arg(format::floatToStr(shown->asFloat()), format::floatToStr(sequence)));
     return query;
 }
 
@@ -50,9 +50,9 @@ OwnerFormError::OwnerFormError(const QString& message)
 {
 }
 
-HostInvoiceForm::HostInvoiceForm(QObject* owner, double sequencial)
+HostInvoiceForm::HostInvoiceForm(QObject* owner, double sequence)
     : m_form(checkedForm(owner))
-    , m_query(checkedQuery(m_form, sequencial))
+    , m_query(checkedQuery(m_form, sequence))
 {
 }
 
@@ -63,6 +63,13 @@ double HostInvoiceForm::number(const QString& field) const
         throw OwnerFormError(QStringLiteral("A consulta Q_Nota_Entrada da tela de notas de entrada não tem o campo %1.")
                                  .arg(field));
     return value->asFloat();
+}
+
+void bindClientAndCarrier(db::Query& master, double sequence, const HostInvoiceForm& form)
+{
+    master.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(sequence);
+    master.paramByName(QStringLiteral("CODIGO_CLIENTE")).setAsFloat(form.number(QStringLiteral("codigo_cliente")));
+    master.paramByName(QStringLiteral("TRANSPORTADORA")).setAsFloat(form.number(QStringLiteral("sequencial_transportadora")));
 }
 
 double HostInvoiceForm::idPropriedadeRural() const

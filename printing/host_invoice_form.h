@@ -26,8 +26,8 @@ public:
 class HostInvoiceForm {
 public:
     // OwnerFormError when there is no owner, the owner is not a TF_Nota_Entrada, its query is
-    // missing or stands on no row, or the row is another invoice than `sequencial`.
-    HostInvoiceForm(QObject* owner, double sequencial);
+    // missing or stands on no row, or the row is another invoice than `sequence`.
+    HostInvoiceForm(QObject* owner, double sequence);
 
     // The form itself: the owner of the run's queries.
     QObject* form() const { return m_form; }
@@ -41,5 +41,9 @@ private:
     QObject* m_form;
     db::Query* m_query;
 };
+
+// Binds a client master statement's sequencial_nota_entrada to the invoice, and its
+// CODIGO_CLIENTE and TRANSPORTADORA to the form's codigo_cliente and sequencial_transportadora.
+void bindClientAndCarrier(db::Query& master, double sequence, const HostInvoiceForm& form);
 
 } // namespace mavren::printing

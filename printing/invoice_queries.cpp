@@ -243,3 +243,142 @@ QStringList companyQuerySql(const CompanyQueryForm& form)
 }
 
 } // namespace mavren::printing
+
+namespace mavren::printing {
+
+namespace {
+
+QStringList clientAddressLines(ClientMaster form, bool propertyFound)
+{
+    if (propertyFound)
+        return {
+            QStringLiteral("       :ENDERECO_CLIENTE ENDERECO_CLIENTE,"),
+            QStringLiteral("       :BAIRRO_CLIENTE BAIRRO_CLIENTE,"),
+            QStringLiteral("       :INSCRICAO_ESTADUAL_CLIENTE INSCRICAO_ESTADUAL_CLIENTE,"),
+            QStringLiteral("       :CNPJ_PROPRIEDADE CNPJ_PROPRIEDADE,"),
+            QStringLiteral("       :CIDADE_CLIENTE CIDADE_CLIENTE,"),
+            QStringLiteral("       :CEP_CLIENTE CEP_CLIENTE,"),
+            QStringLiteral("       :UF_CLIENTE UF_CLIENTE,"),
+        };
+    const QString registration = form == ClientMaster::Counterpart ? QStringLiteral("IE_CLIENTE")
+                                                                   : QStringLiteral("INSCRICAO_ESTADUAL_CLIENTE");
+    return {
+        form == ClientMaster::Holdrave ? QStringLiteral("       CLIENTE.ENDERECO ||' '||CLIENTE.NUMERO ENDERECO_CLIENTE, ")
+                                       : QStringLiteral("       CLIENTE.ENDERECO ||' '|| CLIENTE.NUMERO ENDERECO_CLIENTE, "),
+        QStringLiteral("       CLIENTE.BAIRRO BAIRRO_CLIENTE, "),
+        QStringLiteral("       DECODE(CLIENTE.UF,'EX','',CLIENTE.INSCRICAO_ESTADUAL) %1, ").arg(registration),
+        QStringLiteral("       CLIENTE.CIDADE CIDADE_CLIENTE, "),
+        QStringLiteral("       DECODE(CLIENTE.UF,'EX','',CLIENTE.CEP) CEP_CLIENTE, "),
+        QStringLiteral("       DECODE(CLIENTE.UF,'EX','',CLIENTE.UF) UF_CLIENTE, "),
+    };
+}
+
+} // namespace
+
+QStringList clientMasterSql(ClientMaster form, bool propertyFound)
+{
+    const bool holdrave = form == ClientMaster::Holdrave || form == ClientMaster::HoldraveNovo;
+    QStringList sql;
+    if (holdrave)
+        sql << QStringLiteral("SELECT /*PRG# 1688*/ ") << QStringLiteral("       NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,");
+    else if (form == ClientMaster::Counterpart)
+        sql << QStringLiteral("SELECT /*PRG #7653*/ NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,");
+    else
+        sql << QStringLiteral("SELECT NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,");
+    sql << QStringLiteral("       NOTA_ENTRADA.NOTA_ENTRADA,")
+        << QStringLiteral("       NOTA_ENTRADA.CODIGO_FORNECEDOR,")
+        << QStringLiteral("       NOTA_ENTRADA.CODIGO_EMPRESA,")
+        << QStringLiteral("       NOTA_ENTRADA.ESPECIE,")
+        << QStringLiteral("       NOTA_ENTRADA.SERIE,")
+        << QStringLiteral("       NOTA_ENTRADA.DATA_ENTRADA,")
+        << QStringLiteral("       NOTA_ENTRADA.DATA_EMISSAO,")
+        << QStringLiteral("       NOTA_ENTRADA.TOTAL_PRODUTOS,")
+        << QStringLiteral("       NOTA_ENTRADA.VALOR_TOTAL,")
+        << QStringLiteral("       NOTA_ENTRADA.OBSERVACOES observacoes_corpo,")
+        << QStringLiteral("       NOTA_ENTRADA.DESCONTOS DESCONTO,")
+        << QStringLiteral("       NOTA_ENTRADA.FRETE,")
+        << QStringLiteral("       NOTA_ENTRADA.DESPESAS_ACESSORIAS,")
+        << QStringLiteral("       NOTA_ENTRADA.USO_INTERNO,")
+        << QStringLiteral("       DECODE(TRANSPORTADORA.RAZAO_SOCIAL,NULL,'O Mesmo', TRANSPORTADORA.RAZAO_SOCIAL) RAZAO_SOCIAL_TRANSPORTADORA,")
+        << QStringLiteral("       TRANSPORTADORA.UF UF_TRANSPORTADORA,")
+        << QStringLiteral("       TRANSPORTADORA.CGC CGC_TRANSPORTADORA,")
+        << QStringLiteral("       TRANSPORTADORA.ENDERECO ||' '||TRANSPORTADORA.NUMERO ENDERECO_TRANSPORTADORA,")
+        << QStringLiteral("       TRANSPORTADORA.BAIRRO BAIRRO_TRANSPORTADORA,")
+        << QStringLiteral("       TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA,");
+    if (form == ClientMaster::Counterpart)
+        sql << QStringLiteral("       TRANSPORTADORA.INSCRICAO_ESTADUAL IE_TRANSPORTADORA, ");
+    else if (form == ClientMaster::Sapdorin)
+        sql << QStringLiteral("       TRANSPORTADORA.INSCRICAO_ESTADUAL INSCRICAO_ESTADUAL_TRANSP, ");
+    sql << QStringLiteral("       (select sum(quantidade_und) from mavren_mat.item_entrada where sequencial_nota_entrada = nota_entrada.sequencial_nota_entrada ) QUANTIDADE_VOLUMES,")
+        << QStringLiteral("       NOTA_ENTRADA.ESPECIE_VOLUMES,")
+        << QStringLiteral("       NOTA_ENTRADA.SITUACAO,")
+        << QStringLiteral("       '2' TIPO_FRETE,")
+        << QStringLiteral("       NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO,")
+        << QStringLiteral("       NOTA_ENTRADA.PESO_BRUTO,")
+        << QStringLiteral("       NOTA_ENTRADA.PESO_LIQUIDO,")
+        << QStringLiteral("       CLIENTE.CODIGO_CLIENTE,")
+        << QStringLiteral("       CLIENTE.RAZAO_SOCIAL  RAZAO_SOCIAL_CLIENTE,")
+        << QStringLiteral("       CLIENTE.NOME_FANTAZIA,")
+        << clientAddressLines(form, propertyFound)
+        << (holdrave ? QStringLiteral("       CLIENTE.CGC CGC_CLIENTE,") : QStringLiteral("       CLIENTE.CGC    CGC_CLIENTE,"))
+        << QStringLiteral("       CLIENTE.FONE FONE_CLIENTE,")
+        << QStringLiteral("       CLIENTE.FAX FAX_CLIENTE,")
+        << QStringLiteral("       CLIENTE.TIPO_PESSOA,")
+        << QStringLiteral("       NOTA_ENTRADA.OBSERVACOES OBSERVACAO_NOTA,")
+        << QStringLiteral("       MAVREN_MAT.F_NATUREZA_OPERACAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) CODIGO_NATUREZA_OPERACAO,")
+        << QStringLiteral("       NATUREZA_OPERACAO.NOME DESCRICAO_NATUREZA_OPERACAO,")
+        << QStringLiteral("       MAVREN_MAT.F_ALIQUOTA_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) ALIQUOTA_ICMS,")
+        << QStringLiteral("       MAVREN_MAT.F_BASE_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS,");
+    if (form == ClientMaster::Counterpart)
+        sql << QStringLiteral("       MAVREN_MAT.F_VALOR_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_ICMS,")
+            << QStringLiteral("       MAVREN_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_IPI");
+    else
+        sql << QStringLiteral("       MAVREN_MAT.F_VALOR_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) IMPOSTO_ICMS,")
+            << QStringLiteral("       MAVREN_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_TOTAL_IPI");
+    sql << QStringLiteral("  FROM MAVREN_MAT.NOTA_ENTRADA,")
+        << QStringLiteral("       MAVREN_FIN.CLIENTE,")
+        << QStringLiteral("       MAVREN_MAT.NATUREZA_OPERACAO,")
+        << QStringLiteral("       MAVREN_VEN.TRANSPORTADORA");
+    if (holdrave)
+        return sql << QStringLiteral(" WHERE CLIENTE.CODIGO_CLIENTE                        = :CODIGO_CLIENTE")
+                   << QStringLiteral("   AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = MAVREN_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)")
+                   << QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA          = :SEQUENCIAL_NOTA_ENTRADA ")
+                   << QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA        = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) ");
+    return sql << QStringLiteral(" WHERE CLIENTE.CODIGO_CLIENTE =  :CODIGO_CLIENTE")
+               << QStringLiteral("   AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = MAVREN_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)")
+               << QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada ")
+               << QStringLiteral("   AND ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA) OR ")
+               << QStringLiteral("         ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA IS NULL) and (TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = :TRANSPORTADORA) ) ")
+               << QStringLiteral("       ) ");
+}
+
+QStringList selfNumberedItemSql(const QString& tag, bool ipi, bool rateLineBlank)
+{
+    QStringList sql{
+        selectKeyword(tag) + QStringLiteral("I.QUANTIDADE_UND,"),
+        QStringLiteral("       I.UNIDADE_ENTRADA,"),
+        QStringLiteral("       I.VALOR_UNITARIO_ITEM VALOR_UNITARIO,"),
+        QStringLiteral("       I.VALOR_TOTAL,"),
+        QStringLiteral("       M.CODIGO_MATERIAL,"),
+        QStringLiteral("       M.NOME,"),
+        QStringLiteral("       C.CODIGO_NCM,"),
+        QStringLiteral("       I.CODIGO_SITUACAO_TRIBUTARIA,"),
+        QStringLiteral("       0 DESCONTO,"),
+    };
+    if (ipi)
+        sql << QStringLiteral("       I.ICMS ALIQUOTA_ICMS,") << QStringLiteral("       I.IPI ALIQUOTA_IPI,")
+            << QStringLiteral("       I.VALOR_IPI ");
+    else
+        sql << (rateLineBlank ? QStringLiteral("       I.ICMS ALIQUOTA_ICMS ") : QStringLiteral("       I.ICMS ALIQUOTA_ICMS"));
+    return sql << QStringLiteral("  FROM MAVREN_MAT.ITEM_ENTRADA I,")
+               << QStringLiteral("       MAVREN_MAT.MATERIAL M,")
+               << QStringLiteral("       MAVREN_MAT.ESTADO ES, ")
+               << QStringLiteral("       MAVREN_FIS.CLASSIFICACAO_FISCAL C ")
+               << QStringLiteral(" WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL ")
+               << QStringLiteral("   AND I.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada ")
+               << QStringLiteral("   AND ES.UF (+) = :UF ")
+               << QStringLiteral("   AND C.ID_CLASSIFICACAO_FISCAL (+) = M.ID_CLASSIFICACAO_FISCAL ")
+               << QStringLiteral(" ORDER BY M.NOME ");
+}
+
+} // namespace mavren::printing

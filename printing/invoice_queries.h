@@ -67,3 +67,25 @@ QStringList markingBlockSql(const MarkingBlockForm& form = {});
 QStringList companyQuerySql(const CompanyQueryForm& form = {});
 
 } // namespace mavren::printing
+
+namespace mavren::printing {
+
+// The master statements of the layouts that take the client by the code the host's invoice
+// form gives (the client-counterpart and self-numbering layouts): one statement, whose few
+// lines differ by layout.
+enum class ClientMaster {
+    Counterpart,  // Brunsel and Tavrick ("/*PRG #7653*/")
+    Sapdorin,     // no tag, the carrier's registration as INSCRICAO_ESTADUAL_TRANSP
+    Holdrave,     // "/*PRG# 1688*/", aligned conditions, the invoice's carrier outer-joined
+    HoldraveNovo, // Holdrave with a blank after the client address's second ||
+};
+
+// `propertyFound` (the Holdrave layouts): the rural property's address, registration and
+// document bound as parameters in place of the client's.
+QStringList clientMasterSql(ClientMaster form, bool propertyFound = false);
+
+// The item statements of the self-numbering layouts: the tag after SELECT (none when empty);
+// `ipi` adds the item's IPI rate and value; `rateLineBlank` ends the rate line with a blank.
+QStringList selfNumberedItemSql(const QString& tag, bool ipi, bool rateLineBlank);
+
+} // namespace mavren::printing

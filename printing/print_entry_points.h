@@ -14,7 +14,7 @@ class CharacterPrinter;
 // SEQUENCIAL_NOTA_ENTRADA, and hands them to its layout. They catch nothing: messages, the
 // silent stop of the item limit and database errors reach the host.
 #define MAVREN_PRINT_ENTRY_POINT(name)                                                         \
-    MAVREN_ENTRY_POINT void name(QObject* owner, mavren::print::CharacterPrinter* printer, double sequencial)
+    MAVREN_ENTRY_POINT void name(QObject* owner, mavren::print::CharacterPrinter* printer, double sequence)
 
 MAVREN_PRINT_ENTRY_POINT(ex_ImpressaoNotaEntradaLintavo);
 MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_quenrol);
@@ -36,4 +36,4 @@ MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_merlune);
 MAVREN_PRINT_ENTRY_POINT(ex_imprime_nota_entrada_sapdorin);
 
 // The signature the host resolves them with.
-using PrintEntryPoint = void (*)(QObject* owner, mavren::print::CharacterPrinter* printer, double sequencial);
+using PrintEntryPoint = void (*)(QObject* owner, mavren::print::CharacterPrinter* printer, double sequence);

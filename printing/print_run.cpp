@@ -2,6 +2,7 @@
 
 #include "platform/db/abort.h"
 #include "platform/db/query.h"
+#include "platform/format/number_format.h"
 #include "platform/print/character_printer.h"
 #include "platform/print/print_error.h"
 #include "platform/ui/message_box.h"
@@ -26,29 +27,35 @@ bool showsAtFirstUse(SetupDialog when)
     return when == SetupDialog::FirstUseAtClose || when == SetupDialog::AfterOpenAndFirstUseAtClose;
 }
 
-// The mark as it stands, to put back when the pages it vouches for could not be output.
-QVariant currentMark(double sequence)
+// The mark and the number as they stand, to put back when the pages they vouch for could not
+// be output.
+struct StoredMark {
+    QVariant mark;
+    QVariant number;
+};
+
+StoredMark currentMark(double sequence)
 {
-    auto query = newInvoiceQuery(nullptr, {QStringLiteral("SELECT USO_INTERNO"),
-                                    QStringLiteral("FROM MAVREN_MAT.NOTA_ENTRADA"),
-                                    QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA")});
-    query->paramByName(SequenceParam).setAsFloat(sequence);
-    query->open();
+    auto query = openInvoiceQuery(nullptr, {QStringLiteral("SELECT USO_INTERNO, NOTA_ENTRADA"),
+                                            QStringLiteral("FROM MAVREN_MAT.NOTA_ENTRADA"),
+                                            QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA")},
+                                  sequence);
     if (query->isEmpty())
         return {};
     const db::Field& mark = query->fieldByName(QStringLiteral("USO_INTERNO"));
-    return mark.isNull() ? QVariant() : QVariant(mark.asString());
+    return {mark.isNull() ? QVariant() : QVariant(mark.asString()), query->fieldByName(QStringLiteral("NOTA_ENTRADA")).value()};
 }
 
-void restoreMark(double sequence, const QVariant& previous)
+void restoreMark(double sequence, const StoredMark& previous)
 {
     auto query = newInvoiceQuery(nullptr, {QStringLiteral("BEGIN"),
                                     QStringLiteral("UPDATE MAVREN_MAT.NOTA_ENTRADA"),
-                                    QStringLiteral("SET USO_INTERNO = :USO_INTERNO"),
+                                    QStringLiteral("SET USO_INTERNO = :USO_INTERNO, NOTA_ENTRADA = :NOTA_ENTRADA"),
                                     QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;"),
                                     QStringLiteral("COMMIT;"),
                                     QStringLiteral("END;")});
-    query->paramByName(QStringLiteral("USO_INTERNO")).setAsString(previous.toString());
+    query->paramByName(QStringLiteral("USO_INTERNO")).setAsString(previous.mark.toString());
+    query->paramByName(QStringLiteral("NOTA_ENTRADA")).setValue(previous.number);
     query->paramByName(SequenceParam).setAsFloat(sequence);
     query->exec();
 }
@@ -75,7 +82,141 @@ std::exception_ptr takeBackAfterFailedOutput(std::exception_ptr closeError, cons
     }
 }
 
+// An output that failed after the invoice was numbered: the number stays with the invoice, and
+// the user must know which one a reprint will show.
+[[noreturn]] void rethrowKeepingNumber(double number)
+{
+    try {
+        throw;
+    } catch (const print::PrintError& e) {
+        throw print::PrintError(QStringLiteral("%1 A nota ficou com o número %2, que uma nova impressão repete.")
+                                    .arg(e.message(), format::floatToStr(number)));
+    }
+}
+
+// The invoices of the master query, each placed and then closed or marked as `layout` says.
+class LayoutRunner {
+public:
+    LayoutRunner(print::CharacterPrinter& printer, double sequence, const LayoutRun& layout)
+        : m_printer(printer), m_sequence(sequence), m_layout(layout)
+    {
+    }
+
+    std::unique_ptr<db::Query> openMaster()
+    {
+        auto master = m_layout.openMaster();
+        setPageGeometry(m_printer, m_layout.geometry);
+        return master;
+    }
+
+    void print(std::unique_ptr<db::Query> master, ClosingPrintRun* closing)
+    {
+        openReport(m_printer, m_layout.setup);
+        while (!master->eof()) {
+            const PlacedInvoice placed = m_layout.printInvoice(*master);
+            const Marking marking = placed.marking.value_or(m_layout.marking);
+            master->next();
+            endInvoice(marking, placed, closing, !master->eof());
+        }
+        master.reset();
+        if (m_layout.closing == Closing::AfterInvoices)
+            closeAfterInvoices();
+    }
+
+private:
+    void endInvoice(Marking marking, const PlacedInvoice& placed, ClosingPrintRun* closing, bool more)
+    {
+        if (marking == Marking::Numbered)
+            m_keptNumber = placed.number;
+        if (m_layout.closing == Closing::PerInvoice) {
+            closePerInvoice(marking, placed);
+            return;
+        }
+        if (marking == Marking::BeforeClose && closing)
+            closing->markBeforeClose(m_layout.markingSql, m_sequence, placed.number);
+        if (more)
+            m_printer.newPage();
+    }
+
+    void closePerInvoice(Marking marking, const PlacedInvoice& placed)
+    {
+        if (marking == Marking::NumberedUntilOutput) {
+            closeReportAfterMark(m_printer, m_layout.setup,
+                                 [&] { restoreMark(m_sequence, {QVariant(), placed.previousNumber}); });
+            return;
+        }
+        if (marking != Marking::BeforeClose) {
+            closeReport(m_printer, m_layout.setup);
+            if (marking == Marking::AfterClose)
+                markPrinted(m_layout.markingSql, m_sequence);
+            return;
+        }
+        const StoredMark previous = currentMark(m_sequence);
+        markPrinted(m_layout.markingSql, m_sequence, placed.number);
+        closeReportAfterMark(m_printer, m_layout.setup, [&] { restoreMark(m_sequence, previous); });
+    }
+
+    void closeAfterInvoices()
+    {
+        try {
+            closeReportWithoutNewPage(m_printer, m_layout.setup);
+        } catch (const print::PrintError&) {
+            if (!m_keptNumber)
+                throw;
+            rethrowKeepingNumber(*m_keptNumber);
+        }
+    }
+
+    print::CharacterPrinter& m_printer;
+    double m_sequence;
+    const LayoutRun& m_layout;
+    std::optional<double> m_keptNumber;
+};
+
 } // namespace
+
+void runLayout(print::CharacterPrinter* printer, double sequence, const LayoutRun& layout)
+{
+    print::CharacterPrinter& rd = printComponent(printer);
+    LayoutRunner runner(rd, sequence, layout);
+    switch (layout.closing) {
+    case Closing::PerInvoice:
+    case Closing::AfterInvoices:
+        runPrint(rd, [&] { runner.print(runner.openMaster(), nullptr); });
+        return;
+    case Closing::ClosingStep:
+        runPrint(rd, [&] {
+            auto master = runner.openMaster();
+            ClosingPrintRun closing(rd, layout.setup);
+            closing.run([&] { runner.print(std::move(master), &closing); });
+        });
+        return;
+    case Closing::ClosingStepFromStart: {
+        ClosingPrintRun closing(rd, layout.setup);
+        closing.run([&] { runner.print(runner.openMaster(), &closing); });
+        return;
+    }
+    }
+}
+
+void handOnByCompany(double company, QObject* owner, print::CharacterPrinter* printer, double sequence,
+                     std::span<const CompanyLayout> dispatched)
+{
+    for (const CompanyLayout& c : dispatched) {
+        if (c.company == company) {
+            c.layout(owner, printer, sequence);
+            throw Abort();
+        }
+    }
+}
+
+void printByCompany(QObject* owner, print::CharacterPrinter* printer, double sequence, const QStringList& companySql,
+                    std::initializer_list<CompanyLayout> dispatched, LayoutRoutine otherwise)
+{
+    handOnByCompany(invoiceCompany(owner, sequence, companySql), owner, printer, sequence,
+                    std::span(dispatched.begin(), dispatched.size()));
+    otherwise(owner, printer, sequence);
+}
 
 print::CharacterPrinter& printComponent(print::CharacterPrinter* printer)
 {
@@ -166,15 +307,15 @@ void ClosingPrintRun::run(const std::function<void()>& steps)
 
 void ClosingPrintRun::markBeforeClose(const QStringList& block, double sequence, std::optional<double> number)
 {
-    const QVariant previous = currentMark(sequence);
+    const StoredMark previous = currentMark(sequence);
     markPrinted(block, sequence, number);
-    m_marks.append({sequence, previous});
+    m_marks.append({sequence, previous.mark, previous.number});
 }
 
 void ClosingPrintRun::restoreMarks()
 {
     for (const Mark& mark : m_marks)
-        restoreMark(mark.sequence, mark.previous);
+        restoreMark(mark.sequence, {mark.mark, mark.number});
 }
 
 std::unique_ptr<db::Query> newInvoiceQuery(QObject* owner, const QStringList& sql)
@@ -220,6 +361,18 @@ void checkItemLimit(int countedLines, int limit)
         return;
     ui::messageBox(ui::MessageKind::Information, QString(),
                    QStringLiteral("A nota possui mais itens que o permitido!"));
+    throw Abort();
+}
+
+void checkLinesFit(int neededLines, int fittingLines)
+{
+    if (neededLines <= fittingLines)
+        return;
+    ui::messageBox(ui::MessageKind::Information, QString(),
+                   QStringLiteral("A nota não cabe no formulário: ele comporta %1 linhas de itens e observações, "
+                                  "e a nota precisa de %2.")
+                       .arg(fittingLines)
+                       .arg(neededLines));
     throw Abort();
 }
 

@@ -7,6 +7,8 @@
 #include "printing/host_invoice_form.h"
 #include "printing/print_run.h"
 
+#include <optional>
+
 #include <cmath>
 
 namespace mavren::printing {
@@ -37,121 +39,90 @@ QString digits(double number)
     return QString::number(static_cast<qint64>(std::llround(number)));
 }
 
-class NumberingTransaction {
-public:
-    NumberingTransaction(const HostInvoiceForm& form, Query& master, const SelfNumbering& numbering)
-        : m_form(form), m_invoice(form.invoiceQuery()), m_database(*m_invoice.database()), m_numbering(numbering),
-          m_sequencial(master.fieldByName(QStringLiteral("sequencial_nota_entrada")).asFloat()),
-          m_empresa(master.fieldByName(QStringLiteral("Codigo_Empresa")).asFloat())
-    {
-    }
-
-    double run();
-
-private:
-    void lockCounter();
-    std::optional<double> numberStoredMeanwhile();
-    double nextNumber();
-    void putIntoForm(double number);
-    void writeNumber(double number);
-    void rollBackAfter();
-
-    const HostInvoiceForm& m_form;
-    Query& m_invoice;
-    db::Database& m_database;
-    const SelfNumbering& m_numbering;
-    double m_sequencial;
-    double m_empresa;
-};
-
-double NumberingTransaction::run()
-{
-    if (!m_database.inTransaction())
-        m_database.startTransaction();
-    double number = 0;
-    try {
-        lockCounter();
-        if (const std::optional<double> stored = numberStoredMeanwhile()) {
-            number = *stored;
-            putIntoForm(number);
-        } else {
-            number = nextNumber();
-            putIntoForm(number);
-            writeNumber(number);
-        }
-        if (m_database.inTransaction())
-            m_database.commit();
-    } catch (...) {
-        rollBackAfter();
-        throw;
-    }
-    // Written by the block just committed: the cache only forgets the change.
-    m_invoice.commitUpdates();
-    return number;
-}
-
-void NumberingTransaction::lockCounter()
-{
-    newInvoiceQuery(nullptr, numberingLockSql())->exec();
-}
-
 // The master row was read before the lock: a host that waited for it finds the invoice that
-// the other one numbered meanwhile, and prints that number instead of drawing another.
-std::optional<double> NumberingTransaction::numberStoredMeanwhile()
+// the other one numbered meanwhile.
+std::optional<double> numberStoredMeanwhile(double sequence)
 {
-    auto mark = openInvoiceQuery(nullptr, storedMarkSql(), m_sequencial);
+    auto mark = openInvoiceQuery(nullptr, storedMarkSql(), sequence);
     if (mark->isEmpty() || mark->fieldByName(QStringLiteral("USO_INTERNO")).isNull())
         return std::nullopt;
     return mark->fieldByName(QStringLiteral("NOTA_ENTRADA")).asFloat();
 }
 
-double NumberingTransaction::nextNumber()
+void putIntoForm(Query& invoice, double number)
 {
-    auto next = newInvoiceQuery(nullptr, nextNumberSql(m_numbering.tag));
-    next->paramByName(QStringLiteral("empresa")).setAsFloat(m_empresa);
-    next->open();
-    const db::Field& proxima = next->fieldByName(QStringLiteral("proxima_nota"));
+    if (!invoice.isEditing())
+        invoice.edit();
+    invoice.fieldByName(QStringLiteral("nota_entrada")).setAsFloat(number);
+    invoice.post();
+}
+
+// A session that cannot roll back is lost, and its lock with it; the error that ended the
+// numbering is the one to tell.
+void rollBackQuietly(db::Database* database, bool always)
+{
+    try {
+        if (database && (always || database->inTransaction()))
+            database->rollback();
+    } catch (...) {
+    }
+}
+
+class CounterNumbering {
+public:
+    CounterNumbering(const HostInvoiceForm& form, Query& master, const SelfNumbering& numbering)
+        : m_form(form), m_numbering(numbering),
+          m_sequence(master.fieldByName(QStringLiteral("sequencial_nota_entrada")).asFloat()),
+          m_company(master.fieldByName(QStringLiteral("Codigo_Empresa")).asFloat())
+    {
+    }
+
+    double run()
+    {
+        const NumberingFrame frame{
+            .database = m_form.invoiceQuery().database(),
+            .formQuery = &m_form.invoiceQuery(),
+            .draw = [this] { return nextNumber(); },
+            .store = [this](double number) { writeNumber(number); },
+        };
+        return drawInvoiceNumber(m_sequence, frame).number;
+    }
+
+private:
+    double nextNumber() const;
+    void writeNumber(double number) const;
+
+    const HostInvoiceForm& m_form;
+    const SelfNumbering& m_numbering;
+    double m_sequence;
+    double m_company;
+};
+
+double CounterNumbering::nextNumber() const
+{
+    auto query = newInvoiceQuery(nullptr, nextNumberSql(m_numbering.tag));
+    query->paramByName(QStringLiteral("empresa")).setAsFloat(m_company);
+    query->open();
+    const db::Field& next = query->fieldByName(QStringLiteral("proxima_nota"));
     // Without a counter row the statement yields null: a number 0 on a fiscal form, and a
     // counter that never moves, would follow.
-    if (proxima.isNull())
+    if (next.isNull())
         throw NumberingError(QStringLiteral("A empresa %1 não tem sequência de notas fiscais cadastrada "
                                             "(MAVREN_MAT.NOTA_SAIDA_SEQUENCIA): a nota não foi numerada nem impressa.")
-                                 .arg(format::floatToStr(m_empresa)));
-    return applySixZeroRule(proxima.asFloat());
+                                 .arg(format::floatToStr(m_company)));
+    return applySixZeroRule(next.asFloat());
 }
 
-void NumberingTransaction::putIntoForm(double number)
-{
-    if (!m_invoice.isEditing())
-        m_invoice.edit();
-    m_invoice.fieldByName(QStringLiteral("nota_entrada")).setAsFloat(number);
-    m_invoice.post();
-}
-
-void NumberingTransaction::writeNumber(double number)
+void CounterNumbering::writeNumber(double number) const
 {
     auto block = newInvoiceQuery(m_form.form(), numberingBlockSql(m_numbering.tag, m_numbering.ruralProperty.has_value()));
     block->paramByName(QStringLiteral("nota")).setAsFloat(number);
     block->paramByName(QStringLiteral("documento")).setAsFloat(number);
-    block->paramByName(QStringLiteral("empresa")).setAsFloat(m_empresa);
-    block->paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(m_sequencial);
+    block->paramByName(QStringLiteral("empresa")).setAsFloat(m_company);
+    block->paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(m_sequence);
     if (m_numbering.ruralProperty)
         block->paramByName(QStringLiteral("id_propriedade_rural")).setAsFloat(*m_numbering.ruralProperty);
     block->exec();
-}
-
-// The whole cache goes, not only the number: the rollback also undid whatever the host had
-// written in its open transaction, and the form must show the invoice as the database has it.
-void NumberingTransaction::rollBackAfter()
-{
-    try {
-        if (m_database.inTransaction())
-            m_database.rollback();
-    } catch (...) {
-        // A session that cannot roll back is lost, and its lock with it; the error that ended
-        // the numbering is the one to tell.
-    }
-    m_invoice.cancelUpdates();
 }
 
 } // namespace
@@ -161,11 +132,48 @@ NumberingError::NumberingError(const QString& message)
 {
 }
 
+DrawnNumber drawInvoiceNumber(double sequence, const NumberingFrame& frame)
+{
+    db::Database* database = frame.database;
+    if (database && !database->inTransaction())
+        database->startTransaction();
+    DrawnNumber drawn{0, false};
+    try {
+        auto lock = newInvoiceQuery(nullptr, numberingLockSql());
+        lock->exec();
+        if (!database)
+            database = lock->database();
+        if (const std::optional<double> stored = numberStoredMeanwhile(sequence)) {
+            drawn.number = *stored;
+        } else {
+            drawn = {frame.draw(), true};
+        }
+        if (frame.formQuery)
+            putIntoForm(*frame.formQuery, drawn.number);
+        if (drawn.isNew)
+            frame.store(drawn.number);
+        if (database->inTransaction() || !frame.database)
+            database->commit();
+    } catch (...) {
+        rollBackQuietly(database, !frame.database);
+        // The whole cache goes, not only the number: the rollback also undid whatever the host
+        // had written in its open transaction, and the form must show the invoice as the
+        // database has it.
+        if (frame.formQuery)
+            frame.formQuery->cancelUpdates();
+        throw;
+    }
+    // Written by the block just committed: the cache only forgets the change.
+    if (frame.formQuery)
+        frame.formQuery->commitUpdates();
+    return drawn;
+}
+
 double selfNumberedInvoice(const HostInvoiceForm& form, Query& master, const SelfNumbering& numbering)
 {
     if (!master.fieldByName(QStringLiteral("Uso_Interno")).isNull())
         return master.fieldByName(QStringLiteral("nota_entrada")).asFloat();
-    return NumberingTransaction(form, master, numbering).run();
+    return CounterNumbering(form, master, numbering).run();
 }
 
 double applySixZeroRule(double next)

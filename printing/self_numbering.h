@@ -2,11 +2,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
+#include <functional>
 #include <optional>
 #include <stdexcept>
 
 namespace mavren::db {
+class Database;
 class Query;
 }
 
@@ -47,6 +50,30 @@ struct SelfNumbering {
 //
 // `master` needs Uso_Interno, nota_entrada, Codigo_Empresa and sequencial_nota_entrada.
 double selfNumberedInvoice(const HostInvoiceForm& form, db::Query& master, const SelfNumbering& numbering);
+
+// The frame every layout that draws an invoice number runs it in: the lock of the numbering
+// table, the mark read again under it (another host may have numbered the invoice while this
+// one waited: its number is taken), the number drawn, stored and committed, which ends the
+// lock. On any error the transaction is rolled back before the error goes on; a host form's
+// invoice query gets the number posted and its cache committed, or cancelled on an error.
+struct NumberingFrame {
+    // The transaction's database: the host form's (started unless one is open, committed at
+    // the end), or, when none, the library's, whose store commits itself.
+    db::Database* database = nullptr;
+    db::Query* formQuery = nullptr;
+    // The next number, under the lock; the company's counter or series.
+    std::function<double()> draw;
+    // Writes the number and the print mark.
+    std::function<void(double number)> store;
+};
+
+struct DrawnNumber {
+    double number;
+    bool isNew; // drawn now; false: another host numbered the invoice meanwhile
+};
+
+// Runs the frame for the invoice of `sequence`.
+DrawnNumber drawInvoiceNumber(double sequence, const NumberingFrame& frame);
 
 // The next number as the invoice takes it: a number of more than six digits whose last six
 // are all zero is raised by 1 (1000000 -> 1000001); any other stays.

@@ -20,6 +20,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QToolButton>
 
@@ -83,6 +84,18 @@ const char* const ProductColumns =
     "CODIGO_IDENTIFICACAO, CODIGO_MARCA, CODIGO_FAMILIA, ID_TIPO_ITEM_EFD, "
     "UTILIZA_ATUALIZACAO_ETQ_RECP, TARA_BALANCIM, UTILIZA_PRE_PESAGEM, CALCULA_VALIDADE_SOBRE";
 
+// The families and groups that the list shows the user: those granted to him for maintenance.
+// An origin outside them is not his to copy, as he could not see the copy either.
+QString grantedToUser(const QString& material = QStringLiteral("M"))
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM MAVREN_MAT.GRUPO_USUARIO GU"
+                          " WHERE GU.CODIGO_FAMILIA = %1.CODIGO_FAMILIA"
+                          " AND GU.CODIGO_GRUPO = %1.CODIGO_GRUPO"
+                          " AND GU.USUARIO = TRIM(USER)"
+                          " AND GU.MANUTENCAO = 1)")
+        .arg(material);
+}
+
 // One copy block: INSERT ... SELECT of every origin row of `table` whose `originColumn` equals
 // the parameter `originParam`, each copy taking `keyColumns` = `keyValues` (a bound parameter
 // or a sequence's next value) ahead of the copied columns.
@@ -94,12 +107,13 @@ struct CopyBlock {
     const char* columns;
     const char* originColumn;
     const char* originParam;
+    bool grantedOnly = false; // only an origin row that the user may maintain
 };
 
 // In the order they run; the first four copy the material's rows, the rest the product's.
 const CopyBlock Blocks[] = {
     {&TF_Copiar_Materiais::Q_InsereMaterial, "Q_InsereMaterial", "MAVREN_MAT.MATERIAL",
-     {{"CODIGO_MATERIAL", ":CODIGO_MATERIAL_NOVO"}}, MaterialColumns, "CODIGO_MATERIAL", "CODIGO_MATERIAL"},
+     {{"CODIGO_MATERIAL", ":CODIGO_MATERIAL_NOVO"}}, MaterialColumns, "CODIGO_MATERIAL", "CODIGO_MATERIAL", true},
     {&TF_Copiar_Materiais::Q_InsereUnidadeEquivalente, "Q_InsereUnidadeEquivalente", "MAVREN_MAT.UNIDADE_EQUIVALENTE",
      {{"ID_UNIDADE_EQUIVALENTE", "MAVREN_MAT.SQ_UNIDADE_EQUIVALENTE.NEXTVAL"},
       {"CODIGO_MATERIAL", ":CODIGO_MATERIAL_NOVO"}},
@@ -170,8 +184,10 @@ QStringList blockSql(const CopyBlock& block)
         QStringLiteral("         (%1, %2)").arg(keyColumns.join(QStringLiteral(", ")), columns),
         QStringLiteral("  SELECT %1, %2").arg(keyValues.join(QStringLiteral(", ")), columns),
         QStringLiteral("    FROM %1").arg(QString::fromLatin1(block.table)),
-        QStringLiteral("   WHERE %1 = :%2;").arg(QString::fromLatin1(block.originColumn),
-                                                 QString::fromLatin1(block.originParam)),
+        QStringLiteral("   WHERE %1 = :%2%3;")
+            .arg(QString::fromLatin1(block.originColumn), QString::fromLatin1(block.originParam),
+                 block.grantedOnly ? QStringLiteral(" AND ") + grantedToUser(QStringLiteral("MATERIAL"))
+                                   : QString()),
         QStringLiteral("END;"),
     };
 }
@@ -233,7 +249,11 @@ void TF_Copiar_Materiais::buildControls()
     QPalette navy = txt_DescricaoOrigem->palette();
     navy.setColor(QPalette::WindowText, QColor(0, 0, 128));
     txt_DescricaoOrigem->setPalette(navy);
-    txt_DescricaoOrigem->setGeometry(140, 32, 255, 18);
+    // Room for a whole item name beside the code: a long one takes a second line.
+    resize(560, height());
+    txt_DescricaoOrigem->setWordWrap(true);
+    txt_DescricaoOrigem->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    txt_DescricaoOrigem->setGeometry(140, 23, 408, QFontMetrics(bold).lineSpacing() * 2 + 4);
 
     lblNovoCodigo = label("lblNovoCodigo", QStringLiteral("Novo Código"), 12, 60);
     edt_NovoCodigo = number("edt_NovoCodigo", 12, 78);
@@ -258,6 +278,7 @@ void TF_Copiar_Materiais::buildQueries()
         " WHERE M.TIPO_MATERIAL IN ('M', 'S')",
         "   AND M.TIPO_MATERIAL = :TIPO_MATERIAL",
         "   AND M.CODIGO_MATERIAL = :CODIGO_MATERIAL",
+        QStringLiteral("   AND ") + grantedToUser(),
     });
     for (const CopyBlock& block : Blocks) {
         auto* q = new Query(this);
@@ -295,7 +316,7 @@ void TF_Copiar_Materiais::b_CodigoOrigemClick()
     const QVariant codigo = F_PesquisaGlobal5->Open(
         QStringLiteral("SELECT SUBSTR(TO_CHAR(M.CODIGO_MATERIAL), 1, 10) \"Código\",        M.NOME \"Descrição\",        "
                        "M.CODIGO_UNIDADE_MEDIDA \"Unidade\"   FROM MAVREN_MAT.MATERIAL M  WHERE M.TIPO_MATERIAL = '")
-            + kindLetter() + QStringLiteral("'"),
+            + kindLetter() + QStringLiteral("'   AND ") + grantedToUser(),
         1, 2, 2, pgWordSearch, QString());
     if (codigo.isValid() && !codigo.isNull())
         edt_CodigoOrigem->setValue(codigo.toString().toDouble());
@@ -401,11 +422,13 @@ void TF_Copiar_Materiais::copyItem()
             QStringLiteral("          FROM MAVREN_MAT.MATERIAL M, MAVREN_VEN.PRODUTO P"),
             QStringLiteral("         WHERE P.CODIGO_MATERIAL(+) = M.CODIGO_MATERIAL"),
             QStringLiteral("           AND M.CODIGO_MATERIAL = :CODIGO_MATERIAL"),
+            QStringLiteral("           AND ") + grantedToUser(),
             QStringLiteral("        UNION ALL"),
             QStringLiteral("        SELECT M.CODIGO_MATERIAL"),
             QStringLiteral("          FROM MAVREN_MAT.MATERIAL M, MAVREN_VEN.PRODUTO P"),
             QStringLiteral("         WHERE P.CODIGO_MATERIAL = M.CODIGO_MATERIAL"),
-            QStringLiteral("           AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO)"),
+            QStringLiteral("           AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"),
+            QStringLiteral("           AND ") + grantedToUser() + QStringLiteral(")"),
         });
         conta->paramByName(QStringLiteral("CODIGO_MATERIAL")).setValue(origem);
         conta->paramByName(QStringLiteral("CODIGO_PRODUTO")).setValue(origem);

@@ -1123,7 +1123,7 @@ void checkAnpCode(Query& material, TF_SuprimentosDetalhe* editor)
     }
 
     // Immune paper.
-    if (!field("PAPEL_IMUNE").isNull() && field("PAPEL_IMUNE").asFloat() == 0)
+    if (field("PAPEL_IMUNE").asFloat() == 0)
         field("NUMERO_RECOPI").clear();
 }
 
@@ -1190,8 +1190,9 @@ void markProductDocument(Query& material, const QString& tipo, TF_SuprimentosDet
             mudou = true;
     }
     if (mudou && tipo != QLatin1String("S") && editor) {
-        editor->Tipo_Operacao =
-            material.state() == Query::State::Insert ? QStringLiteral("I") : QStringLiteral("U");
+        // An insert until the row is on the server: a first save that failed after the post
+        // leaves the row in editing, and the next save still inserts it.
+        editor->Tipo_Operacao = material.isNewRecord() ? QStringLiteral("I") : QStringLiteral("U");
         editor->EnviaWebHooks = QStringLiteral("S");
     }
 }

@@ -10,8 +10,11 @@
 #include "framework/U_Global_Routines.h"
 #include "platform/db/abort.h"
 #include "platform/db/data_source.h"
+#include "platform/db/database.h"
+#include "platform/db/errors.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
+#include "platform/db/session.h"
 #include "platform/db/update_sql.h"
 #include "platform/ui/data/data_check_box.h"
 #include "platform/ui/data/data_edit.h"
@@ -180,7 +183,8 @@ mavren::ui::DataGrid* TF_SuprimentosDetalhe::addRowGrid(QWidget* page, const QSt
                                     QStringLiteral("NOME_CAMPO"), QStringLiteral("TIPO")};
     for (const auto& [field, title] : columns) {
         const int titleWidth = grid->fontMetrics().horizontalAdvance(title) + 24;
-        const int width = wide.contains(field) ? 170 : medium.contains(field) ? 145 : 90;
+        // Sized so that the storage grid's eight columns fit the tab without scrolling.
+        const int width = wide.contains(field) ? 150 : medium.contains(field) ? 145 : 60;
         grid->addColumn(field, title, std::max(width, titleWidth));
     }
     box->addWidget(grid, 1);
@@ -950,6 +954,23 @@ void TF_SuprimentosDetalhe::gravaMaterial(bool semUnidadePadrao)
     MainTable->edit();
 }
 
+void TF_SuprimentosDetalhe::Grava()
+{
+    try {
+        TF_DetailGrid2::Grava();
+    } catch (...) {
+        if (MainTable && MainTable->isNewRecord())
+            unlockCodeAndKind();
+        throw;
+    }
+}
+
+void TF_SuprimentosDetalhe::unlockCodeAndKind()
+{
+    rgTipoMaterial->setReadOnly(false);
+    setEditEnabled(DBEdit1, true);
+}
+
 void TF_SuprimentosDetalhe::abreDialogo(TF_DetailGrid2* dialog, RowEntry entry, Query* query)
 {
     if (!dialog)
@@ -1066,8 +1087,8 @@ bool TF_SuprimentosDetalhe::FormClose()
 
 void TF_SuprimentosDetalhe::DBEdit1Exit()
 {
-    // Only a code still being chosen, that is while inserting.
-    if (!DBEdit1->isEnabled() || !MainTable || MainTable->state() != Query::State::Insert)
+    // Only a code still being chosen, that is while the material is not on the server.
+    if (!DBEdit1->isEnabled() || !MainTable || !MainTable->isNewRecord())
         return;
     const mavren::db::Field& code = MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL"));
     std::unique_ptr<Query> q;
@@ -1117,7 +1138,8 @@ void TF_SuprimentosDetalhe::cbkPapelImuneClick()
 {
     if (!isVisible() || !MainTable || !MainTable->findField(QStringLiteral("PAPEL_IMUNE")))
         return;
-    const bool imune = MainTable->fieldByName(QStringLiteral("PAPEL_IMUNE")).asString() == QLatin1String("1");
+    // The box as the user left it: a click reaches this handler before the box writes its field.
+    const bool imune = cbkPapelImune->checkState() == Qt::Checked;
     if (imune) {
         setEditEnabled(edtNumeroRecopi, true);
         if (MainTable->isEditing())
@@ -1242,7 +1264,22 @@ void TF_SuprimentosDetalhe::btnExcluirMaterialFornecedorClick()
         .setAsFloat(Q_Fornecimento->fieldByName(QStringLiteral("codigo_fornecedor")).asFloat());
     q->paramByName(QStringLiteral("sequencial_material_fornecedor"))
         .setAsFloat(Q_Fornecimento->fieldByName(QStringLiteral("sequencial_material_fornecedor")).asFloat());
-    q->exec();
+    // The delete stands by itself, outside the editor's save: committed now, a later save that
+    // fails cannot bring the link back.
+    mavren::db::Database* db = mavren::db::Session::defaultSession()->findDatabase(q->databaseName());
+    if (!db)
+        throw mavren::db::UsageError(QStringLiteral("Data_Base: banco de dados não encontrado"));
+    const bool own = !db->inTransaction();
+    if (own)
+        db->startTransaction();
+    try {
+        q->exec();
+        db->commit();
+    } catch (...) {
+        if (own && db->inTransaction())
+            db->rollback();
+        throw;
+    }
     // The grid shows what is left, so that no link already gone can be changed or removed.
     reabre(Q_Fornecimento, QStringLiteral("codigo_material"));
 }
@@ -1279,6 +1316,8 @@ void TF_SuprimentosDetalhe::b_Exclui1Click()
 
 void TF_SuprimentosDetalhe::b_AdicionaObservacaoClick()
 {
+    // A note of a new material needs the material on the server first.
+    gravaMaterial();
     preparaFilho(Q_Observacao_Material, QStringLiteral("CODIGO_MATERIAL"));
     abreDialogo(F_SuprimentosDetalheObservacao, RowEntry::Novo, Q_Observacao_Material);
 }
@@ -1320,7 +1359,7 @@ void TF_SuprimentosDetalhe::buildRowMenus()
     AdicionaFornecedor = item(PopupFornecimento, "AdicionaFornecedor", QStringLiteral("Adiciona"), ins);
     ModificaFornecedor = item(PopupFornecimento, "ModificaFornecedor", QStringLiteral("Modifica"), enter);
     ExcluiFornecedor = item(PopupFornecimento, "ExcluiFornecedor", QStringLiteral("Exclui"), ctrlDel);
-    SelecionarTudoFornecedor = item(PopupFornecimento, "SelecionarTudoFornecedor", QStringLiteral("Selecciona&r Tudo"),
+    SelecionarTudoFornecedor = item(PopupFornecimento, "SelecionarTudoFornecedor", QStringLiteral("Seleciona&r Tudo"),
                                     QKeySequence(Qt::CTRL | Qt::Key_A));
     PopupEnderecamento = menu("PopupEnderecamento");
     AdicionaEnderecamento = item(PopupEnderecamento, "AdicionaEnderecamento", QStringLiteral("Adiciona"), ins);

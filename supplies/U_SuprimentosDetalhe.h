@@ -234,6 +234,9 @@ public:
     // when it is neither edited nor inserted, runs the base save and puts it into editing
     // again. With `semUnidadePadrao` Tag is 1 for this save only, also when it fails.
     void gravaMaterial(bool semUnidadePadrao = false);
+    // The base save. When it fails while the material is not on the server yet (its insert
+    // was rolled back), the code and kind are free again: the next save still inserts it.
+    void Grava() override;
     // The edited material's code (0 without one).
     double codigoMaterial() const;
 
@@ -357,6 +360,7 @@ protected:
 private:
     void instalaHandlersFilhos();
     void travaCodigoETipo();
+    void unlockCodeAndKind();
     void vinculaFornecedores();
     void exigeUnidadePadrao();
     // "Erro ao comunicar com o WebHooks " + the reason, when the post fails.

@@ -13,6 +13,7 @@
 // and dropped at the end. Without the cluster only the POST alone and curl run.
 //
 //   build/default/bin/webhook_post_bench
+#include "default_pgport.h"
 #include "framework/U_Datamodule_Library.h"
 #include "integration/Webhooks.API.Produtos.h"
 #include "integration/webhook_protocol.h"
@@ -100,7 +101,7 @@ std::string clusterAddress()
     const std::string base = std::string(MAVREN_SOURCE_DIR) + "/.pgdata";
     const std::string filePort = readFile(base + "/port");
     return "host=" + std::string(host ? host : (base + "/run").c_str()) + " port="
-        + std::string(port ? port : (filePort.empty() ? "54320" : filePort.c_str()));
+        + std::string(port ? port : (filePort.empty() ? MAVREN_DEFAULT_PGPORT : filePort.c_str()));
 }
 
 const char* const kBenchDatabase = "mavren_bench_webhook";

@@ -6,6 +6,10 @@
 //   through the run's own guard and statements.
 // Goal: each whole run within 1.2x of its queries.
 //
+// With --ratios: paired rounds of the Lintavo page and of the Telvuna Pirsoke continuous form
+// with 200 and 800 items (text and PDF) against the statements each run sends, replayed, as
+// "ratio NAME MIN MEDIAN MAX" and "count NAME N" lines.
+//
 // Needs the private cluster with the demo invoices:
 //   scripts/db reset --demo && eval "$(scripts/db env)" && build/default/bin/bench_printing_run
 // (bench/printing/README.md)
@@ -18,6 +22,7 @@
 #include "printing/print_run.h"
 
 #include "bench/support/bench_support.h"
+#include "bench/support/ratios.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,6 +50,10 @@ using mavren::bench::median;
 constexpr double Nota = 4001;
 // 60 items of the client counterpart, made by main() from the 63-item demo invoice 4203.
 constexpr double LongNota = 4990;
+// The 200-item continuous-form demo invoice 4211 copied with its 200 items, and with them four
+// times over (800), by main().
+constexpr double Nota200 = 4992;
+constexpr double Nota800 = 4991;
 constexpr int ItemsPerPage = 12;
 const QString Tag = QStringLiteral("/*PRG #7955*/");
 
@@ -255,6 +264,129 @@ void BM_FivePageRunAgainstItsQueries(benchmark::State& state)
 
 BENCHMARK(BM_FivePageRunAgainstItsQueries)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5.0);
 
+// ---- --ratios
+
+// What the continuous form sends for one invoice: the company (for the dispatch), the master
+// row, the items, the mark read before the marking (to take it back if the output failed) and
+// the marking block.
+void continuousQueriesAlone(double nota)
+{
+    mavren::db::Query company;
+    company.setDatabaseName(QStringLiteral("Data_Base"));
+    company.setSql(companyQuerySql({.tag = Tag, .aligned = true}));
+    company.paramByName(QStringLiteral("nota_entrada")).setAsFloat(nota);
+    company.open();
+    benchmark::DoNotOptimize(company.fieldByName(QStringLiteral("codigo_empresa")).value());
+    runQuery(longMaster(), nota);
+    runQuery(longItems(), nota);
+    runQuery({QStringLiteral("SELECT USO_INTERNO FROM MAVREN_MAT.NOTA_ENTRADA"),
+              QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA")},
+             nota);
+    mavren::db::Query marking;
+    marking.setDatabaseName(QStringLiteral("Data_Base"));
+    marking.setSql(longMarking());
+    marking.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(nota);
+    marking.exec();
+}
+
+// Times one step in nanoseconds.
+template <typename Step>
+double timed(Step&& step)
+{
+    const auto started = std::chrono::steady_clock::now();
+    step();
+    return elapsedNs(started);
+}
+
+int runRatios(int rounds)
+{
+    QTemporaryDir dir;
+    QObject owner;
+    CharacterPrinter printer;
+    printer.setTag(1);
+    int file = 0;
+    const auto to = [&](PrintOutput::Kind kind) {
+        const QString name = QStringLiteral("r%1.%2").arg(++file).arg(kind == PrintOutput::PdfFile ? "pdf" : "txt");
+        printer.setOutput({kind, dir.filePath(name)});
+        return dir.filePath(name);
+    };
+    const auto continuous = [&](double nota) { ex_ImpressaoNotaEntradaTelvunaPirsoke(&owner, &printer, nota); };
+    const auto lintavo = [&] { ex_ImpressaoNotaEntradaLintavo(&owner, &printer, Nota); };
+
+    // What each side sends, counted once, and the pages of the long run.
+    long long runStatements = 0, replayStatements = 0;
+    QString last;
+    {
+        mavren::bench::StatementCounter counter;
+        last = to(PrintOutput::TextFile);
+        continuous(Nota800);
+        runStatements = counter.count();
+    }
+    {
+        mavren::bench::StatementCounter counter;
+        continuousQueriesAlone(Nota800);
+        replayStatements = counter.count();
+    }
+    QFile pages(last);
+    const long long pageCount = pages.open(QIODevice::ReadOnly) ? pages.readAll().count('\f') : 0;
+
+    mavren::bench::Ratios ratios;
+    for (int round = 0; round <= rounds; ++round) {
+        // Round 0 warms the caches and the server's plans, and is not counted.
+        to(PrintOutput::TextFile);
+        const double onePage = timed(lintavo);
+        const double onePageQueries = timed([] { queriesAlone(); });
+        to(PrintOutput::TextFile);
+        const double items200 = timed([&] { continuous(Nota200); });
+        const double items200Queries = timed([] { continuousQueriesAlone(Nota200); });
+        to(PrintOutput::TextFile);
+        const double items800 = timed([&] { continuous(Nota800); });
+        const double items800Queries = timed([] { continuousQueriesAlone(Nota800); });
+        to(PrintOutput::PdfFile);
+        const double items800Pdf = timed([&] { continuous(Nota800); });
+        if (round == 0)
+            continue;
+        ratios.add("print_one_page_vs_queries", onePage, onePageQueries);
+        ratios.add("print_200_items_vs_queries", items200, items200Queries);
+        ratios.add("print_800_items_vs_queries", items800, items800Queries);
+        ratios.add("print_800_vs_200_items_per_item", items800 / 800, items200 / 200);
+        ratios.add("pdf_vs_text", items800Pdf, items800);
+    }
+    ratios.print();
+    mavren::bench::printCount("print_rounds", rounds);
+    mavren::bench::printCount("print_800_items_pages", pageCount);
+    mavren::bench::printCount("print_800_items_statements", runStatements);
+    mavren::bench::printCount("print_800_items_replayed_statements", replayStatements);
+    return 0;
+}
+
+// A copy of the 200-item invoice 4211 under `nota`, its items `copies` times over, set up over
+// a connection of its own in plain SQL; the copy is left unmarked.
+bool copyContinuousInvoice(double nota, int copies)
+{
+    PGconn* conn = PQconnectdb(conninfo().c_str());
+    const std::string n = std::to_string(int(nota));
+    const std::string sql =
+        "BEGIN;"
+        "DELETE FROM mavren_mat.item_entrada WHERE sequencial_nota_entrada = " + n + ";"
+        "DELETE FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = " + n + ";"
+        "CREATE TEMP TABLE n AS SELECT * FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4211;"
+        "UPDATE n SET sequencial_nota_entrada = " + n + ", uso_interno = NULL;"
+        "INSERT INTO mavren_mat.nota_entrada SELECT * FROM n;"
+        "CREATE TEMP TABLE i AS SELECT i.* FROM mavren_mat.item_entrada i, generate_series(1, "
+        + std::to_string(copies) + ") WHERE sequencial_nota_entrada = 4211;"
+        "UPDATE i SET sequencial_nota_entrada = " + n + ", sequencial_item_entrada = nextval('mavren_mat.sq_item_entrada');"
+        "INSERT INTO mavren_mat.item_entrada SELECT * FROM i;"
+        "COMMIT;";
+    PGresult* result = PQstatus(conn) == CONNECTION_OK ? PQexec(conn, sql.c_str()) : nullptr;
+    const bool ok = result && PQresultStatus(result) == PGRES_COMMAND_OK;
+    if (!ok)
+        std::fprintf(stderr, "bench: cannot make invoice %s: %s", n.c_str(), PQerrorMessage(conn));
+    PQclear(result);
+    PQfinish(conn);
+    return ok;
+}
+
 // The 60-item invoice: 4203 (63 items of a client) under another number, without its last
 // three items, set up over a connection of its own in plain SQL.
 bool makeLongInvoice()
@@ -288,6 +420,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const bool ratiosOnly = mavren::bench::takeRatiosFlag(argc, argv);
     benchmark::Initialize(&argc, argv);
 
     mavren::db::Connection connection;
@@ -299,8 +432,10 @@ int main(int argc, char** argv)
     }
     mavren::db::Database database(QStringLiteral("Data_Base"));
     database.adoptConnection(&connection);
-    if (!makeLongInvoice())
+    if (!makeLongInvoice() || !copyContinuousInvoice(Nota200, 1) || !copyContinuousInvoice(Nota800, 4))
         return 1;
+    if (ratiosOnly)
+        return runRatios(7);
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

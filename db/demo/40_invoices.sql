@@ -480,10 +480,10 @@ INSERT INTO mavren_mat.nota_entrada (sequencial_nota_entrada, nota_entrada, codi
     -- Company 6, not numbered: 19 items, one page.
     (4702, NULL, 6, NULL, 201, 'NF', '1', 'C', '2026-04-01', '2026-04-02 14:30:00', 1, NULL, 1, NULL,
         'CAIXAS', 0, 0, 0, NULL, NULL),
-    -- Company 6, not numbered: 20 items, one page, items 18-20 share lines with the observations.
+    -- Company 6, not numbered: 20 items, the 20th on a second page with the observations.
     (4703, NULL, 6, NULL, 201, 'NF', '1', 'C', '2026-04-01', '2026-04-02 14:35:00', 1, NULL, 1, NULL,
         'CAIXAS', 0, 0, 0, pg_temp.obs(170), NULL),
-    -- Company 6, not numbered: 37 items, a third page without items.
+    -- Company 6, not numbered: 37 items, two full pages.
     (4704, NULL, 6, NULL, 204, 'NF', '1', 'C', '2026-04-01', '2026-04-02 14:40:00', 1, NULL, 1, NULL,
         'CAIXAS', 0, 0, 0, NULL, NULL),
     -- Company 6, numbered and printed before (555): printed again, not numbered again.

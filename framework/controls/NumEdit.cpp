@@ -1,12 +1,13 @@
 #include "framework/controls/NumEdit.h"
 
+#include "platform/format/format_settings.h"
+#include "platform/format/number_format.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/event_guard.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -25,10 +26,16 @@ constexpr QChar ctrlX(0x18);
 constexpr QChar backspaceKey(0x08);
 constexpr QChar minus(u'-');
 
-QChar decimalSeparator()
+// The system's number format, whatever the process locale says.
+QChar decimalSeparator() { return mavren::format::DecimalSeparator; }
+
+// The formatFloat pattern of `decimals` places, grouped or not.
+QString numberPattern(int decimals, bool grouped)
 {
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QChar(u'.') : point.at(0);
+    QString pattern = grouped ? QStringLiteral("#,##0") : QStringLiteral("0");
+    if (decimals > 0)
+        pattern += QLatin1Char('.') + QString(decimals, QLatin1Char('0'));
+    return pattern;
 }
 
 bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
@@ -94,9 +101,7 @@ double TNumEdit::parse(const QString& text)
 
 QString TNumEdit::fixedText(double value, int decimals)
 {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::OmitGroupSeparator);
-    return locale.toString(value == 0 ? 0.0 : value, 'f', decimals);
+    return mavren::format::formatFloat(numberPattern(decimals, false), value == 0 ? 0.0 : value);
 }
 
 double TNumEdit::value() const { return parse(text()); }
@@ -143,7 +148,7 @@ QString TNumEdit::formattedText() const
     if (!m_showSeparator)
         return fixedText(value(), m_decimals);
     const double v = value();
-    return QLocale().toString(v == 0 ? 0.0 : v, 'f', m_decimals);
+    return mavren::format::formatFloat(numberPattern(m_decimals, true), v == 0 ? 0.0 : v);
 }
 
 bool TNumEdit::outOfRange(double value) const

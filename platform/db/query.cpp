@@ -808,6 +808,16 @@ bool Query::isModified() const
     return std::find(m_modified.begin(), m_modified.end(), true) != m_modified.end();
 }
 
+bool Query::isNewRecord() const
+{
+    if (m_state == State::Insert)
+        return true;
+    if (m_current < 0 || m_current >= int(m_rows.size()))
+        return false;
+    const UpdateCache::Change* change = m_cache.find(m_rows[std::size_t(m_current)].id);
+    return change && change->inserted;
+}
+
 // ---------------------------------------------------------------- editing
 
 void Query::edit()

@@ -187,6 +187,10 @@ public:
     void deleteRecord();
     // Fields written since the current edit or insert began.
     bool isModified() const;
+    // Whether the current record is missing from the committed data: it is being inserted, or
+    // it was posted as a new record and its insert is still to be applied, or was applied in a
+    // transaction that has not committed or was rolled back.
+    bool isNewRecord() const;
 
     // --- cached updates and the update object
     // When a posted change is written: at once (each post or delete runs the update object's

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 
 #include <algorithm>
+#include <optional>
 
 namespace mavren::print {
 
@@ -20,6 +21,7 @@ namespace {
 struct SharedReport {
     bool open = false;
     bool discarded = false; // ended by Cancel or discard(): the next close does nothing
+    std::optional<PlacementError> refused; // a text it had no place for: it outputs nothing
     PageFormat format;
     QList<Page> pages;
 };
@@ -29,8 +31,6 @@ SharedReport& sharedReport()
     static SharedReport report;
     return report;
 }
-
-constexpr int maxLine = 999;
 
 QList<Page> selectedCopies(const QList<Page>& pages, int first, int last, int copies)
 {
@@ -114,7 +114,7 @@ void CharacterPrinter::open()
     report.open = true;
     report.discarded = false;
     report.format = m_format;
-    report.pages = {Page()};
+    report.pages = {Page(m_format)};
 }
 
 void CharacterPrinter::print(int line, int column, const QString& text)
@@ -129,7 +129,19 @@ void CharacterPrinter::print(int line, int column, const QString& text, int styl
         reportError(PrintNotOpen, QStringLiteral("Erro #06 - (IMP/IMPF) Relatório não foi aberto..."));
         return;
     }
-    if (line < 1 || line > maxLine || column < 1 || column > report.format.columns) {
+    if (report.refused)
+        throw *report.refused;
+    if (line < 1 || line > report.format.linesPerPage || column < 1) {
+        report.refused.emplace(QStringLiteral("O texto da linha %1, coluna %2, fica fora do formulário (%3 linhas de %4 "
+                                              "colunas); nada foi impresso.")
+                                   .arg(line)
+                                   .arg(column)
+                                   .arg(report.format.linesPerPage)
+                                   .arg(report.format.columns),
+                               line, column);
+        throw *report.refused;
+    }
+    if (column > report.format.columns) {
         reportError(InvalidPosition, QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha %1, Coluna %2")
                                          .arg(line)
                                          .arg(column));
@@ -143,7 +155,7 @@ void CharacterPrinter::newPage()
     // Turning the page of no report has nothing to act on; the engine has no message for it.
     SharedReport& report = sharedReport();
     if (report.open)
-        report.pages.append(Page());
+        report.pages.append(Page(report.format));
 }
 
 bool CharacterPrinter::setup()
@@ -186,7 +198,10 @@ void CharacterPrinter::close()
     // that the user leaves open for long never keeps it open for the next run.
     const PageFormat format = report.format;
     const QList<Page> pages = pagesToOutput(report.pages);
+    const std::optional<PlacementError> refused = report.refused;
     report = SharedReport();
+    if (refused)
+        throw *refused;
     if (pages.isEmpty())
         return;
     if (m_preview)

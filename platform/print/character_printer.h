@@ -38,8 +38,10 @@ struct MAVREN_PLATFORM_EXPORT PrintOutput {
 // Every engine object of the process shares one report: it is open or closed whatever object
 // opened it. Misuse is reported as the engine's numbered errors ("Erro #01 - (ABRIR) ..."),
 // shown in a message box unless an error handler is set; the operation is then ignored and the
-// run goes on. Only a failure to output the pages raises (PrintError, from close()): every
-// write of every output is checked, and a file is replaced only once it was written whole.
+// run goes on. A text for which the form has no line is not dropped: the report is refused
+// (PlacementError, from print() and again from close()) and outputs nothing. A failure to output
+// the pages raises too (PrintError, from close()): every write of every output is checked, and a
+// file is replaced only once it was written whole.
 class MAVREN_PLATFORM_EXPORT CharacterPrinter : public QObject {
     Q_OBJECT
 public:
@@ -49,7 +51,7 @@ public:
         AlreadyOpen = 1,     // open() while a report is open: the open report is kept
         CloseNotOpen = 2,    // close() without an open report
         PrintNotOpen = 6,    // print() without an open report: the text is dropped
-        InvalidPosition = 9, // a text starting outside the page: dropped, told only to a handler
+        InvalidPosition = 9, // a text starting past the last column: dropped, told only to a handler
     };
     using ErrorHandler = std::function<void(int error, const QString& text)>;
 
@@ -104,8 +106,11 @@ public:
 
     // ABRIR: an empty report of page 1 with the page properties set now.
     void open();
-    // IMP / IMPF: the text at that line and column of the current page. A text whose line is
-    // outside 1..999 or whose column is outside 1..columns() is dropped.
+    // IMP / IMPF: the text at that line and column of the current page, cut at the form's last
+    // column and where the next text of the line begins (Page). A text starting past columns()
+    // is dropped. One whose line is outside 1..linesPerPage() or whose column is below 1 raises
+    // PlacementError and refuses the whole report: every later print raises the same, and the
+    // close outputs nothing and raises it once more.
     void print(int line, int column, const QString& text);
     void print(int line, int column, const QString& text, int style);
     // NOVA PÁGINA: later texts land on the next page.
@@ -115,8 +120,8 @@ public:
     // returns false.
     bool setup();
     // FECHAR: outputs the pages up to the last one holding text and ends the report; the
-    // report is closed even when the output fails (PrintError). After a discarded report it
-    // does nothing.
+    // report is closed even when the output fails (PrintError) or was refused (PlacementError,
+    // nothing output). After a discarded report it does nothing.
     void close();
     // Ends the open report without output, as Cancel in the set-up dialog does: for a run
     // stopped half-way, whose partial page must not reach the form.

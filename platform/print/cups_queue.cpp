@@ -19,9 +19,38 @@ struct Dests {
     Dests& operator=(const Dests&) = delete;
 };
 
+// The print service's last error said in Portuguese: its own text is in the locale's language
+// and names IPP statuses that mean nothing to a user.
 QString lastCupsError()
 {
-    return QString::fromUtf8(cupsLastErrorString());
+    const ipp_status_t status = cupsLastError();
+    switch (status) {
+    case IPP_STATUS_ERROR_NOT_FOUND:
+    case IPP_STATUS_ERROR_GONE:
+        return QStringLiteral("a fila não existe mais");
+    case IPP_STATUS_ERROR_FORBIDDEN:
+    case IPP_STATUS_ERROR_NOT_AUTHENTICATED:
+    case IPP_STATUS_ERROR_NOT_AUTHORIZED:
+    case IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED:
+        return QStringLiteral("o usuário não tem permissão de imprimir nela");
+    case IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS:
+        return QStringLiteral("a fila não está aceitando trabalhos");
+    case IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED:
+        return QStringLiteral("a fila não aceita dados brutos da impressora");
+    case IPP_STATUS_ERROR_REQUEST_ENTITY:
+    case IPP_STATUS_ERROR_TOO_MANY_JOBS:
+    case IPP_STATUS_ERROR_TOO_MANY_DOCUMENTS:
+        return QStringLiteral("a fila não tem espaço para o trabalho");
+    case IPP_STATUS_ERROR_SERVICE_UNAVAILABLE:
+    case IPP_STATUS_ERROR_DEVICE:
+    case IPP_STATUS_ERROR_TEMPORARY:
+        return QStringLiteral("o serviço de impressão não está disponível");
+    case IPP_STATUS_ERROR_PRINTER_IS_DEACTIVATED:
+        return QStringLiteral("a impressora está desativada");
+    default:
+        return QStringLiteral("o serviço de impressão recusou o trabalho (código %1)")
+            .arg(QString::number(int(status), 16).rightJustified(4, u'0').prepend(QStringLiteral("0x")));
+    }
 }
 
 [[noreturn]] void refuse(const QString& queue, const QString& reason)

@@ -1,5 +1,6 @@
 #include "platform/print/output_file.h"
 
+#include "platform/format/system_error.h"
 #include "platform/print/print_error.h"
 
 #include <QFile>
@@ -8,8 +9,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,28 +18,11 @@ namespace mavren::print {
 
 namespace {
 
+using mavren::format::systemErrorText;
+
 [[noreturn]] void fail(const QString& path, const QString& reason)
 {
     throw PrintError(QStringLiteral("Não foi possível gravar em %1: %2").arg(path, reason));
-}
-
-void writeDevice(const QString& path, const QByteArray& bytes)
-{
-    QFile device(path);
-    // Unbuffered, so that a printer port gets the stream as written and a short write shows at
-    // once instead of at a close whose error is easy to lose.
-    if (!device.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-        fail(path, device.errorString());
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = device.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            fail(path, device.errorString());
-        written += n;
-    }
-    device.close();
-    if (device.error() != QFileDevice::NoError)
-        fail(path, device.errorString());
 }
 
 bool writeAll(int fd, const QByteArray& bytes)
@@ -55,6 +39,22 @@ bool writeAll(int fd, const QByteArray& bytes)
     return true;
 }
 
+void writeDevice(const QString& path, const QByteArray& bytes)
+{
+    // Straight to the descriptor, so that a printer port gets the stream as written and a short
+    // write shows at once instead of at a close whose error is easy to lose.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0)
+        fail(path, systemErrorText(errno));
+    if (!writeAll(fd, bytes)) {
+        const int error = errno;
+        ::close(fd);
+        fail(path, systemErrorText(error));
+    }
+    if (::close(fd) != 0)
+        fail(path, systemErrorText(errno));
+}
+
 // By hand rather than with QSaveFile, which (Qt 6.4) commits a file whose buffered bytes failed
 // to reach the disk: here each write and the close are checked before the rename.
 void replaceFile(const QString& path, const QByteArray& bytes)
@@ -67,11 +67,11 @@ void replaceFile(const QString& path, const QByteArray& bytes)
         targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
-        fail(path, QString::fromLocal8Bit(std::strerror(errno)));
+        fail(path, systemErrorText(errno));
     const auto abandon = [&](int error) {
         ::close(fd);
         ::unlink(temporary.constData());
-        fail(path, QString::fromLocal8Bit(std::strerror(error)));
+        fail(path, systemErrorText(error));
     };
     struct stat existing {};
     const mode_t mode = ::stat(QFile::encodeName(target).constData(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
@@ -82,12 +82,12 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     if (::close(fd) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        fail(path, QString::fromLocal8Bit(std::strerror(error)));
+        fail(path, systemErrorText(error));
     }
     if (std::rename(temporary.constData(), QFile::encodeName(target).constData()) != 0) {
         const int error = errno;
         ::unlink(temporary.constData());
-        fail(path, QString::fromLocal8Bit(std::strerror(error)));
+        fail(path, systemErrorText(error));
     }
 }
 

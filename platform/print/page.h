@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include <map>
+#include <vector>
 
 namespace mavren::print {
 
@@ -48,36 +48,49 @@ struct MAVREN_PLATFORM_EXPORT Run {
     int style = Plain;
 };
 
-// One page of a report as a character grid: one cell per character, lines and columns counted
-// from 1. A text may run past the page's columns and lines; only its start is checked, by the
-// engine. Where texts overlap, the later one shows on the cells it covers and the earlier one
-// keeps the rest, as a buffered page overwritten in print order.
+// One page of a report: the texts placed on each line, lines and columns counted from 1.
+// A text never runs past the form: it is cut at the form's last column and where the next text
+// of its line begins, so that the texts of a line never print over each other, whatever order
+// they were placed in. A text placed at the column of an earlier one takes its place. The start
+// position is checked by the engine, not here.
 class MAVREN_PLATFORM_EXPORT Page {
 public:
-    // Control characters (line breaks, ESC, ...) take their cell as a blank, so that stored
-    // texts can never move the print head or reach a printer as commands.
+    Page() = default;
+    explicit Page(const PageFormat& format) : m_format(format) { }
+
+    // Control, format and line or paragraph separator characters (line breaks, ESC, the
+    // right-to-left override, ...) take their place as a blank, so that stored texts can never
+    // move the print head, reach a printer as commands or turn a line around.
     void place(int line, int column, const QString& text, int style);
 
     // True until a text of at least one character has been placed.
-    bool isEmpty() const { return m_lines.empty(); }
+    bool isEmpty() const { return m_placed == 0; }
     // The highest line holding a character; 0 for an empty page.
     int lastLine() const;
-    // The characters of a line, blanks where nothing was placed, without trailing blanks.
+    // The line as a grid of one character per column, blanks where nothing was placed, without
+    // trailing blanks. A text in a narrower pitch than the report's keeps only the characters
+    // that fit in the grid's columns up to the next text.
     QString lineText(int line) const;
+    // The texts of a line as they print, from left to right: each cut where it would pass the
+    // form's right edge or reach the next text, at its own pitch and width.
     QList<Run> runs(int line) const;
 
 private:
-    struct Cell {
-        QChar ch = u' ';
-        int text = -1;   // index into m_texts; -1 for a cell nothing was placed on
-        int offset = 0;  // position of the character in its text
-    };
     struct Placed {
         int column;
         int style;
+        QString text;
     };
-    std::map<int, QList<Cell>> m_lines;
-    QList<Placed> m_texts;
+    using Line = std::vector<Placed>; // by column, one text a column
+
+    // Columns at the report's default pitch from `index`'s column to where its line lets it end.
+    int room(const Line& texts, size_t index) const;
+    // Characters of `placed` that fit in `columns` default-pitch columns, at its pitch and width.
+    int charactersThatFit(const Placed& placed, int columns) const;
+
+    PageFormat m_format;
+    std::vector<Line> m_lines; // line n at index n - 1
+    int m_placed = 0;
 };
 
 // The pages a report outputs: the pages after the last one holding text are left out.

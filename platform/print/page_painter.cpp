@@ -15,6 +15,8 @@
 #include <QPrinterInfo>
 
 #include <algorithm>
+#include <map>
+#include <utility>
 
 namespace mavren::print {
 
@@ -40,6 +42,52 @@ QFont gridFont(QPainter& painter, double advance, int style)
     return font;
 }
 
+// The grid fonts of one painting, by style and size: measuring a font on the device costs far
+// more than drawing a run with it, and a long report draws thousands of runs in a few styles.
+class GridFonts {
+public:
+    const QFont& font(QPainter& painter, double advance, int style)
+    {
+        const auto key = std::make_pair(style, advance);
+        auto it = m_fonts.find(key);
+        if (it == m_fonts.end())
+            it = m_fonts.emplace(key, gridFont(painter, advance, style)).first;
+        return it->second;
+    }
+
+private:
+    std::map<std::pair<int, double>, QFont> m_fonts;
+};
+
+void paintPageWith(QPainter& painter, const Page& page, const PageFormat& format, double dotsPerInch, GridFonts& fonts)
+{
+    const double lineHeight = dotsPerInch / format.linesPerInch();
+    const double margin = pageMarginInches * dotsPerInch;
+    painter.save();
+    painter.setPen(Qt::black);
+    for (int line = 1; line <= page.lastLine(); ++line) {
+        const double baseline = margin + (line - 1) * lineHeight + lineHeight * 0.8;
+        for (const Run& run : page.runs(line)) {
+            const double cpi = format.charactersPerInch(run.style);
+            const double advance = dotsPerInch / cpi;
+            const double widthFactor = (run.style & Expanded) ? 2.0 : 1.0;
+            const double x = margin + (run.textColumn - 1) * dotsPerInch / format.charactersPerInch()
+                + run.offset * advance * widthFactor;
+            painter.setFont(fonts.font(painter, advance, run.style));
+            if (widthFactor == 1.0) {
+                painter.drawText(QPointF(x, baseline), run.text);
+            } else {
+                painter.save();
+                painter.translate(x, baseline);
+                painter.scale(widthFactor, 1.0);
+                painter.drawText(QPointF(0, 0), run.text);
+                painter.restore();
+            }
+        }
+    }
+    painter.restore();
+}
+
 QPageLayout layoutOf(const Page& page, const PageFormat& format)
 {
     const QSizeF size = pageSizeInches(page, format);
@@ -60,31 +108,8 @@ QSizeF pageSizeInches(const Page& page, const PageFormat& format)
 
 void paintPage(QPainter& painter, const Page& page, const PageFormat& format, double dotsPerInch)
 {
-    const double lineHeight = dotsPerInch / format.linesPerInch();
-    const double margin = pageMarginInches * dotsPerInch;
-    painter.save();
-    painter.setPen(Qt::black);
-    for (int line = 1; line <= page.lastLine(); ++line) {
-        const double baseline = margin + (line - 1) * lineHeight + lineHeight * 0.8;
-        for (const Run& run : page.runs(line)) {
-            const double cpi = format.charactersPerInch(run.style);
-            const double advance = dotsPerInch / cpi;
-            const double widthFactor = (run.style & Expanded) ? 2.0 : 1.0;
-            const double x = margin + (run.textColumn - 1) * dotsPerInch / format.charactersPerInch()
-                + run.offset * advance * widthFactor;
-            painter.setFont(gridFont(painter, advance, run.style));
-            if (widthFactor == 1.0) {
-                painter.drawText(QPointF(x, baseline), run.text);
-            } else {
-                painter.save();
-                painter.translate(x, baseline);
-                painter.scale(widthFactor, 1.0);
-                painter.drawText(QPointF(0, 0), run.text);
-                painter.restore();
-            }
-        }
-    }
-    painter.restore();
+    GridFonts fonts;
+    paintPageWith(painter, page, format, dotsPerInch, fonts);
 }
 
 QByteArray pdfDocument(const QList<Page>& pages, const PageFormat& format)
@@ -100,12 +125,13 @@ QByteArray pdfDocument(const QList<Page>& pages, const PageFormat& format)
         QPainter painter;
         if (!painter.begin(&writer))
             throw PrintError(QStringLiteral("Não foi possível montar o PDF."));
+        GridFonts fonts;
         for (qsizetype i = 0; i < pages.size(); ++i) {
             if (i > 0) {
                 writer.setPageLayout(layoutOf(pages.at(i), format));
                 writer.newPage();
             }
-            paintPage(painter, pages.at(i), format, writer.resolution());
+            paintPageWith(painter, pages.at(i), format, writer.resolution(), fonts);
         }
         if (!painter.end())
             throw PrintError(QStringLiteral("Não foi possível montar o PDF."));
@@ -134,12 +160,13 @@ void printOnSystemPrinter(const QString& printerName, const QList<Page>& pages,
     QPainter painter;
     if (!painter.begin(&printer))
         throw PrintError(QStringLiteral("A impressora %1 recusou a impressão.").arg(printerName));
+    GridFonts fonts;
     for (qsizetype i = 0; i < pages.size(); ++i) {
         if (i > 0) {
             printer.setPageLayout(layoutOf(pages.at(i), format));
             printer.newPage();
         }
-        paintPage(painter, pages.at(i), format, printer.resolution());
+        paintPageWith(painter, pages.at(i), format, printer.resolution(), fonts);
     }
     if (!painter.end())
         throw PrintError(QStringLiteral("A impressora %1 recusou a impressão.").arg(printerName));

@@ -20,4 +20,20 @@ private:
     QString m_message;
 };
 
+// A text placed where the form has no line for it (below its last line, above its first, or
+// left of its first column): the report is refused rather than printed without it. Raised by
+// the engine's print at the placement; the report then outputs nothing, and its close raises
+// the same again.
+class MAVREN_PLATFORM_EXPORT PlacementError : public PrintError {
+public:
+    PlacementError(const QString& message, int line, int column)
+        : PrintError(message), m_line(line), m_column(column) { }
+    int line() const { return m_line; }
+    int column() const { return m_column; }
+
+private:
+    int m_line;
+    int m_column;
+};
+
 } // namespace mavren::print

@@ -8,7 +8,6 @@ namespace mavren::printing {
 
 namespace {
 
-using enum FieldFormat;
 using print::CharacterPrinter;
 
 constexpr FieldPlacement KelmoHeader[] = {
@@ -78,16 +77,16 @@ const FullPageForm& kelmoForm()
     return form;
 }
 
-void printKelmoForm(QObject* owner, CharacterPrinter* printer, double sequencial)
+void printKelmoForm(QObject* owner, CharacterPrinter* printer, double sequence)
 {
-    printFullPageForm(kelmoForm(), owner, printer, sequencial);
+    printFullPageForm(kelmoForm(), owner, printer, sequence);
 }
 
 } // namespace
 
-void ImprimeNotaEntradaKelmo(QObject* owner, CharacterPrinter* printer, double sequencial)
+void printKelmoInvoice(QObject* owner, CharacterPrinter* printer, double sequence)
 {
-    printCompany3Apart(owner, printer, sequencial, printKelmoForm);
+    printCompany3Apart(owner, printer, sequence, printKelmoForm);
 }
 
 } // namespace mavren::printing

@@ -1,18 +1,14 @@
 #include "printing/full_page/U_Impressao_Nota_Entrada_Merlune.h"
 
+#include "platform/db/field.h"
 #include "platform/db/query.h"
-#include "platform/format/text.h"
 #include "platform/print/character_printer.h"
-#include "printing/full_page/form_fields.h"
-#include "printing/invoice_queries.h"
-#include "printing/print_formats.h"
-#include "printing/print_run.h"
+#include "printing/full_page/full_page_form.h"
 
 namespace mavren::printing {
 
 namespace {
 
-using enum FieldFormat;
 using print::CharacterPrinter;
 
 const QString NoTag;
@@ -82,76 +78,61 @@ constexpr FieldPlacement Totals[] = {
     {68, 107, "NOTA_ENTRADA", InvoiceNumber, print::Cpi12},
 };
 
-// The company's sales parameters, bound to the master row's company.
-std::unique_ptr<db::Query> openParameters(QObject* owner, db::Query& nota)
+// The form carries the mark "XX" for the companies whose sales parameter IMPRIME_TIPO_NOTA is
+// 2 or 3.
+void printTypeMark(CharacterPrinter& rd, db::Query& master, QObject* owner)
 {
-    auto query = std::make_unique<db::Query>(owner);
-    query->setDatabaseName(QStringLiteral("Data_Base"));
-    query->setSql({QStringLiteral("SELECT * FROM MAVREN_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
-    query->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(fieldNumber(nota, "CODIGO_EMPRESA"));
-    query->open();
-    return query;
-}
-
-// The form carries the mark "XX" for the companies whose IMPRIME_TIPO_NOTA is 2 or 3.
-bool printsTypeMark(db::Query& parametros)
-{
-    if (parametros.isEmpty())
-        return false;
-    const db::Field& tipo = parametros.fieldByName(QStringLiteral("IMPRIME_TIPO_NOTA"));
-    return !tipo.isNull() && (tipo.asFloat() == 2 || tipo.asFloat() == 3);
+    auto parameters = newInvoiceQuery(owner, {QStringLiteral("SELECT * FROM MAVREN_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
+    parameters->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(fieldNumber(master, "CODIGO_EMPRESA"));
+    parameters->open();
+    if (parameters->isEmpty())
+        return;
+    const db::Field& type = parameters->fieldByName(QStringLiteral("IMPRIME_TIPO_NOTA"));
+    if (!type.isNull() && (type.asFloat() == 2 || type.asFloat() == 3))
+        rd.print(8, 119, QStringLiteral("XX"));
 }
 
 // Every instalment as number, due date and value, one after another on one line.
-QString instalmentText(db::Query& parcelas)
+void printInstalments(CharacterPrinter& rd, db::Query& instalments)
 {
     const QString separator = QStringLiteral(" - ");
     QString text;
-    for (parcelas.first(); !parcelas.eof(); parcelas.next())
-        text += fieldText(parcelas, "NUMERO_TITULO") + separator + fieldText(parcelas, "DATA_VENCIMENTO")
-                + separator + formatted(parcelas, "VALOR", Money);
-    return text;
+    for (instalments.first(); !instalments.eof(); instalments.next()) {
+        const Row row(instalments);
+        text += row.text("NUMERO_TITULO") + separator + row.text("DATA_VENCIMENTO") + separator
+                + formatted(row, "VALOR", Money);
+    }
+    rd.print(InstalmentLine, InstalmentColumn, text);
 }
 
-// The observations as stored, line breaks included, in three pieces at fixed lines; the third
-// trimmed.
-void printObservations(CharacterPrinter& rd, const QString& observacoes)
+const FullPageForm& merluneForm()
 {
-    const QStringList pieces = cutIntoPieces(observacoes, ObservationWidth, 3);
-    rd.print(ObservationLine, ObservationColumn, pieces[0]);
-    rd.print(ObservationLine + 1, ObservationColumn, pieces[1]);
-    rd.print(ObservationLine + 2, ObservationColumn, format::trim(pieces[2]));
+    static const FullPageForm form{
+        .geometry = MerluneGeometry,
+        .setup = SetupDialog::AfterOpenAndFirstUseAtClose,
+        .master = {.tag = NoTag},
+        .instalmentSql = instalmentQuerySql(),
+        .itemSql = itemQuerySql({.tag = NoTag, .plainUnitPrice = true}),
+        .markingSql = markingBlockSql({.tag = NoTag, .aligned = true}),
+        .header = Header,
+        .instalments = printInstalments,
+        .firstItemLine = FirstItemLine,
+        .items = Items,
+        .observations = {.pieces = {.gap = 0, .column = ObservationColumn, .width = ObservationWidth},
+                         .line = ObservationLine,
+                         .asStored = true},
+        .itemLimit = ItemLimit,
+        .totals = Totals,
+        .beforeHeader = printTypeMark,
+    };
+    return form;
 }
 
 } // namespace
 
-void imprime_nota_entrada_merlune(QObject* owner, CharacterPrinter* printer, double sequencial)
+void printMerluneInvoice(QObject* owner, CharacterPrinter* printer, double sequence)
 {
-    CharacterPrinter& rd = printComponent(printer);
-    runPrint(rd, [&] {
-        auto nota = openInvoiceQuery(owner, masterQuerySql({.tag = NoTag}), sequencial);
-        auto parcelas = openInvoiceQuery(owner, instalmentQuerySql(), sequencial);
-        auto parametros = openParameters(owner, *nota);
-
-        setPageGeometry(rd, MerluneGeometry);
-        openReport(rd, SetupDialog::AfterOpenAndFirstUseAtClose);
-
-        for (nota->first(); !nota->eof();) {
-            if (printsTypeMark(*parametros))
-                rd.print(8, 119, QStringLiteral("XX"));
-            placeFields(rd, *nota, Header);
-            rd.print(InstalmentLine, InstalmentColumn, instalmentText(*parcelas));
-
-            auto itens = openInvoiceQuery(owner, itemQuerySql({.tag = NoTag, .plainUnitPrice = true}), sequencial);
-            checkItemLimit(printItemLines(rd, *itens, FirstItemLine, Items), ItemLimit);
-            printObservations(rd, fieldText(*nota, "OBSERVACOES"));
-            placeFields(rd, *nota, Totals);
-
-            nota->next();
-            closeReport(rd, SetupDialog::AfterOpenAndFirstUseAtClose);
-            markPrinted(markingBlockSql({.tag = NoTag, .aligned = true}), sequencial);
-        }
-    });
+    printFullPageForm(merluneForm(), owner, printer, sequence);
 }
 
 } // namespace mavren::printing

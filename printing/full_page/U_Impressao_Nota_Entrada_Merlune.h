@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QObject>
-
-namespace mavren::print {
-class CharacterPrinter;
-}
+#include "printing/print_run.h"
 
 namespace mavren::printing {
 
@@ -12,6 +8,6 @@ namespace mavren::printing {
 // instalments joined on one line, the observations as stored at fixed lines. The printer
 // set-up dialog shows right after the report opens, on every run, and once more before the
 // close on the print component's first use.
-void imprime_nota_entrada_merlune(QObject* owner, print::CharacterPrinter* printer, double sequencial);
+void printMerluneInvoice(QObject* owner, print::CharacterPrinter* printer, double sequence);
 
 } // namespace mavren::printing

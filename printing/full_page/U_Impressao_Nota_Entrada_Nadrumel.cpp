@@ -7,7 +7,6 @@ namespace mavren::printing {
 
 namespace {
 
-using enum FieldFormat;
 using print::CharacterPrinter;
 
 const QString Company3Tag = QStringLiteral("/*PRG#7783*/");
@@ -97,7 +96,7 @@ const FullPageForm& company3Form()
         .instalmentSlots = Company3Slots,
         .firstItemLine = 30,
         .items = Company3Items,
-        .observations = {.gap = 0, .column = 11, .width = 80},
+        .observations = {.pieces = {.gap = 0, .column = 11, .width = 80}},
         .itemLimit = ItemLimit,
         .totals = Company3Totals,
     };
@@ -167,16 +166,22 @@ const FullPageForm& mainForm()
         .header = MainHeader,
         .firstItemLine = 29,
         .items = MainItems,
-        .observations = {.gap = 1, .column = 22, .width = 133},
+        .observations = {.pieces = {.gap = 1, .column = 22, .width = 133}},
         .itemLimit = ItemLimit,
         .totals = MainTotals,
     };
     return form;
 }
 
-void printMainForm(QObject* owner, CharacterPrinter* printer, double sequencial)
+void printMainForm(QObject* owner, CharacterPrinter* printer, double sequence)
 {
-    printFullPageForm(mainForm(), owner, printer, sequencial);
+    printFullPageForm(mainForm(), owner, printer, sequence);
+}
+
+// The company-3 form, whatever the invoice's company.
+void printCompany3Form(QObject* owner, CharacterPrinter* printer, double sequence)
+{
+    printFullPageForm(company3Form(), owner, printer, sequence);
 }
 
 } // namespace
@@ -186,19 +191,15 @@ const FullPageForm& nadrumelMainForm()
     return mainForm();
 }
 
-void printNadrumelCompany3(QObject* owner, CharacterPrinter* printer, double sequencial)
+void printCompany3Apart(QObject* owner, CharacterPrinter* printer, double sequence, LayoutRoutine otherwise)
 {
-    printFullPageForm(company3Form(), owner, printer, sequencial);
+    printByCompany(owner, printer, sequence, companyQuerySql({.tag = QString(), .aligned = true}),
+                   {{Company3, printCompany3Form}}, otherwise);
 }
 
-void printCompany3Apart(QObject* owner, CharacterPrinter* printer, double sequencial, LayoutRoutine otherwise)
+void printNadrumelInvoice(QObject* owner, CharacterPrinter* printer, double sequence)
 {
-    printByCompany(owner, printer, sequencial, companyQuerySql({.tag = QString(), .aligned = true}), {{Company3, printNadrumelCompany3}}, otherwise);
-}
-
-void imprime_nota_entrada_nadrumel(QObject* owner, CharacterPrinter* printer, double sequencial)
-{
-    printCompany3Apart(owner, printer, sequencial, printMainForm);
+    printCompany3Apart(owner, printer, sequence, printMainForm);
 }
 
 } // namespace mavren::printing

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/full_page/form_fields.h"
+#include "printing/print_run.h"
 
 #include <QObject>
 
@@ -18,15 +18,11 @@ struct FullPageForm;
 // The main form: its statements, page and positions, which the Kelmo form starts from.
 const FullPageForm& nadrumelMainForm();
 
-// The company-3 form, whatever the invoice's company.
-void printNadrumelCompany3(QObject* owner, print::CharacterPrinter* printer, double sequencial);
-
 // An invoice of company 3 on the company-3 form, ending with the silent stop after it was
 // printed and marked; any other invoice in `otherwise`.
-void printCompany3Apart(QObject* owner, print::CharacterPrinter* printer, double sequencial,
-                        LayoutRoutine otherwise);
+void printCompany3Apart(QObject* owner, print::CharacterPrinter* printer, double sequence, LayoutRoutine otherwise);
 
 // Company 3 on its own form, every other company on the main form.
-void imprime_nota_entrada_nadrumel(QObject* owner, print::CharacterPrinter* printer, double sequencial);
+void printNadrumelInvoice(QObject* owner, print::CharacterPrinter* printer, double sequence);
 
 } // namespace mavren::printing

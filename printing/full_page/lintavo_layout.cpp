@@ -1,16 +1,13 @@
-#include "printing/full_page/lintavo_layout.h"
+#include "printing/layouts.h"
 
 #include "platform/db/query.h"
 #include "platform/print/character_printer.h"
-#include "printing/full_page/form_fields.h"
-#include "printing/invoice_queries.h"
-#include "printing/print_run.h"
+#include "printing/full_page/full_page_form.h"
 
 namespace mavren::printing {
 
 namespace {
 
-using enum FieldFormat;
 using print::CharacterPrinter;
 
 const QString Tag = QStringLiteral("/*PRG#7783*/");
@@ -79,14 +76,14 @@ constexpr FieldPlacement Totals[] = {
 
 // The instalments flow along line 18, nine blanks apart; one that would end past column 146
 // starts the next line.
-void printInstalments(CharacterPrinter& rd, db::Query& parcelas)
+void printInstalments(CharacterPrinter& rd, db::Query& instalments)
 {
     int line = InstalmentLine;
     int column = 1;
-    for (parcelas.first(); !parcelas.eof(); parcelas.next()) {
-        const QString entry = fieldText(parcelas, "NUMERO_TITULO") + QStringLiteral("  ")
-                              + fieldText(parcelas, "DATA_VENCIMENTO") + QStringLiteral("  ")
-                              + formatted(parcelas, "VALOR", Money);
+    for (instalments.first(); !instalments.eof(); instalments.next()) {
+        const Row row(instalments);
+        const QString entry = row.text("NUMERO_TITULO") + QStringLiteral("  ") + row.text("DATA_VENCIMENTO")
+                              + QStringLiteral("  ") + formatted(row, "VALOR", Money);
         if (column + entry.size() > InstalmentLastColumn) {
             ++line;
             column = 1;
@@ -96,32 +93,30 @@ void printInstalments(CharacterPrinter& rd, db::Query& parcelas)
     }
 }
 
+const FullPageForm& lintavoForm()
+{
+    static const FullPageForm form{
+        .geometry = LintavoGeometry,
+        .master = {.tag = Tag},
+        .instalmentSql = instalmentQuerySql(),
+        .itemSql = itemQuerySql({.tag = Tag}),
+        .markingSql = markingBlockSql({.tag = Tag}),
+        .header = Header,
+        .instalments = printInstalments,
+        .firstItemLine = FirstItemLine,
+        .items = Items,
+        .observations = {.pieces = Observations},
+        .itemLimit = ItemLimit,
+        .totals = Totals,
+    };
+    return form;
+}
+
 } // namespace
 
-void ImpressaoNotaEntradaLintavo(QObject* owner, CharacterPrinter* printer, double sequencial)
+void printLintavoInvoice(QObject* owner, CharacterPrinter* printer, double sequence)
 {
-    CharacterPrinter& rd = printComponent(printer);
-    runPrint(rd, [&] {
-        auto nota = openInvoiceQuery(owner, masterQuerySql({.tag = Tag}), sequencial);
-        auto parcelas = openInvoiceQuery(owner, instalmentQuerySql(), sequencial);
-
-        setPageGeometry(rd, LintavoGeometry);
-        openReport(rd, SetupDialog::FirstUseAtClose);
-
-        for (nota->first(); !nota->eof();) {
-            placeFields(rd, *nota, Header);
-            printInstalments(rd, *parcelas);
-            auto itens = openInvoiceQuery(owner, itemQuerySql({.tag = Tag}), sequencial);
-            const int counted = printItemsAndObservations(rd, *itens, FirstItemLine, Items,
-                                                          fieldText(*nota, "OBSERVACOES"), Observations);
-            checkItemLimit(counted, ItemLimit);
-            placeFields(rd, *nota, Totals);
-
-            nota->next();
-            closeReport(rd, SetupDialog::FirstUseAtClose);
-            markPrinted(markingBlockSql({.tag = Tag}), sequencial);
-        }
-    });
+    printFullPageForm(lintavoForm(), owner, printer, sequence);
 }
 
 } // namespace mavren::printing

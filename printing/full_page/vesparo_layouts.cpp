@@ -1,4 +1,4 @@
-#include "printing/full_page/vesparo_layouts.h"
+#include "printing/layouts.h"
 
 #include "platform/print/character_printer.h"
 #include "printing/full_page/full_page_form.h"
@@ -7,7 +7,6 @@ namespace mavren::printing {
 
 namespace {
 
-using enum FieldFormat;
 using print::CharacterPrinter;
 
 constexpr int ItemLimit = 20;
@@ -97,7 +96,7 @@ const FullPageForm& vesparoForm()
         .instalmentSlots = VesparoSlots,
         .firstItemLine = 33,
         .items = VesparoItems,
-        .observations = {.gap = 1, .column = 11, .width = 80},
+        .observations = {.pieces = {.gap = 1, .column = 11, .width = 80}},
         .itemLimit = ItemLimit,
         .totals = VesparoTotals,
     };
@@ -193,7 +192,7 @@ const FullPageForm& plembaForm()
         .instalmentSlots = PlantSlots,
         .firstItemLine = 22,
         .items = PlembaItems,
-        .observations = PlantObservations,
+        .observations = {.pieces = PlantObservations},
         .itemLimit = ItemLimit,
         .totals = PlembaTotals,
         .reprintLine = 72,
@@ -275,7 +274,7 @@ const FullPageForm& fosselForm()
         .instalmentSlots = std::span(PlantSlots).first(4),
         .firstItemLine = 21,
         .items = FosselItems,
-        .observations = PlantObservations,
+        .observations = {.pieces = PlantObservations},
         .itemLimit = ItemLimit,
         .totals = FosselTotals,
     };
@@ -284,20 +283,19 @@ const FullPageForm& fosselForm()
 
 } // namespace
 
-void imprime_nota_entrada_vesparo_plemba(QObject* owner, CharacterPrinter* printer, double sequencial)
+void printPlembaInvoice(QObject* owner, CharacterPrinter* printer, double sequence)
 {
-    printFullPageForm(plembaForm(), owner, printer, sequencial);
+    printFullPageForm(plembaForm(), owner, printer, sequence);
 }
 
-void imprime_nota_entrada_vesparo_fossel(QObject* owner, CharacterPrinter* printer, double sequencial)
+void printFosselInvoice(QObject* owner, CharacterPrinter* printer, double sequence)
 {
-    printFullPageForm(fosselForm(), owner, printer, sequencial);
+    printFullPageForm(fosselForm(), owner, printer, sequence);
 }
 
-void imprime_nota_entrada_vesparo(QObject* owner, CharacterPrinter* printer, double sequencial)
+void printVesparoInvoice(QObject* owner, CharacterPrinter* printer, double sequence)
 {
-    printByCompany(owner, printer, sequencial, companyQuerySql(),
-                   {{4, imprime_nota_entrada_vesparo_plemba}, {5, imprime_nota_entrada_vesparo_fossel}},
+    printByCompany(owner, printer, sequence, companyQuerySql(), {{4, printPlembaInvoice}, {5, printFosselInvoice}},
                    [](QObject* o, CharacterPrinter* p, double s) { printFullPageForm(vesparoForm(), o, p, s); });
 }
 

@@ -114,6 +114,35 @@ TEST_F(NumEditTest, FocusedTextAndUnfocusedDisplay)
     }
 }
 
+// The host process may run under any locale (C.UTF-8, en_US): the control still writes and
+// reads numbers the system's way, decimal comma and thousands dot.
+TEST_F(NumEditTest, NumbersFollowTheSystemFormatWhateverTheProcessLocale)
+{
+    const QLocale locales[] = {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                               QLocale(QLocale::German, QLocale::Switzerland)};
+    for (const QLocale& locale : locales) {
+        SCOPED_TRACE(locale.name().toStdString());
+        QLocale::setDefault(locale);
+        other->setFocus();
+        edit->setDecimals(0);
+        edit->setValue(3480);
+        EXPECT_EQ(edit->text(), "3480");
+        EXPECT_EQ(edit->formattedText(), "3.480");
+        edit->setDecimals(2);
+        edit->setValue(100000.25);
+        EXPECT_EQ(edit->text(), "100000,25");
+        EXPECT_EQ(edit->formattedText(), "100.000,25");
+        EXPECT_DOUBLE_EQ(TNumEdit::parse("1.234,5"), 1234.5);
+        EXPECT_DOUBLE_EQ(TNumEdit::parse("1,5"), 1.5);
+
+        // Either separator key types the decimal comma.
+        prepare("12", 2);
+        QTest::keyClicks(edit, ".5");
+        EXPECT_EQ(edit->text(), "12,5");
+        EXPECT_DOUBLE_EQ(edit->value(), 12.5);
+    }
+}
+
 TEST_F(NumEditTest, TypedTextIsShownFormattedAwayAndFixedWhenFocusedAgain)
 {
     prepare("", 0);

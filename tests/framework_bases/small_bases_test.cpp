@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -25,6 +26,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -212,6 +214,37 @@ TEST_F(SmallBasesTest, EnterAndEscMatrix)
         EXPECT_EQ(activated.count() == 1, c.gridGotKey) << "the grid still receives the key";
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+}
+
+// A toolbar command that cannot run now looks so: its caption is drawn grey, not in the navy
+// of the commands that can.
+TEST_F(SmallBasesTest, DisabledToolbarCommandIsDrawnGrey)
+{
+    TFilter5 form;
+    form.resize(405, 187);
+    ASSERT_TRUE(showActive(&form));
+    auto* ok = form.findChild<QToolButton*>("SpeedButton2");
+    ASSERT_NE(ok, nullptr);
+    const auto inks = [ok] {
+        const QImage image = ok->grab().toImage();
+        int navy = 0, grey = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.blue() > 90 && c.red() < 60 && c.green() < 60)
+                    ++navy;
+                else if (std::abs(c.red() - c.green()) < 12 && std::abs(c.green() - c.blue()) < 12 && c.red() > 110
+                         && c.red() < 200)
+                    ++grey;
+            }
+        return std::pair{navy, grey};
+    };
+    const auto [navyEnabled, greyEnabled] = inks();
+    EXPECT_GT(navyEnabled, 10);
+    ok->setEnabled(false);
+    const auto [navyDisabled, greyDisabled] = inks();
+    EXPECT_EQ(navyDisabled, 0) << "a disabled command keeps no navy caption";
+    EXPECT_GT(greyDisabled, greyEnabled + 10);
 }
 
 TEST_F(SmallBasesTest, ComponentsCaptionsAndSizes)

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using mavren::test::HostRun;
 using mavren::test::hostDatabaseArguments;
 using mavren::test::runHost;
@@ -53,8 +55,48 @@ TEST(Host, UnknownCommandIsNamedAndShowsTheUsage)
 {
     const HostRun run = runHost({QStringLiteral("nada")});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("mavren-host: unknown command: nada\n"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("mavren-host: comando desconhecido: nada\n"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("uso: mavren-host [opções] <comando>"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("sessao")));
+}
+
+// The help speaks the users' language: every option and command with what it does, none of
+// the parser's own English.
+TEST(Host, HelpIsInPortuguese)
+{
+    const HostRun run = runHost({QStringLiteral("--help")});
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    for (const char* text : {"uso: mavren-host [opções] <comando>", "-h, --help", "mostra esta ajuda", "-v, --version",
+                             "--port <porta>", "--empresa <código>", "--programa <número>", "os direitos do usuário",
+                             "--idioma <número>", "1 português, 2 espanhol, 3 inglês", "comandos:",
+                             "suprimentos    abre o cadastro de suprimentos",
+                             "imprimir       imprime uma nota de entrada", "imprimir-demo"})
+        EXPECT_TRUE(run.out.contains(QString::fromUtf8(text))) << text << "\n" << run.out.toStdString();
+    for (const char* english : {"Usage", "Options", "Displays", "Arguments", "usage"})
+        EXPECT_FALSE(run.out.contains(QLatin1String(english))) << english << "\n" << run.out.toStdString();
+}
+
+// What the parser refuses is said in Portuguese, and the usage follows.
+TEST(Host, WrongOptionsAreNamedInPortuguese)
+{
+    struct Case {
+        QStringList arguments;
+        QString message;
+    };
+    const std::vector<Case> cases{
+        {{QStringLiteral("--cor"), QStringLiteral("sessao")}, QStringLiteral("mavren-host: opção desconhecida: --cor\n")},
+        {{QStringLiteral("-z"), QStringLiteral("--cor"), QStringLiteral("sessao")},
+         QStringLiteral("mavren-host: opções desconhecidas: -z, --cor\n")},
+        {{QStringLiteral("--port")}, QStringLiteral("mavren-host: falta o valor da opção --port\n")},
+        {{QStringLiteral("--help=sim")}, QStringLiteral("mavren-host: a opção --help não leva valor\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const HostRun run = runHost(c.arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_TRUE(run.err.startsWith(c.message)) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("uso: mavren-host"))) << run.err.toStdString();
+    }
 }
 
 TEST(Host, MissingDatabaseIsReportedOnStandardError)
@@ -75,7 +117,8 @@ TEST(Host, SuppliesRegisterSaysItNeedsADisplay)
     EXPECT_TRUE(run.err.contains(QStringLiteral("precisa de uma tela"))) << run.err.toStdString();
     run = runHost(QStringList(database) << QStringLiteral("suprimentos") << QStringLiteral("--depressa"), environment);
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("usage: mavren-host suprimentos [--modal]"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("opção desconhecida: --depressa\nuso: mavren-host suprimentos [--modal]")))
+        << run.err.toStdString();
 }
 
 // A wrong role password fails the preparation; the error never repeats the password.

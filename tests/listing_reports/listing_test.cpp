@@ -19,6 +19,9 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 
+#include <cmath>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 using namespace mavren::test;
@@ -140,6 +143,45 @@ TEST_F(ListingPdfTest, AlignmentFollowsTheFieldType)
     for (const auto& p : report.DetailBand1.printables)
         alignments << (p->alignment & Qt::AlignRight ? "right" : "left");
     EXPECT_EQ(alignments, (QStringList{"right", "right", "right", "left", "left"}));
+}
+
+// A right-aligned text wider than its column shows its beginning, cut where the column ends,
+// not its end with the start pushed out over the column before; a text that fits stays right.
+TEST_F(ListingPdfTest, TextWiderThanItsColumnShowsItsBeginning)
+{
+    query.setSql(QStringLiteral("SELECT 1 CODIGO, CAST('CAIXA DE PAPELÃO ONDULADO REFORÇADO' AS varchar(60)) NOME "
+                                "FROM DUAL UNION ALL SELECT 2, CAST('CX' AS varchar(60)) FROM DUAL ORDER BY 1"));
+    query.open();
+    grid.setColumnWidth(0, 100);
+    grid.setColumnWidth(1, 80);
+    TF_Listagem5 report;
+    report.CriaRelatorio(&grid);
+    ASSERT_EQ(report.DetailBand1.printables.size(), 2u);
+    ASSERT_EQ(report.DetailBand1.printables[1]->rect.x(), 110);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("largo.pdf"));
+    report.printToPdf(file);
+
+    // The band's 718 units span the A4 page between its 10 mm margins.
+    const double margin = 10 / 25.4 * 72, scale = (210 - 20) / 25.4 * 72 / 718;
+    const double left = margin + 110 * scale, right = margin + 190 * scale;
+    const std::vector<PdfWord> words = pdfWords(file);
+    const auto word = [&](const QString& text) -> const PdfWord* {
+        for (const PdfWord& w : words)
+            if (w.text == text)
+                return &w;
+        return nullptr;
+    };
+    const PdfWord* start = word(QStringLiteral("CAIXA"));
+    ASSERT_NE(start, nullptr);
+    EXPECT_GE(start->xMin, left - 1) << "the text begins inside its column";
+    EXPECT_LT(start->xMin, left + 4);
+    for (const PdfWord& w : words)
+        if (std::abs(w.yMin - start->yMin) < 1 && w.xMin >= left - 1)
+            EXPECT_LE(w.xMax, right + 1) << w.text.toStdString();
+    const PdfWord* shortText = word(QStringLiteral("CX"));
+    ASSERT_NE(shortText, nullptr);
+    EXPECT_NEAR(shortText->xMax, right, 3) << "a text that fits keeps its right alignment";
 }
 
 TEST_F(ListingPdfTest, EmptyDatasetAndNoDatasetStillPrintThePageLayout)

@@ -5,6 +5,7 @@
 #include "tests/support/qstring_printer.h"
 #include "tests/print/sample_report.h"
 #include "tests/support/fixtures.h"
+#include "tests/support/pdf_text.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -185,18 +186,16 @@ TEST_F(CharacterPrinterTest, OperationsOnAClosedReportAreRefusedWithTheirErrors)
 struct Position {
     int line;
     int column;
-    bool kept;
 };
 
-TEST_F(CharacterPrinterTest, OnlyTheStartPositionOfATextIsChecked)
+// A text starting past the last column is left out, as layouts made for a wider form expect,
+// and told only to an error handler; every character of one starting inside the form is kept
+// up to the form's last column.
+TEST_F(CharacterPrinterTest, ATextStartingPastTheLastColumnIsDroppedAndOneInsideIsKept)
 {
-    const std::vector<Position> cases{
-        {0, 1, false}, {1000, 1, false}, {-1, 5, false}, {1, 0, false}, {1, 31, false},
-        {1, 1, true},  {999, 1, true},   {1, 30, true},  {4, 1, true},
-    };
     printer.setColumns(30);
     printer.setLinesPerPage(3);
-    for (const Position& c : cases) {
+    for (const Position& c : std::vector<Position>{{1, 31}, {3, 500}}) {
         SCOPED_TRACE(testing::Message() << "line " << c.line << " column " << c.column);
         errors.entries.clear();
         printer.open();
@@ -204,17 +203,68 @@ TEST_F(CharacterPrinterTest, OnlyTheStartPositionOfATextIsChecked)
         const auto pages = CharacterPrinter::openPages();
         printer.discard();
         ASSERT_EQ(pages.size(), 1);
-        if (c.kept) {
-            EXPECT_TRUE(errors.entries.empty());
-            // A text starting at the last column keeps all its characters.
-            EXPECT_EQ(pages[0].lineText(c.line), QString(c.column - 1, u' ') + QStringLiteral("texto longo"));
-        } else {
-            EXPECT_TRUE(pages[0].isEmpty());
-            ASSERT_EQ(errors.entries.size(), 1u);
-            EXPECT_EQ(errors.entries[0].second,
-                      QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha %1, Coluna %2").arg(c.line).arg(c.column));
-        }
+        EXPECT_TRUE(pages[0].isEmpty());
+        ASSERT_EQ(errors.entries.size(), 1u);
+        EXPECT_EQ(errors.entries[0].second,
+                  QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha %1, Coluna %2").arg(c.line).arg(c.column));
     }
+    for (const Position& c : std::vector<Position>{{1, 1}, {3, 20}, {2, 30}}) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << " column " << c.column);
+        errors.entries.clear();
+        printer.open();
+        printer.print(c.line, c.column, QStringLiteral("texto longo"));
+        const auto pages = CharacterPrinter::openPages();
+        printer.discard();
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_TRUE(errors.entries.empty());
+        EXPECT_EQ(pages[0].lineText(c.line),
+                  QString(c.column - 1, u' ') + QStringLiteral("texto longo").left(31 - c.column));
+    }
+}
+
+// A text the form has no line for is never dropped: the placement raises, every later one too,
+// and the close outputs nothing (the old file stays) and says it again. The next report prints.
+TEST_F(CharacterPrinterTest, ATextOutsideTheFormsLinesRefusesTheWholeReport)
+{
+    printer.setColumns(30);
+    printer.setLinesPerPage(3);
+    for (const Position& c : std::vector<Position>{{4, 1}, {0, 1}, {-1, 5}, {1000, 1}, {2, 0}, {2, -3}}) {
+        SCOPED_TRACE(testing::Message() << "line " << c.line << " column " << c.column);
+        QFile::remove(path("out.txt"));
+        QFile old(path("out.txt"));
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("anterior");
+        old.close();
+        const QString refusal = QStringLiteral("O texto da linha %1, coluna %2, fica fora do formulário (3 linhas de 30 "
+                                               "colunas); nada foi impresso.")
+                                    .arg(c.line)
+                                    .arg(c.column);
+        printer.open();
+        printer.print(1, 1, QStringLiteral("antes"));
+        try {
+            printer.print(c.line, c.column, QStringLiteral("perdido"));
+            ADD_FAILURE() << "the text was dropped without a word";
+        } catch (const mavren::print::PlacementError& e) {
+            EXPECT_EQ(e.message(), refusal);
+            EXPECT_EQ(e.line(), c.line);
+            EXPECT_EQ(e.column(), c.column);
+        }
+        EXPECT_THROW(printer.print(2, 1, QStringLiteral("depois")), mavren::print::PlacementError);
+        printer.newPage();
+        try {
+            printer.close();
+            ADD_FAILURE() << "a refused report was output";
+        } catch (const PrintError& e) {
+            EXPECT_EQ(e.message(), refusal);
+        }
+        EXPECT_FALSE(CharacterPrinter::isReportOpen());
+        EXPECT_EQ(output(), QStringLiteral("anterior"));
+        EXPECT_TRUE(errors.entries.empty());
+    }
+    printer.open();
+    printer.print(3, 1, QStringLiteral("seguinte"));
+    printer.close();
+    EXPECT_EQ(output(), QStringLiteral("\n\nseguinte\n\f\n"));
 }
 
 TEST_F(CharacterPrinterTest, BadPositionsAreDroppedSilentlyWithoutAHandler)
@@ -257,26 +307,151 @@ TEST_F(CharacterPrinterTest, AReportWithoutTextOutputsNothing)
     EXPECT_TRUE(errors.entries.empty());
 }
 
-TEST_F(CharacterPrinterTest, TheLaterOfTwoOverlappingTextsShows)
+struct PlacedText {
+    int column;
+    QString text;
+    int style = mavren::print::Plain;
+};
+
+struct LineCase {
+    const char* what;
+    std::vector<PlacedText> placed; // in the order they are placed
+    QString line;                   // the text capture's line
+    QStringList runs;               // the texts as they print, left to right
+};
+
+// Texts of one line never print over each other: each is cut where the next one to its right
+// begins, whatever order they were placed in, and at the form's last column.
+TEST_F(CharacterPrinterTest, TextsOfALineAreCutWhereTheNextBeginsAndAtTheLastColumn)
 {
+    const QString name = QStringLiteral("00001234 - FORNECEDOR DE NOME MUITO LONGO");
+    const QString document = QStringLiteral("12.345.678/0001-99");
+    const std::vector<LineCase> cases{
+        {"a long text and one placed later to its right",
+         {{1, QStringLiteral("0123456789")}, {9, QStringLiteral("XYZW")}},
+         QStringLiteral("01234567XYZW"), {QStringLiteral("01234567"), QStringLiteral("XYZW")}},
+        {"a short text placed later inside a long one",
+         {{1, QStringLiteral("0123456789")}, {4, QStringLiteral("ab"), mavren::print::Bold}},
+         QStringLiteral("012ab"), {QStringLiteral("012"), QStringLiteral("ab")}},
+        {"a long text placed later to the left of an earlier one",
+         {{9, QStringLiteral("XYZW")}, {1, QStringLiteral("0123456789")}},
+         QStringLiteral("01234567XYZW"), {QStringLiteral("01234567"), QStringLiteral("XYZW")}},
+        {"a text at the column of an earlier one takes its place",
+         {{3, QStringLiteral("antigo")}, {3, QStringLiteral("novo")}},
+         QStringLiteral("  novo"), {QStringLiteral("novo")}},
+        {"a supplier's name running into its document",
+         {{1, name}, {30, document}, {48, QStringLiteral("01/02/2024")}},
+         name.left(29) + document + QStringLiteral("01/"),
+         {name.left(29), document, QStringLiteral("01/")}},
+        {"an amount at the last column",
+         {{45, QStringLiteral("1.234.567,89")}},
+         QString(44, u' ') + QStringLiteral("1.234."), {QStringLiteral("1.234.")}},
+        {"blanks of a right-aligned amount keep the field before it whole",
+         {{1, QStringLiteral("ABC")}, {4, QStringLiteral("     12,50")}},
+         QStringLiteral("ABC     12,50"), {QStringLiteral("ABC"), QStringLiteral("     12,50")}},
+    };
+    printer.setColumns(50);
+    printer.setLinesPerPage(2);
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        printer.open();
+        for (const PlacedText& t : c.placed)
+            printer.print(1, t.column, t.text, t.style);
+        const auto pages = CharacterPrinter::openPages();
+        printer.discard();
+        ASSERT_EQ(pages.size(), 1);
+        EXPECT_EQ(pages[0].lineText(1), c.line);
+        QStringList runs;
+        for (const mavren::print::Run& run : pages[0].runs(1))
+            runs << run.text;
+        EXPECT_EQ(runs, c.runs);
+    }
+}
+
+// The cut goes by the width a text prints in: an expanded text takes two columns a character,
+// one in 17 characters per inch on a 10-per-inch form fits 17 characters in 10 columns. The
+// capture, one character a column, shows what fits in the columns.
+TEST_F(CharacterPrinterTest, TheCutFollowsTheWidthOfTheTextsOwnPitch)
+{
+    printer.setPitch(CharacterPrinter::Pitch10);
+    printer.setColumns(40);
+    printer.setLinesPerPage(3);
+    printer.setOutput({PrintOutput::RawFile, path("out.prn")});
     printer.open();
-    printer.print(1, 1, QStringLiteral("0123456789"));
-    printer.print(1, 4, QStringLiteral("ab"), mavren::print::Bold);
-    printer.print(1, 9, QStringLiteral("XYZW"));
+    printer.print(1, 30, QStringLiteral("000123"), mavren::print::Expanded); // 11 columns: 5 characters
+    printer.print(2, 1, QStringLiteral("ABCDEFGHIJKLMNOPQRSTU"), mavren::print::Cpi17);
+    printer.print(2, 11, QStringLiteral("ao lado"));
+    printer.print(3, 38, QStringLiteral("XY"), mavren::print::Expanded); // room for one
+    printer.print(3, 40, QStringLiteral("Z"), mavren::print::Expanded);  // no room for one
     const auto pages = CharacterPrinter::openPages();
     printer.close();
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(pages[0].lineText(1), QStringLiteral("012ab567XYZW"));
-    const auto runs = pages[0].runs(1);
-    ASSERT_EQ(runs.size(), 4);
-    EXPECT_EQ(runs[0].text, QStringLiteral("012"));
-    EXPECT_EQ(runs[1].text, QStringLiteral("ab"));
-    EXPECT_EQ(runs[1].style, mavren::print::Bold);
-    // What is left of the first text after the bold one keeps its place in that text.
-    EXPECT_EQ(runs[2].text, QStringLiteral("567"));
-    EXPECT_EQ(runs[2].textColumn, 1);
-    EXPECT_EQ(runs[2].offset, 5);
-    EXPECT_EQ(runs[3].text, QStringLiteral("XYZW"));
+    EXPECT_EQ(pages[0].lineText(1), QString(29, u' ') + QStringLiteral("00012"));
+    EXPECT_EQ(pages[0].lineText(2), QStringLiteral("ABCDEFGHIJao lado"));
+    EXPECT_EQ(pages[0].lineText(3), QString(37, u' ') + QStringLiteral("X"));
+    ASSERT_EQ(pages[0].runs(2).size(), 2);
+    EXPECT_EQ(pages[0].runs(2)[0].text, QStringLiteral("ABCDEFGHIJKLMNOPQ"));
+    const QByteArray raw = readFile(path("out.prn"));
+    EXPECT_TRUE(raw.contains(QByteArray("\x1bW\x01" "00012\x1bW\x00", 10))) << raw.toHex(' ').toStdString();
+    EXPECT_TRUE(raw.contains("ABCDEFGHIJKLMNOPQ\x1bP\x12")) << raw.toHex(' ').toStdString();
+    EXPECT_TRUE(raw.contains(QByteArray("\x1bW\x01" "X\x1bW\x00", 6))) << raw.toHex(' ').toStdString();
+    EXPECT_FALSE(raw.contains("XY"));
+    EXPECT_FALSE(raw.contains("Z"));
+}
+
+// A 4 000-character text prints as one line as wide as the form, in the capture, the printer's
+// byte stream and the PDF alike.
+TEST_F(CharacterPrinterTest, NoLineOfAnyOutputIsWiderThanTheForm)
+{
+    QString observation;
+    for (int i = 0; observation.size() < 4000; ++i)
+        observation += QStringLiteral("obs %1 ").arg(i);
+    observation.truncate(4000);
+    QString broken = observation;
+    for (qsizetype i = 70; i < broken.size(); i += 71)
+        broken[i] = u'\n';
+    printer.setPitch(CharacterPrinter::Pitch20);
+    printer.setColumns(160);
+    printer.setLinesPerPage(4);
+    const auto place = [&] {
+        printer.open();
+        printer.print(1, 9, observation);
+        printer.print(3, 9, broken);
+        printer.close();
+    };
+    place();
+    const QStringList lines = output().split(u'\n');
+    EXPECT_EQ(lines.value(0), QString(8, u' ') + observation.left(152));
+    EXPECT_EQ(lines.value(2), QString(8, u' ') + QString(broken.left(152)).replace(u'\n', u' '));
+
+    printer.setOutput({PrintOutput::RawFile, path("out.prn")});
+    place();
+    const QList<QByteArray> rawLines = readFile(path("out.prn")).split('\n');
+    ASSERT_GE(rawLines.size(), 3);
+    // ESC $ and its two bytes of position, then the characters, then CR.
+    EXPECT_EQ(rawLines[0].mid(rawLines[0].indexOf("\x1b$") + 4), observation.left(152).toLatin1() + "\r");
+    EXPECT_EQ(rawLines[2].size(), 4 + 152 + 1) << "ESC $ n1 n2, the characters, CR";
+
+    printer.setOutput({PrintOutput::PdfFile, path("out.pdf")});
+    place();
+    const QStringList pdfLines = mavren::test::pdfText(path("out.pdf"), QStringLiteral("-layout")).split(u'\n');
+    ASSERT_FALSE(pdfLines.isEmpty());
+    EXPECT_EQ(pdfLines[0].simplified(), observation.left(152).simplified());
+}
+
+// Characters that would move the print head or turn the line around (controls, format
+// characters such as the right-to-left override, line and paragraph separators) print as blanks.
+TEST_F(CharacterPrinterTest, ControlAndFormatCharactersOfTheDataPrintAsBlanks)
+{
+    printer.setOutput({PrintOutput::RawFile, path("out.prn")});
+    printer.setColumns(40);
+    printer.open();
+    printer.print(1, 1, QStringLiteral("A\u202eB\u2028C\u2029D\u200bE\ufeffF\u00adG\u2066H\tI"));
+    const auto pages = CharacterPrinter::openPages();
+    printer.close();
+    ASSERT_EQ(pages.size(), 1);
+    EXPECT_EQ(pages[0].lineText(1), QStringLiteral("A B C D E F G H I"));
+    EXPECT_TRUE(readFile(path("out.prn")).contains("A B C D E F G H I"));
 }
 
 TEST_F(CharacterPrinterTest, EngineMessagesShowInAMessageBoxWithoutAHandler)
@@ -423,8 +598,7 @@ TEST_F(CharacterPrinterTest, APrintFailureInThePreviewIsToldAndThePreviewStaysOp
     } catch (const PrintError& e) {
         EXPECT_EQ(e.message(), told);
     }
-    EXPECT_TRUE(told.startsWith(QStringLiteral("Não foi possível gravar em ") + path("missing/lp0")))
-        << told.toStdString();
+    EXPECT_EQ(told, QStringLiteral("Não foi possível gravar em %1: arquivo ou pasta inexistente").arg(path("missing/lp0")));
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
 }
@@ -469,7 +643,8 @@ TEST_F(CharacterPrinterTest, AnOutputThatCannotBeWrittenRaisesAndLeavesTheEngine
         printer.close();
         FAIL() << "no error raised";
     } catch (const PrintError& error) {
-        EXPECT_TRUE(error.message().startsWith(QStringLiteral("Não foi possível gravar em "))) << error.what();
+        EXPECT_EQ(error.message(), QStringLiteral("Não foi possível gravar em %1: arquivo ou pasta inexistente")
+                                       .arg(path("missing/folder/out.txt")));
     }
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
     printer.open();

@@ -79,13 +79,16 @@ protected:
         printer.print(1, 1, QStringLiteral("segunda"));
         printer.close();
     }
-    void expectCloseFails(const QString& target)
+    // The close fails, naming the target, and why in Portuguese when `reason` is given.
+    void expectCloseFails(const QString& target, const QString& reason = {})
     {
         try {
             printReport();
             ADD_FAILURE() << "no error for " << target.toStdString();
         } catch (const PrintError& e) {
             EXPECT_TRUE(e.message().contains(target)) << e.what();
+            if (!reason.isEmpty())
+                EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar em %1: %2").arg(target, reason));
         }
         EXPECT_FALSE(CharacterPrinter::isReportOpen());
         EXPECT_TRUE(written.empty()) << "reported as written";
@@ -104,13 +107,19 @@ TEST_F(PrintOutputsTest, AFullDeviceFailsEveryOutput)
     for (PrintOutput::Kind kind : {PrintOutput::TextFile, PrintOutput::PdfFile, PrintOutput::RawFile}) {
         SCOPED_TRACE(int(kind));
         printer.setOutput({kind, full});
-        expectCloseFails(full);
+        expectCloseFails(full, QStringLiteral("não há espaço livre no dispositivo"));
     }
     // The port of the layouts that write to it themselves.
     printer.setOutput({PrintOutput::TextFile, path("nao.txt")});
     printer.setRawOutput(false);
     printer.setPort(full);
-    expectCloseFails(full);
+    expectCloseFails(full, QStringLiteral("não há espaço livre no dispositivo"));
+    // A port that is not there, and a folder in place of a file.
+    printer.setRawOutput(true);
+    printer.setOutput({PrintOutput::RawFile, path("sem/pasta/lp0")});
+    expectCloseFails(path("sem/pasta/lp0"), QStringLiteral("arquivo ou pasta inexistente"));
+    printer.setOutput({PrintOutput::TextFile, dir.path()});
+    expectCloseFails(dir.path(), QStringLiteral("é uma pasta"));
     EXPECT_FALSE(QFile::exists(path("nao.txt")));
 }
 
@@ -135,7 +144,7 @@ TEST_F(PrintOutputsTest, AFullDiskKeepsTheOldFileAndLeavesNoPartialOne)
             printReport(60);
             ADD_FAILURE() << "a report larger than the disk was written";
         } catch (const PrintError& e) {
-            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Não foi possível gravar em ") + target)) << e.what();
+            EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar em %1: não há espaço livre no dispositivo").arg(target));
         }
         EXPECT_TRUE(written.empty());
         EXPECT_EQ(readFile(target), before) << "the old file was touched";

@@ -17,24 +17,9 @@ using mavren::print::PrintOutput;
 
 namespace {
 
-struct Word {
-    QString text;
-    double xMin, yMin, xMax, yMax;
-};
+using Word = mavren::test::PdfWord;
 
-std::vector<Word> wordsOf(const QString& pdf)
-{
-    const QString html = mavren::test::pdfText(pdf, QStringLiteral("-bbox"));
-    static const QRegularExpression re(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    std::vector<Word> out;
-    for (auto it = re.globalMatch(html); it.hasNext();) {
-        const auto m = it.next();
-        out.push_back({m.captured(5), m.captured(1).toDouble(), m.captured(2).toDouble(),
-                       m.captured(3).toDouble(), m.captured(4).toDouble()});
-    }
-    return out;
-}
+std::vector<Word> wordsOf(const QString& pdf) { return mavren::test::pdfWords(pdf); }
 
 // Lines with text, blanks runs folded: what a PDF reader and the text page must agree on.
 QStringList foldedLines(const QString& text)

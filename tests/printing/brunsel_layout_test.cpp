@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
         PageCase{4601, "brunsel_4601.txt", std::nullopt,
                  numberNatureAndTotals("008601", "Compra para comercialização", "1102", "2.681,28", "321,78",
                                        "  2.681,28", "0,00", "  2.681,28")
-                     + client201("16/03/2026", "17/03/2026 10:00:00")
+                     + client201("16/03/2026", "17/03/2026")
                      + item(24, "", "", "", "", "", "", "", "", "")
                      + item(25, "   31", "INSUMO DE PRODUCAO REF 031", "3923", "000", "KG", "     12,50", "   5,25",
                             "     65,63", "12")
@@ -118,15 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                      + Positions{{56, 6, QStringLiteral("275")}, {56, 19, QStringLiteral("CAIXAS")},
                                  {56, 56, QStringLiteral("    288,75")}, {56, 70, QStringLiteral("    275,00")}}},
         // No carrier of its own: the one the form names (3); the second observation line, of
-        // 120 characters, passes the page's 83 columns whole.
+        // 120 characters, is cut at the page's 83rd column.
         PageCase{4603, "brunsel_4603.txt", 3.0,
                  Positions{{14, 2, QStringLiteral("Maria Aparecida Schmitz")},
                            {14, 53, QStringLiteral("987.654.321-00")}, {14, 73, QStringLiteral("16/03/2026")},
                            {16, 2, QStringLiteral("Rua Sete de Setembro 455")}, {16, 62, QStringLiteral("85900000")},
-                           {16, 73, QStringLiteral("17/03/2026 10:20:00")},
+                           {16, 73, QStringLiteral("17/03/2026")},
                            {28, 8, QStringLiteral("Devolução parcial do pedido 991.")},
                            {29, 8, QStringLiteral("Mercadoria conferida no recebimento pelo almoxarifado central. "
-                                                  "Pedido de compra 4512 entregue em duas viagens, conforme.")},
+                                                  "Pedido de com")},
                            {52, 2, QStringLiteral("Expresso Oeste Cargas Ltda")}, {52, 50, QStringLiteral("2")},
                            {52, 65, QStringLiteral("33.444.555/0001-66")},
                            {54, 2, QStringLiteral("Avenida Tancredo Neves 77")}, {54, 44, QStringLiteral("Chapecó")},
@@ -136,19 +136,19 @@ INSTANTIATE_TEST_SUITE_P(
                  Positions{{14, 2, QStringLiteral("Uruguay Carnes Sociedad Anónima")}, {14, 53, QStringLiteral("..-")},
                            {14, 73, QStringLiteral("17/03/2026")},
                            {16, 2, QStringLiteral("Avenida 18 de Julio 1234")}, {16, 62, QString()},
-                           {16, 73, QStringLiteral("18/03/2026 10:00:00")},
+                           {16, 73, QStringLiteral("18/03/2026")},
                            {18, 2, QStringLiteral("Montevideo")}, {18, 38, QStringLiteral("+598 2900 1234")},
                            {18, 49, QString()}, {18, 53, QString()}}
                      + item(25, "   14", "BOVINO FEMEA PARA ABATE", "", "000", "KG", "     15,00", "  20,50",
                             "    307,50", "12")
                      + item(26, "   13", "BOVINO MACHO PARA ABATE", "", "000", "KG", "     12,50", "  19,75",
                             "    246,88", "12")},
-        // A return named by the sale's return nature (its name cut at 40, the code over it),
+        // A return named by the sale's return nature (its name cut at 40, then where the code begins),
         // freight, and observations broken by CR LF, CR and LF, with an empty and an indented line.
         PageCase{4611, "brunsel_4611.txt", std::nullopt,
                  numberNatureAndTotals("008611", "Devolução de venda de mercadoria adquiri", "5102", "1.154,00",
                                        "138,48", "  1.154,00", "45,00", "  1.199,00")
-                     + client201("18/03/2026", "19/03/2026 11:30:00")
+                     + client201("18/03/2026", "19/03/2026")
                      + item(25, "    1", "ARRUELA LISA ZINCADA 8MM", "7318", "000", "UN", "    500,00", "   0,36",
                             "    180,00", "12")
                      + item(26, "    2", "BOBINA STRETCH 500MM X 25 MI", "3923", "000", "UN", "      6,00", "  91,50",

@@ -350,6 +350,36 @@ TEST_P(ContinuousBreakTest, BreaksWhereTheRuleSaysAndCarriesTheTotal)
                                + std::to_string(qint64(c.nota)))));
 }
 
+// 31 pieces: item 2 moves to page 2 with them; 30 fit there from line 26 to the end of the item
+// area on line 55, and the 31st goes on to page 3 under its header, where the totals print. They
+// once ran on past line 55 into the totals' box.
+TEST_F(ContinuousTest, ObservationsThatDoNotFitGoOnToTheNextPage)
+{
+    print(ex_ImpressaoNotaEntradaTelvunaPirsoke, 4212);
+    const QString pages = page();
+    ASSERT_EQ(pageCount(pages), 3);
+    const QStringList page2 = mavren::test::pageLines(pageOf(pages, 2));
+    const QStringList page3 = mavren::test::pageLines(pageOf(pages, 3));
+    EXPECT_FALSE(page2.value(24).left(8).trimmed().isEmpty()) << "item 2 on line 25 of page 2";
+    for (int line = 26; line <= 55; ++line)
+        EXPECT_FALSE(page2.value(line - 1).mid(10).trimmed().isEmpty()) << "no observation on line " << line;
+    for (int line = 56; line <= 58; ++line)
+        EXPECT_TRUE(page2.value(line - 1).trimmed().isEmpty()) << "line " << line << " of page 2";
+    EXPECT_EQ(page2.value(58).mid(16, 8), QStringLiteral("********"));
+    EXPECT_FALSE(page3.value(23).mid(10).trimmed().isEmpty()) << "the last piece on line 24 of page 3";
+    EXPECT_TRUE(page3.value(24).trimmed().isEmpty());
+    EXPECT_EQ(page3.value(11).left(40), page2.value(11).left(40)) << "the header repeated";
+    EXPECT_NE(page3.value(58).mid(16, 8), QStringLiteral("********"));
+    // Every piece once, in order (the capture drops the blanks that end a line).
+    QString printed;
+    for (int line = 26; line <= 55; ++line)
+        printed += page2.value(line - 1).mid(10, 130);
+    printed += page3.value(23).mid(10, 130);
+    const QString stored = QString::fromStdString(
+        PrintSession::scalar("SELECT observacoes FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4212"));
+    EXPECT_EQ(printed.remove(u' '), QString(stored).remove(u' ').remove(u'\n'));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Rule, ContinuousBreakTest,
     ::testing::Values(
@@ -358,8 +388,6 @@ INSTANTIATE_TEST_SUITE_P(
         BreakCase{"Telvuna63ItemsTwoFullPages", Telvuna, 4203, 2, {55, 55}, {56, 0}},
         // Item 30 would take page line 30, and 30 + 3 observation lines exceed 32.
         BreakCase{"Telvuna30ItemsAnd300Characters", Telvuna, 4204, 2, {52, 25}, {53, 0}, 26, 3},
-        // 31 pieces: item 2 moves, and the pieces run on from line 26 past the item area.
-        BreakCase{"Telvuna31ObservationPieces", Telvuna, 4212, 2, {24, 25}, {25, 0}, 26, 31},
         BreakCase{"TelvunaExactly130Characters", Telvuna, 4208, 1, {26}, {0}, 27, 1},
         BreakCase{"TelvunaBlankObservations", Telvuna, 4209, 1, {25}, {0}},
         BreakCase{"Telvuna200Items", Telvuna, 4211, 7, {55, 55, 55, 55, 55, 55, 37}, {56, 56, 56, 56, 56, 56, 0}, 38, 1},

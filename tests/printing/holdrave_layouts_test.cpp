@@ -10,6 +10,7 @@
 #include "tests/printing/numbering_support.h"
 #include "tests/support/fixtures.h"
 #include "tests/support/host_process.h"
+#include "tests/support/invoice_builder.h"
 #include "tests/support/test_database.h"
 
 #include <QDir>
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 #include <vector>
@@ -204,24 +206,21 @@ TEST_F(HoldraveTest, NineteenItemsPrintOnOnePageWithTheNewNumber)
     EXPECT_EQ(ledgerDocuments(4702), "1000001");
 }
 
-// 20 items, still one page: the 20th on line 38, and the three observation pieces on lines 36
-// to 38 over items 18 to 20 from column 33.
-TEST_F(HoldraveTest, TwentyItemsShareLines36To38WithTheObservations)
+// 20 items: a page holds 19, so the 20th goes to a second page with the observations, which
+// keep their lines 36 to 38 clear of items.
+TEST_F(HoldraveTest, TwentyItemsBreakAfterTheNineteenthAndTheObservationsStayClear)
 {
     printHoldrave(4703);
-    ASSERT_EQ(pages(), 1);
+    ASSERT_EQ(pages(), 2);
     const QString obs = QString::fromStdString(storedInvoiceColumn("observacoes", 4703));
     ASSERT_EQ(obs.size(), 170);
-    mavren::test::expectPlacedOnPages(page(), codes(1, 19, 31, 20));
-    mavren::test::expectLines(
-        pageText(1),
-        holdraveItem(36, "     48", "INSUMO DE PRODUCAO REF 048", "000", "PC", "    55,000", "     18,00", "     990,00",
-                     "  12%")
-            + holdraveItem(37, "     49", "INSUMO DE PRODUCAO REF 049", "000", "LT", "    57,500", "     18,75",
-                           "   1.078,13", "  12%")
-            + holdraveItem(38, "     50", "INSUMO DE PRODUCAO REF 050", "000", "UN", "    60,000", "     19,50",
-                           "   1.170,00", "  12%")
-            + Positions{{36, 33, obs.mid(0, 80)}, {37, 33, obs.mid(80, 80)}, {38, 33, obs.mid(160, 80).trimmed()}});
+    mavren::test::expectPlacedOnPages(page(), codes(1, 19, 31, 19) + codes(2, 20, 50, 1));
+    mavren::test::expectPlacedOnPages(page(), {{1, 38, 32, QStringLiteral("A TRANSPORTAR....    ")},
+                                               {2, 19, 32, QStringLiteral("DE TRANSPORTE .....  ")}});
+    mavren::test::expectLines(pageText(2), Positions{{36, 33, obs.mid(0, 80)},
+                                                      {37, 33, obs.mid(80, 80)},
+                                                      {38, 33, obs.mid(160, 80).trimmed()}});
+    EXPECT_EQ(mavren::test::cells(pageText(1), 36, 33, 34).trimmed(), QStringLiteral("INSUMO DE PRODUCAO REF 048"));
 }
 
 // 21 items, two pages: page 1 holds items 1 to 19 and the closing carry-over line with their
@@ -247,20 +246,16 @@ TEST_F(HoldraveTest, TwentyOneItemsCarryTheTotalOverToPageTwo)
     mavren::test::expectGolden(QStringLiteral("printing/holdrave_4701.txt"), page().toUtf8());
 }
 
-// 37 items: page 2 holds items 20 to 37; the break after the 37th opens a third page with the
-// header, observations, totals and footer and no item.
-TEST_F(HoldraveTest, ThirtySevenItemsOpenAThirdPageWithoutItems)
+// 37 items: page 2 holds items 20 to 37 and fills up with the last of them; no page follows,
+// since no item does.
+TEST_F(HoldraveTest, ThirtySevenItemsFillTwoPagesAndOpenNoThird)
 {
     printHoldrave(4704);
-    ASSERT_EQ(pages(), 3);
+    ASSERT_EQ(pages(), 2);
     mavren::test::expectPlacedOnPages(page(), codes(1, 19, 31, 19) + codes(2, 20, 50, 18));
-    mavren::test::expectPlacedOnPages(page(), {{2, 38, 32, QStringLiteral("A TRANSPORTAR....    ")},
-                                               {2, 41, 24, QStringLiteral("******")},
-                                               {3, 3, 130, QStringLiteral("000001")},
-                                               {3, 53, 78, QStringLiteral("CODIGO DO POSTO FISCAL: 521-6")},
-                                               {3, 41, 105, QStringLiteral("            47.799,47")}});
-    for (int line = 19; line <= 38; ++line)
-        mavren::test::expectBlankFrom(pageText(3), line, 1);
+    mavren::test::expectPlacedOnPages(page(), {{2, 41, 105, QStringLiteral("            47.799,47")},
+                                               {2, 53, 78, QStringLiteral("CODIGO DO POSTO FISCAL: 521-6")}});
+    EXPECT_FALSE(pageText(2).contains(QStringLiteral("A TRANSPORTAR"))) << pageText(2).toStdString();
 }
 
 // A running total of 0 at the break: page 2 opens without a carry-over line, so its items
@@ -438,6 +433,104 @@ TEST_F(HoldraveTest, ACompanyWithoutACounterPrintsNothing)
     EXPECT_FALSE(printed());
     EXPECT_EQ(storedInvoiceColumn("uso_interno", 4709), "<null>");
     EXPECT_EQ(storedInvoiceColumn("nota_entrada", 4709), "<null>");
+}
+
+// An output that fails after the number was drawn leaves the invoice numbered, and the error
+// says which number it keeps, so that the user knows what a reprint will show.
+TEST_F(HoldraveTest, AFailedOutputSaysTheNumberTheInvoiceKeeps)
+{
+    standOn(4702);
+    printer.setOutput({mavren::print::PrintOutput::RawFile, QStringLiteral("/dev/full")});
+    QString message;
+    try {
+        print(ex_imprime_nota_entrada_holdrave, 4702);
+    } catch (const mavren::print::PrintError& e) {
+        message = e.message();
+    }
+    EXPECT_TRUE(message.endsWith(QStringLiteral(" A nota ficou com o número 1000001, que uma nova impressão repete.")))
+        << message.toStdString();
+    EXPECT_FALSE(mavren::print::CharacterPrinter::isReportOpen());
+    EXPECT_EQ(storedInvoiceColumn("nota_entrada", 4702), "1000001");
+    EXPECT_EQ(storedInvoiceColumn("uso_interno", 4702), "I");
+}
+
+// An amount as the page shows it ("1.234,56"), as a number.
+double shownAmount(const QString& text)
+{
+    QString plain = text.trimmed();
+    plain.remove(u'.').replace(u',', u'.');
+    return plain.toDouble();
+}
+
+// The text after a carry-over label on `line` of a page, as a number; NaN without the label.
+double carriedOn(const QString& page, int line, const QString& label)
+{
+    const QString cells = mavren::test::cells(page, line, 32, 60);
+    if (!cells.startsWith(label))
+        return std::nan("");
+    return shownAmount(cells.mid(label.size()));
+}
+
+// Invoices made for the test of 199, 200, 300 and 1 000 items (item k totals k,00) on both
+// forms: every item on exactly one line of the item area (19 to 37), no page longer than the
+// form's 68 lines, every full page that more items follow closing with the total of the items
+// printed so far on line 38 and the next page opening with it on line 19, the last page
+// holding the invoice's totals. The items once ran down the last page over the boxes.
+TEST_F(HoldraveTest, ManyItemsBreakWheneverAPageIsFull)
+{
+    const QString carryOut = QStringLiteral("A TRANSPORTAR....    ");
+    const QString carryIn = QStringLiteral("DE TRANSPORTE .....  ");
+    struct Form {
+        PrintEntryPoint entry;
+        int totalColumn;
+    };
+    for (const Form f : {Form{ex_imprime_nota_entrada_holdrave, 122}, Form{ex_ImprimeNotaEntradaHoldraveNovo, 111}}) {
+        for (const int count : {199, 200, 300, 1000}) {
+            SCOPED_TRACE(count);
+            const int sequence = 4780;
+            PrintSession::exec(mavren::test::deleteInvoiceSql(sequence)
+                               + mavren::test::insertInvoiceSql({.sequence = sequence, .model = 4702, .items = count}));
+            removePage();
+            standOn(sequence);
+            print(f.entry, sequence);
+            const QString capture = page();
+            const int pageTotal = pages();
+            std::multiset<int> printed;
+            double sum = 0;
+            for (int p = 1; p <= pageTotal; ++p) {
+                const QString text = pageText(p);
+                EXPECT_LE(text.split(u'\n').size(), 69) << "page " << p;
+                for (int line = 1; line <= 68; ++line) {
+                    const bool item = mavren::test::cells(text, line, 24, 7) == QStringLiteral("     31");
+                    if (!item)
+                        continue;
+                    EXPECT_TRUE(line >= 19 && line <= 37) << "an item on line " << line << " of page " << p;
+                    const double value = shownAmount(mavren::test::cells(text, line, f.totalColumn, 11));
+                    printed.insert(int(value));
+                    sum += value;
+                }
+                if (p > 1)
+                    EXPECT_EQ(carriedOn(text, 19, carryIn), sum - [&] {
+                        double onPage = 0;
+                        for (int line = 19; line <= 37; ++line)
+                            if (mavren::test::cells(text, line, 24, 7) == QStringLiteral("     31"))
+                                onPage += shownAmount(mavren::test::cells(text, line, f.totalColumn, 11));
+                        return onPage;
+                    }()) << "page " << p;
+                if (p < pageTotal)
+                    EXPECT_EQ(carriedOn(text, 38, carryOut), sum) << "page " << p;
+                else
+                    EXPECT_EQ(shownAmount(mavren::test::cells(text, 41, 105, 21)), mavren::test::itemTotalsSum(count));
+            }
+            std::multiset<int> expected;
+            for (int k = 1; k <= count; ++k)
+                expected.insert(k);
+            EXPECT_TRUE(printed == expected) << printed.size() << " item lines for " << count << " items";
+            EXPECT_EQ(pageTotal, (count - 19 + 17) / 18 + 1);
+            EXPECT_EQ(sum, mavren::test::itemTotalsSum(count));
+            PrintSession::exec(mavren::test::deleteInvoiceSql(sequence));
+        }
+    }
 }
 
 // The second form: item columns moved for the IPI rate and value. A null rate prints the

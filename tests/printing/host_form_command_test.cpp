@@ -82,7 +82,7 @@ TEST_F(HostFormCommandTest, PrintsWhatThePickedValuesOfTheFormGive)
 
     run = imprimir({Brunsel, QStringLiteral("4603"), QStringLiteral("--transportadora"), QStringLiteral("x")});
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("--transportadora: not a sequence number: x"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("--transportadora: não é um sequencial: x"))) << run.err.toStdString();
 }
 
 // Over the limit: the message on standard error, nothing printed or marked, exit 1.

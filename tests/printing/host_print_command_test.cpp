@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -124,8 +125,10 @@ TEST_F(HostPrintCommandTest, SaysWhyNothingWasPrinted)
         {QStringLiteral("4999"), QStringLiteral("nota 4999 não encontrada, nada impresso")},
         {QStringLiteral("1e300"), QStringLiteral("nota 1e300 não encontrada, nada impresso")},
         {QStringLiteral("4001,5"), QStringLiteral("nota 4001,5 não encontrada, nada impresso")},
-        {QStringLiteral("4010"), QStringLiteral("nota 4010 não impressa: o layout não encontrou o que imprimir, nada impresso")},
-        {QStringLiteral("4012"), QStringLiteral("nota 4012 não impressa: o layout não encontrou o que imprimir, nada impresso")},
+        {QStringLiteral("4010"),
+         QStringLiteral("nota 4010 não impressa: o layout não encontrou o que imprimir (nota sem categoria), nada impresso")},
+        {QStringLiteral("4012"), QStringLiteral("nota 4012 não impressa: o layout não encontrou o que imprimir (nota sem "
+                                                "fornecedor, sem cliente), nada impresso")},
     };
     for (const NothingCase& c : cases) {
         SCOPED_TRACE(c.sequence.toStdString());
@@ -147,7 +150,8 @@ TEST_F(HostPrintCommandTest, AFailedOutputIsReportedAndLeavesTheInvoiceUnmarked)
         PrintSession::clearMark(4001);
         const HostRun run = imprimir(QStringList{Lintavo, QStringLiteral("4001")} + output);
         EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar em cheio.pdf"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar em cheio.pdf: não há espaço livre no dispositivo")))
+            << run.err.toStdString();
         EXPECT_FALSE(run.out.contains(QStringLiteral("impressa"))) << run.out.toStdString();
         EXPECT_EQ(PrintSession::usoInterno(4001), "<null>");
     }
@@ -178,7 +182,8 @@ TEST_F(HostPrintCommandTest, AFullDiskKeepsTheOldFileAndTheInvoiceUnmarked)
     PrintSession::clearMark(4002);
     const HostRun run = imprimir({Lintavo, QStringLiteral("4002"), QStringLiteral("--saida"), QStringLiteral("disco/nota.txt")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar em disco/nota.txt"))) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar em disco/nota.txt: não há espaço livre no dispositivo")))
+        << run.err.toStdString();
     EXPECT_EQ(mavren::test::readFile(disk + QStringLiteral("/nota.txt")), QByteArray("anterior\n"));
     EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name),
               (QStringList{QStringLiteral("nota.txt"), QStringLiteral("recheio")}));
@@ -194,19 +199,20 @@ struct ErrorCase {
 TEST_F(HostPrintCommandTest, ReportsWrongArguments)
 {
     const std::vector<ErrorCase> cases{
-        {{QStringLiteral("ex_nada"), QStringLiteral("4001")}, 1, QStringLiteral("no entry point ex_nada")},
-        {{QStringLiteral("DBSync"), QStringLiteral("4001")}, 2, QStringLiteral("not a print entry point")},
-        {{Lintavo, QStringLiteral("quatro")}, 2, QStringLiteral("not a sequence number: quatro")},
-        {{Lintavo, QStringLiteral("12abc")}, 2, QStringLiteral("not a sequence number: 12abc")},
-        {{Lintavo, QStringLiteral("-5")}, 2, QStringLiteral("a sequence number is not negative: -5")},
+        {{QStringLiteral("ex_nada"), QStringLiteral("4001")}, 1, QStringLiteral("libmavrenlib.so não tem o ponto de entrada ex_nada")},
+        {{QStringLiteral("DBSync"), QStringLiteral("4001")}, 2, QStringLiteral("DBSync não é um ponto de entrada de impressão")},
+        {{Lintavo, QStringLiteral("quatro")}, 2, QStringLiteral("não é um sequencial: quatro")},
+        {{Lintavo, QStringLiteral("12abc")}, 2, QStringLiteral("não é um sequencial: 12abc")},
+        {{Lintavo, QStringLiteral("-5")}, 2, QStringLiteral("um sequencial não é negativo: -5")},
         {{Lintavo, QStringLiteral("-4001,5"), QStringLiteral("--saida"), QStringLiteral("x.txt")}, 2,
-         QStringLiteral("a sequence number is not negative: -4001,5")},
-        {{Lintavo}, 2, QStringLiteral("usage: mavren-host imprimir")},
+         QStringLiteral("um sequencial não é negativo: -4001,5")},
+        {{Lintavo}, 2, QStringLiteral("são precisos um ponto de entrada e o sequencial da nota\nuso: mavren-host imprimir")},
         {{Lintavo, QStringLiteral("4001"), QStringLiteral("--setup"), QStringLiteral("talvez")}, 2,
-         QStringLiteral("--setup takes ok or cancelar, not talvez")},
+         QStringLiteral("--setup aceita ok ou cancelar, não talvez")},
         {{Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("a.txt"), QStringLiteral("--fila"),
-          QStringLiteral("q")}, 2, QStringLiteral("--saida, --porta and --fila exclude each other")},
-        {{Lintavo, QStringLiteral("4001"), QStringLiteral("--cor")}, 2, QStringLiteral("Unknown option 'cor'")},
+          QStringLiteral("q")}, 2, QStringLiteral("--saida, --porta e --fila excluem-se umas às outras")},
+        {{Lintavo, QStringLiteral("4001"), QStringLiteral("--cor")}, 2, QStringLiteral("opção desconhecida: --cor")},
+        {{Lintavo, QStringLiteral("4001"), QStringLiteral("--saida")}, 2, QStringLiteral("falta o valor da opção --saida")},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -214,6 +220,24 @@ TEST_F(HostPrintCommandTest, ReportsWrongArguments)
         EXPECT_EQ(run.status, c.status) << run.err.toStdString();
         EXPECT_TRUE(run.err.contains(c.message)) << run.err.toStdString();
         EXPECT_FALSE(run.out.contains(QStringLiteral("impressa"))) << run.out.toStdString();
+    }
+}
+
+// A wrong entry point is answered with the ones there are, each on a line of its own.
+TEST_F(HostPrintCommandTest, AWrongEntryPointListsThePrintEntryPoints)
+{
+    for (const QString& name : {QStringLiteral("ex_nao_existe"), QStringLiteral("Ex_F_Suprimentos")}) {
+        SCOPED_TRACE(name.toStdString());
+        const HostRun run = imprimir({name, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(run.err.contains(QStringLiteral("os de impressão são:\n  ex_ImpressaoNotaEntradaLintavo\n")))
+            << run.err.toStdString();
+        const QStringList listed = run.err.split(u'\n').filter(QRegularExpression(QStringLiteral("^  ex_")));
+        EXPECT_EQ(listed.size(), 18) << run.err.toStdString();
+        for (const QString& entry : {QStringLiteral("  ex_imprime_nota_entrada_sapdorin"), QStringLiteral("  ex_ImprimeNotaEntradaKelmo"),
+                                     QStringLiteral("  ex_imprime_nota_entrada_vesparo_ulmeth")})
+            EXPECT_TRUE(listed.contains(entry)) << entry.toStdString();
+        EXPECT_FALSE(QFile::exists(path("nota.txt")));
     }
 }
 
@@ -239,7 +263,20 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("  4001.txt  4001.pdf\n")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4003: nada impresso (A nota possui mais itens que o permitido!)\n")));
-    EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4010 não impressa: o layout não encontrou o que imprimir, nada impresso\n")));
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("  nota 4010 não impressa: o layout não encontrou o que imprimir (nota sem categoria), nada impresso\n")));
+    // The run ends with its sum and, for each invoice not printed, the layout and why.
+    const QString summary = run.out.section(QStringLiteral("Resumo: "), -1);
+    const QRegularExpressionMatch counts =
+        QRegularExpression(QStringLiteral("^(\\d+) impressas, (\\d+) não impressas\\.\n")).match(summary);
+    ASSERT_TRUE(counts.hasMatch()) << run.out.right(2000).toStdString();
+    EXPECT_GT(counts.captured(1).toInt(), 0);
+    const QStringList refused = summary.section(QStringLiteral("Não impressas:\n"), 1).split(u'\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(refused.size(), counts.captured(2).toInt());
+    EXPECT_TRUE(refused.contains(QStringLiteral(
+        "  ex_ImpressaoNotaEntradaLintavo: nota 4003: nada impresso (A nota possui mais itens que o permitido!)")));
+    EXPECT_TRUE(refused.contains(QStringLiteral("  ex_ImpressaoNotaEntradaLintavo: nota 4010 não impressa: o layout não "
+                                                "encontrou o que imprimir (nota sem categoria), nada impresso")));
     // Sapdorin shows its set-up dialog on every run: each answered, each invoice printed.
     const QString sapdorin = path("saida/ex_imprime_nota_entrada_sapdorin");
     mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4801.txt"), mavren::test::readFile(sapdorin + QStringLiteral("/4801.txt")));

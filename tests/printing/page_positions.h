@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <map>
 #include <utility>
 #include <vector>
@@ -73,20 +74,28 @@ inline QString cells(const QString& capture, int line, int column, int count)
     return text.leftJustified(column - 1 + count, u' ').mid(column - 1, count);
 }
 
-// Every line that the table names reads as its texts placed in the table's order, blanks
-// elsewhere: where two overlap, the later one covers the cells it takes, as the engine places
-// them. Texts may be empty, to say that nothing stands there.
+// Every line that the table names reads as its texts, blanks elsewhere: each text ends where
+// the next one of its line begins, whatever the table's order, and a later text at the column of
+// an earlier one takes its place, as the engine places them. Texts may be empty, to say that
+// nothing stands there.
 inline void expectLines(const QString& capture, const std::vector<Placed>& table)
 {
-    std::map<int, QString> expected;
+    std::map<int, std::map<int, QString>> texts; // line, then column
     for (const Placed& p : table) {
-        QString& line = expected[p.line];
-        if (line.size() < p.column - 1 + p.text.size())
-            line = line.leftJustified(p.column - 1 + p.text.size(), u' ');
-        line.replace(p.column - 1, p.text.size(), p.text);
+        std::map<int, QString>& line = texts[p.line];
+        if (!p.text.isEmpty()) // nothing placed there: it neither shows nor cuts the text before it
+            line[p.column] = p.text;
     }
     const QStringList lines = pageLines(capture);
-    for (auto& [number, text] : expected) {
+    for (const auto& [number, byColumn] : texts) {
+        QString text;
+        for (auto it = byColumn.begin(); it != byColumn.end(); ++it) {
+            const auto next = std::next(it);
+            const QString shown = next == byColumn.end() ? it->second : it->second.left(next->first - it->first);
+            if (shown.isEmpty())
+                continue;
+            text = text.leftJustified(it->first - 1, u' ') + shown;
+        }
         while (text.endsWith(u' '))
             text.chop(1);
         const QString actual = number >= 1 && number <= lines.size() ? lines[number - 1] : QString();

@@ -8,7 +8,6 @@
 #include <vector>
 
 using namespace mavren::printing;
-using mavren::format::formatFloat;
 
 namespace {
 
@@ -32,7 +31,7 @@ TEST(PrintFormats, DocumentMaskTakesFixedPositions)
 }
 
 struct FormatCase {
-    const QString& pattern;
+    const char* pattern;
     double value;
     QString out;
 };
@@ -40,21 +39,21 @@ struct FormatCase {
 TEST(PrintFormats, NumberFormatsOfTheForms)
 {
     const std::vector<FormatCase> cases{
-        {QuantityFormat, 5, QStringLiteral("005")},
-        {QuantityFormat, 0.25, QStringLiteral("000,25")},
-        {QuantityFormat, 12.5, QStringLiteral("012,5")},
-        {QuantityFormat, 4850.5, QStringLiteral("4850,5")},
-        {MoneyFormat, 1234.5, QStringLiteral("1.234,50")},
-        {MoneyFormat, 0, QStringLiteral("0,00")},
-        {MoneyFormat, 1234567.891, QStringLiteral("1.234.567,89")},
-        {InvoiceNumberFormat, 1234, QStringLiteral("001234")},
-        {RateFormat, 12, QStringLiteral("12,0")},
-        {RateFormat, 7.25, QStringLiteral("7,3")},
+        {QuantityPattern, 5, QStringLiteral("005")},
+        {QuantityPattern, 0.25, QStringLiteral("000,25")},
+        {QuantityPattern, 12.5, QStringLiteral("012,5")},
+        {QuantityPattern, 4850.5, QStringLiteral("4850,5")},
+        {MoneyPattern, 1234.5, QStringLiteral("1.234,50")},
+        {MoneyPattern, 0, QStringLiteral("0,00")},
+        {MoneyPattern, 1234567.891, QStringLiteral("1.234.567,89")},
+        {InvoiceNumberPattern, 1234, QStringLiteral("001234")},
+        {RatePattern, 12, QStringLiteral("12,0")},
+        {RatePattern, 7.25, QStringLiteral("7,3")},
     };
     for (const FormatCase& c : cases)
-        EXPECT_EQ(formatFloat(c.pattern, c.value), c.out) << c.pattern.toStdString() << " " << c.value;
+        EXPECT_EQ(formattedNumber(c.pattern, c.value), c.out) << c.pattern << " " << c.value;
     // Amounts are right-aligned in their field: eight characters in ten get two blanks.
-    EXPECT_EQ(PadLeft(formatFloat(MoneyFormat, 1234.5), 10), QStringLiteral("  1.234,50"));
+    EXPECT_EQ(PadLeft(formattedNumber(MoneyPattern, 1234.5), 10), QStringLiteral("  1.234,50"));
 }
 
 TEST(PrintFormats, CutIntoPiecesAtFixedPositions)

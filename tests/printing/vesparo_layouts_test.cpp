@@ -81,12 +81,12 @@ const std::vector<Placed> Vesparo4107{
 };
 
 // 4108: words in three pieces (lines 27 to 29), capitals without accents; the slots follow on
-// lines 29 to 31.
+// lines 29 to 31. Amounts too long for their field are cut at the form's last column (160).
 const std::vector<Placed> Vesparo4108{
     {27, 14, "TRES TRILHOES, OITOCENTOS E SETENTA E TRES BILHOES, "},
-    {29, 101, "004108/1"}, {29, 123, "07/03/2026"}, {29, 145, "1.291.259.259.259,24"},
+    {29, 101, "004108/1"}, {29, 123, "07/03/2026"}, {29, 145, "1.291.259.259.25"},
     {30, 101, "004108/2"}, {31, 101, "004108/3"},
-    {59, 145, "3.873.777.777.777,73"},
+    {59, 145, "3.873.777.777.77"},
 };
 
 // 4105: 18 items on lines 33 to 50, an empty line, two pieces of 80 on lines 52 and 53: 20.
@@ -136,7 +136,8 @@ const std::vector<Placed> Plemba4105{
 };
 
 // 4106 on the Fossel form: four of five instalments, 18 items from line 21, the second
-// observation piece on line 41 under the freight total, which the totals overprint.
+// observation piece on line 41 under the freight total, cut where the totals of that line
+// begin.
 const std::vector<Placed> Fossel4106{
     {2, 85, "XX"}, {2, 120, "003306"},
     {7, 5, Nature}, {7, 47, "1102"},
@@ -153,7 +154,7 @@ const std::vector<Placed> Fossel4106{
     {38, 6, "48"}, {38, 16, "INSUMO DE PRODUCAO REF 048"}, {38, 72, "055"}, {38, 87, "PC"},
     {38, 100, "     18,00"}, {38, 118, "    990,00"}, {38, 133, "12,0"},
     {40, 16, "Mercadoria conferida no recebimento pelo almoxarifado central. Pedido de compra 4512 entregue em duas viagens, conforme ca"},
-    {41, 16, "nhoto0,00inado pelo motorist"},
+    {41, 16, "nhoto0,00                     0,00"},
     {39, 21, "7.970,67"}, {39, 46, "956,52"}, {39, 75, "0,00"}, {39, 101, "0,00"}, {39, 126, "  7.970,67"},
     {41, 46, "0,00"}, {41, 75, "0,00"}, {41, 101, "0,00"}, {41, 126, "  7.970,67"},
     {44, 5, Andorinha}, {45, 89, "2"}, {45, 92, "AAB1C23"}, {45, 118, "76.543.210/0001-88"},
@@ -163,11 +164,12 @@ const std::vector<Placed> Fossel4106{
 };
 
 // 4102 on the Fossel form: items 19 and 20 on lines 39 and 40; the totals of line 39, placed
-// after them, overprint item 19's description, quantity, price, total and rate.
+// after them, cut item 19's description, quantity, price and total where they begin, and the
+// rate cuts the product total.
 const std::vector<Placed> Fossel4102{
-    {39, 6, "49"}, {39, 16, "INSUM"}, {39, 21, "10.218,80"}, {39, 30, "UCAO REF 049"}, {39, 46, "1.226,30"},
-    {39, 72, "057"}, {39, 75, "0,00"}, {39, 87, "LT"}, {39, 101, "0,0018,75"}, {39, 118, "  1.078,"},
-    {39, 126, " 10.218,80"}, {39, 136, "0"},
+    {39, 6, "49"}, {39, 16, "INSUM"}, {39, 21, "10.218,80"}, {39, 30, QString(16, u' ')}, {39, 46, "1.226,30"},
+    {39, 72, "057"}, {39, 75, "0,00"}, {39, 87, "LT"}, {39, 101, "0,00     "}, {39, 118, "  1.078,"},
+    {39, 126, " 10.218"}, {39, 133, "12,0"},
     {40, 6, "50"}, {40, 16, "INSUMO DE PRODUCAO REF 050"},
     {41, 21, "0,00"}, {41, 126, " 10.218,80"},
 };

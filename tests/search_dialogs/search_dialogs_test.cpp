@@ -522,3 +522,70 @@ TEST_F(PesquisaGlobal2Test, TheSearchItemIsDisabledWithTheSingleStyle)
 }
 
 } // namespace
+
+namespace {
+
+// What a user sees of the results and of the search text: every text whole in its column, the
+// columns across the grid's width, and room for a search text of a few words.
+QString readability(QWidget* dialog, mavren::ui::DataGrid* grid, QLineEdit* search)
+{
+    QStringList wrong;
+    const QFontMetrics metrics = grid->fontMetrics();
+    int total = 0;
+    for (int c = 0; c < grid->model()->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        total += grid->columnWidth(c);
+        for (int r = 0; r < grid->model()->rowCount(); ++r) {
+            const QString text = grid->model()->index(r, c).data().toString();
+            if (metrics.horizontalAdvance(text) + 6 > grid->columnWidth(c))
+                wrong << QStringLiteral("\"%1\" cut at %2 px").arg(text).arg(grid->columnWidth(c));
+        }
+    }
+    if (total < grid->viewport()->width() - 1)
+        wrong << QStringLiteral("columns %1 px of %2").arg(total).arg(grid->viewport()->width());
+    if (search && search->isVisibleTo(dialog) && search->width() < search->fontMetrics().averageCharWidth() * 24)
+        wrong << QStringLiteral("search text %1 px").arg(search->width());
+    return wrong.join(QStringLiteral("; "));
+}
+
+class ReadableResultsTest : public SearchDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        SearchDatabaseTest::SetUp();
+        session->run("INSERT INTO srch_item VALUES (10, 'CAIXA PAPELÃO ONDULADO EXPEDIÇÃO 60X40', 1), "
+                     "(11, 'FITA ADESIVA TRANSPARENTE 48MM X 100M', 1)");
+        session->commit();
+    }
+};
+
+} // namespace
+
+TEST_F(ReadableResultsTest, EachDialogShowsItsTextsWholeAcrossTheGrid)
+{
+    const QString sql = QStringLiteral("SELECT CODIGO \"Código\", NOME \"Descrição\", ATIVO \"Ativo\" FROM srch_item");
+    QStringList seen;
+    ModalHelper modals;
+    const auto look = [&](const char* name) {
+        return [&seen, name](QWidget* w) {
+            auto* grid = w->findChild<mavren::ui::DataGrid*>();
+            seen << QString::fromLatin1(name) + ": " + readability(w, grid, w->findChild<QLineEdit*>("Word_Search"));
+            w->findChild<QToolButton*>("B_Cancela")->click();
+        };
+    };
+    modals.next().call(look("global"));
+    modals.next().call(look("global2"));
+    modals.next().call(look("global5"));
+    TF_PesquisaGlobal first;
+    first.Query->setSql(sql + QStringLiteral(" WHERE UPPER(NOME) LIKE :WordSearch"));
+    first.ResultField = 1;
+    first.WordSearch = true;
+    first.Open();
+    TF_PesquisaGlobal2 second;
+    second.Open(sql, 1, 2, 1, pgWordSearch);
+    TF_PesquisaGlobal5 fifth;
+    fifth.Open(sql, 1, 2, 3, pgWordSearch, QString());
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(seen.join('\n').toStdString(), "global: \nglobal2: \nglobal5: ");
+}

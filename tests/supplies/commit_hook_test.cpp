@@ -13,10 +13,11 @@
 #include "platform/db/query.h"
 
 #include "platform/ui/data/data_edit.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/ui/data/data_radio_group.h"
 
 #include <QMessageBox>
+
+#include <nlohmann/json.hpp>
 #include <QRadioButton>
 #include <QToolButton>
 
@@ -229,6 +230,81 @@ TEST_F(CommitHookTest, NewMaterialIsPostedANewServiceNever)
     EXPECT_EQ(save(), QString());
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(observer.rows("SELECT count(*) FROM mavren_mat.material").value(0), "2");
+}
+
+// A new material whose first save fails after its row was posted is still to be inserted: the
+// save that then goes through posts it as an insert and logs an insert, and its code stays
+// free in between, whatever refused the first save.
+TEST_F(CommitHookTest, NewMaterialRefusedOnceIsPostedAndLoggedAsAnInsert)
+{
+    const struct {
+        const char* name;
+        int firstTag;         // the first save's Tag (0: the default unit is required)
+        bool refuseFirstPost; // the API refuses the first post
+        bool codeTaken;       // another session takes the code before the first save
+    } cases[] = {
+        {"no default unit", 0, false, false},
+        {"refused post", 1, true, false},
+        {"code already taken", 1, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearIntegrations(observer.db());
+        deleteMaterials(observer);
+        list->AtualizaLista();
+        HttpTestServer server;
+        configureProductsApi(observer.db(), server.baseUrl());
+        int replies = 0;
+        server.setHandler([&](const RecordedRequest&) {
+            if (c.refuseFirstPost && replies++ == 0)
+                return TestReply{200, R"({"status":"ERRO","message":"produto recusado"})"};
+            return TestReply{};
+        });
+
+        newMaterial();
+        if (c.codeTaken) {
+            // Taken by another user after this one left the code, which its check let through.
+            insertMaterials(observer, codigo().toInt(), 1, QStringLiteral("M"), QStringLiteral("OUTRO "));
+        }
+        ModalHelper modals;
+        if (c.firstTag == 0)
+            modals.next().is<QMessageBox>().text(SemPadrao).click(QStringLiteral("OK"));
+        if (c.codeTaken)
+            modals.next().is<QMessageBox>()
+                .text(QStringLiteral("ATENÇÃO: Já existe um material cadastrado com este código!"))
+                .click(QStringLiteral("OK"));
+        editor()->Tag = c.firstTag;
+        EXPECT_NE(save(), QString());
+        EXPECT_TRUE(modals.waitUntilDone());
+        EXPECT_TRUE(editor()->DBEdit1->isEnabled()) << "the code of a material not yet saved stays free";
+        EXPECT_FALSE(editor()->rgTipoMaterial->isReadOnly());
+        if (c.codeTaken)
+            setFields({{"CODIGO_MATERIAL", codigo().toInt() + 1}});
+
+        editor()->Tag = 1; // as the purchase tab saves
+        EXPECT_EQ(save(), QString());
+        editor()->Tag = 0;
+        const QString saved = codigo();
+        EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material WHERE codigo_material = " + saved),
+                  QStringList{"MATERIAL NOVO"});
+        const std::vector<RecordedRequest> posts = server.requests();
+        ASSERT_FALSE(posts.empty());
+        EXPECT_EQ(operationOf(posts.back().body), "insert");
+        EXPECT_EQ(nlohmann::json::parse(posts.back().body).value("id_integracao", 0.0), saved.toDouble());
+        EXPECT_EQ(observer.rows("SELECT identificador FROM mavren_mat.integracao_log WHERE chave = '" + saved
+                                + "' ORDER BY id_integracao_log DESC")
+                      .value(0),
+                  QStringLiteral("INCLUSÃO"));
+        EXPECT_FALSE(editor()->DBEdit1->isEnabled()) << "saved: the code is locked";
+
+        // Once on the server, a change of its name is an update.
+        defaultUnit(saved.toInt());
+        list->Q_Material->edit();
+        setFields({{"NOME", "NOME NOVO"}});
+        EXPECT_EQ(save(), QString());
+        EXPECT_EQ(operationOf(server.requests().back().body), "update");
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 // A refused, failed or unreachable post rolls the save back; the client's log rows stay, the

@@ -7,6 +7,7 @@
 #include "tests/support/pg_session.h"
 #include "tests/support/webhook_setup.h"
 
+#include "framework/C_PesquisaGlobal5.h"
 #include "framework/controls/NumEdit.h"
 #include "platform/db/database.h"
 #include "platform/db/field.h"
@@ -305,6 +306,76 @@ TEST_F(CopyTest, OriginMissingOrNotGivenIsRefused)
     copy();
     EXPECT_TRUE(modals.waitUntilDone());
     EXPECT_EQ(count("SELECT count(*) FROM mavren_mat.material"), 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The origin's name is shown whole beside its code.
+TEST_F(CopyTest, OriginNameIsShownWhole)
+{
+    const QString name = QStringLiteral("CAIXA DE PAPELÃO ONDULADO 10X15CM MARCA B");
+    insertMaterials(observer, 1000, 1);
+    observer.exec("UPDATE mavren_mat.material SET nome = :1 WHERE codigo_material = 1000", {name});
+    open();
+    typeOrigin(1000);
+    QLabel* label = dialog->txt_DescricaoOrigem;
+    EXPECT_EQ(label->text(), name);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(name));
+    EXPECT_LE(label->mapTo(dialog.get(), QPoint(label->width(), 0)).x(), dialog->width());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The user copies only what the list shows him: items of the families and groups granted to
+// him for maintenance. The search offers no other origin, and a typed one is refused as one
+// that does not exist, in sequence and in range mode, also when named by its product's code.
+TEST_F(CopyTest, OriginOutsideTheUsersGrantsIsNeitherOfferedNorCopied)
+{
+    if (!F_PesquisaGlobal5)
+        F_PesquisaGlobal5 = app.adopt(new TF_PesquisaGlobal5(&app));
+    originWithRows();
+    insertMaterials(observer, 2000, 1, QStringLiteral("M"), QStringLiteral("ALHEIO "), 2); // family 2: not granted
+    observer.exec("INSERT INTO mavren_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao) "
+                  "VALUES (600, 888, 2000, 'ALHEIO')");
+    open();
+    QStringList offered;
+    ModalHelper modals;
+    modals.next().is<TF_PesquisaGlobal5>().call([&](QWidget*) {
+        mavren::db::Query* q = F_PesquisaGlobal5->Query;
+        for (q->first(); !q->eof(); q->next())
+            offered << q->field(0).asString();
+        F_PesquisaGlobal5->B_Cancela->click();
+    });
+    dialog->b_CodigoOrigem->click();
+    ASSERT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(offered, QStringList{"1000"});
+
+    modals.next().title(QStringLiteral(".:: Informação ::.")).text(QStringLiteral("Material não cadastrado.")).click(
+        QStringLiteral("OK"));
+    typeOrigin(2000);
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(dialog->edt_CodigoOrigem->value(), 0);
+
+    Config config;
+    config.faixaAtivar = 1;
+    setConfig(observer, config);
+    for (double origem : {2000.0, 888.0}) {
+        SCOPED_TRACE(origem);
+        typeOrigin(origem);
+        modals.next().title(QStringLiteral(".:: Informação ::."))
+            .text(QStringLiteral("O código de origem informado não é Material válido."))
+            .click(QStringLiteral("OK"));
+        copy();
+        EXPECT_TRUE(modals.waitUntilDone());
+    }
+    EXPECT_EQ(observer.rows("SELECT codigo_material FROM mavren_mat.material ORDER BY 1"),
+              (QStringList{"1000", "2000"}));
+
+    // A granted origin is still copied.
+    typeOrigin(1000);
+    modals.next().text(Success).click(QStringLiteral("OK"));
+    copy();
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material WHERE codigo_material NOT IN (1000, 2000)"),
+              QStringList{"ORIGEM 1000"});
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -488,6 +488,69 @@ TEST_F(EditorRowsTest, SupplierDeleteRemovesOnlyTheChosenLinkAndFollowsTheRights
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// A supplier link deleted is gone for good: a later save of the material that fails and rolls
+// back does not bring it back.
+TEST_F(EditorRowsTest, DeletedSupplierLinkStaysDeletedWhenALaterSaveFails)
+{
+    insertRows();
+    showList();
+    ModalHelper modals;
+    modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget*) {
+        editor()->PageControl1->setCurrentWidget(editor()->TabSheet5);
+        ASSERT_TRUE(editor()->Q_Fornecimento->locate(QStringLiteral("SEQUENCIAL_MATERIAL_FORNECEDOR"), 2));
+        editor()->DBGridFornecimento->setFocus();
+        QTest::keyClick(editor()->DBGridFornecimento, Qt::Key_Delete, Qt::ControlModifier);
+    });
+    modals.messageBox(QStringLiteral("Deseja excluir o(s) registro(s)?"), QStringLiteral("Sim"));
+    modals.next().is<TF_SuprimentosDetalhe>().again().call([&](QWidget*) {
+        // A save the weight check refuses: its transaction is rolled back.
+        list->Q_Material->fieldByName("PESO_LIQUIDO").setAsFloat(0);
+        QTest::mouseClick(editor()->B_Grava, Qt::LeftButton);
+    });
+    modals.messageBox(QStringLiteral("O \"Peso Líquido/Peso Bruto\" do produto deve ser preenchido e maior que zero!"));
+    modals.next().is<TF_SuprimentosDetalhe>().again().call([&](QWidget*) { editor()->close(); });
+    openMaterial(1000);
+    ASSERT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(observer.rows("SELECT sequencial_material_fornecedor FROM mavren_mat.material_fornecedor ORDER BY 1"),
+              (QStringList{"1", "3"}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// "+" on the notes of a new material that was never saved saves the material first, as the
+// other add commands do: without a default unit that save is refused with its message (no
+// foreign-key error of a note without its material); once saved, the note is added.
+TEST_F(EditorRowsTest, NoteOfANewMaterialSavesTheMaterialFirst)
+{
+    showList();
+    QString codigo;
+    ModalHelper modals;
+    modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget*) {
+        setFields({{"NOME", "MATERIAL NOVO"}, {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1},
+                   {"CODIGO_UNIDADE_MEDIDA", "UN"}, {"CODIGO_ALMOXARIFADO", 1}, {"PESO_LIQUIDO", 1},
+                   {"PESO_BRUTO", 1.1}, {"CODIGO_TIPO_EFD", "07"}, {"ID_TIPO_ITEM_EFD", 8}});
+        codigo = list->Q_Material->fieldByName("CODIGO_MATERIAL").asString();
+        editor()->PageControl1->setCurrentWidget(editor()->TabSheet8);
+        QTest::mouseClick(editor()->b_AdicionaObservacao, Qt::LeftButton);
+    });
+    modals.messageBox(QStringLiteral("É necessário ter uma unidade conversão marcada como default !"));
+    modals.next().is<TF_SuprimentosDetalhe>().again().call([&](QWidget*) {
+        // The purchase tab saves it without the default unit; the unit is then added.
+        editor()->PageControl1->setCurrentWidget(editor()->TabSheet5);
+        observer.exec("INSERT INTO mavren_mat.conversao_unidade VALUES (:1, 'UN', 1, 1)", {codigo.toDouble()});
+        editor()->PageControl1->setCurrentWidget(editor()->TabSheet8);
+        QTest::mouseClick(editor()->b_AdicionaObservacao, Qt::LeftButton);
+    });
+    dialogStep(modals, "F_SuprimentosDetalheObservacao")
+        .type(QStringLiteral("DBMemo1"), QStringLiteral("CONFERIR NA ENTREGA"))
+        .click(QStringLiteral("B_Grava"));
+    modals.next().is<TF_SuprimentosDetalhe>().again().call([&](QWidget*) { editor()->close(); });
+    clickListButton("B_Novo");
+    ASSERT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(observer.rows("SELECT codigo_material || ':' || observacao FROM mavren_mat.observacao_material"),
+              QStringList{codigo + ":CONFERIR NA ENTREGA"});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 struct RightsCase {
     const char* name;
     bases::Programa programa;
@@ -518,7 +581,11 @@ TEST_P(ChildRowRightsTest, RowsFollowTheMaterialsOperation)
         editor()->findChild<QToolButton*>(command)->click();
     });
     const bool conversion = command == QLatin1String("b_adiciona");
-    if (command == QLatin1String("b_ExcluiObservacao")) {
+    // An add on a new material saves the material first: a refused insert stops there.
+    const bool refusedAtTheMaterial = c.newMaterial && *c.refusal;
+    if (refusedAtTheMaterial) {
+        modals.messageBox(QString::fromUtf8(c.refusal));
+    } else if (command == QLatin1String("b_ExcluiObservacao")) {
         modals.messageBox(QStringLiteral("Deseja excluir registro?"), QStringLiteral("Sim"));
     } else {
         dialogStep(modals, conversion ? "F_SuprimentosDetalheConversaoUnidade" : "F_SuprimentosDetalheObservacao")
@@ -536,7 +603,7 @@ TEST_P(ChildRowRightsTest, RowsFollowTheMaterialsOperation)
                 QTest::mouseClick(dialog->findChild<QToolButton*>("B_Grava"), Qt::LeftButton);
             });
     }
-    if (*c.refusal) {
+    if (*c.refusal && !refusedAtTheMaterial) {
         modals.messageBox(QString::fromUtf8(c.refusal));
         dialogStep(modals, conversion ? "F_SuprimentosDetalheConversaoUnidade" : "F_SuprimentosDetalheObservacao")
             .again()

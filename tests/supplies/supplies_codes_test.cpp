@@ -299,6 +299,10 @@ TEST_F(SuppliesCodesTest, RowsThatPassAreSavedWithTheirKeys)
          "SELECT coalesce(to_char(anp_percentual_mixgn), 'nulo') || coalesce(descricao_produto_anp, 'nulo') || "
          "coalesce(numero_recopi, 'nulo') FROM mavren_mat.material",
          "nulonulonulo"},
+        {"papel imune nulo não guarda RECOPI", Config{}, false, {{"PAPEL_IMUNE", QVariant()}, {"NUMERO_RECOPI", "123"}},
+         "SELECT coalesce(numero_recopi, 'nulo') FROM mavren_mat.material", "nulo"},
+        {"papel imune guarda o RECOPI", Config{}, false, {{"PAPEL_IMUNE", 1}, {"NUMERO_RECOPI", "123"}},
+         "SELECT coalesce(numero_recopi, 'nulo') FROM mavren_mat.material", "123"},
         {"ANP de 9 posições", Config{}, false, {{"CODIGO_PRODUTO_ANP", 210203001}, {"ANP_PERCENTUAL_MIXGN", 12.5}},
          "SELECT codigo_produto_anp || '/' || anp_percentual_mixgn FROM mavren_mat.material", "210203001/12,5"},
     };

@@ -5,12 +5,18 @@
 #include "platform/db/query.h"
 #include "platform/ui/data/data_check_box.h"
 #include "platform/ui/data/data_edit.h"
+#include "platform/ui/data/data_grid.h"
 #include "platform/ui/data/data_radio_group.h"
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QMenu>
 #include <QApplication>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace mavren::test;
 using namespace mavren::test::supplies;
@@ -45,6 +51,16 @@ TEST_F(SuppliesEditorTest, TabsInOrderWithTheirCaptions)
     EXPECT_EQ(editor()->rgTipoMaterial->dataSource(), list->DS_Material);
     EXPECT_EQ(editor()->DBEdit4->dataSource(), list->DS_Material);
     EXPECT_EQ(editor()->DBEdit24->dataField(), QStringLiteral("CODIGO_GRUPO_ICMS"));
+}
+
+// The supplier grid's pop-up speaks the interface's language, Portuguese.
+TEST_F(SuppliesEditorTest, SupplierGridMenuIsInPortuguese)
+{
+    showList();
+    QStringList items;
+    for (QAction* item : editor()->PopupFornecimento->actions())
+        items << item->text();
+    EXPECT_EQ(items, (QStringList{"Adiciona", "Modifica", "Exclui", "Seleciona&r Tudo"}));
 }
 
 // A new item may take its code and kind; a change shows both locked, whatever tab was left open.
@@ -129,6 +145,76 @@ TEST_F(SuppliesEditorTest, CloseDiscardsEditsWithoutAQuestion)
     EXPECT_EQ(list->Q_Material->fieldByName("NOME").asString(), QStringLiteral("ITEM 1000"));
     EXPECT_EQ(editor()->Tipo_Operacao, QStringLiteral("N"));
     EXPECT_EQ(editor()->EnviaWebHooks, QStringLiteral("N"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// The storage grid shows all its columns within the tab, without a horizontal scroll.
+TEST_F(SuppliesEditorTest, StorageGridShowsEveryColumn)
+{
+    insertMaterials(observer, 1000, 1);
+    showList();
+    QString seen;
+    ModalHelper modals;
+    modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget*) {
+        editor()->PageControl1->setCurrentWidget(editor()->TabSheet3);
+        QCoreApplication::processEvents();
+        mavren::ui::DataGrid* grid = editor()->DBGridEnderecamento;
+        int total = 0, shown = 0;
+        for (int c = 0; c < grid->model()->columnCount(); ++c)
+            if (!grid->isColumnHidden(c)) {
+                total += grid->columnWidth(c);
+                ++shown;
+            }
+        seen = QStringLiteral("%1 columns, %2 of %3 px, scroll %4")
+                   .arg(shown)
+                   .arg(total <= grid->viewport()->width() ? "within" : "beyond")
+                   .arg(grid->viewport()->width())
+                   .arg(grid->horizontalScrollBar()->isVisible() ? "shown" : "none");
+        editor()->close();
+    });
+    clickListButton("B_Altera");
+    ASSERT_TRUE(modals.waitUntilDone());
+    EXPECT_TRUE(seen.startsWith(QStringLiteral("8 columns, within"))) << seen.toStdString();
+    EXPECT_TRUE(seen.endsWith(QStringLiteral("scroll none"))) << seen.toStdString();
+}
+
+// "Papel Imune" as the user clicks it: ticked, the RECOPI number is open and the fuel codes
+// closed; unticked, the other way round. The save keeps the number of an immune paper only.
+TEST_F(SuppliesEditorTest, ImmunePaperBoxOpensTheRecopiNumberWhenTicked)
+{
+    insertMaterials(observer, 1000, 1);
+    observer.exec("INSERT INTO mavren_mat.conversao_unidade VALUES (1000, 'UN', 1, 1)");
+    showList();
+    QStringList seen;
+    const auto state = [this] {
+        return QStringLiteral("%1 recopi %2, anp %3")
+            .arg(editor()->cbkPapelImune->isChecked() ? "ticked" : "unticked",
+                 editor()->edtNumeroRecopi->isEnabled() ? "open" : "closed",
+                 editor()->DBEditANP->isEnabled() ? "open" : "closed");
+    };
+    // On the box itself: the wide control takes clicks on its box and caption only.
+    const auto clickBox = [this] {
+        QCheckBox* box = editor()->cbkPapelImune;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+    };
+    ModalHelper modals;
+    modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget*) {
+        editor()->PageControl1->setCurrentWidget(editor()->TabSheet9);
+        seen << state();
+        clickBox();
+        seen << state();
+        clickBox();
+        seen << state();
+        clickBox();
+        typeInto(editor()->edtNumeroRecopi, QStringLiteral("RJ0042"));
+        QTest::mouseClick(editor()->B_Grava, Qt::LeftButton);
+    });
+    clickListButton("B_Altera");
+    ASSERT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(seen, (QStringList{"unticked recopi closed, anp open", "ticked recopi open, anp closed",
+                                 "unticked recopi closed, anp open"}));
+    EXPECT_EQ(observer.rows("SELECT papel_imune || ':' || coalesce(numero_recopi, 'nulo') FROM mavren_mat.material"),
+              QStringList{"1:RJ0042"});
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QObject>
-
-namespace mavren::print {
-class CharacterPrinter;
-}
+#include "printing/print_run.h"
 
 namespace mavren::printing {
 
@@ -12,6 +8,6 @@ namespace mavren::printing {
 // An invoice printed for the first time receives the next number of its company's invoices,
 // drawn under the numbering lock and stored with the print mark; a reprint shows the stored
 // number.
-void ImprimeNotaEntradaOsquineCP(QObject* owner, print::CharacterPrinter* printer, double sequencial);
+void printOsquineCpInvoice(QObject* owner, print::CharacterPrinter* printer, double sequence);
 
 } // namespace mavren::printing

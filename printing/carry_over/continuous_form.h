@@ -1,6 +1,7 @@
 #pragma once
 
-#include "printing/full_page/form_fields.h"
+#include "printing/placements.h"
+#include "printing/print_run.h"
 
 #include <QObject>
 
@@ -14,16 +15,11 @@ class CharacterPrinter;
 // many pages as it needs. Every page repeats the header; a page that is not the last ends with
 // the running total of the item values ("A TRANSPORTAR....") and has its boxes of totals,
 // carrier and volumes filled with asterisks; the next page opens with the same total ("DE
-// TRANSPORTE...."). The observations follow the last item in pieces of 130 characters, never
-// split across pages. A form is its tables; the mechanism lives here once.
+// TRANSPORTE...."). The observations follow the last item in pieces of 130 characters, with
+// the last item on a page of their own when they do not fit under it; what a page cannot hold
+// goes on to the next. A form is its tables; the page flow (printing/page_flow.h) turns the
+// pages.
 namespace mavren::printing {
-
-// The footer line of the forms that repeat the counterpart and the total at the foot.
-struct FooterLine {
-    int line = 0; // 0: the form has none
-    int clientColumn = 0; // "Cliente: " and the counterpart, cut to 60 characters
-    int totalColumn = 0;  // "Valor Total: " and VALOR_TOTAL, not padded
-};
 
 struct ContinuousForm {
     PageGeometry geometry;
@@ -38,13 +34,14 @@ struct ContinuousForm {
     std::span<const ItemColumn> items;
     std::span<const FieldPlacement> totals;    // the last page of an invoice
     std::span<const FieldPlacement> asterisks; // the boxes of every other page
-    FooterLine footer = {};
+    // The foot of the last page on the forms that repeat the counterpart and the total there.
+    std::span<const FieldPlacement> footer = {};
 };
 
 // The run of a continuous form: the company read (an error there is told and reads as company
 // 0), the hand-over of the dispatched companies, then the pages. The report is closed, and what
 // was placed is output, however the run ends; each invoice is marked before that close.
 void printContinuousForm(const ContinuousForm& form, QObject* owner, print::CharacterPrinter* printer,
-                         double sequencial);
+                         double sequence);
 
 } // namespace mavren::printing

@@ -1,14 +1,12 @@
-#include "printing/continuous/continuous_layouts.h"
+#include "printing/carry_over/continuous_form.h"
+#include "printing/layouts.h"
 
 #include "platform/print/character_printer.h"
-#include "printing/continuous/continuous_form.h"
-#include "printing/full_page/vesparo_layouts.h"
 
 namespace mavren::printing {
 
 namespace {
 
-using enum FieldFormat;
 using print::CharacterPrinter;
 
 // The boxes of a page that is not the last: eight asterisks unless a box is shorter.
@@ -81,6 +79,12 @@ constexpr FieldPlacement TelvunaAsterisks[] = {
     {68, 125, Stars, Literal}, {68, 150, Stars, Literal},
 };
 
+// The counterpart and the total once more at the foot of the last page.
+constexpr FieldPlacement TelvunaFooter[] = {
+    {83, 35, "RAZAO_SOCIAL_FORNECEDOR", AsRead.after("Cliente: ").first(60)},
+    {83, 100, "VALOR_TOTAL", Money.after("Valor Total: ")},
+};
+
 const ContinuousForm TelvunaForm{
     .geometry = {CharacterPrinter::Pitch20, 165, 88, CharacterPrinter::EightLinesPerInch},
     .headerLine = 23,
@@ -91,14 +95,14 @@ const ContinuousForm TelvunaForm{
     .items = TelvunaItems,
     .totals = TelvunaTotals,
     .asterisks = TelvunaAsterisks,
-    .footer = {.line = 83, .clientColumn = 35, .totalColumn = 100},
+    .footer = TelvunaFooter,
 };
 
 // ---- Vesparo plants ----------------------------------------------------------------------------
 
 constexpr CompanyLayout VesparoPlants[] = {
-    {4, imprime_nota_entrada_vesparo_plemba},
-    {5, imprime_nota_entrada_vesparo_fossel},
+    {4, printPlembaInvoice},
+    {5, printFosselInvoice},
 };
 
 // ---- Vesparo continuous ------------------------------------------------------------------------
@@ -177,7 +181,6 @@ const ContinuousForm ContinuoForm{
     .items = ContinuoItems,
     .totals = ContinuoTotals,
     .asterisks = ContinuoAsterisks,
-    .footer = {},
 };
 
 // ---- Vesparo Yendral ---------------------------------------------------------------------------
@@ -256,7 +259,6 @@ const ContinuousForm YendralForm{
     .items = YendralItems,
     .totals = YendralTotals,
     .asterisks = YendralAsterisks,
-    .footer = {},
 };
 
 // ---- Vesparo Ulmeth ----------------------------------------------------------------------------
@@ -338,29 +340,28 @@ const ContinuousForm UlmethForm{
     .items = UlmethItems,
     .totals = UlmethTotals,
     .asterisks = UlmethAsterisks,
-    .footer = {},
 };
 
 } // namespace
 
-void ImpressaoNotaEntradaTelvunaPirsoke(QObject* owner, CharacterPrinter* printer, double sequencial)
+void printTelvunaPirsokeInvoice(QObject* owner, CharacterPrinter* printer, double sequence)
 {
-    printContinuousForm(TelvunaForm, owner, printer, sequencial);
+    printContinuousForm(TelvunaForm, owner, printer, sequence);
 }
 
-void imprime_nota_entrada_vesparo_continuo(QObject* owner, CharacterPrinter* printer, double sequencial)
+void printVesparoContinuousInvoice(QObject* owner, CharacterPrinter* printer, double sequence)
 {
-    printContinuousForm(ContinuoForm, owner, printer, sequencial);
+    printContinuousForm(ContinuoForm, owner, printer, sequence);
 }
 
-void imprime_nota_entrada_vesparo_yendral(QObject* owner, CharacterPrinter* printer, double sequencial)
+void printYendralInvoice(QObject* owner, CharacterPrinter* printer, double sequence)
 {
-    printContinuousForm(YendralForm, owner, printer, sequencial);
+    printContinuousForm(YendralForm, owner, printer, sequence);
 }
 
-void imprime_nota_entrada_vesparo_ulmeth(QObject* owner, CharacterPrinter* printer, double sequencial)
+void printUlmethInvoice(QObject* owner, CharacterPrinter* printer, double sequence)
 {
-    printContinuousForm(UlmethForm, owner, printer, sequencial);
+    printContinuousForm(UlmethForm, owner, printer, sequence);
 }
 
 } // namespace mavren::printing

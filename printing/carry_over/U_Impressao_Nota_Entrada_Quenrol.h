@@ -1,10 +1,6 @@
 #pragma once
 
-#include <QObject>
-
-namespace mavren::print {
-class CharacterPrinter;
-}
+#include "printing/print_run.h"
 
 namespace mavren::printing {
 
@@ -12,6 +8,6 @@ namespace mavren::printing {
 // over as many pages as they need; a full area ends the page with carry-over lines and
 // asterisks in the boxes, and the next page opens with them. Totals, carrier and volumes on
 // the last page only. The close shows the engine's preview; no set-up dialog, no item limit.
-void ImprimeNotaEntradaQuenrol(QObject* owner, print::CharacterPrinter* printer, double sequencial);
+void printQuenrolInvoice(QObject* owner, print::CharacterPrinter* printer, double sequence);
 
 } // namespace mavren::printing
