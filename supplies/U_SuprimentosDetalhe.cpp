@@ -954,17 +954,6 @@ void TF_SuprimentosDetalhe::gravaMaterial(bool semUnidadePadrao)
     MainTable->edit();
 }
 
-void TF_SuprimentosDetalhe::Grava()
-{
-    try {
-        TF_DetailGrid2::Grava();
-    } catch (...) {
-        if (MainTable && MainTable->isNewRecord())
-            unlockCodeAndKind();
-        throw;
-    }
-}
-
 void TF_SuprimentosDetalhe::unlockCodeAndKind()
 {
     rgTipoMaterial->setReadOnly(false);

@@ -234,9 +234,6 @@ public:
     // when it is neither edited nor inserted, runs the base save and puts it into editing
     // again. With `semUnidadePadrao` Tag is 1 for this save only, also when it fails.
     void gravaMaterial(bool semUnidadePadrao = false);
-    // The base save. When it fails while the material is not on the server yet (its insert
-    // was rolled back), the code and kind are free again: the next save still inserts it.
-    void Grava() override;
     // The edited material's code (0 without one).
     double codigoMaterial() const;
 
@@ -341,9 +338,10 @@ public:
     // requires a default conversion unit while Tag is 0, and posts the product document when
     // the integration API asks for it. Any error rolls the save back.
     void CommitSuprimento(std::uint8_t operacao);
-    // The base's save; when it fails after the API accepted the product document, the error
-    // says that the document was delivered and the save undone, and the post's log row is
-    // marked so.
+    // The base's save. When it fails while the material is not on the server yet (its insert
+    // was rolled back), the code and kind are free again: the next save still inserts it. When
+    // it fails after the API accepted the product document, the error says that the document
+    // was delivered and the save undone, and the post's log row is marked so.
     void Grava() override;
     SalesProduct* Produto = nullptr;
 

@@ -121,6 +121,8 @@ void TF_SuprimentosDetalhe::Grava()
     try {
         TF_DetailGrid2::Grava();
     } catch (...) {
+        if (MainTable && MainTable->isNewRecord())
+            unlockCodeAndKind();
         if (!deliveries.delivered())
             throw;
         throw std::runtime_error(deliveries.undone(std::current_exception()).toStdString());
