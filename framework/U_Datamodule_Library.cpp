@@ -1,6 +1,7 @@
 #include "framework/U_Datamodule_Library.h"
 
 #include "platform/settings/installation_settings.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
 #include "platform/format/number_format.h"
@@ -23,6 +24,9 @@ TDataModule_Library::TDataModule_Library(QObject* owner) : QObject(owner)
     mavren::ui::runGuarded(this, [this] {
         Database1->setParams(loadTimeParams());
         mavren::db::Query::setReadOnlyTimeout(mavren::settings::criterionTimeoutMilliseconds());
+        // The library's own connections (a log-on of Database1's, the webhook client's); the
+        // host's session has it from the host's log-on.
+        mavren::db::Connection::setLockTimeout(mavren::settings::lockTimeoutMilliseconds());
     });
     Database1->setAfterConnect([this](mavren::db::Database& database) { Database1AfterConnect(database); });
 

@@ -76,6 +76,7 @@ void HostSession::exec(const QString& sql, const QString& param, const QVariant&
 void HostSession::open(const Options& options)
 {
     m_options = options;
+    mavren::db::Connection::setLockTimeout(mavren::settings::lockTimeoutMilliseconds());
     m_connection = std::make_unique<mavren::db::Connection>(QStringLiteral("Default"));
     QList<std::pair<QString, QString>> logon = {
         {QStringLiteral("host"), options.host},

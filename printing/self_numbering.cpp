@@ -140,6 +140,9 @@ DrawnNumber drawInvoiceNumber(double sequence, const NumberingFrame& frame)
     DrawnNumber drawn{0, false};
     try {
         auto lock = newInvoiceQuery(nullptr, numberingLockSql());
+        // The one statement that waits for its lock past the session's time-out: numbering runs
+        // queue here for the counter, each holding it only until its commit.
+        lock->setUnlimitedLockWait(true);
         lock->exec();
         if (!database)
             database = lock->database();

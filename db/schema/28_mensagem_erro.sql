@@ -46,7 +46,7 @@ INSERT INTO mavren.mensagem_erro_banco (ordem, padrao, mensagem) VALUES
      'O valor informado não é permitido (restrição %2).'),
 (71, 'nova linha da relação "([^"]+)" viola restrição de verificação "([^"]+)"',
      'O valor informado não é permitido (restrição %2).'),
-(80, 'could not obtain lock on row|could not obtain lock on relation|não pôde obter bloqueio|ORA-00054',
+(80, 'could not obtain lock on row|could not obtain lock on relation|canceling statement due to lock timeout|não pôde obter bloqueio|cancelando comando .*bloqueio|ORA-00054|ORA-30006',
      'O registro está em uso por outro usuário. Tente novamente em instantes.'),
 (90, 'deadlock detected|impasse detectado|ORA-00060',
      'Conflito com outro usuário ao gravar (deadlock). Repita a operação.'),

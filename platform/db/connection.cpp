@@ -13,6 +13,8 @@
 
 #include <poll.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <optional>
 #include <vector>
@@ -27,6 +29,8 @@ struct ResultDeleter {
 using ResultPtr = std::unique_ptr<PGresult, ResultDeleter>;
 
 void ignoreNotice(void*, const char*) {}
+
+std::atomic<int> g_lockTimeout{10000};
 
 // What a failed command reported: the server's SQLSTATE and message, or libpq's own message
 // when the server sent none (a lost connection, a failure inside libpq).
@@ -407,6 +411,16 @@ char Connection::typeCategory(unsigned oid)
     return category;
 }
 
+void Connection::setLockTimeout(int milliseconds)
+{
+    g_lockTimeout.store(std::max(milliseconds, 0));
+}
+
+int Connection::lockTimeout()
+{
+    return g_lockTimeout.load();
+}
+
 void Connection::open(const QString& conninfo)
 {
     open({{QStringLiteral("dbname"), conninfo}});
@@ -419,7 +433,15 @@ void Connection::open(const QList<std::pair<QString, QString>>& options)
     std::vector<QByteArray> keys;
     std::vector<QByteArray> values;
     bool encoding = false;
+    // The lock time-out goes with the log-on, as the session's own default: a SET would be
+    // undone by the rollback of the transaction it ran in, and a statement that lifts the
+    // time-out for itself returns to it with SET LOCAL ... TO DEFAULT.
+    QByteArray serverOptions = "-c lock_timeout=" + QByteArray::number(lockTimeout());
     for (const auto& [key, value] : options) {
+        if (key == u"options") {
+            serverOptions = value.toUtf8() + ' ' + serverOptions;
+            continue;
+        }
         keys.push_back(key.toUtf8());
         values.push_back(value.toUtf8());
         encoding = encoding || key == u"client_encoding";
@@ -428,6 +450,8 @@ void Connection::open(const QList<std::pair<QString, QString>>& options)
         keys.emplace_back("client_encoding");
         values.emplace_back("UTF8");
     }
+    keys.emplace_back("options");
+    values.push_back(serverOptions);
     keys.emplace_back("fallback_application_name");
     values.emplace_back("mavren");
     std::vector<const char*> k;

@@ -34,6 +34,9 @@ class Result;
 //   since undoing it is rolling the transaction back.
 // - Parameters go out untyped, as text; an empty text goes as NULL.
 // - Every connection gets the session settings orafce needs (search_path, DateStyle) at log-on.
+// - A statement waits for a lock that another session holds at most the lock time-out given at
+//   log-on (setLockTimeout), then fails with LockNotAvailable: a user never waits without end
+//   for another. It is the session's default, so no rollback undoes it.
 class MAVREN_PLATFORM_EXPORT Connection : public QObject {
     Q_OBJECT
 public:
@@ -77,6 +80,11 @@ public:
     std::shared_ptr<const Result> execute(const sql::Translation& translation,
                                           const ValueOf& valueOf,
                                           Access access = Access::ReadWrite);
+
+    // The lock time-out of the connections opened from now on, in milliseconds (0: no limit;
+    // 10 000 until set). One value for the process: host and library read the same setting.
+    static void setLockTimeout(int milliseconds);
+    static int lockTimeout();
 
     // The server process id (for tests and diagnostics).
     int backendPid() const;

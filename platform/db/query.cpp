@@ -19,22 +19,36 @@ namespace {
 
 std::atomic<int> g_readOnlyTimeout{30000};
 
+sql::TranslatedStatement setting(const std::string& text)
+{
+    sql::TranslatedStatement statement;
+    statement.text = text;
+    statement.redacted = text;
+    return statement;
+}
+
 // The translation to run for a query: a read-only one first sets its time-out, for the scope of
-// the statement alone (the read-only frame rolls it back with everything else).
-const sql::Translation& translationToRun(const sql::Translation& translation, bool readOnly,
+// the statement alone (the read-only frame rolls it back with everything else); one that waits
+// for locks without limit lifts the session's lock time-out around itself (a failure's undo of
+// the statement's savepoint, or of its transaction, takes the lifting back as well).
+const sql::Translation& translationToRun(const sql::Translation& translation, bool readOnly, bool unlimitedLockWait,
                                          sql::Translation& bounded)
 {
     const int timeout = g_readOnlyTimeout.load();
-    if (!readOnly || timeout <= 0)
+    const bool limitTime = readOnly && timeout > 0;
+    if (!limitTime && !unlimitedLockWait)
         return translation;
-    sql::TranslatedStatement limit;
-    limit.text = "SELECT pg_catalog.set_config('statement_timeout', '" + std::to_string(timeout) + "', true)";
-    limit.redacted = limit.text;
     bounded.statements.clear();
-    bounded.statements.reserve(translation.statements.size() + 1);
-    bounded.statements.push_back(std::move(limit));
+    bounded.statements.reserve(translation.statements.size() + 2);
+    if (limitTime)
+        bounded.statements.push_back(
+            setting("SELECT pg_catalog.set_config('statement_timeout', '" + std::to_string(timeout) + "', true)"));
+    if (unlimitedLockWait)
+        bounded.statements.push_back(setting("SET LOCAL lock_timeout = 0"));
     bounded.statements.insert(bounded.statements.end(), translation.statements.begin(),
                               translation.statements.end());
+    if (unlimitedLockWait)
+        bounded.statements.push_back(setting("SET LOCAL lock_timeout TO DEFAULT"));
     return bounded;
 }
 
@@ -452,7 +466,7 @@ std::shared_ptr<const Result> Query::runSql(Connection& connection)
 {
     sql::Translation bounded;
     const sql::CachedTranslation cached = sql::translate(sqlText().toStdString());
-    const sql::Translation& translation = translationToRun(*cached, runsReadOnly(), bounded);
+    const sql::Translation& translation = translationToRun(*cached, runsReadOnly(), m_unlimitedLockWait, bounded);
     return connection.execute(translation, [this](const std::string& name) {
         const Param* p = findParam(QString::fromStdString(name));
         return p ? p->value() : QVariant();

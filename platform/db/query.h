@@ -124,6 +124,10 @@ public:
     // 30 000 ms unless set; 0 switches the bound off.
     static void setReadOnlyTimeout(int milliseconds);
     static int readOnlyTimeout();
+    // A statement that waits for another session's lock as long as it takes, past the session's
+    // lock time-out (Connection::setLockTimeout); the time-out holds again right after it.
+    void setUnlimitedLockWait(bool unlimited) { m_unlimitedLockWait = unlimited; }
+    bool hasUnlimitedLockWait() const { return m_unlimitedLockWait; }
 
     State state() const { return m_state; }
     // In edit or insert state: a record is being changed.
@@ -304,6 +308,7 @@ private:
     qint64 m_rowsAffected = 0;
     bool m_readOnly = false;
     QString m_readOnlyStatement;
+    bool m_unlimitedLockWait = false;
 
     // the record being edited or inserted
     QVariantList m_buffer;

@@ -20,6 +20,7 @@ namespace mavren::settings {
 namespace {
 
 constexpr int DefaultCriterionTimeoutSeconds = 30;
+constexpr int DefaultLockTimeoutSeconds = 10;
 constexpr std::size_t DefaultWebhookReplyLimitBytes = 1024 * 1024;
 
 // No permission bit for the group or others, as libpq wants of its password file.
@@ -83,6 +84,14 @@ std::optional<QString> fileSetting(const QString& name, const QString& path)
     return found;
 }
 
+// A whole number of seconds above 0 from the setting `name`, else `fallback`, in milliseconds.
+int millisecondsSetting(const QString& name, int fallback)
+{
+    bool ok = false;
+    const int seconds = installationSetting(name).trimmed().toInt(&ok);
+    return (ok && seconds > 0 ? std::min(seconds, std::numeric_limits<int>::max() / 1000) : fallback) * 1000;
+}
+
 } // namespace
 
 QString settingsFilePath()
@@ -130,11 +139,12 @@ QString rolePassword() { return requiredSetting(QStringLiteral("MAVREN_USER_PASS
 
 int criterionTimeoutMilliseconds()
 {
-    bool ok = false;
-    const int seconds = installationSetting(QStringLiteral("MAVREN_CRITERION_TIMEOUT")).trimmed().toInt(&ok);
-    return (ok && seconds > 0 ? std::min(seconds, std::numeric_limits<int>::max() / 1000)
-                              : DefaultCriterionTimeoutSeconds)
-           * 1000;
+    return millisecondsSetting(QStringLiteral("MAVREN_CRITERION_TIMEOUT"), DefaultCriterionTimeoutSeconds);
+}
+
+int lockTimeoutMilliseconds()
+{
+    return millisecondsSetting(QStringLiteral("MAVREN_LOCK_TIMEOUT"), DefaultLockTimeoutSeconds);
 }
 
 void enableInstallationRole(mavren::db::Database& database)

@@ -68,6 +68,13 @@ MAVREN_PLATFORM_EXPORT int criterionTimeoutMilliseconds();
 // module's, the webhook client's) enables the role here, once after its log-on.
 MAVREN_PLATFORM_EXPORT void enableInstallationRole(mavren::db::Database& database);
 
+// How long a statement waits for a lock that another session holds, in milliseconds:
+// MAVREN_LOCK_TIMEOUT seconds, or 10 when that is empty or not a positive whole number. A
+// statement that waits longer fails, and the user is told that the record is in use by another
+// user, rather than see the window freeze. The self-numbering layouts' lock of the numbering
+// table waits without this limit.
+MAVREN_PLATFORM_EXPORT int lockTimeoutMilliseconds();
+
 // How long a log-on waits for the server to answer, in seconds: MAVREN_CONNECT_TIMEOUT, or 10
 // when that is empty or not a positive whole number. A server that accepts the connection and
 // never answers would otherwise hang the program.

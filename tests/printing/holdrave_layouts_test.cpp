@@ -388,15 +388,16 @@ TEST_F(HoldraveTest, TheNumberIsCommittedBeforeAnyLineIsPlaced)
         EXPECT_TRUE(s.pageEmpty) << "a line was placed before the items were read";
 }
 
-// The lock cannot be had: the error reaches the host, nothing is placed or numbered, the
-// form's cached changes are gone, and the engine is closed, so the next run opens its report.
+// A lock time-out in the numbering (another user's session holds the invoice's row): the error
+// reaches the host, nothing is placed or numbered, the form's cached changes are gone, and the
+// engine is closed, so the next run opens its report.
 TEST_F(HoldraveTest, ALockTimeOutLeavesTheEngineClosedAndTheInvoiceUnnumbered)
 {
     standOn(4702);
     pickOnForm("codigo_cliente", 204);
     mavren::test::setLockTimeout(300);
     {
-        mavren::test::NumberingGate gate;
+        mavren::test::InvoiceRowHold hold(4702);
         EXPECT_THROW(print(ex_imprime_nota_entrada_holdrave, 4702), mavren::db::LockNotAvailable);
         EXPECT_FALSE(mavren::print::CharacterPrinter::isReportOpen());
     }

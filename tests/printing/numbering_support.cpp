@@ -71,6 +71,44 @@ bool NumberingGate::waitForWaiters(int count)
     return false;
 }
 
+InvoiceRowHold::InvoiceRowHold(double sequencial) : m_session(PgSession::superuser())
+{
+    m_session.script("BEGIN; SELECT 1 FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = "
+                     + std::to_string(static_cast<long long>(sequencial)) + " FOR UPDATE");
+}
+
+InvoiceRowHold::~InvoiceRowHold()
+{
+    release();
+}
+
+void InvoiceRowHold::release()
+{
+    if (!m_held)
+        return;
+    m_held = false;
+    try {
+        m_session.script("ROLLBACK");
+    } catch (const SqlError& e) {
+        ADD_FAILURE() << e.what();
+    }
+}
+
+std::thread afterWaitingForTheNumberingLock(int pid, int milliseconds, std::function<void(PgSession&)> then)
+{
+    return std::thread([pid, milliseconds, then = std::move(then)] {
+        PgSession observer = PgSession::superuser();
+        const std::string waiting = "SELECT count(*) FROM pg_locks WHERE NOT granted AND pid = " + std::to_string(pid)
+            + " AND relation = 'mavren_mat.nota_saida_sequencia'::regclass";
+        QElapsedTimer clock;
+        clock.start();
+        while (observer.value(waiting).value_or("0") == "0" && clock.elapsed() < scaledMilliseconds(60000))
+            QThread::msleep(20);
+        QThread::msleep(static_cast<unsigned long>(milliseconds));
+        then(observer);
+    });
+}
+
 std::unique_ptr<QProcess> startHost(const QString& entryPoint, const QString& nota, const QString& output,
                                     const QString& folder)
 {

@@ -5,8 +5,10 @@
 #include <QProcess>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace mavren::test {
 
@@ -28,6 +30,24 @@ private:
     PgSession m_session;
     bool m_closed = true;
 };
+
+// A session of the test that holds one invoice's row locked (as another user's form editing it
+// would) until it lets go or ends.
+class InvoiceRowHold {
+public:
+    explicit InvoiceRowHold(double sequencial);
+    ~InvoiceRowHold();
+    void release();
+
+private:
+    PgSession m_session;
+    bool m_held = true;
+};
+
+// From a thread of its own: waits until the server session `pid` waits for the numbering lock,
+// lets it wait `milliseconds` more, then calls `then` with a superuser session of the thread's
+// own (to let the gate go, or to cancel the waiting statement). Join it once the wait is over.
+std::thread afterWaitingForTheNumberingLock(int pid, int milliseconds, std::function<void(PgSession&)> then);
 
 // A mavren-host printing one invoice through `entryPoint` into `output`, started in `folder`
 // and left running.

@@ -11,17 +11,21 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include <memory>
 #include <string>
+#include <thread>
 
 using mavren::db::Query;
 using mavren::printing::HostInvoiceForm;
 using mavren::printing::NumberingError;
 using mavren::printing::SelfNumbering;
+using mavren::test::ledgerDocuments;
 using mavren::test::NumberingGate;
 using mavren::test::numberingLockIsFree;
+using mavren::test::PgSession;
 using mavren::test::PrintSession;
-using mavren::test::ledgerDocuments;
 using mavren::test::setLockTimeout;
 
 namespace {
@@ -78,6 +82,16 @@ protected:
     }
 
     Query& formQuery() { return *form.Q_Nota_Entrada; }
+
+    // The library's session's lock time-out as the server shows it.
+    QString sessionLockTimeout()
+    {
+        Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSql({QStringLiteral("SELECT current_setting('lock_timeout') T FROM DUAL")});
+        q.open();
+        return q.fieldByName(QStringLiteral("T")).asString();
+    }
 };
 
 // The counter, the invoice with its mark and the stock ledger are written while the lock is
@@ -192,28 +206,75 @@ TEST_F(SelfNumberingTest, ACompanyWithoutACounterIsRefused)
     EXPECT_FALSE(formQuery().updatesPending());
 }
 
-// The lock cannot be had (another session holds it past the session's lock time-out): the
-// transaction is rolled back, the form's query loses every cached change (the client picked
-// on it as well), and the error reaches the caller.
+// The numbering waits for the numbering table's lock as long as another session holds it, past
+// the session's lock time-out, and numbers the invoice once the lock is let go. The statements
+// after it are bounded by the time-out again.
+TEST_F(SelfNumberingTest, TheNumberingLockWaitsPastTheSessionsLockTimeOut)
+{
+    standOn(4702);
+    setLockTimeout(300);
+    NumberingGate gate;
+    auto row = master(4702);
+    QElapsedTimer clock;
+    clock.start();
+    std::thread letGo = mavren::test::afterWaitingForTheNumberingLock(PrintSession::connection().backendPid(), 900,
+                                                                      [&gate](PgSession&) { gate.open(); });
+    double number = 0;
+    EXPECT_NO_THROW(number = mavren::printing::selfNumberedInvoice(HostInvoiceForm(&form, 4702), *row, Holdrave));
+    letGo.join();
+    EXPECT_EQ(number, 1000001);
+    EXPECT_GE(clock.elapsed(), 900) << "the numbering did not wait for the lock";
+    EXPECT_EQ(counter(6), "1000001");
+    EXPECT_EQ(stored("nota_entrada", 4702), "1000001");
+    EXPECT_EQ(sessionLockTimeout(), "300ms");
+}
+
+// A lock time-out in the numbering (another user's session holds the invoice's row past it):
+// the transaction is rolled back, the form's query loses every cached change (the client picked
+// on it as well), the numbering lock is let go, and the error reaches the caller.
 TEST_F(SelfNumberingTest, ALockTimeOutRollsBackAndCancelsTheFormsChanges)
 {
     standOn(4702);
     pickOnForm("codigo_cliente", 202);
     ASSERT_TRUE(formQuery().updatesPending());
     setLockTimeout(300);
-    NumberingGate gate;
+    mavren::test::InvoiceRowHold hold(4702);
     auto row = master(4702);
     EXPECT_THROW(mavren::printing::selfNumberedInvoice(HostInvoiceForm(&form, 4702), *row, Holdrave),
                  mavren::db::LockNotAvailable);
+    EXPECT_TRUE(numberingLockIsFree());
     EXPECT_FALSE(PrintSession::database().inTransaction());
     EXPECT_FALSE(PrintSession::connection().pendingWork());
     EXPECT_FALSE(formQuery().updatesPending());
     EXPECT_EQ(formQuery().fieldByName(QStringLiteral("codigo_cliente")).asFloat(), 201);
     EXPECT_TRUE(formQuery().fieldByName(QStringLiteral("nota_entrada")).isNull());
-    gate.open();
+    hold.release();
     EXPECT_EQ(counter(6), "999999");
     EXPECT_EQ(stored("uso_interno", 4702), "<null>");
     EXPECT_EQ(ledgerDocuments(4702), "<null>");
+}
+
+// An error while the numbering waits for its lock (here the waiting statement is cancelled) is
+// a numbering error as any other: rolled back, the form's changes cancelled, nothing numbered.
+TEST_F(SelfNumberingTest, AnErrorWhileWaitingForTheLockRollsBackAndCancelsTheFormsChanges)
+{
+    standOn(4702);
+    pickOnForm("codigo_cliente", 202);
+    NumberingGate gate;
+    auto row = master(4702);
+    const int pid = PrintSession::connection().backendPid();
+    std::thread cancel = mavren::test::afterWaitingForTheNumberingLock(
+        pid, 100, [pid](PgSession& s) { s.value("SELECT pg_cancel_backend(" + std::to_string(pid) + ")"); });
+    EXPECT_THROW(mavren::printing::selfNumberedInvoice(HostInvoiceForm(&form, 4702), *row, Holdrave),
+                 mavren::db::DatabaseError);
+    cancel.join();
+    EXPECT_FALSE(PrintSession::database().inTransaction());
+    EXPECT_FALSE(PrintSession::connection().pendingWork());
+    EXPECT_FALSE(formQuery().updatesPending());
+    EXPECT_EQ(formQuery().fieldByName(QStringLiteral("codigo_cliente")).asFloat(), 201);
+    gate.open();
+    EXPECT_EQ(counter(6), "999999");
+    EXPECT_EQ(stored("uso_interno", 4702), "<null>");
 }
 
 // Work the host had pending in its own open transaction is committed with the number: the

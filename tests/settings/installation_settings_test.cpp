@@ -7,6 +7,7 @@
 #include "tests/support/test_database.h"
 
 #include "platform/db/database.h"
+#include "platform/db/connection.h"
 #include "platform/db/query.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,14 @@ protected:
         qputenv("MAVREN_SETTINGS_FILE", path.toLocal8Bit());
         qunsetenv("MAVREN_T_LOGIN");
         qunsetenv("MAVREN_CRITERION_TIMEOUT");
+        qunsetenv("MAVREN_LOCK_TIMEOUT");
     }
     void TearDown() override
     {
         qunsetenv("MAVREN_SETTINGS_FILE");
         qunsetenv("MAVREN_T_LOGIN");
         qunsetenv("MAVREN_CRITERION_TIMEOUT");
+        qunsetenv("MAVREN_LOCK_TIMEOUT");
     }
     void write(const QByteArray& text, QFile::Permissions permissions)
     {
@@ -218,6 +221,24 @@ TEST_F(SettingsFile, TestsReadTheDevelopmentSettingsByTheSameRule)
     qputenv("MAVREN_T_LOGIN", "bia");
     EXPECT_EQ(mavren::test::TestDatabase::setting("MAVREN_T_LOGIN"), "bia");
     EXPECT_FALSE(mavren::test::TestDatabase::setting("MAVREN_LOGIN_USER").empty()) << "from db/settings.conf";
+}
+
+TEST_F(SettingsFile, TheLockTimeOutIsASettingOfTenSecondsByDefault)
+{
+    EXPECT_EQ(mavren::settings::lockTimeoutMilliseconds(), 10000);
+    write("MAVREN_LOCK_TIMEOUT=3\n", OwnerOnly);
+    EXPECT_EQ(mavren::settings::lockTimeoutMilliseconds(), 3000);
+    for (const char* invalid : {"0", "-3", "dez", ""}) {
+        qputenv("MAVREN_LOCK_TIMEOUT", invalid);
+        EXPECT_EQ(mavren::settings::lockTimeoutMilliseconds(), 10000) << invalid;
+    }
+    // The data module gives it to the library's own connections.
+    qputenv("MAVREN_LOCK_TIMEOUT", "4");
+    {
+        TDataModule_Library module;
+        EXPECT_EQ(mavren::db::Connection::lockTimeout(), 4000);
+    }
+    mavren::db::Connection::setLockTimeout(10000);
 }
 
 TEST_F(SettingsFile, TheCriterionTimeOutIsASettingOfThirtySecondsByDefault)
