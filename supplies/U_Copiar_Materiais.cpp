@@ -108,12 +108,16 @@ struct CopyBlock {
     const char* originColumn;
     const char* originParam;
     bool grantedOnly = false; // only an origin row that the user may maintain
+    // Where the origin rows are read, named as `table`; `table` itself when null. The material's
+    // come from the view, whose situation is the one its block history gives.
+    const char* source = nullptr;
 };
 
 // In the order they run; the first four copy the material's rows, the rest the product's.
 const CopyBlock Blocks[] = {
     {&TF_Copiar_Materiais::Q_InsereMaterial, "Q_InsereMaterial", "MAVREN_MAT.MATERIAL",
-     {{"CODIGO_MATERIAL", ":CODIGO_MATERIAL_NOVO"}}, MaterialColumns, "CODIGO_MATERIAL", "CODIGO_MATERIAL", true},
+     {{"CODIGO_MATERIAL", ":CODIGO_MATERIAL_NOVO"}}, MaterialColumns, "CODIGO_MATERIAL", "CODIGO_MATERIAL", true,
+     "MAVREN_MAT.V_MATERIAL MATERIAL"},
     {&TF_Copiar_Materiais::Q_InsereUnidadeEquivalente, "Q_InsereUnidadeEquivalente", "MAVREN_MAT.UNIDADE_EQUIVALENTE",
      {{"ID_UNIDADE_EQUIVALENTE", "MAVREN_MAT.SQ_UNIDADE_EQUIVALENTE.NEXTVAL"},
       {"CODIGO_MATERIAL", ":CODIGO_MATERIAL_NOVO"}},
@@ -183,7 +187,7 @@ QStringList blockSql(const CopyBlock& block)
         QStringLiteral("  INSERT INTO %1").arg(QString::fromLatin1(block.table)),
         QStringLiteral("         (%1, %2)").arg(keyColumns.join(QStringLiteral(", ")), columns),
         QStringLiteral("  SELECT %1, %2").arg(keyValues.join(QStringLiteral(", ")), columns),
-        QStringLiteral("    FROM %1").arg(QString::fromLatin1(block.table)),
+        QStringLiteral("    FROM %1").arg(QString::fromLatin1(block.source ? block.source : block.table)),
         QStringLiteral("   WHERE %1 = :%2%3;")
             .arg(QString::fromLatin1(block.originColumn), QString::fromLatin1(block.originParam),
                  block.grantedOnly ? QStringLiteral(" AND ") + grantedToUser(QStringLiteral("MATERIAL"))

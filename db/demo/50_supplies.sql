@@ -126,7 +126,8 @@ INSERT INTO mavren_mat.grupo (codigo_familia, codigo_grupo, nome, ativo) VALUES
     (13, 1, 'BOVINOS', 1);
 
 -- The demo login maintains every family and group but the spices (family 12), which it does not
--- see; the installation's other logins see only the spices.
+-- see; the installation's other logins see the spices and share the tools (family 9) with it, so
+-- that two users can work on the same items at once.
 INSERT INTO mavren_mat.grupo_usuario (usuario, codigo_familia, codigo_grupo, manutencao)
 SELECT upper(:'mavren_login'), g.codigo_familia, g.codigo_grupo, 1
   FROM mavren_mat.grupo g
@@ -134,7 +135,7 @@ SELECT upper(:'mavren_login'), g.codigo_familia, g.codigo_grupo, 1
 INSERT INTO mavren_mat.grupo_usuario (usuario, codigo_familia, codigo_grupo, manutencao)
 SELECT upper(l), g.codigo_familia, g.codigo_grupo, 1
   FROM unnest(string_to_array(trim(:'mavren_logins'), ' ')) AS l, mavren_mat.grupo g
- WHERE g.codigo_familia = 12 AND l <> '' AND upper(l) <> upper(:'mavren_login');
+ WHERE g.codigo_familia IN (9, 12) AND l <> '' AND upper(l) <> upper(:'mavren_login');
 
 INSERT INTO mavren_mat.motivo_bloqueio_material (id_motivo_bloqueio_material, descricao, tipo, ativo) VALUES
     (1, 'Fora de linha', 'B', 1), (2, 'Substituído por outro material', 'B', 1),

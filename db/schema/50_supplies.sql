@@ -268,7 +268,7 @@ CREATE INDEX material_familia_grupo_ix ON mavren_mat.material (codigo_familia, c
 CREATE INDEX material_tipo_ix ON mavren_mat.material (tipo_material);
 
 -- Who created and who last changed a material, and when: stamped by the server. A change made
--- by another trigger (the situation that the block history keeps) is no change of the material.
+-- by another trigger is no change of the material.
 CREATE FUNCTION mavren_mat.material_auditoria() RETURNS trigger
     LANGUAGE plpgsql
 AS $$
@@ -310,20 +310,35 @@ CREATE TABLE mavren_mat.historico_bloqueio_material (
 CREATE INDEX historico_bloqueio_material_ix
     ON mavren_mat.historico_bloqueio_material (codigo_material, data, id_historico_bloqueio_material);
 
--- An item's situation follows its newest history row ('D' without one).
+-- An item's situation follows its newest history row ('D' once it has one, and the history is
+-- emptied). It is kept in a row of its own beside the material, not in the material's row: a
+-- block issues no commit, so whatever row it writes stays locked until the session's next
+-- commit, and a locked material row would keep every other user from saving the item. The row
+-- kept here is what a second block of the same item waits for, within the session's lock
+-- time-out; the material's own SITUACAO is the situation it was created with (a copy takes its
+-- origin's), which holds until its first history row. Only the history writes here.
+CREATE TABLE mavren_mat.material_block_state (
+    codigo_material numeric(10) PRIMARY KEY REFERENCES mavren_mat.material ON DELETE CASCADE,
+    situacao        varchar(1) NOT NULL CHECK (situacao IN ('B', 'D'))
+);
+REVOKE INSERT, UPDATE, DELETE ON mavren_mat.material_block_state FROM mavren_user;
+
 CREATE FUNCTION mavren_mat.historico_bloqueio_situacao() RETURNS trigger
-    LANGUAGE plpgsql
+    LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 AS $$
 DECLARE
     v_material numeric := CASE WHEN TG_OP = 'DELETE' THEN OLD.codigo_material ELSE NEW.codigo_material END;
 BEGIN
-    UPDATE mavren_mat.material m
-       SET situacao = coalesce((SELECT h.tipo
-                                  FROM mavren_mat.historico_bloqueio_material h
-                                 WHERE h.codigo_material = v_material
-                                 ORDER BY h.data DESC, h.id_historico_bloqueio_material DESC
-                                 LIMIT 1), 'D')
-     WHERE m.codigo_material = v_material;
+    -- A material being deleted takes its history and its state with it.
+    INSERT INTO mavren_mat.material_block_state AS s (codigo_material, situacao)
+    SELECT v_material,
+           coalesce((SELECT h.tipo
+                       FROM mavren_mat.historico_bloqueio_material h
+                      WHERE h.codigo_material = v_material
+                      ORDER BY h.data DESC, h.id_historico_bloqueio_material DESC
+                      LIMIT 1), 'D')
+     WHERE EXISTS (SELECT 1 FROM mavren_mat.material m WHERE m.codigo_material = v_material)
+    ON CONFLICT (codigo_material) DO UPDATE SET situacao = EXCLUDED.situacao;
     RETURN NULL;
 END
 $$;
@@ -389,8 +404,20 @@ CREATE INDEX IF NOT EXISTS produto_material_ix ON mavren_ven.produto (codigo_mat
 -- type, genre, NF-e class), so the view carries none of their names.
 ------------------------------------------------------------------------------------------------
 
+-- The material's columns keep their order (the list's fields and the product document follow
+-- it), with SITUACAO as the block history keeps it.
+DO $$
+DECLARE
+    v_columns text;
+BEGIN
+    SELECT string_agg(CASE WHEN a.attname = 'situacao' THEN 'coalesce(bs.situacao, m.situacao) AS situacao'
+                           ELSE format('m.%I', a.attname) END, ', ' ORDER BY a.attnum)
+      INTO v_columns
+      FROM pg_attribute a
+     WHERE a.attrelid = 'mavren_mat.material'::regclass AND a.attnum > 0 AND NOT a.attisdropped;
+    EXECUTE format($view$
 CREATE VIEW mavren_mat.v_material AS
-SELECT m.*,
+SELECT %s,
        f.nome                      AS familia,
        g.nome                      AS grupo,
        i.descricao                 AS descricao_identificacao,
@@ -403,6 +430,7 @@ SELECT m.*,
        pc.codigo_pis_cofins        AS codigo_pis_cofins,
        co.codigo                   AS codigo_cofins
   FROM mavren_mat.material m
+  LEFT JOIN mavren_mat.material_block_state bs ON bs.codigo_material = m.codigo_material
   LEFT JOIN mavren_mat.familia f ON f.codigo_familia = m.codigo_familia
   LEFT JOIN mavren_mat.grupo g ON g.codigo_familia = m.codigo_familia AND g.codigo_grupo = m.codigo_grupo
   LEFT JOIN mavren_mat.identificacao i ON i.codigo_identificacao = m.codigo_identificacao
@@ -411,4 +439,6 @@ SELECT m.*,
   LEFT JOIN mavren_mat.almoxarifado a ON a.codigo_almoxarifado = m.codigo_almoxarifado
   LEFT JOIN mavren_fis.classificacao_fiscal cf ON cf.id_classificacao_fiscal = m.id_classificacao_fiscal
   LEFT JOIN mavren_fis.classificacao_pis_cofins pc ON pc.id_classificacao_pis_cofins = m.id_classif_pis_cofins
-  LEFT JOIN mavren_fis.classificacao_cofins co ON co.id_classificacao_cofins = m.id_classificacao_cofins;
+  LEFT JOIN mavren_fis.classificacao_cofins co ON co.id_classificacao_cofins = m.id_classificacao_cofins$view$, v_columns);
+END
+$$;

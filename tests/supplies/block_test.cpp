@@ -10,9 +10,21 @@
 #include "platform/ui/data/data_grid.h"
 #include "supplies/U_Motivo_Bloqueio.h"
 
+#include "tests/support/db_session.h"
+#include "tests/support/pg_session.h"
+#include "tests/support/sql.h"
+#include "tests/support/time_scale.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QMessageBox>
 #include <QTest>
+#include <QThread>
 #include <QToolButton>
+
+#include <atomic>
+#include <thread>
 
 using namespace mavren::test;
 using namespace mavren::test::supplies;
@@ -147,13 +159,13 @@ TEST_F(BlockTest, BlockShowsAtOnceAndBecomesPermanentWithTheSessionsNextCommit)
     EXPECT_EQ(list->b_bloquear->text(), QStringLiteral("Des&bloquear"));
     EXPECT_EQ(textColour(), QColor(255, 0, 0));
     EXPECT_EQ(history().size(), 1) << "not committed: another connection does not see it yet";
-    EXPECT_EQ(observer.rows("SELECT situacao FROM mavren_mat.material WHERE codigo_material = 1001"),
+    EXPECT_EQ(observer.rows("SELECT situacao FROM mavren_mat.v_material WHERE codigo_material = 1001"),
               QStringList{"D"});
 
     host.db().commit();
     EXPECT_EQ(history(), (QStringList{QStringLiteral("1001:Qualidade:B:") + loginUser() + ":2",
                                       QStringLiteral("1002:Fora de linha:B:ADMIN:1")}));
-    EXPECT_EQ(observer.rows("SELECT situacao FROM mavren_mat.material WHERE codigo_material = 1001"),
+    EXPECT_EQ(observer.rows("SELECT situacao FROM mavren_mat.v_material WHERE codigo_material = 1001"),
               QStringList{"B"});
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
@@ -198,6 +210,105 @@ TEST_F(BlockTest, UnblockOutsideTheRangeIsRefused)
     EXPECT_EQ(history().size(), 1);
     EXPECT_EQ(list->b_bloquear->text(), QStringLiteral("Des&bloquear"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Two users at once on the same item, each on a connection of their own, with a lock time-out
+// of one second: a block waits in the session for its next commit, yet another user saves the
+// item at once; another user's block of the item is refused within the time-out, with the
+// message that the record is in use.
+class BlockConcurrencyTest : public BlockTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        BlockTest::SetUpTestSuite();
+        qputenv("MAVREN_LOCK_TIMEOUT", "1");
+    }
+    static void TearDownTestSuite() { qunsetenv("MAVREN_LOCK_TIMEOUT"); }
+
+    QString userText(const QString& error)
+    {
+        return rows(host.db(), QStringLiteral("SELECT mavren.pkg_erro.mensagem_erro(:1) FROM DUAL"), {error}).value(0);
+    }
+    QStringList situation(double codigo)
+    {
+        return observer.rows(
+            QStringLiteral("SELECT nome, situacao FROM mavren_mat.v_material WHERE codigo_material = %1").arg(codigo));
+    }
+};
+
+TEST_F(BlockConcurrencyTest, AnotherUserSavesAnItemJustBlockedWithoutWaiting)
+{
+    goTo(1001);
+    ModalHelper modals;
+    modals.next()
+        .is<TF_Motivo_Bloqueio>()
+        .type(QStringLiteral("edtMotivo"), QStringLiteral("2"))
+        .click(QStringLiteral("B_OK"));
+    list->b_bloquear->click();
+    EXPECT_TRUE(modals.waitUntilDone());
+    ASSERT_EQ(list->Q_Material->fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("B"));
+
+    DbSession other(TestDatabase::loginConninfo(TestDatabase::otherLogin()), QStringLiteral("Outro"));
+    other.prepareHostSession();
+    QElapsedTimer clock;
+    clock.start();
+    other.run("update /*PRG# 1731*/ MAVREN_MAT.Material set NOME = 'RENOMEADO' where CODIGO_MATERIAL = 1001");
+    other.commit();
+    EXPECT_LT(clock.elapsed(), 900) << "the save waited for the block";
+    EXPECT_EQ(situation(1001), QStringList{"RENOMEADO:D"}) << "the block is not committed yet";
+
+    host.db().commit();
+    EXPECT_EQ(situation(1001), QStringList{"RENOMEADO:B"});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+TEST_F(BlockConcurrencyTest, ASecondUserBlockingAnItemJustBlockedIsToldItIsInUse)
+{
+    // The first user has just blocked 1001 and not committed yet.
+    PgSession first = PgSession::application(TestDatabase::otherLogin());
+    first.script("BEGIN; INSERT INTO mavren_mat.historico_bloqueio_material VALUES "
+                 "(nextval('mavren_mat.sq_historico_bloqueio_material'), 1001, localtimestamp(0), 'Qualidade', 'B', "
+                 "'OUTRO', 2)");
+    // Where a block waits without end, the first user's session ends after a while, so that
+    // the test fails instead of hanging.
+    const int firstPid = std::stoi(first.value("SELECT pg_backend_pid()").value_or("0"));
+    std::atomic<bool> answered{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 500 && !answered; ++i)
+            QThread::msleep(20);
+        if (!answered)
+            terminateBackend(firstPid);
+    });
+
+    goTo(1001);
+    ModalHelper modals;
+    modals.next()
+        .is<TF_Motivo_Bloqueio>()
+        .type(QStringLiteral("edtMotivo"), QStringLiteral("2"))
+        .click(QStringLiteral("B_OK"));
+    QElapsedTimer clock;
+    clock.start();
+    list->b_bloquear->click();
+    const qint64 waited = clock.elapsed();
+    answered = true;
+    watchdog.join();
+    EXPECT_TRUE(modals.waitUntilDone());
+
+    EXPECT_EQ(errors, QStringList{"canceling statement due to lock timeout"});
+    EXPECT_EQ(userText(errors.value(0)),
+              QStringLiteral("O registro está em uso por outro usuário. Tente novamente em instantes."));
+    EXPECT_GE(waited, 900);
+    EXPECT_LT(waited, scaledMilliseconds(8000));
+    EXPECT_EQ(list->Q_Material->fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("D"));
+    EXPECT_EQ(list->b_bloquear->text(), QStringLiteral("&Bloquear"));
+    EXPECT_FALSE(host.db().connection()->pendingWork() && !history().filter(loginUser()).isEmpty())
+        << "nothing of the refused block stays";
+
+    first.script("COMMIT");
+    list->AtualizaLista();
+    EXPECT_EQ(list->Q_Material->fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("B"));
+    host.db().commit();
+    EXPECT_EQ(history(), (QStringList{"1001:Qualidade:B:OUTRO:2", "1002:Fora de linha:B:ADMIN:1"}));
 }
 
 } // namespace
