@@ -119,6 +119,12 @@ void HostSession::open(const Options& options)
     m_connection->commit();
 }
 
+void HostSession::commitPendingWork()
+{
+    if (m_connection && m_connection->isOpen() && (m_connection->pendingWork() || m_connection->inTransaction()))
+        m_connection->commit();
+}
+
 void HostSession::writeHandOver()
 {
     const QString server = QStringLiteral("host=%1 port=%2 dbname=%3")

@@ -38,6 +38,12 @@ public:
     // The hand-over rows, in n_value order; left uncommitted, in the host's transaction.
     void writeHandOver();
 
+    // Ends the work of a command that ran to its end as a user who closes the program expects:
+    // what the session still holds uncommitted (a block or an unblock, which wait for the next
+    // save) is committed, as a normal log-off of the Oracle session commits. A host that ends
+    // on an error, or is killed, leaves it to the server, which rolls it back.
+    void commitPendingWork();
+
     // The handle DBSync takes.
     mavren::db::Connection* connection() const { return m_connection.get(); }
     mavren::db::Database* database() const { return m_database.get(); }

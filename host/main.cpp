@@ -152,6 +152,7 @@ int runCommand(const Command& command, const HostSession::Options& options, cons
     try {
         library.DBSync(nullptr, session.connection(), nullptr);
         status = command.run(context);
+        session.commitPendingWork();
     } catch (const mavren::Abort&) {
         status = 1; // a silent stop: the library has already said what there was to say
     } catch (const std::exception& e) {

@@ -8,9 +8,11 @@
 #include "supplies/U_Copiar_Materiais.h"
 #include "supplies/U_Motivo_Bloqueio.h"
 #include "supplies/code_ranges.h"
+#include "supplies/pending_blocks.h"
 
 #include "platform/db/abort.h"
 #include "platform/db/data_source.h"
+#include "platform/db/database.h"
 #include "platform/db/errors.h"
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -142,6 +144,13 @@ TF_Suprimentos::TF_Suprimentos(QWidget* parent) : TF_EntryGrid2(parent)
     buildSearchBar(clientArea());
     buildGrid(clientArea());
     buildCommands();
+    m_pendingBlocks = new PendingBlocks(
+        this, [this] { return !Q_Material->isEditing() && !Q_Material->updatesPending(); },
+        [this] {
+            if (Q_Material->isActive())
+                AtualizaLista();
+            updateBlockCaption();
+        });
     resize(1100, 620);
     runGuarded(this, [this] { FormCreate(); });
 }
@@ -904,6 +913,9 @@ void TF_Suprimentos::b_bloquearClick()
     Q_Bloquear->paramByName(QStringLiteral("CODIGO_MATERIAL"))
         .setValue(Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
     Q_Bloquear->exec();
+    if (Q_Bloquear->rowsAffected() > 0)
+        m_pendingBlocks->add(Q_Bloquear->database()->connection(),
+                             Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat(), !bloqueado);
     AtualizaLista();
 }
 

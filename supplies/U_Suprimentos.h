@@ -19,6 +19,7 @@ namespace mavren::ui {
 class DataGrid;
 }
 
+class PendingBlocks;
 class TF_SuprimentosDetalhe;
 
 // One search condition of the list: the comparison written after the column, with the single
@@ -137,6 +138,8 @@ private:
     bool vAtivaCadProdutoSuprimento = true;
     bool existeAlmoxarifadoEstoque = false;
     bool m_fetchingPage = false;
+    // Blocks written in the session and not yet committed, and what a rollback did to them.
+    PendingBlocks* m_pendingBlocks = nullptr;
 };
 
 // The list most recently created by the entry point.

@@ -170,7 +170,8 @@ TEST_F(BlockTest, BlockShowsAtOnceAndBecomesPermanentWithTheSessionsNextCommit)
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
-// An unblock the host rolls back is gone, and the item is blocked again.
+// An unblock the host rolls back is gone, and the item is blocked again: the list reopens its
+// rows by itself and tells the user that the pending unblock was undone.
 TEST_F(BlockTest, RolledBackUnblockLeavesNoHistoryRow)
 {
     goTo(1002);
@@ -183,9 +184,37 @@ TEST_F(BlockTest, RolledBackUnblockLeavesNoHistoryRow)
     EXPECT_EQ(list->b_bloquear->text(), QStringLiteral("&Bloquear"));
     EXPECT_EQ(textColour(), QColor(Qt::black));
 
+    modals.next()
+        .is<QMessageBox>()
+        .title(QStringLiteral(".:: Advertência ::."))
+        .text(QStringLiteral("Atenção! O desbloqueio do item 1002 ainda não estava gravado e foi desfeito com a "
+                             "transação cancelada. A lista foi atualizada; repita a operação se necessário."))
+        .click(QStringLiteral("OK"));
     host.db().rollback();
-    list->AtualizaLista();
+    EXPECT_TRUE(modals.waitUntilDone());
     EXPECT_EQ(history(), QStringList{"1002:Fora de linha:B:ADMIN:1"});
+    EXPECT_EQ(list->Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat(), 1002);
+    EXPECT_EQ(list->Q_Material->fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("B"));
+    EXPECT_EQ(list->b_bloquear->text(), QStringLiteral("Des&bloquear"));
+    EXPECT_EQ(textColour(), QColor(255, 0, 0));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A block the session commits is not undone by a later rollback: nothing is said.
+TEST_F(BlockTest, ACommittedBlockIsNotToldUndoneByALaterRollback)
+{
+    goTo(1001);
+    ModalHelper modals;
+    modals.next()
+        .is<TF_Motivo_Bloqueio>()
+        .type(QStringLiteral("edtMotivo"), QStringLiteral("2"))
+        .click(QStringLiteral("B_OK"));
+    list->b_bloquear->click();
+    EXPECT_TRUE(modals.waitUntilDone());
+    host.db().commit();
+    host.db().rollback();
+    QTest::qWait(500);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(list->Q_Material->fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("B"));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }

@@ -13,6 +13,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "supplies/U_Copiar_Materiais.h"
+#include "supplies/U_Motivo_Bloqueio.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -455,6 +456,48 @@ TEST_F(CopyTest, BlockedOriginGivesABlockedCopy)
               QStringList{"B"});
     EXPECT_EQ(count("SELECT count(*) FROM mavren_mat.historico_bloqueio_material WHERE codigo_material = 100000"), 0)
         << "the history is not copied";
+}
+
+// A block still pending in the session when a copy fails is undone with the copy's rollback:
+// once the copy's error is answered, the list shows the item unblocked again and says so.
+TEST_F(CopyTest, ABlockPendingWhenACopyFailsIsUndoneAndTheListSaysSo)
+{
+    originWithRows();
+    observer.exec("INSERT INTO mavren_mat.motivo_bloqueio_material VALUES (1, 'Fora de linha', 'B', 1) "
+                  "ON CONFLICT DO NOTHING");
+    showList();
+    ASSERT_TRUE(list->Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), 1000));
+    ModalHelper modals;
+    modals.next()
+        .is<TF_Motivo_Bloqueio>()
+        .type(QStringLiteral("edtMotivo"), QStringLiteral("1"))
+        .click(QStringLiteral("B_OK"));
+    list->b_bloquear->click();
+    ASSERT_TRUE(modals.waitUntilDone());
+    ASSERT_EQ(list->Q_Material->fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("B"));
+
+    HttpTestServer server;
+    server.setReply(TestReply{500, R"({"status":"ERRO","message":"produto recusado"})"});
+    configureProductsApi(observer.db(), server.baseUrl());
+    open();
+    typeOrigin(1000);
+    modals.next()
+        .title(QStringLiteral(".:: Erro ::."))
+        .textMatches(QRegularExpression(QStringLiteral("^Problemas ao Copiar Material\n"),
+                                        QRegularExpression::DotMatchesEverythingOption))
+        .click(QStringLiteral("OK"));
+    modals.next()
+        .title(QStringLiteral(".:: Advertência ::."))
+        .text(QStringLiteral("Atenção! O bloqueio do item 1000 ainda não estava gravado e foi desfeito com a "
+                             "transação cancelada. A lista foi atualizada; repita a operação se necessário."))
+        .click(QStringLiteral("OK"));
+    copy();
+    EXPECT_TRUE(modals.waitUntilDone());
+    EXPECT_EQ(count("SELECT count(*) FROM mavren_mat.historico_bloqueio_material WHERE codigo_material = 1000"), 0);
+    EXPECT_EQ(list->Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat(), 1000);
+    EXPECT_EQ(list->Q_Material->fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("D"));
+    EXPECT_EQ(list->b_bloquear->text(), QStringLiteral("&Bloquear"));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 // A refused post rolls every block back; the exchange's log row, written by the client's own
