@@ -177,8 +177,9 @@ TEST_F(ListingPdfTest, TextWiderThanItsColumnShowsItsBeginning)
     EXPECT_GE(start->xMin, left - 1) << "the text begins inside its column";
     EXPECT_LT(start->xMin, left + 4);
     for (const PdfWord& w : words) {
-        if (std::abs(w.yMin - start->yMin) < 1 && w.xMin >= left - 1)
+        if (std::abs(w.yMin - start->yMin) < 1 && w.xMin >= left - 1) {
             EXPECT_LE(w.xMax, right + 1) << w.text.toStdString();
+        }
     }
     const PdfWord* shortText = word(QStringLiteral("CX"));
     ASSERT_NE(shortText, nullptr);
