@@ -176,9 +176,11 @@ TEST_F(ListingPdfTest, TextWiderThanItsColumnShowsItsBeginning)
     ASSERT_NE(start, nullptr);
     EXPECT_GE(start->xMin, left - 1) << "the text begins inside its column";
     EXPECT_LT(start->xMin, left + 4);
-    for (const PdfWord& w : words)
-        if (std::abs(w.yMin - start->yMin) < 1 && w.xMin >= left - 1)
+    for (const PdfWord& w : words) {
+        if (std::abs(w.yMin - start->yMin) < 1 && w.xMin >= left - 1) {
             EXPECT_LE(w.xMax, right + 1) << w.text.toStdString();
+        }
+    }
     const PdfWord* shortText = word(QStringLiteral("CX"));
     ASSERT_NE(shortText, nullptr);
     EXPECT_NEAR(shortText->xMax, right, 3) << "a text that fits keeps its right alignment";

@@ -68,6 +68,6 @@ TEST_P(TranslatorCaseTest, TranslatesAsWritten)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TranslatorCaseTest, ::testing::ValuesIn(translationCases()),
-                         [](const auto& info) { return mavren::test::caseTestName(info.param, info.index); });
+                         [](const auto& p) { return mavren::test::caseTestName(p.param, p.index); });
 
 } // namespace

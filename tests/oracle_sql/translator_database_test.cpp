@@ -109,6 +109,6 @@ TEST_P(TranslatorDatabaseTest, ReturnsOraclesRows)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, TranslatorDatabaseTest, ::testing::ValuesIn(databaseCases()),
-                         [](const auto& info) { return mavren::test::caseTestName(info.param, info.index); });
+                         [](const auto& p) { return mavren::test::caseTestName(p.param, p.index); });
 
 } // namespace

@@ -87,8 +87,9 @@ protected:
             ADD_FAILURE() << "no error for " << target.toStdString();
         } catch (const PrintError& e) {
             EXPECT_TRUE(e.message().contains(target)) << e.what();
-            if (!reason.isEmpty())
+            if (!reason.isEmpty()) {
                 EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar em %1: %2").arg(target, reason));
+            }
         }
         EXPECT_FALSE(CharacterPrinter::isReportOpen());
         EXPECT_TRUE(written.empty()) << "reported as written";

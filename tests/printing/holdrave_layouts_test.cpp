@@ -510,7 +510,7 @@ TEST_F(HoldraveTest, ManyItemsBreakWheneverAPageIsFull)
                     printed.insert(int(value));
                     sum += value;
                 }
-                if (p > 1)
+                if (p > 1) {
                     EXPECT_EQ(carriedOn(text, 19, carryIn), sum - [&] {
                         double onPage = 0;
                         for (int line = 19; line <= 37; ++line)
@@ -518,10 +518,12 @@ TEST_F(HoldraveTest, ManyItemsBreakWheneverAPageIsFull)
                                 onPage += shownAmount(mavren::test::cells(text, line, f.totalColumn, 11));
                         return onPage;
                     }()) << "page " << p;
-                if (p < pageTotal)
+                }
+                if (p < pageTotal) {
                     EXPECT_EQ(carriedOn(text, 38, carryOut), sum) << "page " << p;
-                else
+                } else {
                     EXPECT_EQ(shownAmount(mavren::test::cells(text, 41, 105, 21)), mavren::test::itemTotalsSum(count));
+                }
             }
             std::multiset<int> expected;
             for (int k = 1; k <= count; ++k)

@@ -550,8 +550,8 @@ TEST_F(CopyTest, DeliveredPostWhoseCopyIsUndoneIsToldApart)
     modals.next()
         .title(QStringLiteral(".:: Erro ::."))
         .textMatches(QRegularExpression(QStringLiteral("^Problemas ao Copiar Material\nO documento foi entregue à API "
-                                                       "de integração, mas a gravação no ERP foi desfeita\. A conexão "
-                                                       "com o banco de dados foi perdida\..+"),
+                                                       "de integração, mas a gravação no ERP foi desfeita\\. A conexão "
+                                                       "com o banco de dados foi perdida\\..+"),
                                         QRegularExpression::DotMatchesEverythingOption))
         .click(QStringLiteral("OK"));
     copy();
