@@ -232,9 +232,6 @@ constexpr ItemColumn FosselItems[] = {
     {133, "ALIQUOTA_ICMS", Rate, true},
 };
 
-// The totals start on line 39 while twenty item lines from line 21 reach line 40: on a full
-// form the last items and the observations share lines 39 and 41 with the totals, which are
-// placed after them.
 constexpr FieldPlacement FosselTotals[] = {
     {39, 21, "BASE_CALCULO_ICMS", Money},
     {39, 46, "VALOR_ICMS", Money},
@@ -261,7 +258,10 @@ constexpr FieldPlacement FosselTotals[] = {
     {64, 118, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
 };
 
-// Every statement carries the plant's own tag, the instalment statement's included.
+// Every statement carries the plant's own tag, the instalment statement's included. The form
+// does not turn pages and its totals start on line 39, while the item limit would let twenty
+// lines from line 21 reach line 40: an invoice whose items and observations pass line 38 is
+// refused.
 const FullPageForm& fosselForm()
 {
     static const FullPageForm form{
@@ -276,6 +276,7 @@ const FullPageForm& fosselForm()
         .items = FosselItems,
         .observations = {.pieces = PlantObservations},
         .itemLimit = ItemLimit,
+        .lastItemAreaLine = 38,
         .totals = FosselTotals,
     };
     return form;
