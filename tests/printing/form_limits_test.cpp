@@ -114,8 +114,10 @@ TEST_F(FormLimitsTest, AFullPageFormRefusesItemsAndObservationsThatReachTheTotal
 {
     build({.sequence = 4190, .model = 4110, .items = 18});
     print(ex_imprime_nota_entrada_vesparo_fossel, 4190);
-    EXPECT_EQ(cells(page(), 38, 118, 10), QStringLiteral("     18,00")) << "item 18 on line 38";
-    EXPECT_EQ(cells(page(), 39, 126, 10), QStringLiteral("    171,00")) << "the totals below it";
+    // The built items share one material, so their order among themselves is the server's.
+    for (int line = 21; line <= 38; ++line)
+        EXPECT_EQ(cells(page(), line, 6, 2), QStringLiteral("31")) << "an item on line " << line;
+    EXPECT_EQ(cells(page(), 39, 126, 10), QStringLiteral("    171,00")) << "the totals below them";
     EXPECT_EQ(PrintSession::usoInterno(4190), "I");
 
     removePage();
