@@ -25,7 +25,8 @@ namespace mavren::printing {
 void printLintavoInvoice(QObject* owner, print::CharacterPrinter* printer, double sequence);
 // Vesparo: the invoice's client as counterpart, up to 20 lines of items and observations.
 // Company 4 on the Plemba form and company 5 on the Fossel form, each ending with the silent
-// stop after the invoice was printed and marked; any other company on the Vesparo form.
+// stop after the invoice was printed and marked; any other company on the Vesparo form. The
+// Fossel form's totals leave 18 lines from its first item line.
 void printVesparoInvoice(QObject* owner, print::CharacterPrinter* printer, double sequence);
 void printPlembaInvoice(QObject* owner, print::CharacterPrinter* printer, double sequence);
 void printFosselInvoice(QObject* owner, print::CharacterPrinter* printer, double sequence);

@@ -26,9 +26,17 @@ INSERT INTO mavren_mat.nota_entrada (sequencial_nota_entrada, nota_entrada, codi
     (4020, 1220, 7, 101, NULL, 'NF', '1', 'C', '2026-01-20', '2026-01-21 08:30:00', 1, NULL, 1, NULL,
         'CAIXAS', 0, 0, 0, NULL, NULL),
 -- Client counterpart (Vesparo, Plemba, Fossel) --------------------------------------------------
-    -- Company 5 (Fossel): the 18 items of 4104 and 150 characters (two pieces of 122): 20 lines,
-    -- prints; 5 instalments, of which Fossel prints 4.
+    -- Company 5 (Fossel): the 18 items of 4104 and 150 characters (two pieces of 122): 20 lines
+    -- within the item limit, but 21 from line 21 with the empty line, past line 38 into the
+    -- totals: refused by the Fossel form; 5 instalments.
     (4106, 3306, 5, 101, 201, 'NF', '1', 'C', '2026-02-05', '2026-02-06 11:00:00', 1, NULL, 1, NULL,
+        'CAIXAS', 0, 0, 0,
+        left('Mercadoria conferida no recebimento pelo almoxarifado central. Pedido de compra 4512 entregue '
+             || 'em duas viagens, conforme canhoto assinado pelo motorista. Pagamento em carteira.', 150), NULL),
+    -- Company 5 (Fossel): the first 15 items of 4104, totalled on their own, and the 150
+    -- characters of 4106: 15 item lines, the empty one and two pieces fill lines 21 to 38, the
+    -- last above the totals; prints; 5 instalments, of which Fossel prints 4.
+    (4110, 3310, 5, 101, 201, 'NF', '1', 'C', '2026-02-05', '2026-02-06 11:40:00', 1, NULL, 1, NULL,
         'CAIXAS', 0, 0, 0,
         left('Mercadoria conferida no recebimento pelo almoxarifado central. Pedido de compra 4512 entregue '
              || 'em duas viagens, conforme canhoto assinado pelo motorista. Pagamento em carteira.', 150), NULL),
@@ -59,11 +67,13 @@ INSERT INTO mavren_mat.nota_entrada (sequencial_nota_entrada, nota_entrada, codi
 ------------------------------------------------------------------------------------------------
 
 BEGIN;
-CREATE TEMPORARY TABLE origem_itens (nota numeric PRIMARY KEY, origem numeric NOT NULL) ON COMMIT DROP;
-INSERT INTO origem_itens VALUES
+-- `itens`: how many of the origin's items, from its first (all when null).
+CREATE TEMPORARY TABLE origem_itens (nota numeric PRIMARY KEY, origem numeric NOT NULL, itens integer) ON COMMIT DROP;
+INSERT INTO origem_itens (nota, origem) VALUES
     (4017, 4001), (4018, 4001), (4019, 4001), (4020, 4001),
     (4106, 4104), (4107, 4006), (4108, 4001), (4109, 4103),
     (4408, 4104), (4409, 4006);
+INSERT INTO origem_itens VALUES (4110, 4104, 15);
 
 INSERT INTO mavren_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, detalhes,
             unidade_entrada, quantidade_und, valor_unitario_item, valor_unitario, valor_total, codigo_natureza_operacao,
@@ -73,6 +83,9 @@ SELECT nextval('mavren_mat.sq_item_entrada'), o.nota, i.codigo_material, i.detal
        i.codigo_situacao_tributaria, i.icms, i.reducao_base_icms, i.ipi, i.valor_ipi, i.codigo_almoxarifado
   FROM origem_itens o
   JOIN mavren_mat.item_entrada i ON i.sequencial_nota_entrada = o.origem
+ WHERE o.itens IS NULL
+    OR (SELECT count(*) FROM mavren_mat.item_entrada e
+         WHERE e.sequencial_nota_entrada = o.origem AND e.sequencial_item_entrada <= i.sequencial_item_entrada) <= o.itens
  ORDER BY o.nota, i.sequencial_item_entrada;
 
 UPDATE mavren_mat.nota_entrada n
@@ -80,7 +93,18 @@ UPDATE mavren_mat.nota_entrada n
        peso_bruto = s.peso_bruto, peso_liquido = s.peso_liquido, frete = s.frete
   FROM origem_itens o
   JOIN mavren_mat.nota_entrada s ON s.sequencial_nota_entrada = o.origem
- WHERE n.sequencial_nota_entrada = o.nota;
+ WHERE n.sequencial_nota_entrada = o.nota AND o.itens IS NULL;
+-- Part of an origin's items: the totals and weights of those items, as the demo's own invoices
+-- have them.
+UPDATE mavren_mat.nota_entrada n
+   SET total_produtos = t.produtos,
+       valor_total = t.produtos + n.frete + n.despesas_acessorias - n.descontos + mavren_mat.f_valor_ipi(n.sequencial_nota_entrada),
+       peso_liquido = t.peso,
+       peso_bruto = round(t.peso * 1.05, 3)
+  FROM origem_itens o,
+       LATERAL (SELECT sum(valor_total) produtos, sum(quantidade_und) peso
+                  FROM mavren_mat.item_entrada WHERE sequencial_nota_entrada = o.nota) t
+ WHERE n.sequencial_nota_entrada = o.nota AND o.itens IS NOT NULL;
 COMMIT;
 
 UPDATE mavren_mat.nota_entrada SET valor_total = 3873777777777.73 WHERE sequencial_nota_entrada = 4108;
@@ -96,7 +120,7 @@ SELECT nextval('mavren_fin.sq_titulo_pagar'), n.sequencial_nota_entrada, 1, n.co
        lpad(n.sequencial_nota_entrada::text, 6, '0') || '/' || k, n.data_emissao + make_interval(days => 30 * k),
        CASE WHEN k < p.parcelas THEN trunc(n.valor_total / p.parcelas, 2)
             ELSE n.valor_total - trunc(n.valor_total / p.parcelas, 2) * (p.parcelas - 1) END
-  FROM (VALUES (4017, 1), (4018, 2), (4106, 5), (4107, 3), (4108, 3), (4109, 2), (4408, 1), (4409, 2))
+  FROM (VALUES (4017, 1), (4018, 2), (4106, 5), (4107, 3), (4108, 3), (4109, 2), (4110, 5), (4408, 1), (4409, 2))
        AS p(nota, parcelas)
   JOIN mavren_mat.nota_entrada n ON n.sequencial_nota_entrada = p.nota
  CROSS JOIN LATERAL generate_series(1, p.parcelas) AS k
@@ -109,12 +133,13 @@ SELECT nextval('mavren_fin.sq_titulo_pagar'), n.sequencial_nota_entrada, 1, n.co
 DO $$
 BEGIN
     IF EXISTS (
-        SELECT 1 FROM (VALUES (4017, 3), (4106, 18), (4107, 2), (4108, 3), (4109, 21), (4408, 18), (4409, 2))
+        SELECT 1 FROM (VALUES (4017, 3), (4106, 18), (4107, 2), (4108, 3), (4109, 21), (4110, 15), (4408, 18), (4409, 2))
                       AS e(nota, itens)
          WHERE (SELECT count(*) FROM mavren_mat.item_entrada i WHERE i.sequencial_nota_entrada = e.nota) <> e.itens) THEN
         RAISE EXCEPTION 'full-page demo invoices: an item count differs from its comment';
     END IF;
     IF (SELECT length(observacoes) FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4106) <> 150
+       OR (SELECT length(observacoes) FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4110) <> 150
        OR (SELECT length(observacoes) FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4408) <> 100 THEN
         RAISE EXCEPTION 'full-page demo invoices: an observation length differs from its comment';
     END IF;

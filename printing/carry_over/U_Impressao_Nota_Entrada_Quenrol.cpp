@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/print/character_printer.h"
+#include "printing/form_boxes.h"
 #include "printing/invoice_queries.h"
 #include "printing/placements.h"
 #include "printing/print_run.h"
@@ -97,23 +98,10 @@ QStringList issSql()
 }
 
 // The texts of the form, at their places.
-constexpr FieldPlacement Header[] = {
-    {4, 74, "XX", Literal},
-    {3, 86, "NOTA_ENTRADA", InvoiceNumber},
-    {11, 1, "DESCRICAO_NATUREZA_OPERACAO", First40},
-    {11, 33, "CODIGO_NATUREZA_OPERACAO"},
-    {14, 2, "RAZAO_SOCIAL_FORNECEDOR"},
-    {14, 63, "CGC_FORNECEDOR", Document},
-    {14, 86, "DATA_EMISSAO"},
-    {16, 2, "ENDERECO_FORNECEDOR"},
-    {16, 49, "BAIRRO_FORNECEDOR"},
-    {16, 73, "CEP_FORNECEDOR"},
-    {16, 86, "DATA_ENTRADA"},
-    {18, 2, "CIDADE_FORNECEDOR"},
-    {18, 45, "FONE_FORNECEDOR"},
-    {18, 59, "UF_FORNECEDOR"},
-    {18, 63, "IE_FORNECEDOR"},
-};
+constexpr auto Header = invoiceHeader({at(4, 74), at(3, 86), Omitted, at(11, 1), at(11, 33), at(14, 2), at(14, 63),
+                                       at(14, 86), at(16, 2), at(16, 49), at(16, 73), at(16, 86), at(18, 2), at(18, 45),
+                                       at(18, 59), at(18, 63), Omitted},
+                                      {.numberStyle = print::Plain});
 
 constexpr FieldFormat GroupedQuantity = number(GroupedQuantityPattern).alinhaDireita(7);
 
@@ -154,29 +142,12 @@ constexpr FieldPlacement ServiceFiller[] = {
     {48, 86, "******", Literal},
 };
 
-constexpr FieldPlacement Totals[] = {
-    {58, 8, "BASE_CALCULO_ICMS", Money},
-    {58, 24, "VALOR_ICMS", Money},
-    {58, 50, "0,00", Literal},
-    {58, 70, "0,00", Literal},
-    {58, 82, "TOTAL_PRODUTOS", MoneyPadded},
-    {60, 8, "FRETE", Money},
-    {60, 24, "0,00", Literal},
-    {60, 70, "VALOR_IPI", Money},
-    {60, 82, "VALOR_TOTAL", MoneyPadded},
-    {63, 4, "RAZAO_SOCIAL_TRANSPORTADORA"},
-    {63, 56, "TIPO_FRETE"},
-    {63, 75, "CGC_TRANSPORTADORA", Document},
-    {65, 4, "ENDERECO_TRANSPORTADORA"},
-    {65, 48, "CIDADE_TRANSPORTADORA"},
-    {65, 70, "UF_TRANSPORTADORA"},
-    {65, 75, "IE_TRANSPORTADORA"},
-    {67, 10, "QUANTIDADE_VOLUMES"},
-    {67, 20, "ESPECIE_VOLUMES"},
-    {67, 72, "PESO_BRUTO", MoneyPadded},
-    {67, 85, "PESO_LIQUIDO", MoneyPadded},
-    {FooterLine, FooterColumn, "NOTA_ENTRADA", InvoiceNumber},
-};
+// The form has no box for the second zero of the freight line nor for the plate.
+constexpr auto Totals = totalsBox({at(58, 8),  at(58, 24), at(58, 50), at(58, 70), at(58, 82), at(60, 8),
+                                   at(60, 24), Omitted,    at(60, 70), at(60, 82), at(63, 4),  at(63, 56),
+                                   Omitted,    at(63, 75), at(65, 4),  at(65, 48), at(65, 70), at(65, 75),
+                                   at(67, 10), at(67, 20), at(67, 72), at(67, 85)},
+                                  std::array{FieldPlacement{FooterLine, FooterColumn, "NOTA_ENTRADA", InvoiceNumber}});
 
 constexpr FieldPlacement ServiceTotal[] = {{53, 84, "TOTAL_SERVICO", Money.alinhaDireita(10)}};
 constexpr FieldPlacement IssTotal[] = {{48, 84, "VALOR_ISS", Money.alinhaDireita(10)}};

@@ -2,6 +2,7 @@
 #include "printing/layouts.h"
 
 #include "platform/print/character_printer.h"
+#include "printing/form_boxes.h"
 
 namespace mavren::printing {
 
@@ -11,73 +12,40 @@ using print::CharacterPrinter;
 
 // The boxes of a page that is not the last: eight asterisks unless a box is shorter.
 constexpr const char* Stars = "********";
+constexpr int StarsLength = 8;
+
+struct StarredBox {
+    int line;
+    int column;
+    int stars = StarsLength;
+};
+
+template <std::size_t N> constexpr std::array<FieldPlacement, N> asterisks(const StarredBox (&boxes)[N])
+{
+    std::array<FieldPlacement, N> table{};
+    for (std::size_t i = 0; i < N; ++i)
+        table[i] = {boxes[i].line, boxes[i].column, Stars + (StarsLength - boxes[i].stars), Literal};
+    return table;
+}
 
 // ---- Telvuna Pirsoke ---------------------------------------------------------------------------
 
-constexpr FieldPlacement TelvunaHeader[] = {
-    {3, 126, "XX", Literal},
-    {2, 147, "NOTA_ENTRADA", InvoiceNumber, print::Cpi12 | print::Bold},
-    {83, 147, "NOTA_ENTRADA", InvoiceNumber, print::Cpi12},
-    {9, 1, "DESCRICAO_NATUREZA_OPERACAO", First40, print::Cpi17},
-    {9, 61, "CODIGO_NATUREZA_OPERACAO"},
-    {12, 1, "RAZAO_SOCIAL_FORNECEDOR"},
-    {12, 108, "CGC_FORNECEDOR", Document},
-    {12, 142, "DATA_EMISSAO"},
-    {14, 1, "ENDERECO_FORNECEDOR"},
-    {14, 84, "BAIRRO_FORNECEDOR"},
-    {14, 120, "CEP_FORNECEDOR"},
-    {14, 142, "DATA_ENTRADA"},
-    {16, 1, "CIDADE_FORNECEDOR"},
-    {16, 72, "FONE_FORNECEDOR"},
-    {16, 101, "UF_FORNECEDOR"},
-    {16, 107, "IE_FORNECEDOR"},
-    {16, 142, "HORA_ENTRADA"},
-};
+constexpr auto TelvunaHeader = invoiceHeader(
+    {at(3, 126), at(2, 147), at(83, 147), at(9, 1), at(9, 61), at(12, 1), at(12, 108), at(12, 142), at(14, 1),
+     at(14, 84), at(14, 120), at(14, 142), at(16, 1), at(16, 72), at(16, 101), at(16, 107), at(16, 142)},
+    {.numberStyle = print::Cpi12 | print::Bold, .footNumberStyle = print::Cpi12, .natureStyle = print::Cpi17});
 
-constexpr ItemColumn TelvunaItems[] = {
-    {2, "CODIGO_MATERIAL"},
-    {11, "DESCRICAO", First40},
-    {79, "UNIDADE_ENTRADA"},
-    {86, "QUANTIDADE_UND", Quantity, true},
-    {105, "VALOR_UNITARIO", MoneyPadded, true},
-    {137, "VALOR_TOTAL", MoneyPadded, true},
-    {149, "ALIQUOTA_ICMS", Rate, true},
-};
+constexpr auto TelvunaItems = itemLine({2, 11, 79, 86, 105, 137, 149});
 
-constexpr FieldPlacement TelvunaTotals[] = {
-    {59, 17, "BASE_CALCULO_ICMS", Money},
-    {59, 45, "VALOR_ICMS", Money},
-    {59, 83, "0,00", Literal},
-    {59, 115, "0,00", Literal},
-    {59, 145, "TOTAL_PRODUTOS", MoneyPadded},
-    {61, 17, "FRETE", Money},
-    {61, 45, "0,00", Literal},
-    {61, 83, "0,00", Literal},
-    {61, 115, "VALOR_IPI", Money},
-    {61, 145, "VALOR_TOTAL", MoneyPadded},
-    {64, 3, "RAZAO_SOCIAL_TRANSPORTADORA"},
-    {64, 101, "TIPO_FRETE"},
-    {64, 107, "PLACA_CAMINHAO", AsRead, print::Cpi12},
-    {64, 135, "CGC_TRANSPORTADORA", Document},
-    {66, 3, "ENDERECO_TRANSPORTADORA"},
-    {66, 76, "CIDADE_TRANSPORTADORA"},
-    {66, 129, "UF_TRANSPORTADORA"},
-    {66, 135, "IE_TRANSPORTADORA"},
-    {68, 11, "QUANTIDADE_VOLUMES"},
-    {68, 27, "ESPECIE_VOLUMES"},
-    {68, 123, "PESO_BRUTO", MoneyPadded},
-    {68, 149, "PESO_LIQUIDO", MoneyPadded},
-};
+constexpr auto TelvunaTotals = totalsBox({at(59, 17),  at(59, 45),  at(59, 83),  at(59, 115), at(59, 145), at(61, 17),
+                                          at(61, 45),  at(61, 83),  at(61, 115), at(61, 145), at(64, 3),   at(64, 101),
+                                          at(64, 107), at(64, 135), at(66, 3),   at(66, 76),  at(66, 129), at(66, 135),
+                                          at(68, 11),  at(68, 27),  at(68, 123), at(68, 149)});
 
-constexpr FieldPlacement TelvunaAsterisks[] = {
-    {59, 17, Stars, Literal}, {59, 50, Stars, Literal}, {59, 82, Stars, Literal}, {59, 115, Stars, Literal},
-    {59, 150, Stars, Literal},
-    {61, 17, Stars, Literal}, {61, 50, Stars, Literal}, {61, 115, Stars, Literal}, {61, 150, Stars, Literal},
-    {64, 3, Stars, Literal}, {64, 101, "*", Literal}, {64, 107, Stars, Literal}, {64, 135, Stars, Literal},
-    {66, 3, Stars, Literal}, {66, 76, Stars, Literal}, {66, 129, "**", Literal}, {66, 135, Stars, Literal},
-    {68, 5, Stars, Literal}, {68, 27, Stars, Literal}, {68, 55, "*****", Literal}, {68, 76, "*****", Literal},
-    {68, 125, Stars, Literal}, {68, 150, Stars, Literal},
-};
+constexpr auto TelvunaAsterisks = asterisks({{59, 17},  {59, 50},    {59, 82},    {59, 115},    {59, 150},    {61, 17},
+                                             {61, 50},  {61, 115},   {61, 150},   {64, 3},      {64, 101, 1}, {64, 107},
+                                             {64, 135}, {66, 3},     {66, 76},    {66, 129, 2}, {66, 135},    {68, 5},
+                                             {68, 27},  {68, 55, 5}, {68, 76, 5}, {68, 125},    {68, 150}});
 
 // The counterpart and the total once more at the foot of the last page.
 constexpr FieldPlacement TelvunaFooter[] = {
@@ -107,69 +75,21 @@ constexpr CompanyLayout VesparoPlants[] = {
 
 // ---- Vesparo continuous ------------------------------------------------------------------------
 
-constexpr FieldPlacement ContinuoHeader[] = {
-    {3, 122, "XX", Literal},
-    {4, 147, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-    {84, 147, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-    {10, 2, "DESCRICAO_NATUREZA_OPERACAO", First40},
-    {10, 55, "CODIGO_NATUREZA_OPERACAO"},
-    {13, 2, "RAZAO_SOCIAL_FORNECEDOR"},
-    {13, 104, "CGC_FORNECEDOR", Document},
-    {13, 150, "DATA_EMISSAO"},
-    {15, 2, "ENDERECO_FORNECEDOR"},
-    {15, 119, "CEP_FORNECEDOR"},
-    {15, 150, "DATA_ENTRADA"},
-    {17, 2, "CIDADE_FORNECEDOR"},
-    {17, 64, "FONE_FORNECEDOR"},
-    {17, 93, "UF_FORNECEDOR"},
-    {17, 103, "IE_FORNECEDOR"},
-    {17, 150, "HORA_ENTRADA"},
-};
+constexpr auto ContinuoHeader = invoiceHeader({at(3, 122), at(4, 147), at(84, 147), at(10, 2), at(10, 55), at(13, 2),
+                                               at(13, 104), at(13, 150), at(15, 2), Omitted, at(15, 119), at(15, 150),
+                                               at(17, 2), at(17, 64), at(17, 93), at(17, 103), at(17, 150)});
 
-constexpr ItemColumn ContinuoItems[] = {
-    {2, "CODIGO_MATERIAL"},
-    {14, "DESCRICAO", First40},
-    {89, "UNIDADE_ENTRADA"},
-    {100, "QUANTIDADE_UND", Quantity, true},
-    {120, "VALOR_UNITARIO", MoneyPadded, true},
-    {140, "VALOR_TOTAL", MoneyPadded, true},
-    {153, "ALIQUOTA_ICMS", Rate, true},
-};
+constexpr auto ContinuoItems = itemLine({2, 14, 89, 100, 120, 140, 153});
 
-constexpr FieldPlacement ContinuoTotals[] = {
-    {57, 17, "BASE_CALCULO_ICMS", Money},
-    {57, 50, "VALOR_ICMS", Money},
-    {57, 85, "0,00", Literal},
-    {57, 115, "0,00", Literal},
-    {57, 145, "TOTAL_PRODUTOS", MoneyPadded},
-    {59, 17, "FRETE", Money},
-    {59, 50, "0,00", Literal},
-    {59, 85, "0,00", Literal},
-    {59, 115, "VALOR_IPI", Money},
-    {59, 145, "VALOR_TOTAL", MoneyPadded},
-    {63, 3, "RAZAO_SOCIAL_TRANSPORTADORA"},
-    {63, 99, "TIPO_FRETE"},
-    {63, 107, "PLACA_CAMINHAO", AsRead, print::Cpi12},
-    {63, 133, "CGC_TRANSPORTADORA", Document},
-    {65, 2, "ENDERECO_TRANSPORTADORA"},
-    {65, 96, "CIDADE_TRANSPORTADORA"},
-    {65, 126, "UF_TRANSPORTADORA"},
-    {65, 133, "IE_TRANSPORTADORA"},
-    {67, 11, "QUANTIDADE_VOLUMES"},
-    {67, 23, "ESPECIE_VOLUMES"},
-    {67, 125, "PESO_BRUTO", MoneyPadded},
-    {67, 149, "PESO_LIQUIDO", MoneyPadded},
-};
+constexpr auto ContinuoTotals = totalsBox({at(57, 17),  at(57, 50),  at(57, 85),  at(57, 115), at(57, 145), at(59, 17),
+                                           at(59, 50),  at(59, 85),  at(59, 115), at(59, 145), at(63, 3),   at(63, 99),
+                                           at(63, 107), at(63, 133), at(65, 2),   at(65, 96),  at(65, 126), at(65, 133),
+                                           at(67, 11),  at(67, 23),  at(67, 125), at(67, 149)});
 
-constexpr FieldPlacement ContinuoAsterisks[] = {
-    {57, 17, Stars, Literal}, {57, 50, Stars, Literal}, {57, 85, Stars, Literal}, {57, 115, Stars, Literal},
-    {57, 145, Stars, Literal},
-    {59, 17, Stars, Literal}, {59, 50, Stars, Literal}, {59, 85, Stars, Literal}, {59, 115, Stars, Literal},
-    {59, 145, Stars, Literal},
-    {63, 2, Stars, Literal}, {63, 99, "*", Literal}, {63, 107, Stars, Literal}, {63, 133, Stars, Literal},
-    {65, 2, Stars, Literal}, {65, 96, Stars, Literal}, {65, 126, "**", Literal}, {65, 133, Stars, Literal},
-    {67, 5, Stars, Literal}, {67, 23, Stars, Literal}, {67, 126, Stars, Literal}, {67, 151, Stars, Literal},
-};
+constexpr auto ContinuoAsterisks = asterisks({{57, 17},  {57, 50},  {57, 85},  {57, 115}, {57, 145},    {59, 17},
+                                              {59, 50},  {59, 85},  {59, 115}, {59, 145}, {63, 2},      {63, 99, 1},
+                                              {63, 107}, {63, 133}, {65, 2},   {65, 96},  {65, 126, 2}, {65, 133},
+                                              {67, 5},   {67, 23},  {67, 126}, {67, 151}});
 
 const ContinuousForm ContinuoForm{
     .geometry = {CharacterPrinter::Pitch20, 160, 88, CharacterPrinter::EightLinesPerInch},
@@ -185,69 +105,22 @@ const ContinuousForm ContinuoForm{
 
 // ---- Vesparo Yendral ---------------------------------------------------------------------------
 
-constexpr FieldPlacement YendralHeader[] = {
-    {3, 122, "XX", Literal},
-    {1, 147, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-    {81, 147, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-    {9, 2, "DESCRICAO_NATUREZA_OPERACAO", First40, print::Cpi20},
-    {9, 48, "CODIGO_NATUREZA_OPERACAO"},
-    {13, 3, "RAZAO_SOCIAL_FORNECEDOR"},
-    {13, 104, "CGC_FORNECEDOR", Document},
-    {13, 150, "DATA_EMISSAO"},
-    {16, 3, "ENDERECO_FORNECEDOR"},
-    {16, 119, "CEP_FORNECEDOR"},
-    {16, 150, "DATA_ENTRADA"},
-    {19, 3, "CIDADE_FORNECEDOR"},
-    {19, 66, "FONE_FORNECEDOR"},
-    {19, 95, "UF_FORNECEDOR"},
-    {19, 103, "IE_FORNECEDOR"},
-    {19, 150, "HORA_ENTRADA"},
-};
+constexpr auto YendralHeader = invoiceHeader({at(3, 122), at(1, 147), at(81, 147), at(9, 2), at(9, 48), at(13, 3),
+                                              at(13, 104), at(13, 150), at(16, 3), Omitted, at(16, 119), at(16, 150),
+                                              at(19, 3), at(19, 66), at(19, 95), at(19, 103), at(19, 150)},
+                                             {.natureStyle = print::Cpi20});
 
-constexpr ItemColumn YendralItems[] = {
-    {1, "CODIGO_MATERIAL"},
-    {10, "DESCRICAO", First40},
-    {75, "UNIDADE_ENTRADA"},
-    {79, "QUANTIDADE_UND", Quantity, true},
-    {88, "VALOR_UNITARIO", MoneyPadded, true},
-    {110, "VALOR_TOTAL", MoneyPadded, true},
-    {132, "ALIQUOTA_ICMS", Rate, true},
-};
+constexpr auto YendralItems = itemLine({1, 10, 75, 79, 88, 110, 132});
 
-constexpr FieldPlacement YendralTotals[] = {
-    {53, 18, "BASE_CALCULO_ICMS", Money},
-    {53, 45, "VALOR_ICMS", Money},
-    {53, 80, "0,00", Literal},
-    {53, 110, "0,00", Literal},
-    {53, 145, "TOTAL_PRODUTOS", MoneyPadded},
-    {56, 19, "FRETE", Money},
-    {56, 45, "0,00", Literal},
-    {56, 80, "0,00", Literal},
-    {56, 110, "VALOR_IPI", Money},
-    {56, 145, "VALOR_TOTAL", MoneyPadded},
-    {60, 3, "RAZAO_SOCIAL_TRANSPORTADORA"},
-    {60, 92, "TIPO_FRETE"},
-    {60, 98, "PLACA_CAMINHAO", AsRead, print::Cpi12},
-    {60, 135, "CGC_TRANSPORTADORA", Document},
-    {62, 3, "ENDERECO_TRANSPORTADORA"},
-    {62, 80, "CIDADE_TRANSPORTADORA"},
-    {62, 119, "UF_TRANSPORTADORA"},
-    {62, 133, "IE_TRANSPORTADORA"},
-    {65, 11, "QUANTIDADE_VOLUMES"},
-    {65, 23, "ESPECIE_VOLUMES"},
-    {65, 117, "PESO_BRUTO", MoneyPadded},
-    {65, 145, "PESO_LIQUIDO", MoneyPadded},
-};
+constexpr auto YendralTotals = totalsBox({at(53, 18), at(53, 45),  at(53, 80),  at(53, 110), at(53, 145), at(56, 19),
+                                          at(56, 45), at(56, 80),  at(56, 110), at(56, 145), at(60, 3),   at(60, 92),
+                                          at(60, 98), at(60, 135), at(62, 3),   at(62, 80),  at(62, 119), at(62, 133),
+                                          at(65, 11), at(65, 23),  at(65, 117), at(65, 145)});
 
-constexpr FieldPlacement YendralAsterisks[] = {
-    {53, 18, Stars, Literal}, {53, 45, Stars, Literal}, {53, 80, Stars, Literal}, {53, 110, Stars, Literal},
-    {53, 145, Stars, Literal},
-    {56, 19, Stars, Literal}, {56, 45, Stars, Literal}, {56, 80, Stars, Literal}, {56, 110, Stars, Literal},
-    {56, 145, Stars, Literal},
-    {60, 2, Stars, Literal}, {60, 92, "*", Literal}, {60, 98, Stars, Literal}, {60, 133, Stars, Literal},
-    {62, 3, Stars, Literal}, {62, 80, Stars, Literal}, {62, 119, "**", Literal}, {62, 133, Stars, Literal},
-    {65, 5, Stars, Literal}, {65, 23, Stars, Literal}, {65, 117, Stars, Literal}, {65, 145, Stars, Literal},
-};
+constexpr auto YendralAsterisks = asterisks({{53, 18}, {53, 45},  {53, 80},  {53, 110}, {53, 145},    {56, 19},
+                                             {56, 45}, {56, 80},  {56, 110}, {56, 145}, {60, 2},      {60, 92, 1},
+                                             {60, 98}, {60, 133}, {62, 3},   {62, 80},  {62, 119, 2}, {62, 133},
+                                             {65, 5},  {65, 23},  {65, 117}, {65, 145}});
 
 const ContinuousForm YendralForm{
     .geometry = {CharacterPrinter::Pitch20, 165, 88, CharacterPrinter::EightLinesPerInch},
@@ -263,71 +136,23 @@ const ContinuousForm YendralForm{
 
 // ---- Vesparo Ulmeth ----------------------------------------------------------------------------
 
-constexpr FieldPlacement UlmethHeader[] = {
-    {2, 122, "XX", Literal},
-    {3, 147, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-    {83, 147, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-    {9, 3, "DESCRICAO_NATUREZA_OPERACAO", First40},
-    {9, 55, "CODIGO_NATUREZA_OPERACAO"},
-    {12, 3, "RAZAO_SOCIAL_FORNECEDOR"},
-    {12, 108, "CGC_FORNECEDOR", Document},
-    {12, 150, "DATA_EMISSAO"},
-    {14, 3, "ENDERECO_FORNECEDOR"},
-    {14, 119, "CEP_FORNECEDOR"},
-    {14, 150, "DATA_ENTRADA"},
-    {16, 3, "CIDADE_FORNECEDOR"},
-    {16, 64, "FONE_FORNECEDOR"},
-    {16, 93, "UF_FORNECEDOR"},
-    {16, 103, "IE_FORNECEDOR"},
-    {16, 150, "HORA_ENTRADA"},
-};
+constexpr auto UlmethHeader = invoiceHeader({at(2, 122), at(3, 147), at(83, 147), at(9, 3), at(9, 55), at(12, 3),
+                                             at(12, 108), at(12, 150), at(14, 3), Omitted, at(14, 119), at(14, 150),
+                                             at(16, 3), at(16, 64), at(16, 93), at(16, 103), at(16, 150)});
 
-constexpr ItemColumn UlmethItems[] = {
-    {2, "CODIGO_MATERIAL"},
-    {14, "DESCRICAO", First40},
-    {89, "UNIDADE_ENTRADA"},
-    {61, "QUANTIDADE_UND", Quantity, true},
-    {120, "VALOR_UNITARIO", MoneyPadded, true},
-    {140, "VALOR_TOTAL", MoneyPadded, true},
-    {153, "ALIQUOTA_ICMS", Rate, true},
-};
+constexpr auto UlmethItems = itemLine({2, 14, 89, 61, 120, 140, 153});
 
 // The invoice number once more under the volumes, on the last page only.
-constexpr FieldPlacement UlmethTotals[] = {
-    {52, 19, "BASE_CALCULO_ICMS", Money},
-    {52, 50, "VALOR_ICMS", Money},
-    {52, 85, "0,00", Literal},
-    {52, 115, "0,00", Literal},
-    {52, 145, "TOTAL_PRODUTOS", MoneyPadded},
-    {54, 19, "FRETE", Money},
-    {54, 50, "0,00", Literal},
-    {54, 85, "0,00", Literal},
-    {54, 115, "VALOR_IPI", Money},
-    {54, 145, "VALOR_TOTAL", MoneyPadded},
-    {58, 3, "RAZAO_SOCIAL_TRANSPORTADORA"},
-    {58, 99, "TIPO_FRETE"},
-    {58, 107, "PLACA_CAMINHAO", AsRead, print::Cpi12},
-    {58, 133, "CGC_TRANSPORTADORA", Document},
-    {60, 2, "ENDERECO_TRANSPORTADORA"},
-    {60, 100, "CIDADE_TRANSPORTADORA"},
-    {60, 132, "UF_TRANSPORTADORA"},
-    {60, 138, "IE_TRANSPORTADORA"},
-    {62, 11, "QUANTIDADE_VOLUMES"},
-    {62, 23, "ESPECIE_VOLUMES"},
-    {62, 125, "PESO_BRUTO", MoneyPadded},
-    {62, 149, "PESO_LIQUIDO", MoneyPadded},
-    {69, 108, "NOTA_ENTRADA", InvoiceNumber},
-};
+constexpr auto UlmethTotals = totalsBox({at(52, 19),  at(52, 50),  at(52, 85),  at(52, 115), at(52, 145), at(54, 19),
+                                         at(54, 50),  at(54, 85),  at(54, 115), at(54, 145), at(58, 3),   at(58, 99),
+                                         at(58, 107), at(58, 133), at(60, 2),   at(60, 100), at(60, 132), at(60, 138),
+                                         at(62, 11),  at(62, 23),  at(62, 125), at(62, 149)},
+                                        std::array{FieldPlacement{69, 108, "NOTA_ENTRADA", InvoiceNumber}});
 
-constexpr FieldPlacement UlmethAsterisks[] = {
-    {52, 19, Stars, Literal}, {52, 50, Stars, Literal}, {52, 85, Stars, Literal}, {52, 115, Stars, Literal},
-    {52, 145, Stars, Literal},
-    {54, 19, Stars, Literal}, {54, 50, Stars, Literal}, {54, 85, Stars, Literal}, {54, 115, Stars, Literal},
-    {54, 145, Stars, Literal},
-    {58, 2, Stars, Literal}, {58, 99, "*", Literal}, {58, 107, Stars, Literal}, {58, 133, Stars, Literal},
-    {60, 2, Stars, Literal}, {60, 96, Stars, Literal}, {60, 126, "**", Literal}, {60, 133, Stars, Literal},
-    {62, 5, Stars, Literal}, {62, 23, Stars, Literal}, {62, 125, Stars, Literal}, {62, 149, Stars, Literal},
-};
+constexpr auto UlmethAsterisks = asterisks({{52, 19},  {52, 50},  {52, 85},  {52, 115}, {52, 145},    {54, 19},
+                                            {54, 50},  {54, 85},  {54, 115}, {54, 145}, {58, 2},      {58, 99, 1},
+                                            {58, 107}, {58, 133}, {60, 2},   {60, 96},  {60, 126, 2}, {60, 133},
+                                            {62, 5},   {62, 23},  {62, 125}, {62, 149}});
 
 // Raw output off: the engine writes the pages to the printer port named in the component.
 const ContinuousForm UlmethForm{

@@ -1,6 +1,7 @@
 #include "printing/full_page/U_ImpressaoNotaEntradaKelmo.h"
 
 #include "platform/print/character_printer.h"
+#include "printing/form_boxes.h"
 #include "printing/full_page/U_Impressao_Nota_Entrada_Nadrumel.h"
 #include "printing/full_page/full_page_form.h"
 
@@ -10,57 +11,16 @@ namespace {
 
 using print::CharacterPrinter;
 
-constexpr FieldPlacement KelmoHeader[] = {
-    {1, 127, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-    {11, 12, "DESCRICAO_NATUREZA_OPERACAO", First40},
-    {11, 59, "CODIGO_NATUREZA_OPERACAO"},
-    {15, 12, "RAZAO_SOCIAL_FORNECEDOR"},
-    {15, 114, "CGC_FORNECEDOR", Document},
-    {15, 149, "DATA_EMISSAO"},
-    {17, 12, "ENDERECO_FORNECEDOR"},
-    {17, 89, "BAIRRO_FORNECEDOR"},
-    {17, 121, "CEP_FORNECEDOR"},
-    {17, 149, "DATA_ENTRADA"},
-    {20, 12, "CIDADE_FORNECEDOR"},
-    {20, 66, "FONE_FORNECEDOR"},
-    {20, 98, "UF_FORNECEDOR"},
-    {20, 106, "IE_FORNECEDOR"},
-};
+constexpr auto KelmoHeader = invoiceHeader({Omitted, at(1, 127), Omitted, at(11, 12), at(11, 59), at(15, 12),
+                                            at(15, 114), at(15, 149), at(17, 12), at(17, 89), at(17, 121), at(17, 149),
+                                            at(20, 12), at(20, 66), at(20, 98), at(20, 106), Omitted});
 
-constexpr ItemColumn KelmoItems[] = {
-    {11, "CODIGO_MATERIAL"},
-    {21, "DESCRICAO", First40},
-    {99, "UNIDADE_ENTRADA"},
-    {109, "QUANTIDADE_UND", Quantity, true},
-    {124, "VALOR_UNITARIO", MoneyPadded, true},
-    {145, "VALOR_TOTAL", MoneyPadded, true},
-    {157, "ALIQUOTA_ICMS", Rate, true},
-};
+constexpr auto KelmoItems = itemLine({11, 21, 99, 109, 124, 145, 157});
 
-constexpr FieldPlacement KelmoTotals[] = {
-    {58, 23, "BASE_CALCULO_ICMS", Money},
-    {58, 52, "VALOR_ICMS", Money},
-    {58, 83, "0,00", Literal},
-    {58, 111, "0,00", Literal},
-    {58, 141, "TOTAL_PRODUTOS", MoneyPadded},
-    {61, 23, "FRETE", Money},
-    {61, 52, "0,00", Literal},
-    {61, 83, "0,00", Literal},
-    {61, 111, "VALOR_IPI", Money},
-    {61, 141, "VALOR_TOTAL", MoneyPadded},
-    {65, 12, "RAZAO_SOCIAL_TRANSPORTADORA"},
-    {65, 102, "TIPO_FRETE"},
-    {65, 107, "PLACA_CAMINHAO", AsRead, print::Cpi12},
-    {65, 133, "CGC_TRANSPORTADORA", Document},
-    {67, 12, "ENDERECO_TRANSPORTADORA"},
-    {67, 87, "CIDADE_TRANSPORTADORA"},
-    {67, 128, "UF_TRANSPORTADORA"},
-    {67, 133, "IE_TRANSPORTADORA"},
-    {70, 15, "QUANTIDADE_VOLUMES"},
-    {70, 28, "ESPECIE_VOLUMES"},
-    {70, 120, "PESO_BRUTO", MoneyPadded},
-    {70, 145, "PESO_LIQUIDO", MoneyPadded},
-};
+constexpr auto KelmoTotals = totalsBox({at(58, 23),  at(58, 52),  at(58, 83),  at(58, 111), at(58, 141), at(61, 23),
+                                        at(61, 52),  at(61, 83),  at(61, 111), at(61, 141), at(65, 12),  at(65, 102),
+                                        at(65, 107), at(65, 133), at(67, 12),  at(67, 87),  at(67, 128), at(67, 133),
+                                        at(70, 15),  at(70, 28),  at(70, 120), at(70, 145)});
 
 // The main form's statements, observation pieces and limit, on the Kelmo page and positions.
 const FullPageForm& kelmoForm()

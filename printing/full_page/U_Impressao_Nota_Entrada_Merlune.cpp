@@ -3,6 +3,7 @@
 #include "platform/db/field.h"
 #include "platform/db/query.h"
 #include "platform/print/character_printer.h"
+#include "printing/form_boxes.h"
 #include "printing/full_page/full_page_form.h"
 
 namespace mavren::printing {
@@ -12,33 +13,17 @@ namespace {
 using print::CharacterPrinter;
 
 const QString NoTag;
-constexpr int ItemLimit = 13;
-constexpr int FirstItemLine = 28;
 constexpr int InstalmentLine = 24;
 constexpr int InstalmentColumn = 9;
-constexpr int ObservationLine = 41;
-constexpr int ObservationColumn = 7;
-constexpr int ObservationWidth = 80;
 
 // The raw output switch stays as the host set it.
 constexpr PageGeometry MerluneGeometry{CharacterPrinter::Pitch20, 170, 72, CharacterPrinter::SixLinesPerInch,
                                        false};
 
-constexpr FieldPlacement Header[] = {
-    {7, 150, "NOTA_ENTRADA", InvoiceNumber, print::Cpi12},
-    {14, 8, "DESCRICAO_NATUREZA_OPERACAO", First40},
-    {14, 52, "CODIGO_NATUREZA_OPERACAO"},
-    {17, 9, "RAZAO_SOCIAL_FORNECEDOR"},
-    {17, 115, "CGC_FORNECEDOR", Document},
-    {17, 150, "DATA_EMISSAO"},
-    {19, 9, "ENDERECO_FORNECEDOR"},
-    {19, 128, "CEP_FORNECEDOR"},
-    {19, 150, "DATA_ENTRADA"},
-    {21, 9, "CIDADE_FORNECEDOR"},
-    {21, 70, "FONE_FORNECEDOR"},
-    {21, 98, "UF_FORNECEDOR"},
-    {21, 120, "IE_FORNECEDOR"},
-};
+constexpr auto Header = invoiceHeader({Omitted, at(7, 150), Omitted, at(14, 8), at(14, 52), at(17, 9), at(17, 115),
+                                       at(17, 150), at(19, 9), Omitted, at(19, 128), at(19, 150), at(21, 9), at(21, 70),
+                                       at(21, 98), at(21, 120), Omitted},
+                                      {.numberStyle = print::Cpi12});
 
 // Every value prints, zero included.
 constexpr ItemColumn Items[] = {
@@ -52,31 +37,11 @@ constexpr ItemColumn Items[] = {
     {159, "ALIQUOTA_ICMS", RateHundredths},
 };
 
-constexpr FieldPlacement Totals[] = {
-    {45, 26, "BASE_CALCULO_ICMS", Money},
-    {45, 60, "VALOR_ICMS", Money},
-    {45, 90, "0,00", Literal},
-    {45, 120, "0,00", Literal},
-    {45, 148, "TOTAL_PRODUTOS", MoneyPadded},
-    {47, 26, "FRETE", Money},
-    {47, 60, "0,00", Literal},
-    {47, 90, "0,00", Literal},
-    {47, 120, "VALOR_IPI", Money},
-    {47, 148, "VALOR_TOTAL", MoneyPadded},
-    {50, 9, "RAZAO_SOCIAL_TRANSPORTADORA"},
-    {50, 92, "TIPO_FRETE"},
-    {50, 103, "PLACA_CAMINHAO", AsRead, print::Cpi12},
-    {50, 138, "CGC_TRANSPORTADORA", Document},
-    {52, 9, "ENDERECO_TRANSPORTADORA"},
-    {52, 79, "CIDADE_TRANSPORTADORA"},
-    {52, 122, "UF_TRANSPORTADORA"},
-    {52, 138, "IE_TRANSPORTADORA"},
-    {54, 20, "QUANTIDADE_VOLUMES"},
-    {54, 34, "ESPECIE_VOLUMES"},
-    {54, 130, "PESO_BRUTO", MoneyPadded},
-    {54, 152, "PESO_LIQUIDO", MoneyPadded},
-    {68, 107, "NOTA_ENTRADA", InvoiceNumber, print::Cpi12},
-};
+constexpr auto Totals = totalsBox({at(45, 26),  at(45, 60),  at(45, 90),  at(45, 120), at(45, 148), at(47, 26),
+                                   at(47, 60),  at(47, 90),  at(47, 120), at(47, 148), at(50, 9),   at(50, 92),
+                                   at(50, 103), at(50, 138), at(52, 9),   at(52, 79),  at(52, 122), at(52, 138),
+                                   at(54, 20),  at(54, 34),  at(54, 130), at(54, 152)},
+                                  std::array{FieldPlacement{68, 107, "NOTA_ENTRADA", InvoiceNumber, print::Cpi12}});
 
 // The form carries the mark "XX" for the companies whose sales parameter IMPRIME_TIPO_NOTA is
 // 2 or 3.
@@ -116,12 +81,10 @@ const FullPageForm& merluneForm()
         .markingSql = markingBlockSql({.tag = NoTag, .aligned = true}),
         .header = Header,
         .instalments = printInstalments,
-        .firstItemLine = FirstItemLine,
+        .firstItemLine = 28,
         .items = Items,
-        .observations = {.pieces = {.gap = 0, .column = ObservationColumn, .width = ObservationWidth},
-                         .line = ObservationLine,
-                         .asStored = true},
-        .itemLimit = ItemLimit,
+        .observations = {.pieces = {.gap = 0, .column = 7, .width = 80}, .line = 41, .asStored = true},
+        .itemLimit = 13,
         .totals = Totals,
         .beforeHeader = printTypeMark,
     };

@@ -1,6 +1,7 @@
 #include "printing/full_page/U_Impressao_Nota_Entrada_Nadrumel.h"
 
 #include "platform/print/character_printer.h"
+#include "printing/form_boxes.h"
 #include "printing/full_page/full_page_form.h"
 
 namespace mavren::printing {
@@ -21,22 +22,9 @@ constexpr PageGeometry NadrumelGeometry{CharacterPrinter::Pitch20, 160, 86, Char
 // ---- Company 3 --------------------------------------------------------------------------------
 
 // The nature's code at column 1 and its name from column 6 of the same line.
-constexpr FieldPlacement Company3Header[] = {
-    {7, 116, "XX", Literal},
-    {5, 116, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-    {12, 6, "DESCRICAO_NATUREZA_OPERACAO", First40},
-    {12, 1, "CODIGO_NATUREZA_OPERACAO"},
-    {15, 1, "RAZAO_SOCIAL_FORNECEDOR"},
-    {15, 96, "CGC_FORNECEDOR", Document},
-    {15, 136, "DATA_EMISSAO"},
-    {17, 1, "ENDERECO_FORNECEDOR"},
-    {17, 112, "CEP_FORNECEDOR"},
-    {17, 136, "DATA_ENTRADA"},
-    {19, 1, "CIDADE_FORNECEDOR"},
-    {19, 63, "FONE_FORNECEDOR"},
-    {19, 89, "UF_FORNECEDOR"},
-    {19, 96, "IE_FORNECEDOR"},
-};
+constexpr auto Company3Header = invoiceHeader({at(7, 116), at(5, 116), Omitted, at(12, 6), at(12, 1), at(15, 1),
+                                               at(15, 96), at(15, 136), at(17, 1), Omitted, at(17, 112), at(17, 136),
+                                               at(19, 1), at(19, 63), at(19, 89), at(19, 96), Omitted});
 
 // Line 22 also holds the amount in words, from column 58.
 constexpr InstalmentSlot Company3Slots[] = {
@@ -56,30 +44,10 @@ constexpr ItemColumn Company3Items[] = {
     {131, "ALIQUOTA_ICMS", Rate, true},
 };
 
-constexpr FieldPlacement Company3Totals[] = {
-    {66, 19, "BASE_CALCULO_ICMS", Money},
-    {66, 48, "VALOR_ICMS", Money},
-    {66, 77, "0,00", Literal},
-    {66, 104, "0,00", Literal},
-    {66, 133, "TOTAL_PRODUTOS", MoneyPadded},
-    {68, 19, "FRETE", Money},
-    {68, 48, "0,00", Literal},
-    {68, 77, "0,00", Literal},
-    {68, 104, "VALOR_IPI", Money},
-    {68, 133, "VALOR_TOTAL", MoneyPadded},
-    {71, 2, "RAZAO_SOCIAL_TRANSPORTADORA"},
-    {71, 85, "TIPO_FRETE"},
-    {71, 90, "PLACA_CAMINHAO", AsRead, print::Cpi12},
-    {71, 126, "CGC_TRANSPORTADORA", Document},
-    {73, 2, "ENDERECO_TRANSPORTADORA"},
-    {73, 90, "CIDADE_TRANSPORTADORA"},
-    {73, 105, "UF_TRANSPORTADORA"},
-    {73, 126, "IE_TRANSPORTADORA"},
-    {75, 11, "QUANTIDADE_VOLUMES"},
-    {75, 20, "ESPECIE_VOLUMES"},
-    {75, 106, "PESO_BRUTO", MoneyPadded},
-    {75, 133, "PESO_LIQUIDO", MoneyPadded},
-};
+constexpr auto Company3Totals = totalsBox({at(66, 19), at(66, 48),  at(66, 77),  at(66, 104), at(66, 133), at(68, 19),
+                                           at(68, 48), at(68, 77),  at(68, 104), at(68, 133), at(71, 2),   at(71, 85),
+                                           at(71, 90), at(71, 126), at(73, 2),   at(73, 90),  at(73, 105), at(73, 126),
+                                           at(75, 11), at(75, 20),  at(75, 106), at(75, 133)});
 
 // Only the first 80 characters of the words print; the item statement adds the fiscal
 // classification.
@@ -105,56 +73,16 @@ const FullPageForm& company3Form()
 
 // ---- Main -------------------------------------------------------------------------------------
 
-constexpr FieldPlacement MainHeader[] = {
-    {6, 113, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-    {14, 12, "DESCRICAO_NATUREZA_OPERACAO", First40},
-    {14, 56, "CODIGO_NATUREZA_OPERACAO"},
-    {18, 12, "RAZAO_SOCIAL_FORNECEDOR"},
-    {18, 101, "CGC_FORNECEDOR", Document},
-    {18, 140, "DATA_EMISSAO"},
-    {20, 12, "ENDERECO_FORNECEDOR"},
-    {20, 112, "CEP_FORNECEDOR"},
-    {20, 140, "DATA_ENTRADA"},
-    {23, 12, "CIDADE_FORNECEDOR"},
-    {23, 65, "FONE_FORNECEDOR"},
-    {23, 91, "UF_FORNECEDOR"},
-    {23, 98, "IE_FORNECEDOR"},
-};
+constexpr auto MainHeader = invoiceHeader({Omitted, at(6, 113), Omitted, at(14, 12), at(14, 56), at(18, 12),
+                                           at(18, 101), at(18, 140), at(20, 12), Omitted, at(20, 112), at(20, 140),
+                                           at(23, 12), at(23, 65), at(23, 91), at(23, 98), Omitted});
 
-constexpr ItemColumn MainItems[] = {
-    {12, "CODIGO_MATERIAL"},
-    {22, "DESCRICAO", First40},
-    {91, "UNIDADE_ENTRADA"},
-    {96, "QUANTIDADE_UND", Quantity, true},
-    {109, "VALOR_UNITARIO", MoneyPadded, true},
-    {133, "VALOR_TOTAL", MoneyPadded, true},
-    {147, "ALIQUOTA_ICMS", Rate, true},
-};
+constexpr auto MainItems = itemLine({12, 22, 91, 96, 109, 133, 147});
 
-constexpr FieldPlacement MainTotals[] = {
-    {57, 23, "BASE_CALCULO_ICMS", Money},
-    {57, 52, "VALOR_ICMS", Money},
-    {57, 83, "0,00", Literal},
-    {57, 111, "0,00", Literal},
-    {57, 141, "TOTAL_PRODUTOS", MoneyPadded},
-    {59, 23, "FRETE", Money},
-    {59, 52, "0,00", Literal},
-    {59, 83, "0,00", Literal},
-    {59, 111, "VALOR_IPI", Money},
-    {59, 141, "VALOR_TOTAL", MoneyPadded},
-    {63, 12, "RAZAO_SOCIAL_TRANSPORTADORA"},
-    {63, 93, "TIPO_FRETE"},
-    {63, 100, "PLACA_CAMINHAO", AsRead, print::Cpi12},
-    {63, 126, "CGC_TRANSPORTADORA", Document},
-    {65, 12, "ENDERECO_TRANSPORTADORA"},
-    {65, 85, "CIDADE_TRANSPORTADORA"},
-    {65, 118, "UF_TRANSPORTADORA"},
-    {65, 124, "IE_TRANSPORTADORA"},
-    {68, 15, "QUANTIDADE_VOLUMES"},
-    {68, 38, "ESPECIE_VOLUMES"},
-    {68, 120, "PESO_BRUTO", MoneyPadded},
-    {68, 141, "PESO_LIQUIDO", MoneyPadded},
-};
+constexpr auto MainTotals = totalsBox({at(57, 23),  at(57, 52),  at(57, 83),  at(57, 111), at(57, 141), at(59, 23),
+                                       at(59, 52),  at(59, 83),  at(59, 111), at(59, 141), at(63, 12),  at(63, 93),
+                                       at(63, 100), at(63, 126), at(65, 12),  at(65, 85),  at(65, 118), at(65, 124),
+                                       at(68, 15),  at(68, 38),  at(68, 120), at(68, 141)});
 
 const FullPageForm& mainForm()
 {

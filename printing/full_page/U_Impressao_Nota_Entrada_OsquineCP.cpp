@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/print/character_printer.h"
+#include "printing/form_boxes.h"
 #include "printing/full_page/full_page_form.h"
 #include "printing/self_numbering.h"
 
@@ -12,9 +13,6 @@ namespace {
 using print::CharacterPrinter;
 
 const QString Tag = QStringLiteral("/*PRG #7591*/");
-constexpr int FirstItemLine = 19;
-constexpr int ItemLimit = 13;
-constexpr int ObservationWidth = 80;
 
 // One plus the company's highest 'NF' number outside returns; with the sales parameter
 // controla_numeracao_nota at 1, within the species and series of its sales parameters.
@@ -110,31 +108,11 @@ PlacedInvoice numberInvoice(Row& row)
 constexpr PageGeometry OsquineGeometry{CharacterPrinter::Pitch20, 160, 66, CharacterPrinter::SixLinesPerInch, true,
                                        false};
 
-constexpr FieldPlacement Header[] = {
-    {4, 124, "XX", Literal},
-    {9, 2, "DESCRICAO_NATUREZA_OPERACAO", First40},
-    {9, 49, "CODIGO_NATUREZA_OPERACAO"},
-    {12, 2, "RAZAO_SOCIAL_FORNECEDOR"},
-    {12, 104, "CGC_FORNECEDOR", Document},
-    {12, 148, "DATA_EMISSAO"},
-    {14, 4, "ENDERECO_FORNECEDOR"},
-    {14, 124, "CEP_FORNECEDOR"},
-    {14, 148, "DATA_ENTRADA"},
-    {16, 4, "CIDADE_FORNECEDOR"},
-    {16, 66, "FONE_FORNECEDOR"},
-    {16, 95, "UF_FORNECEDOR"},
-    {16, 106, "IE_FORNECEDOR"},
-};
+constexpr auto Header = invoiceHeader({at(4, 124), Omitted, Omitted, at(9, 2), at(9, 49), at(12, 2), at(12, 104),
+                                       at(12, 148), at(14, 4), Omitted, at(14, 124), at(14, 148), at(16, 4), at(16, 66),
+                                       at(16, 95), at(16, 106), Omitted});
 
-constexpr ItemColumn Items[] = {
-    {2, "CODIGO_MATERIAL"},
-    {12, "DESCRICAO", First40},
-    {81, "UNIDADE_ENTRADA"},
-    {87, "QUANTIDADE_UND", Quantity, true},
-    {100, "VALOR_UNITARIO", MoneyPadded, true},
-    {120, "VALOR_TOTAL", MoneyPadded, true},
-    {136, "ALIQUOTA_ICMS", Rate, true},
-};
+constexpr auto Items = itemLine({2, 12, 81, 87, 100, 120, 136});
 
 // The box at line 39, column 138 shows the goods total; the carrier's name (line 44, column
 // 2) is printed without accents, last, as the form always had it.
@@ -179,10 +157,10 @@ const FullPageForm& osquineForm()
         .itemSql = itemQuerySql({.tag = Tag}),
         .markingSql = markingBlockSql({.tag = Tag, .aligned = true}),
         .header = Header,
-        .firstItemLine = FirstItemLine,
+        .firstItemLine = 19,
         .items = Items,
-        .observations = {.pieces = {.gap = 0, .column = 7, .width = ObservationWidth}, .line = 33},
-        .itemLimit = ItemLimit,
+        .observations = {.pieces = {.gap = 0, .column = 7, .width = 80}, .line = 33},
+        .itemLimit = 13,
         .totals = Totals,
         .number = numberInvoice,
         .numberFields = NumberFields,

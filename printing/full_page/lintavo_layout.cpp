@@ -2,6 +2,7 @@
 
 #include "platform/db/query.h"
 #include "platform/print/character_printer.h"
+#include "printing/form_boxes.h"
 #include "printing/full_page/full_page_form.h"
 
 namespace mavren::printing {
@@ -11,68 +12,24 @@ namespace {
 using print::CharacterPrinter;
 
 const QString Tag = QStringLiteral("/*PRG#7783*/");
-constexpr int ItemLimit = 13;
-constexpr int FirstItemLine = 22;
 constexpr int InstalmentLine = 18;
 constexpr int InstalmentLastColumn = 146;
 constexpr int InstalmentGap = 9;
 
 constexpr PageGeometry LintavoGeometry{CharacterPrinter::Pitch20, 160, 66, CharacterPrinter::SixLinesPerInch};
 
-constexpr FieldPlacement Header[] = {
-    {4, 111, "XX", Literal},
-    {4, 128, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-    {9, 1, "DESCRICAO_NATUREZA_OPERACAO", First40},
-    {9, 52, "CODIGO_NATUREZA_OPERACAO"},
-    {12, 1, "RAZAO_SOCIAL_FORNECEDOR"},
-    {12, 96, "CGC_FORNECEDOR", Document},
-    {12, 138, "DATA_EMISSAO"},
-    {14, 1, "ENDERECO_FORNECEDOR"},
-    {14, 83, "BAIRRO_FORNECEDOR"},
-    {14, 111, "CEP_FORNECEDOR"},
-    {14, 138, "DATA_ENTRADA"},
-    {16, 1, "CIDADE_FORNECEDOR"},
-    {16, 68, "FONE_FORNECEDOR"},
-    {16, 89, "UF_FORNECEDOR"},
-    {21, 96, "IE_FORNECEDOR"},
-};
+constexpr auto Header = invoiceHeader({at(4, 111), at(4, 128), Omitted, at(9, 1), at(9, 52), at(12, 1), at(12, 96),
+                                       at(12, 138), at(14, 1), at(14, 83), at(14, 111), at(14, 138), at(16, 1),
+                                       at(16, 68), at(16, 89), at(21, 96), Omitted});
 
-constexpr ItemColumn Items[] = {
-    {1, "CODIGO_MATERIAL"},
-    {9, "DESCRICAO", First40},
-    {93, "UNIDADE_ENTRADA"},
-    {97, "QUANTIDADE_UND", Quantity, true},
-    {108, "VALOR_UNITARIO", MoneyPadded, true},
-    {127, "VALOR_TOTAL", MoneyPadded, true},
-    {145, "ALIQUOTA_ICMS", Rate, true},
-};
+constexpr auto Items = itemLine({1, 9, 93, 97, 108, 127, 145});
 
 constexpr ObservationPieces Observations{.gap = 1, .column = 9, .width = 80};
 
-constexpr FieldPlacement Totals[] = {
-    {41, 19, "BASE_CALCULO_ICMS", Money},
-    {41, 50, "VALOR_ICMS", Money},
-    {41, 85, "0,00", Literal},
-    {41, 115, "0,00", Literal},
-    {41, 140, "TOTAL_PRODUTOS", MoneyPadded},
-    {43, 19, "FRETE", Money},
-    {43, 50, "0,00", Literal},
-    {43, 85, "0,00", Literal},
-    {43, 115, "VALOR_IPI", Money},
-    {43, 140, "VALOR_TOTAL", MoneyPadded},
-    {46, 2, "RAZAO_SOCIAL_TRANSPORTADORA"},
-    {46, 73, "TIPO_FRETE"},
-    {46, 79, "PLACA_CAMINHAO", AsRead, print::Cpi12},
-    {46, 105, "CGC_TRANSPORTADORA", Document},
-    {48, 2, "ENDERECO_TRANSPORTADORA"},
-    {48, 70, "CIDADE_TRANSPORTADORA"},
-    {48, 97, "UF_TRANSPORTADORA"},
-    {48, 105, "IE_TRANSPORTADORA"},
-    {50, 11, "QUANTIDADE_VOLUMES"},
-    {50, 20, "ESPECIE_VOLUMES"},
-    {50, 105, "PESO_BRUTO", MoneyPadded},
-    {50, 138, "PESO_LIQUIDO", MoneyPadded},
-};
+constexpr auto Totals = totalsBox({at(41, 19), at(41, 50),  at(41, 85),  at(41, 115), at(41, 140), at(43, 19),
+                                   at(43, 50), at(43, 85),  at(43, 115), at(43, 140), at(46, 2),   at(46, 73),
+                                   at(46, 79), at(46, 105), at(48, 2),   at(48, 70),  at(48, 97),  at(48, 105),
+                                   at(50, 11), at(50, 20),  at(50, 105), at(50, 138)});
 
 // The instalments flow along line 18, nine blanks apart; one that would end past column 146
 // starts the next line.
@@ -103,10 +60,10 @@ const FullPageForm& lintavoForm()
         .markingSql = markingBlockSql({.tag = Tag}),
         .header = Header,
         .instalments = printInstalments,
-        .firstItemLine = FirstItemLine,
+        .firstItemLine = 22,
         .items = Items,
         .observations = {.pieces = Observations},
-        .itemLimit = ItemLimit,
+        .itemLimit = 13,
         .totals = Totals,
     };
     return form;

@@ -1,6 +1,7 @@
 #include "printing/layouts.h"
 
 #include "platform/print/character_printer.h"
+#include "printing/form_boxes.h"
 #include "printing/full_page/full_page_form.h"
 
 namespace mavren::printing {
@@ -24,23 +25,9 @@ const QString FosselTag = QStringLiteral("/*PRG#7921*/");
 
 // ---- Vesparo ----------------------------------------------------------------------------------
 
-constexpr FieldPlacement VesparoHeader[] = {
-    {6, 116, "XX", Literal},
-    {4, 117, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-    {12, 1, "DESCRICAO_NATUREZA_OPERACAO", First40},
-    {12, 51, "CODIGO_NATUREZA_OPERACAO"},
-    {16, 1, "RAZAO_SOCIAL_FORNECEDOR"},
-    {16, 96, "CGC_FORNECEDOR", Document},
-    {16, 140, "DATA_EMISSAO"},
-    {19, 1, "ENDERECO_FORNECEDOR"},
-    {19, 112, "CEP_FORNECEDOR"},
-    {19, 140, "DATA_ENTRADA"},
-    {21, 1, "CIDADE_FORNECEDOR"},
-    {21, 61, "FONE_FORNECEDOR"},
-    {21, 89, "UF_FORNECEDOR"},
-    {21, 96, "IE_FORNECEDOR"},
-    {21, 140, "HORA_ENTRADA"},
-};
+constexpr auto VesparoHeader = invoiceHeader({at(6, 116), at(4, 117), Omitted, at(12, 1), at(12, 51), at(16, 1),
+                                              at(16, 96), at(16, 140), at(19, 1), Omitted, at(19, 112), at(19, 140),
+                                              at(21, 1), at(21, 61), at(21, 89), at(21, 96), at(21, 140)});
 
 constexpr InstalmentSlot VesparoSlots[] = {
     {27, 101, 123, 145},
@@ -48,40 +35,12 @@ constexpr InstalmentSlot VesparoSlots[] = {
     {29, 101, 123, 145},
 };
 
-constexpr ItemColumn VesparoItems[] = {
-    {1, "CODIGO_MATERIAL"},
-    {11, "DESCRICAO", First40},
-    {84, "UNIDADE_ENTRADA"},
-    {97, "QUANTIDADE_UND", Quantity, true},
-    {113, "VALOR_UNITARIO", MoneyPadded, true},
-    {135, "VALOR_TOTAL", MoneyPadded, true},
-    {149, "ALIQUOTA_ICMS", Rate, true},
-};
+constexpr auto VesparoItems = itemLine({1, 11, 84, 97, 113, 135, 149});
 
-constexpr FieldPlacement VesparoTotals[] = {
-    {56, 19, "BASE_CALCULO_ICMS", Money},
-    {56, 50, "VALOR_ICMS", Money},
-    {56, 85, "0,00", Literal},
-    {56, 115, "0,00", Literal},
-    {56, 145, "TOTAL_PRODUTOS", MoneyPadded},
-    {59, 19, "FRETE", Money},
-    {59, 50, "0,00", Literal},
-    {59, 85, "0,00", Literal},
-    {59, 115, "VALOR_IPI", Money},
-    {59, 145, "VALOR_TOTAL", MoneyPadded},
-    {63, 2, "RAZAO_SOCIAL_TRANSPORTADORA"},
-    {63, 95, "TIPO_FRETE"},
-    {63, 100, "PLACA_CAMINHAO", AsRead, print::Cpi12},
-    {63, 126, "CGC_TRANSPORTADORA", Document},
-    {65, 2, "ENDERECO_TRANSPORTADORA"},
-    {65, 90, "CIDADE_TRANSPORTADORA"},
-    {65, 120, "UF_TRANSPORTADORA"},
-    {65, 126, "IE_TRANSPORTADORA"},
-    {68, 11, "QUANTIDADE_VOLUMES"},
-    {68, 20, "ESPECIE_VOLUMES"},
-    {68, 120, "PESO_BRUTO", MoneyPadded},
-    {68, 146, "PESO_LIQUIDO", MoneyPadded},
-};
+constexpr auto VesparoTotals = totalsBox({at(56, 19),  at(56, 50),  at(56, 85),  at(56, 115), at(56, 145), at(59, 19),
+                                          at(59, 50),  at(59, 85),  at(59, 115), at(59, 145), at(63, 2),   at(63, 95),
+                                          at(63, 100), at(63, 126), at(65, 2),   at(65, 90),  at(65, 120), at(65, 126),
+                                          at(68, 11),  at(68, 20),  at(68, 120), at(68, 146)});
 
 const FullPageForm& vesparoForm()
 {
@@ -105,23 +64,9 @@ const FullPageForm& vesparoForm()
 
 // ---- Plemba -----------------------------------------------------------------------------------
 
-constexpr FieldPlacement PlembaHeader[] = {
-    {3, 100, "XX", Literal},
-    {3, 120, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-    {8, 5, "DESCRICAO_NATUREZA_OPERACAO", First40},
-    {8, 48, "CODIGO_NATUREZA_OPERACAO"},
-    {11, 5, "RAZAO_SOCIAL_FORNECEDOR"},
-    {11, 92, "CGC_FORNECEDOR", Document},
-    {11, 123, "DATA_EMISSAO"},
-    {13, 5, "ENDERECO_FORNECEDOR"},
-    {13, 104, "CEP_FORNECEDOR"},
-    {13, 123, "DATA_ENTRADA"},
-    {15, 5, "CIDADE_FORNECEDOR"},
-    {15, 61, "FONE_FORNECEDOR"},
-    {15, 83, "UF_FORNECEDOR"},
-    {15, 92, "IE_FORNECEDOR"},
-    {15, 123, "HORA_ENTRADA"},
-};
+constexpr auto PlembaHeader = invoiceHeader({at(3, 100), at(3, 120), Omitted, at(8, 5), at(8, 48), at(11, 5),
+                                             at(11, 92), at(11, 123), at(13, 5), Omitted, at(13, 104), at(13, 123),
+                                             at(15, 5), at(15, 61), at(15, 83), at(15, 92), at(15, 123)});
 
 // Left and right slots of lines 17 and 18, then the right slot of line 19; Fossel has the
 // first four.
@@ -133,41 +78,13 @@ constexpr InstalmentSlot PlantSlots[] = {
     {19, 79, 104, 123},
 };
 
-constexpr ItemColumn PlembaItems[] = {
-    {9, "CODIGO_MATERIAL"},
-    {16, "DESCRICAO", First40},
-    {82, "UNIDADE_ENTRADA"},
-    {91, "QUANTIDADE_UND", Quantity, true},
-    {104, "VALOR_UNITARIO", MoneyPadded, true},
-    {122, "VALOR_TOTAL", MoneyPadded, true},
-    {134, "ALIQUOTA_ICMS", Rate, true},
-};
+constexpr auto PlembaItems = itemLine({9, 16, 82, 91, 104, 122, 134});
 
-constexpr FieldPlacement PlembaTotals[] = {
-    {43, 21, "BASE_CALCULO_ICMS", Money},
-    {43, 46, "VALOR_ICMS", Money},
-    {43, 75, "0,00", Literal},
-    {43, 101, "0,00", Literal},
-    {43, 126, "TOTAL_PRODUTOS", MoneyPadded},
-    {45, 21, "FRETE", Money},
-    {45, 46, "0,00", Literal},
-    {45, 75, "0,00", Literal},
-    {45, 101, "VALOR_IPI", Money},
-    {45, 126, "VALOR_TOTAL", MoneyPadded},
-    {48, 5, "RAZAO_SOCIAL_TRANSPORTADORA"},
-    {48, 89, "TIPO_FRETE"},
-    {48, 92, "PLACA_CAMINHAO", AsRead, print::Cpi12},
-    {48, 120, "CGC_TRANSPORTADORA", Document},
-    {50, 5, "ENDERECO_TRANSPORTADORA"},
-    {50, 74, "CIDADE_TRANSPORTADORA"},
-    {50, 102, "UF_TRANSPORTADORA"},
-    {50, 120, "IE_TRANSPORTADORA"},
-    {52, 11, "QUANTIDADE_VOLUMES"},
-    {52, 32, "ESPECIE_VOLUMES"},
-    {52, 100, "PESO_BRUTO", MoneyPadded},
-    {52, 120, "PESO_LIQUIDO", MoneyPadded},
-    {66, 118, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-};
+constexpr auto PlembaTotals = totalsBox(
+    {at(43, 21),  at(43, 46),  at(43, 75), at(43, 101), at(43, 126), at(45, 21),  at(45, 46), at(45, 75),
+     at(45, 101), at(45, 126), at(48, 5),  at(48, 89),  at(48, 92),  at(48, 120), at(50, 5),  at(50, 74),
+     at(50, 102), at(50, 120), at(52, 11), at(52, 32),  at(52, 100), at(52, 120)},
+    std::array{FieldPlacement{66, 118, "NOTA_ENTRADA", InvoiceNumber, print::Expanded}});
 
 constexpr ItemColumn PlembaReprint[] = {
     {9, "CODIGO_MATERIAL"},
@@ -203,65 +120,22 @@ const FullPageForm& plembaForm()
 
 // ---- Fossel -----------------------------------------------------------------------------------
 
-constexpr FieldPlacement FosselHeader[] = {
-    {2, 85, "XX", Literal},
-    {2, 120, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-    {7, 5, "DESCRICAO_NATUREZA_OPERACAO", First40},
-    {7, 47, "CODIGO_NATUREZA_OPERACAO"},
-    {10, 5, "RAZAO_SOCIAL_FORNECEDOR"},
-    {11, 88, "CGC_FORNECEDOR", Document},
-    {11, 123, "DATA_EMISSAO"},
-    {12, 5, "ENDERECO_FORNECEDOR"},
-    {13, 81, "BAIRRO_FORNECEDOR"},
-    {13, 104, "CEP_FORNECEDOR"},
-    {13, 123, "DATA_ENTRADA"},
-    {14, 5, "CIDADE_FORNECEDOR"},
-    {15, 61, "FONE_FORNECEDOR"},
-    {15, 81, "UF_FORNECEDOR"},
-    {15, 92, "IE_FORNECEDOR"},
-    {15, 123, "HORA_ENTRADA"},
-};
+constexpr auto FosselHeader = invoiceHeader({at(2, 85), at(2, 120), Omitted, at(7, 5), at(7, 47), at(10, 5), at(11, 88),
+                                             at(11, 123), at(12, 5), at(13, 81), at(13, 104), at(13, 123), at(14, 5),
+                                             at(15, 61), at(15, 81), at(15, 92), at(15, 123)});
 
-constexpr ItemColumn FosselItems[] = {
-    {6, "CODIGO_MATERIAL"},
-    {16, "DESCRICAO", First40},
-    {87, "UNIDADE_ENTRADA"},
-    {72, "QUANTIDADE_UND", Quantity, true},
-    {100, "VALOR_UNITARIO", MoneyPadded, true},
-    {118, "VALOR_TOTAL", MoneyPadded, true},
-    {133, "ALIQUOTA_ICMS", Rate, true},
-};
+constexpr auto FosselItems = itemLine({6, 16, 87, 72, 100, 118, 133});
 
-// The totals start on line 39 while twenty item lines from line 21 reach line 40: on a full
-// form the last items and the observations share lines 39 and 41 with the totals, which are
-// placed after them.
-constexpr FieldPlacement FosselTotals[] = {
-    {39, 21, "BASE_CALCULO_ICMS", Money},
-    {39, 46, "VALOR_ICMS", Money},
-    {39, 75, "0,00", Literal},
-    {39, 101, "0,00", Literal},
-    {39, 126, "TOTAL_PRODUTOS", MoneyPadded},
-    {41, 21, "FRETE", Money},
-    {41, 46, "0,00", Literal},
-    {41, 75, "0,00", Literal},
-    {41, 101, "VALOR_IPI", Money},
-    {41, 126, "VALOR_TOTAL", MoneyPadded},
-    {44, 5, "RAZAO_SOCIAL_TRANSPORTADORA"},
-    {45, 89, "TIPO_FRETE"},
-    {45, 92, "PLACA_CAMINHAO", AsRead, print::Cpi12},
-    {45, 118, "CGC_TRANSPORTADORA", Document},
-    {46, 5, "ENDERECO_TRANSPORTADORA"},
-    {47, 74, "CIDADE_TRANSPORTADORA"},
-    {47, 102, "UF_TRANSPORTADORA"},
-    {47, 120, "IE_TRANSPORTADORA"},
-    {48, 11, "QUANTIDADE_VOLUMES"},
-    {48, 32, "ESPECIE_VOLUMES"},
-    {49, 100, "PESO_BRUTO", MoneyPadded},
-    {49, 120, "PESO_LIQUIDO", MoneyPadded},
-    {64, 118, "NOTA_ENTRADA", InvoiceNumber, print::Expanded},
-};
+constexpr auto FosselTotals = totalsBox(
+    {at(39, 21),  at(39, 46),  at(39, 75), at(39, 101), at(39, 126), at(41, 21),  at(41, 46), at(41, 75),
+     at(41, 101), at(41, 126), at(44, 5),  at(45, 89),  at(45, 92),  at(45, 118), at(46, 5),  at(47, 74),
+     at(47, 102), at(47, 120), at(48, 11), at(48, 32),  at(49, 100), at(49, 120)},
+    std::array{FieldPlacement{64, 118, "NOTA_ENTRADA", InvoiceNumber, print::Expanded}});
 
-// Every statement carries the plant's own tag, the instalment statement's included.
+// Every statement carries the plant's own tag, the instalment statement's included. The form
+// does not turn pages and its totals start on line 39, while the item limit would let twenty
+// lines from line 21 reach line 40: an invoice whose items and observations pass line 38 is
+// refused.
 const FullPageForm& fosselForm()
 {
     static const FullPageForm form{
@@ -276,6 +150,7 @@ const FullPageForm& fosselForm()
         .items = FosselItems,
         .observations = {.pieces = PlantObservations},
         .itemLimit = ItemLimit,
+        .lastItemAreaLine = 38,
         .totals = FosselTotals,
     };
     return form;

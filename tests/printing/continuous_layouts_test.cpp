@@ -612,13 +612,13 @@ INSTANTIATE_TEST_SUITE_P(
     Companies, ContinuousDispatchTest,
     ::testing::Values(
         DispatchCase{"ContinuoCompany4", ex_imprime_nota_entrada_vesparo_continuo, 4102, "vesparo_plemba_4102.txt", true},
-        DispatchCase{"ContinuoCompany5", ex_imprime_nota_entrada_vesparo_continuo, 4106, "vesparo_fossel_4106.txt", true},
+        DispatchCase{"ContinuoCompany5", ex_imprime_nota_entrada_vesparo_continuo, 4110, "vesparo_fossel_4110.txt", true},
         DispatchCase{"ContinuoCompany1", ex_imprime_nota_entrada_vesparo_continuo, 4206, "vesparo_continuo_4206.txt", false},
         DispatchCase{"YendralCompany4", ex_imprime_nota_entrada_vesparo_yendral, 4102, "vesparo_plemba_4102.txt", true},
-        DispatchCase{"YendralCompany5", ex_imprime_nota_entrada_vesparo_yendral, 4106, "vesparo_fossel_4106.txt", true},
+        DispatchCase{"YendralCompany5", ex_imprime_nota_entrada_vesparo_yendral, 4110, "vesparo_fossel_4110.txt", true},
         DispatchCase{"YendralCompany1", ex_imprime_nota_entrada_vesparo_yendral, 4205, "vesparo_yendral_4205.txt", false},
         DispatchCase{"UlmethCompany4", ex_imprime_nota_entrada_vesparo_ulmeth, 4102, "vesparo_plemba_4102.txt", true},
-        DispatchCase{"UlmethCompany5", ex_imprime_nota_entrada_vesparo_ulmeth, 4106, "vesparo_fossel_4106.txt", true},
+        DispatchCase{"UlmethCompany5", ex_imprime_nota_entrada_vesparo_ulmeth, 4110, "vesparo_fossel_4110.txt", true},
         DispatchCase{"UlmethCompany1", ex_imprime_nota_entrada_vesparo_ulmeth, 4206, "vesparo_ulmeth_4206.txt", false},
         DispatchCase{"TelvunaCompany4", ex_ImpressaoNotaEntradaTelvunaPirsoke, 4102, "telvuna_4102.txt", false}),
     [](const auto& p) { return std::string(p.param.name); });

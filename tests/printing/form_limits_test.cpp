@@ -7,16 +7,14 @@
 #include "tests/printing/numbering_support.h"
 #include "tests/support/invoice_builder.h"
 
-#include <QMessageBox>
-#include <QPushButton>
-
 #include <gtest/gtest.h>
 
-using mavren::test::ModalHelper;
-using mavren::test::PrintSession;
+using mavren::test::answerTooManyLines;
 using mavren::test::cells;
+using mavren::test::ModalHelper;
 using mavren::test::pageCount;
 using mavren::test::pageOf;
+using mavren::test::PrintSession;
 
 namespace {
 
@@ -36,20 +34,6 @@ QString numberedLines(int count)
     for (int i = 1; i <= count; ++i)
         lines << QStringLiteral("Linha %1").arg(i);
     return lines.join(u'\n');
-}
-
-// The refusal of a form that cannot hold the invoice's lines.
-void answerTooManyLines(ModalHelper& answers, int fitting, int needed)
-{
-    answers.next().call([=](QWidget* w) {
-        auto* box = qobject_cast<QMessageBox*>(w);
-        ASSERT_NE(box, nullptr) << w->metaObject()->className();
-        EXPECT_EQ(box->text(), QStringLiteral("A nota não cabe no formulário: ele comporta %1 linhas de itens e "
-                                              "observações, e a nota precisa de %2.")
-                                   .arg(fitting)
-                                   .arg(needed));
-        box->buttons().first()->click();
-    });
 }
 
 class FormLimitsTest : public mavren::test::HostFormPrintTest {
@@ -120,6 +104,32 @@ TEST_F(FormLimitsTest, AClientCounterpartFormRefusesObservationsThatReachTheTota
     EXPECT_FALSE(mavren::print::CharacterPrinter::isReportOpen());
     EXPECT_FALSE(printed());
     EXPECT_EQ(PrintSession::usoInterno(4691), "<null>");
+}
+
+// Fossel (a full-page form, which does not turn pages): from line 21, 18 items reach line 38,
+// above the totals on line 39, and print; 16 items, the empty line and two observation pieces
+// would reach line 40 and are refused before anything is output or marked, although the item
+// limit of 20 lets them pass.
+TEST_F(FormLimitsTest, AFullPageFormRefusesItemsAndObservationsThatReachTheTotals)
+{
+    build({.sequence = 4190, .model = 4110, .items = 18});
+    print(ex_imprime_nota_entrada_vesparo_fossel, 4190);
+    // The built items share one material, so their order among themselves is the server's.
+    for (int line = 21; line <= 38; ++line)
+        EXPECT_EQ(cells(page(), line, 6, 2), QStringLiteral("31")) << "an item on line " << line;
+    EXPECT_EQ(cells(page(), 39, 126, 10), QStringLiteral("    171,00")) << "the totals below them";
+    EXPECT_EQ(PrintSession::usoInterno(4190), "I");
+
+    removePage();
+    build({.sequence = 4191, .model = 4110, .items = 16, .observations = digitsText(150)});
+    {
+        ModalHelper answers;
+        answerTooManyLines(answers, 18, 19);
+        EXPECT_THROW(print(ex_imprime_nota_entrada_vesparo_fossel, 4191), mavren::Abort);
+    }
+    EXPECT_FALSE(mavren::print::CharacterPrinter::isReportOpen());
+    EXPECT_FALSE(printed());
+    EXPECT_EQ(PrintSession::usoInterno(4191), "<null>");
 }
 
 // Sapdorin (a self-numbering form): 3 items and 20 observation lines; lines 28 to 41 take 14,

@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     Layouts, FullPageHostOutputTest,
     ::testing::Values(LayoutCase{"ex_imprime_nota_entrada_vesparo", 4101, "vesparo_4101"},
                       LayoutCase{"ex_imprime_nota_entrada_vesparo_plemba", 4102, "vesparo_plemba_4102"},
-                      LayoutCase{"ex_imprime_nota_entrada_vesparo_fossel", 4106, "vesparo_fossel_4106"},
+                      LayoutCase{"ex_imprime_nota_entrada_vesparo_fossel", 4110, "vesparo_fossel_4110"},
                       LayoutCase{"ex_imprime_nota_entrada_nadrumel", 4403, "nadrumel_4403"},
                       LayoutCase{"ex_ImprimeNotaEntradaKelmo", 4403, "kelmo_4403"},
                       LayoutCase{"ex_imprime_nota_entrada_merlune", 4001, "merlune_4001"}),
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FullPageHostTest, ADispatchedPrintWritesTheOtherFormsPageAndMarksTheInvoice)
 {
     for (const LayoutCase& c : {LayoutCase{"ex_imprime_nota_entrada_vesparo", 4102, "vesparo_plemba_4102"},
-                                LayoutCase{"ex_imprime_nota_entrada_vesparo", 4106, "vesparo_fossel_4106"},
+                                LayoutCase{"ex_imprime_nota_entrada_vesparo", 4110, "vesparo_fossel_4110"},
                                 LayoutCase{"ex_imprime_nota_entrada_nadrumel", 4402, "nadrumel_empresa3_4402"},
                                 LayoutCase{"ex_ImprimeNotaEntradaKelmo", 4402, "nadrumel_empresa3_4402"}}) {
         SCOPED_TRACE(std::string(c.entry) + " " + std::to_string(c.nota));

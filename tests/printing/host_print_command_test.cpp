@@ -277,6 +277,11 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
         "  ex_ImpressaoNotaEntradaLintavo: nota 4003: nada impresso (A nota possui mais itens que o permitido!)")));
     EXPECT_TRUE(refused.contains(QStringLiteral("  ex_ImpressaoNotaEntradaLintavo: nota 4010 não impressa: o layout não "
                                                 "encontrou o que imprimir (nota sem categoria), nada impresso")));
+    // Fossel does not turn pages: an invoice whose lines run into its totals is refused, saying why.
+    EXPECT_TRUE(refused.contains(QStringLiteral(
+        "  ex_imprime_nota_entrada_vesparo_fossel: nota 4106: nada impresso (A nota não cabe no formulário: ele "
+        "comporta 18 linhas de itens e observações, e a nota precisa de 21.)")))
+        << summary.toStdString();
     // Sapdorin shows its set-up dialog on every run: each answered, each invoice printed.
     const QString sapdorin = path("saida/ex_imprime_nota_entrada_sapdorin");
     mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4801.txt"), mavren::test::readFile(sapdorin + QStringLiteral("/4801.txt")));

@@ -56,6 +56,33 @@ void LayoutTest::expectRefusedByItemLimit(PrintEntryPoint entry, double sequenci
     EXPECT_EQ(PrintSession::usoInterno(sequencial), "<null>");
 }
 
+void LayoutTest::expectRefusedAsTooLong(PrintEntryPoint entry, double sequencial, int fitting, int needed)
+{
+    PrintSession::clearMark(sequencial);
+    {
+        ModalHelper answers;
+        answerTooManyLines(answers, fitting, needed);
+        EXPECT_THROW(print(entry, sequencial), Abort);
+    }
+    EXPECT_FALSE(print::CharacterPrinter::isReportOpen());
+    EXPECT_FALSE(printed());
+    EXPECT_EQ(PrintSession::usoInterno(sequencial), "<null>");
+}
+
+void answerTooManyLines(ModalHelper& answers, int fitting, int needed)
+{
+    answers.next().call([=](QWidget* w) {
+        auto* box = qobject_cast<QMessageBox*>(w);
+        ASSERT_NE(box, nullptr) << "expected the refusal of the form's lines, got " << w->metaObject()->className();
+        EXPECT_EQ(box->text(),
+                  QStringLiteral("A nota não cabe no formulário: ele comporta %1 linhas de itens e "
+                                 "observações, e a nota precisa de %2.")
+                      .arg(fitting)
+                      .arg(needed));
+        box->buttons().first()->click();
+    });
+}
+
 void answerItemLimit(ModalHelper& answers)
 {
     answers.next().call([](QWidget* w) {

@@ -34,6 +34,9 @@ protected:
     // A run that the item limit refuses (after a confirmed set-up dialog when `setupFirst`): its
     // message, the silent stop, nothing printed or marked, the engine closed for the next run.
     void expectRefusedByItemLimit(PrintEntryPoint entry, double sequencial, bool setupFirst = false);
+    // A run that a form which does not turn pages refuses, its items and observations needing
+    // `needed` of its `fitting` lines: the message, the silent stop, nothing printed or marked.
+    void expectRefusedAsTooLong(PrintEntryPoint entry, double sequencial, int fitting, int needed);
 
     QTemporaryDir dir;
     QObject owner;
@@ -43,6 +46,9 @@ protected:
 
 // Expects the item limit's message box next and presses its OK.
 void answerItemLimit(ModalHelper& answers);
+// Expects the refusal of a form that holds `fitting` lines of items and observations, for an
+// invoice that needs `needed`, next and presses its OK.
+void answerTooManyLines(ModalHelper& answers, int fitting, int needed);
 // Expects the printer set-up dialog next and presses OK or Cancel.
 void answerSetup(ModalHelper& answers, bool ok = true);
 

@@ -92,6 +92,30 @@ void expectWithinTheForm(const QString& capture, int columns, int lines, const s
     }
 }
 
+// The counterpart's texts as stored, to compare with what the form shows of them.
+struct CounterpartTexts {
+    QString name; // with its code, as the master statement gives it
+    QString address;
+    QString district;
+    QString city;
+};
+
+CounterpartTexts entityTexts(int entity)
+{
+    const std::string where = " FROM mavren_ven.entidade WHERE id_entidade = " + std::to_string(entity);
+    return {scalar("SELECT to_char(codigo_entidade, '00000000') || ' - ' || nome" + where),
+            scalar("SELECT endereco || ' ' || numero" + where), scalar("SELECT bairro" + where),
+            scalar("SELECT cidade" + where)};
+}
+
+CounterpartTexts carrierTexts(int carrier)
+{
+    const std::string where = " FROM mavren_ven.transportadora WHERE sequencial_transportadora = "
+        + std::to_string(carrier);
+    return {scalar("SELECT razao_social" + where), scalar("SELECT endereco || ' ' || numero" + where), QString(),
+            scalar("SELECT cidade" + where)};
+}
+
 class SchemaLimitsTest : public mavren::test::LayoutTest, public ::testing::WithParamInterface<bool> { };
 
 // The supplier's name (112 characters with its code) runs into the document at column 96, the
@@ -103,29 +127,21 @@ TEST_P(SchemaLimitsTest, LintavoKeepsEveryFieldInItsPlace)
     fillInvoice(Nota, "1");
     PrintSession::exec(observationsSql(Nota, GetParam()));
     print(ex_ImpressaoNotaEntradaLintavo, Nota);
-    const QString capture = page();
-    const QString name = scalar("SELECT to_char(codigo_entidade, '00000000') || ' - ' || nome FROM mavren_ven.entidade "
-                                "WHERE id_entidade = 1");
-    const QString address = scalar("SELECT endereco || ' ' || numero FROM mavren_ven.entidade WHERE id_entidade = 1");
-    const QString district = scalar("SELECT bairro FROM mavren_ven.entidade WHERE id_entidade = 1");
-    const QString city = scalar("SELECT cidade FROM mavren_ven.entidade WHERE id_entidade = 1");
-    const QString carrier = scalar("SELECT razao_social FROM mavren_ven.transportadora WHERE sequencial_transportadora = 1");
-    const QString carrierAddress =
-        scalar("SELECT endereco || ' ' || numero FROM mavren_ven.transportadora WHERE sequencial_transportadora = 1");
-    const QString carrierCity = scalar("SELECT cidade FROM mavren_ven.transportadora WHERE sequencial_transportadora = 1");
-    ASSERT_EQ(name.size(), 112); // a blank for the sign, eight digits, " - ", 100 characters
-    expectWithinTheForm(capture, 160, 66,
+    const CounterpartTexts supplier = entityTexts(1);
+    const CounterpartTexts carrier = carrierTexts(1);
+    ASSERT_EQ(supplier.name.size(), 112); // a blank for the sign, eight digits, " - ", 100 characters
+    expectWithinTheForm(page(), 160, 66,
                         {
-                            {false, 12, 1, name, 96},
+                            {false, 12, 1, supplier.name, 96},
                             {false, 12, 96, QStringLiteral("99.999.999/9999-99"), 138},
-                            {false, 14, 1, address, 83},
-                            {false, 14, 83, district, 111},
+                            {false, 14, 1, supplier.address, 83},
+                            {false, 14, 83, supplier.district, 111},
                             {false, 14, 111, QStringLiteral("99999999"), 138},
-                            {false, 16, 1, city, 68},
+                            {false, 16, 1, supplier.city, 68},
                             {false, 16, 68, QString(20, u'9'), 89},
-                            {true, 46, 2, carrier, 73},
-                            {true, 48, 2, carrierAddress, 70},
-                            {true, 48, 70, carrierCity, 97},
+                            {true, 46, 2, carrier.name, 73},
+                            {true, 48, 2, carrier.address, 70},
+                            {true, 48, 70, carrier.city, 97},
                         });
     EXPECT_EQ(PrintSession::usoInterno(Nota), "I");
 }
@@ -138,23 +154,17 @@ TEST_P(SchemaLimitsTest, TelvunaPirsokeKeepsEveryFieldInItsPlace)
     fillInvoice(Nota, "5");
     PrintSession::exec(observationsSql(Nota, GetParam()));
     print(ex_ImpressaoNotaEntradaTelvunaPirsoke, Nota);
-    const QString capture = page();
-    const QString name = scalar("SELECT to_char(codigo_entidade, '00000000') || ' - ' || nome FROM mavren_ven.entidade "
-                                "WHERE id_entidade = 5");
-    const QString address = scalar("SELECT endereco || ' ' || numero FROM mavren_ven.entidade WHERE id_entidade = 5");
-    const QString district = scalar("SELECT bairro FROM mavren_ven.entidade WHERE id_entidade = 5");
-    const QString city = scalar("SELECT cidade FROM mavren_ven.entidade WHERE id_entidade = 5");
-    const QString carrier = scalar("SELECT razao_social FROM mavren_ven.transportadora WHERE sequencial_transportadora = 1");
-    expectWithinTheForm(capture, 165, 88,
+    const CounterpartTexts client = entityTexts(5);
+    expectWithinTheForm(page(), 165, 88,
                         {
-                            {false, 12, 1, name, 108},
+                            {false, 12, 1, client.name, 108},
                             {false, 12, 108, QStringLiteral("99.999.999/9999-99"), 142},
-                            {false, 14, 1, address, 84},
-                            {false, 14, 84, district, 120},
+                            {false, 14, 1, client.address, 84},
+                            {false, 14, 84, client.district, 120},
                             {false, 14, 120, QStringLiteral("99999999"), 142},
-                            {false, 16, 1, city, 72},
+                            {false, 16, 1, client.city, 72},
                             {false, 16, 72, QString(20, u'9'), 101},
-                            {true, 64, 3, carrier, 101},
+                            {true, 64, 3, carrierTexts(1).name, 101},
                         });
     EXPECT_EQ(PrintSession::usoInterno(Nota), "I");
 }

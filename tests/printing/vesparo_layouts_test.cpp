@@ -135,43 +135,31 @@ const std::vector<Placed> Plemba4105{
     {72, 9, "31"}, {89, 9, "48"},
 };
 
-// 4106 on the Fossel form: four of five instalments, 18 items from line 21, the second
-// observation piece on line 41 under the freight total, cut where the totals of that line
-// begin.
-const std::vector<Placed> Fossel4106{
-    {2, 85, "XX"}, {2, 120, "003306"},
+// 4110 on the Fossel form: four of five instalments, 15 items on lines 21 to 35, an empty
+// line, the two observation pieces on lines 37 and 38, the last line above the totals.
+const std::vector<Placed> Fossel4110{
+    {2, 85, "XX"}, {2, 120, "003310"},
     {7, 5, Nature}, {7, 47, "1102"},
     {10, 5, BomPreco}, {11, 88, "11.222.333/0001-81"}, {11, 123, "05/02/2026"},
     {12, 5, "Avenida Paulista 1578"}, {13, 81, "Bela Vista"}, {13, 104, "01310100"}, {13, 123, "06/02/2026"},
     {14, 5, QStringLiteral("São Paulo")}, {15, 61, "(11) 3170-2000"}, {15, 81, "SP"}, {15, 92, "111222333114"},
     {15, 123, "HH:MM:SS"},
-    {17, 12, "004106/1"}, {17, 38, "07/03/2026"}, {17, 57, "  1.594,13"},
-    {17, 79, "004106/2"}, {17, 104, "06/04/2026"}, {17, 123, "  1.594,13"},
-    {18, 12, "004106/3"}, {18, 38, "06/05/2026"}, {18, 57, "  1.594,13"},
-    {18, 79, "004106/4"}, {18, 104, "05/06/2026"}, {18, 123, "  1.594,13"},
+    {17, 12, "004110/1"}, {17, 38, "07/03/2026"}, {17, 57, "  1.050,00"},
+    {17, 79, "004110/2"}, {17, 104, "06/04/2026"}, {17, 123, "  1.050,00"},
+    {18, 12, "004110/3"}, {18, 38, "06/05/2026"}, {18, 57, "  1.050,00"},
+    {18, 79, "004110/4"}, {18, 104, "05/06/2026"}, {18, 123, "  1.050,00"},
     {21, 6, "31"}, {21, 16, "INSUMO DE PRODUCAO REF 031"}, {21, 72, "012,5"}, {21, 87, "KG"},
     {21, 100, "      5,25"}, {21, 118, "     65,63"}, {21, 133, "12,0"},
-    {38, 6, "48"}, {38, 16, "INSUMO DE PRODUCAO REF 048"}, {38, 72, "055"}, {38, 87, "PC"},
-    {38, 100, "     18,00"}, {38, 118, "    990,00"}, {38, 133, "12,0"},
-    {40, 16, "Mercadoria conferida no recebimento pelo almoxarifado central. Pedido de compra 4512 entregue em duas viagens, conforme ca"},
-    {41, 16, "nhoto0,00                     0,00"},
-    {39, 21, "7.970,67"}, {39, 46, "956,52"}, {39, 75, "0,00"}, {39, 101, "0,00"}, {39, 126, "  7.970,67"},
-    {41, 46, "0,00"}, {41, 75, "0,00"}, {41, 101, "0,00"}, {41, 126, "  7.970,67"},
+    {35, 6, "45"}, {35, 16, "INSUMO DE PRODUCAO REF 045"}, {35, 72, "047,5"}, {35, 87, "UN"},
+    {35, 100, "     15,75"}, {35, 118, "    748,13"}, {35, 133, "12,0"},
+    {37, 16, "Mercadoria conferida no recebimento pelo almoxarifado central. Pedido de compra 4512 entregue em duas viagens, conforme ca"},
+    {38, 16, "nhoto assinado pelo motorist"},
+    {39, 21, "5.250,04"}, {39, 46, "630,04"}, {39, 75, "0,00"}, {39, 101, "0,00"}, {39, 126, "  5.250,04"},
+    {41, 21, "0,00"}, {41, 46, "0,00"}, {41, 75, "0,00"}, {41, 101, "0,00"}, {41, 126, "  5.250,04"},
     {44, 5, Andorinha}, {45, 89, "2"}, {45, 92, "AAB1C23"}, {45, 118, "76.543.210/0001-88"},
     {46, 5, "Rodovia BR-467 2100"}, {47, 74, "Cascavel"}, {47, 102, "PR"}, {47, 120, "9076543210"},
-    {48, 11, "607,5"}, {48, 32, "CAIXAS"}, {49, 100, "    637,88"}, {49, 120, "    607,50"},
-    {64, 118, "003306"},
-};
-
-// 4102 on the Fossel form: items 19 and 20 on lines 39 and 40; the totals of line 39, placed
-// after them, cut item 19's description, quantity, price and total where they begin, and the
-// rate cuts the product total.
-const std::vector<Placed> Fossel4102{
-    {39, 6, "49"}, {39, 16, "INSUM"}, {39, 21, "10.218,80"}, {39, 30, QString(16, u' ')}, {39, 46, "1.226,30"},
-    {39, 72, "057"}, {39, 75, "0,00"}, {39, 87, "LT"}, {39, 101, "0,00     "}, {39, 118, "  1.078,"},
-    {39, 126, " 10.218"}, {39, 133, "12,0"},
-    {40, 6, "50"}, {40, 16, "INSUMO DE PRODUCAO REF 050"},
-    {41, 21, "0,00"}, {41, 126, " 10.218,80"},
+    {48, 11, "450"}, {48, 32, "CAIXAS"}, {49, 100, "    472,50"}, {49, 120, "    450,00"},
+    {64, 118, "003310"},
 };
 
 // ---- Pages --------------------------------------------------------------------------------------
@@ -215,10 +203,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "vesparo_plemba_4102.txt", {{20, 1}, {92, 1}}},
         PageCase{"Plemba4105", ex_imprime_nota_entrada_vesparo_plemba, 4105, PlantTime, &Plemba4105,
                  "vesparo_plemba_4105.txt", {{40, 1}}},
-        PageCase{"Fossel4106", ex_imprime_nota_entrada_vesparo_fossel, 4106, PlantTime, &Fossel4106,
-                 "vesparo_fossel_4106.txt", {{19, 1}, {65, 1}}},
-        PageCase{"Fossel4102", ex_imprime_nota_entrada_vesparo_fossel, 4102, PlantTime, &Fossel4102,
-                 "vesparo_fossel_4102.txt", {{19, 1}}}),
+        PageCase{"Fossel4110", ex_imprime_nota_entrada_vesparo_fossel, 4110, PlantTime, &Fossel4110,
+                 "vesparo_fossel_4110.txt", {{19, 1}, {36, 1}, {40, 1}, {65, 1}}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The words are in capitals without accents; the client's name keeps its own.
@@ -267,7 +253,7 @@ TEST_P(VesparoDispatchTest, PrintsTheCompanysFormThenStopsSilentlyForThePlants)
 INSTANTIATE_TEST_SUITE_P(
     Companies, VesparoDispatchTest,
     ::testing::Values(DispatchCase{"Company4Plemba", 4102, "vesparo_plemba_4102.txt", PlantTime, true},
-                      DispatchCase{"Company5Fossel", 4106, "vesparo_fossel_4106.txt", PlantTime, true},
+                      DispatchCase{"Company5Fossel", 4110, "vesparo_fossel_4110.txt", PlantTime, true},
                       DispatchCase{"Company1Vesparo", 4101, "vesparo_4101.txt", VesparoTime, false}),
     [](const auto& p) { return std::string(p.param.name); });
 
@@ -320,16 +306,22 @@ struct LimitCase {
     const char* name;
     PrintEntryPoint entry;
     double nota;
+    // A refusal by the lines the Fossel form holds above its totals (18 from line 21): the
+    // lines the invoice needs there; 0: by the item limit.
+    int fosselLines = 0;
 };
 
 class VesparoItemLimitTest : public VesparoTest, public ::testing::WithParamInterface<LimitCase> { };
 
-// Over 20 item and observation lines: the message and the silent stop, nothing printed or
-// marked, and the engine closed for the next run.
+// Over 20 item and observation lines, or on the Fossel form past line 38: the message and the
+// silent stop, nothing printed or marked, and the engine closed for the next run.
 TEST_P(VesparoItemLimitTest, RefusesWithTheMessageAndMarksNothing)
 {
     const LimitCase& c = GetParam();
-    expectRefusedByItemLimit(c.entry, c.nota);
+    if (c.fosselLines > 0)
+        expectRefusedAsTooLong(c.entry, c.nota, 18, c.fosselLines);
+    else
+        expectRefusedByItemLimit(c.entry, c.nota);
 
     print(ex_imprime_nota_entrada_vesparo_plemba, 4105);
     mavren::test::expectGolden(QStringLiteral("printing/vesparo_plemba_4105.txt"), fixedPage(PlantTime.line, PlantTime.column).toUtf8());
@@ -343,7 +335,10 @@ INSTANTIATE_TEST_SUITE_P(
                       LimitCase{"Plemba18ItemsAnd3Pieces", ex_imprime_nota_entrada_vesparo_plemba, 4104},
                       LimitCase{"Fossel21Items", ex_imprime_nota_entrada_vesparo_fossel, 4103},
                       LimitCase{"Fossel18ItemsAnd3Pieces", ex_imprime_nota_entrada_vesparo_fossel, 4104},
-                      LimitCase{"DispatchedToFossel21Items", ex_imprime_nota_entrada_vesparo, 4103}),
+                      LimitCase{"DispatchedToFossel21Items", ex_imprime_nota_entrada_vesparo, 4103},
+                      LimitCase{"Fossel20Items", ex_imprime_nota_entrada_vesparo_fossel, 4102, 20},
+                      LimitCase{"Fossel18ItemsAnd2Pieces", ex_imprime_nota_entrada_vesparo_fossel, 4106, 21},
+                      LimitCase{"DispatchedToFossel18ItemsAnd2Pieces", ex_imprime_nota_entrada_vesparo, 4106, 21}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // ---- Outputs --------------------------------------------------------------------------------
