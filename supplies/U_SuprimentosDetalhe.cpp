@@ -1,9 +1,13 @@
 #include "supplies/U_SuprimentosDetalhe.h"
 
 #include "supplies/U_Suprimentos.h"
+#include "supplies/U_SuprimentosDetalheConversaoUnidade.h"
+#include "supplies/U_SuprimentosDetalheEnderecamento.h"
+#include "supplies/U_SuprimentosDetalheFornecimento.h"
+#include "supplies/U_SuprimentosDetalheObservacao.h"
+#include "supplies/U_SuprimentosDetalheUnidadeEquivalente.h"
 #include "supplies/code_edit_row.h"
 #include "supplies/editor_lookups.h"
-#include "supplies/row_dialogs.h"
 #include "supplies/sales_product.h"
 
 #include "framework/C_Global_Form5.h"
@@ -88,16 +92,29 @@ TF_SuprimentosDetalhe::TF_SuprimentosDetalhe(TF_Suprimentos* list, QWidget* pare
     buildFiscal();
     buildHistorico();
     buildBloqueio();
-    Produto = new SalesProduct(this, TabSheet7);
+    Produto = new SalesProduct({this, PageControl1, TabSheet7, DBCheckBoxFaturamento, DBEdit4, [this] { gravaMaterial(); }});
     instalaHandlersFilhos();
     buildRowMenus();
     connectCommands();
     attachEditorLookups(this);
-    createRowDialogs(this);
+    createRowDialogs();
     resize(1000, 720);
 }
 
 TF_SuprimentosDetalhe::~TF_SuprimentosDetalhe() = default;
+
+void TF_SuprimentosDetalhe::createRowDialogs()
+{
+    Query* material = m_list ? m_list->Q_Material : nullptr;
+    F_SuprimentosDetalheConversaoUnidade =
+        new TF_SuprimentosDetalheConversaoUnidade(this, DS_Conversao_Unidade, material);
+    F_SuprimentosDetalheFornecimento = new TF_SuprimentosDetalheFornecimento(
+        this, DS_Fornecimento, material, m_list ? m_list->DS_Unidade_Medida : nullptr);
+    F_SuprimentosDetalheUnidadeEquivalente =
+        new TF_SuprimentosDetalheUnidadeEquivalente(this, DS_Unidade_Equivalente, material);
+    F_SuprimentosDetalheEnderecamento = new TF_SuprimentosDetalheEnderecamento(this, DS_Enderecamento, material);
+    F_SuprimentosDetalheObservacao = new TF_SuprimentosDetalheObservacao(this, DS_Observacao_Material, material);
+}
 
 namespace {
 

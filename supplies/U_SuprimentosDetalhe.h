@@ -56,9 +56,8 @@ public:
     // not require a default conversion unit; 0 otherwise.
     int Tag = 0;
 
-    // The row dialogs, each editing one row of its child dataset in place. The dialogs' own
-    // files create them (with the editor as parent) and set them here; a row command without
-    // its dialog does nothing past its save.
+    // The row dialogs, each editing one row of its child dataset in place; the editor creates
+    // them as their parent. A row command without its dialog does nothing past its save.
     QPointer<TF_DetailGrid2> F_SuprimentosDetalheConversaoUnidade;
     QPointer<TF_DetailGrid2> F_SuprimentosDetalheUnidadeEquivalente;
     QPointer<TF_DetailGrid2> F_SuprimentosDetalheFornecimento;
@@ -299,6 +298,8 @@ private:
     void buildHistoricoDataset();
     void buildRowMenus();
     void connectCommands();
+    // The five row dialogs, on the child datasets and the list's material row.
+    void createRowDialogs();
     // The duplicate-code check on the exit of DBEdit1.
     void DBEdit1Exit();
     void DBEdit14Exit();

@@ -1,9 +1,6 @@
 #include "supplies/U_SuprimentosDetalheConversaoUnidade.h"
 
-#include "supplies/U_Suprimentos.h"
-#include "supplies/U_SuprimentosDetalhe.h"
 #include "supplies/editor_lookups.h"
-#include "supplies/row_dialogs.h"
 
 #include "platform/db/abort.h"
 #include "platform/db/data_source.h"
@@ -19,17 +16,18 @@
 
 using mavren::db::Query;
 
-TF_SuprimentosDetalheConversaoUnidade::TF_SuprimentosDetalheConversaoUnidade(TF_SuprimentosDetalhe* editor,
-                                                                             mavren::db::DataSource* source)
-    : TF_DetailGrid2(editor), m_editor(editor)
+TF_SuprimentosDetalheConversaoUnidade::TF_SuprimentosDetalheConversaoUnidade(QWidget* parent,
+                                                                             mavren::db::DataSource* source,
+                                                                             Query* material)
+    : MaterialRowDialog(parent, source, material)
 {
     setObjectName(QStringLiteral("F_SuprimentosDetalheConversaoUnidade"));
     setWindowTitle(QStringLiteral("Detalhes Conversão Unidade Medida"));
     auto* form = new QFormLayout(clientArea());
-    DBEdit11 = addRowCodeEdit(form, "DBEdit11", QStringLiteral("Unidade Compra"), source,
+    DBEdit11 = addRowCodeEdit(form, "DBEdit11", QStringLiteral("Unidade Compra"),
                               QStringLiteral("UNIDADE_MEDIDA_CONVERSAO"), "b_unidade", QStringLiteral("UNIDADE_MEDIDA"),
                               &b_unidade);
-    DBEdit1 = addRowEdit(form, "DBEdit1", QStringLiteral("Fator Conversão"), source, QStringLiteral("FATOR_CONVERSAO"));
+    DBEdit1 = addRowEdit(form, "DBEdit1", QStringLiteral("Fator Conversão"), QStringLiteral("FATOR_CONVERSAO"));
     DBCheckBox1 = new mavren::ui::DataCheckBox(QStringLiteral("Padrão"), clientArea());
     DBCheckBox1->setObjectName(QStringLiteral("DBCheckBox1"));
     DBCheckBox1->setDataSource(source);
@@ -42,10 +40,10 @@ TF_SuprimentosDetalheConversaoUnidade::TF_SuprimentosDetalheConversaoUnidade(TF_
 void TF_SuprimentosDetalheConversaoUnidade::FormShow()
 {
     FirstTabField = DBEdit11;
-    TF_DetailGrid2::FormShow();
+    MaterialRowDialog::FormShow();
     // The material's main unit converts to itself: only whether it is the default may change.
     const QString unit = MainTable ? MainTable->fieldByName(QStringLiteral("UNIDADE_MEDIDA_CONVERSAO")).asString() : QString();
-    const bool other = unit != materialOf(m_editor).fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString();
+    const bool other = unit != material().fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString();
     DBEdit1->setEnabled(other);
     DBEdit11->setEnabled(other);
     b_unidade->setEnabled(other);
@@ -65,7 +63,7 @@ void TF_SuprimentosDetalheConversaoUnidade::checkDefaultUnit()
         "   AND  unidade_default = 1)",
     });
     others.paramByName(QStringLiteral("material"))
-        .setAsFloat(materialOf(m_editor).fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
+        .setAsFloat(material().fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
     others.paramByName(QStringLiteral("unidade"))
         .setAsString(MainTable->fieldByName(QStringLiteral("UNIDADE_MEDIDA_CONVERSAO")).asString());
     others.open();
@@ -80,11 +78,11 @@ void TF_SuprimentosDetalheConversaoUnidade::checkDefaultUnit()
 void TF_SuprimentosDetalheConversaoUnidade::B_NovoClick()
 {
     checkDefaultUnit();
-    TF_DetailGrid2::B_NovoClick();
+    MaterialRowDialog::B_NovoClick();
 }
 
 void TF_SuprimentosDetalheConversaoUnidade::B_GravaClick()
 {
     checkDefaultUnit();
-    TF_DetailGrid2::B_GravaClick();
+    MaterialRowDialog::B_GravaClick();
 }

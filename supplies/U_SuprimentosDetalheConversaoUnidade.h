@@ -1,14 +1,13 @@
 #pragma once
 
-#include "framework/C_DetailGrid2.h"
+#include "supplies/row_dialogs.h"
 
-#include <QPointer>
 
 class QToolButton;
-class TF_SuprimentosDetalhe;
 
 namespace mavren::db {
 class DataSource;
+class Query;
 } // namespace mavren::db
 namespace mavren::ui {
 class DataCheckBox;
@@ -18,11 +17,11 @@ class DataEdit;
 // The row dialog of one unit conversion of the material (Q_Conversao_Unidade). The material's
 // main unit keeps its unit and factor: only its "Padrão" can change. A material has one
 // default unit: "&Novo" and "&Grava" refuse a second one.
-class TF_SuprimentosDetalheConversaoUnidade : public TF_DetailGrid2 {
+class TF_SuprimentosDetalheConversaoUnidade : public MaterialRowDialog {
     Q_OBJECT
 public:
     // `source` is the editor's data source of its conversions.
-    TF_SuprimentosDetalheConversaoUnidade(TF_SuprimentosDetalhe* editor, mavren::db::DataSource* source);
+    TF_SuprimentosDetalheConversaoUnidade(QWidget* parent, mavren::db::DataSource* source, mavren::db::Query* material);
 
     mavren::ui::DataEdit* DBEdit11; // UNIDADE_MEDIDA_CONVERSAO
     QToolButton* b_unidade;
@@ -37,6 +36,4 @@ protected:
 private:
     // Refuses, with its message, a default unit while another unit of the material is one.
     void checkDefaultUnit();
-
-    QPointer<TF_SuprimentosDetalhe> m_editor;
 };

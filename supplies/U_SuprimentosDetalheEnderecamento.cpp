@@ -1,9 +1,6 @@
 #include "supplies/U_SuprimentosDetalheEnderecamento.h"
 
-#include "supplies/U_Suprimentos.h"
-#include "supplies/U_SuprimentosDetalhe.h"
 #include "supplies/editor_lookups.h"
-#include "supplies/row_dialogs.h"
 
 #include "framework/U_Global_Routines.h"
 #include "platform/db/abort.h"
@@ -83,28 +80,28 @@ void addressExit(const LookupContext& c)
 
 } // namespace
 
-TF_SuprimentosDetalheEnderecamento::TF_SuprimentosDetalheEnderecamento(TF_SuprimentosDetalhe* editor,
-                                                                       mavren::db::DataSource* source)
-    : TF_DetailGrid2(editor), m_editor(editor), m_source(source)
+TF_SuprimentosDetalheEnderecamento::TF_SuprimentosDetalheEnderecamento(QWidget* parent, mavren::db::DataSource* source,
+                                                                       Query* material)
+    : MaterialRowDialog(parent, source, material)
 {
     setObjectName(QStringLiteral("F_SuprimentosDetalheEnderecamento"));
     setWindowTitle(QStringLiteral("Detalhes Endereçamento"));
     auto* form = new QFormLayout(clientArea());
-    DBEdit1 = addRowCodeEdit(form, "DBEdit1", QStringLiteral("Almoxarifado"), source, QStringLiteral("CODIGO_ALMOXARIFADO"),
+    DBEdit1 = addRowCodeEdit(form, "DBEdit1", QStringLiteral("Almoxarifado"), QStringLiteral("CODIGO_ALMOXARIFADO"),
                              "b_almoxarifado", QStringLiteral("NOME"), &b_almoxarifado);
-    DBEdit2 = addRowCodeEdit(form, "DBEdit2", QStringLiteral("Endereçamento"), source, QStringLiteral("ENDERECAMENTO"),
+    DBEdit2 = addRowCodeEdit(form, "DBEdit2", QStringLiteral("Endereçamento"), QStringLiteral("ENDERECAMENTO"),
                              "b_enderecamento", QString(), &b_enderecamento);
-    DBEdit11 = addRowCodeEdit(form, "DBEdit11", QStringLiteral("Unidade Medida"), source,
+    DBEdit11 = addRowCodeEdit(form, "DBEdit11", QStringLiteral("Unidade Medida"),
                               QStringLiteral("CODIGO_UNIDADE_MEDIDA"), "b_unidade",
                               QStringLiteral("DESCRICAO_UNIDADE_MEDIDA"), &b_unidade);
-    addRowEdit(form, "DBEditEstoqueMinimo", QStringLiteral("Estoque Mínimo"), source, QStringLiteral("ESTOQUE_MINIMO"));
-    addRowEdit(form, "DBEditEstoqueMaximo", QStringLiteral("Estoque Máximo"), source, QStringLiteral("ESTOQUE_MAXIMO"));
+    addRowEdit(form, "DBEditEstoqueMinimo", QStringLiteral("Estoque Mínimo"), QStringLiteral("ESTOQUE_MINIMO"));
+    addRowEdit(form, "DBEditEstoqueMaximo", QStringLiteral("Estoque Máximo"), QStringLiteral("ESTOQUE_MAXIMO"));
     DBCheckBoxAtivo = new mavren::ui::DataCheckBox(QStringLiteral("Ativo"), clientArea());
     DBCheckBoxAtivo->setObjectName(QStringLiteral("DBCheckBoxAtivo"));
     DBCheckBoxAtivo->setDataSource(source);
     DBCheckBoxAtivo->setDataField(QStringLiteral("ATIVO"));
     form->addRow(DBCheckBoxAtivo);
-    DBEdit3 = addRowCodeEdit(form, "DBEdit3", QStringLiteral("Identificação"), source,
+    DBEdit3 = addRowCodeEdit(form, "DBEdit3", QStringLiteral("Identificação"),
                              QStringLiteral("CODIGO_IDENTIFICACAO"), "b_identificacao",
                              QStringLiteral("DESCRICAO_IDENTIFICACAO"), &b_identificacao);
     // The storage row's own class, which its update object writes.
@@ -146,11 +143,11 @@ void TF_SuprimentosDetalheEnderecamento::FormShow()
     DBEdit1->setEnabled(inserting);
     b_almoxarifado->setEnabled(inserting);
     FirstTabField = inserting ? DBEdit1 : DBEdit2;
-    TF_DetailGrid2::FormShow();
+    MaterialRowDialog::FormShow();
 }
 
 void TF_SuprimentosDetalheEnderecamento::B_GravaClick()
 {
-    TF_DetailGrid2::B_GravaClick();
-    reopenForMaterial(m_editor, m_source, QStringLiteral("material"));
+    MaterialRowDialog::B_GravaClick();
+    reopenForMaterial(QStringLiteral("material"));
 }

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "framework/C_DetailGrid2.h"
+#include "supplies/row_dialogs.h"
 
-#include <QPointer>
 
 class QToolButton;
-class TF_SuprimentosDetalhe;
 
 namespace mavren::db {
 class DataSource;
+class Query;
 } // namespace mavren::db
 namespace mavren::ui {
 class DataCheckBox;
@@ -20,11 +19,11 @@ class DataRadioGroup;
 // unit, minimum and maximum, whether it is active, its identification and XYZ class. The
 // storeroom of a saved row cannot change. An address the storeroom does not have is said so and
 // left out; an inactive one is refused.
-class TF_SuprimentosDetalheEnderecamento : public TF_DetailGrid2 {
+class TF_SuprimentosDetalheEnderecamento : public MaterialRowDialog {
     Q_OBJECT
 public:
     // `source` is the editor's data source of its storage rows.
-    TF_SuprimentosDetalheEnderecamento(TF_SuprimentosDetalhe* editor, mavren::db::DataSource* source);
+    TF_SuprimentosDetalheEnderecamento(QWidget* parent, mavren::db::DataSource* source, mavren::db::Query* material);
 
     mavren::ui::DataEdit* DBEdit1; // CODIGO_ALMOXARIFADO
     QToolButton* b_almoxarifado;
@@ -41,8 +40,4 @@ protected:
     void FormShow() override;
     // Saves and closes, then re-reads the storage rows for the joined names and permission.
     void B_GravaClick() override;
-
-private:
-    QPointer<TF_SuprimentosDetalhe> m_editor;
-    QPointer<mavren::db::DataSource> m_source;
 };

@@ -1,9 +1,6 @@
 #include "supplies/U_SuprimentosDetalheFornecimento.h"
 
-#include "supplies/U_Suprimentos.h"
-#include "supplies/U_SuprimentosDetalhe.h"
 #include "supplies/editor_lookups.h"
-#include "supplies/row_dialogs.h"
 
 #include "platform/ui/data/data_edit.h"
 #include "platform/ui/data/data_lookup_combo_box.h"
@@ -11,31 +8,32 @@
 #include <QFormLayout>
 #include <QLabel>
 
-TF_SuprimentosDetalheFornecimento::TF_SuprimentosDetalheFornecimento(TF_SuprimentosDetalhe* editor,
-                                                                     mavren::db::DataSource* source)
-    : TF_DetailGrid2(editor)
+TF_SuprimentosDetalheFornecimento::TF_SuprimentosDetalheFornecimento(QWidget* parent, mavren::db::DataSource* source,
+                                                                     mavren::db::Query* material,
+                                                                     mavren::db::DataSource* units)
+    : MaterialRowDialog(parent, source, material)
 {
     setObjectName(QStringLiteral("F_SuprimentosDetalheFornecimento"));
     setWindowTitle(QStringLiteral("Detalhes Fornecimento"));
     auto* form = new QFormLayout(clientArea());
-    DBEdit1 = addRowCodeEdit(form, "DBEdit1", QStringLiteral("Fornecedor"), source, QStringLiteral("CODIGO_FORNECEDOR"),
+    DBEdit1 = addRowCodeEdit(form, "DBEdit1", QStringLiteral("Fornecedor"), QStringLiteral("CODIGO_FORNECEDOR"),
                              "b_fornecedor", QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), &b_fornecedor);
-    addRowEdit(form, "DBEditDescricao", QStringLiteral("Descrição Material "), source, QStringLiteral("DESCRICAO"));
+    addRowEdit(form, "DBEditDescricao", QStringLiteral("Descrição Material "), QStringLiteral("DESCRICAO"));
     DBLookupComboBoxUnidade = new mavren::ui::DataLookupComboBox(clientArea());
     DBLookupComboBoxUnidade->setObjectName(QStringLiteral("DBLookupComboBoxUnidade"));
-    if (editor && editor->list())
-        DBLookupComboBoxUnidade->setListSource(editor->list()->DS_Unidade_Medida);
+    if (units)
+        DBLookupComboBoxUnidade->setListSource(units);
     DBLookupComboBoxUnidade->setKeyField(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
     DBLookupComboBoxUnidade->setListField(QStringLiteral("DESCRICAO"));
     DBLookupComboBoxUnidade->setDataSource(source);
     DBLookupComboBoxUnidade->setDataField(QStringLiteral("CODIGO_UNIDADE_MEDIDA"));
     form->addRow(new QLabel(QStringLiteral("Unidade Medida"), clientArea()), DBLookupComboBoxUnidade);
-    addRowEdit(form, "DBEditCodigoFabricante", QStringLiteral("Código do Fabricante"), source,
+    addRowEdit(form, "DBEditCodigoFabricante", QStringLiteral("Código do Fabricante"),
                QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"));
-    addRowEdit(form, "DBEditCategoria", QStringLiteral("Categoria"), source, QStringLiteral("CATEGORIA"));
-    addRowEdit(form, "DBEditSubCategoria", QStringLiteral("SubCategoría"), source, QStringLiteral("SUBCATEGORIA"));
-    addRowEdit(form, "DBEditGrupo", QStringLiteral("Grupo"), source, QStringLiteral("GRUPO"));
-    addRowEdit(form, "DBEditSubGrupo", QStringLiteral("SubGrupo"), source, QStringLiteral("SUBGRUPO"));
+    addRowEdit(form, "DBEditCategoria", QStringLiteral("Categoria"), QStringLiteral("CATEGORIA"));
+    addRowEdit(form, "DBEditSubCategoria", QStringLiteral("SubCategoría"), QStringLiteral("SUBCATEGORIA"));
+    addRowEdit(form, "DBEditGrupo", QStringLiteral("Grupo"), QStringLiteral("GRUPO"));
+    addRowEdit(form, "DBEditSubGrupo", QStringLiteral("SubGrupo"), QStringLiteral("SUBGRUPO"));
     attachLookups(this, {{"DBEdit1", "b_fornecedor",
                           {LookupSearch::Dialog::ByColumn,
                            {"SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\", cgc \"CGC\", "
@@ -50,5 +48,5 @@ TF_SuprimentosDetalheFornecimento::TF_SuprimentosDetalheFornecimento(TF_Suprimen
 void TF_SuprimentosDetalheFornecimento::FormShow()
 {
     FirstTabField = DBEdit1;
-    TF_DetailGrid2::FormShow();
+    MaterialRowDialog::FormShow();
 }

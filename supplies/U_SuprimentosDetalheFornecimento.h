@@ -1,14 +1,13 @@
 #pragma once
 
-#include "framework/C_DetailGrid2.h"
+#include "supplies/row_dialogs.h"
 
-#include <QPointer>
 
 class QToolButton;
-class TF_SuprimentosDetalhe;
 
 namespace mavren::db {
 class DataSource;
+class Query;
 } // namespace mavren::db
 namespace mavren::ui {
 class DataEdit;
@@ -17,11 +16,12 @@ class DataLookupComboBox;
 
 // The row dialog of one supplier link of the material (Q_Fornecimento): the supplier, how it
 // names and codes the material, its unit (from the list's units) and its own classification.
-class TF_SuprimentosDetalheFornecimento : public TF_DetailGrid2 {
+class TF_SuprimentosDetalheFornecimento : public MaterialRowDialog {
     Q_OBJECT
 public:
-    // `source` is the editor's data source of its supplier links.
-    TF_SuprimentosDetalheFornecimento(TF_SuprimentosDetalhe* editor, mavren::db::DataSource* source);
+    // `source` is the editor's data source of its supplier links; `units` the list's units.
+    TF_SuprimentosDetalheFornecimento(QWidget* parent, mavren::db::DataSource* source, mavren::db::Query* material,
+                                      mavren::db::DataSource* units);
 
     mavren::ui::DataEdit* DBEdit1; // CODIGO_FORNECEDOR
     QToolButton* b_fornecedor;

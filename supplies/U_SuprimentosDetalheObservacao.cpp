@@ -1,8 +1,5 @@
 #include "supplies/U_SuprimentosDetalheObservacao.h"
 
-#include "supplies/U_Suprimentos.h"
-#include "supplies/U_SuprimentosDetalhe.h"
-#include "supplies/row_dialogs.h"
 
 #include "platform/ui/data/data_edit.h"
 #include "platform/ui/data/data_memo.h"
@@ -10,14 +7,14 @@
 #include <QFormLayout>
 #include <QLabel>
 
-TF_SuprimentosDetalheObservacao::TF_SuprimentosDetalheObservacao(TF_SuprimentosDetalhe* editor,
-                                                                 mavren::db::DataSource* source)
-    : TF_DetailGrid2(editor), m_editor(editor), m_source(source)
+TF_SuprimentosDetalheObservacao::TF_SuprimentosDetalheObservacao(QWidget* parent, mavren::db::DataSource* source,
+                                                                 mavren::db::Query* material)
+    : MaterialRowDialog(parent, source, material)
 {
     setObjectName(QStringLiteral("F_SuprimentosDetalheObservacao"));
     setWindowTitle(QStringLiteral("Material Detalhe Observação"));
     auto* form = new QFormLayout(clientArea());
-    DBEditCodigo = addRowEdit(form, "DBEditCodigo", QStringLiteral("Código"), source,
+    DBEditCodigo = addRowEdit(form, "DBEditCodigo", QStringLiteral("Código"),
                               QStringLiteral("ID_OBSERVACAO_MATERIAL"));
     DBEditCodigo->setReadOnly(true);
     DBEditCodigo->setFocusPolicy(Qt::NoFocus);
@@ -37,8 +34,8 @@ void TF_SuprimentosDetalheObservacao::FormShow()
 
 bool TF_SuprimentosDetalheObservacao::FormClose()
 {
-    if (!TF_DetailGrid2::FormClose())
+    if (!MaterialRowDialog::FormClose())
         return false;
-    reopenForMaterial(m_editor, m_source, QStringLiteral("CODIGO_MATERIAL"));
+    reopenForMaterial(QStringLiteral("CODIGO_MATERIAL"));
     return true;
 }

@@ -1,13 +1,12 @@
 #pragma once
 
-#include "framework/C_DetailGrid2.h"
+#include "supplies/row_dialogs.h"
 
-#include <QPointer>
 
-class TF_SuprimentosDetalhe;
 
 namespace mavren::db {
 class DataSource;
+class Query;
 } // namespace mavren::db
 namespace mavren::ui {
 class DataEdit;
@@ -16,11 +15,11 @@ class DataMemo;
 
 // The row dialog of one observation of the material (Q_Observacao_Material). The database
 // stamps the date and user of an observation, so closing the dialog re-reads the observations.
-class TF_SuprimentosDetalheObservacao : public TF_DetailGrid2 {
+class TF_SuprimentosDetalheObservacao : public MaterialRowDialog {
     Q_OBJECT
 public:
     // `source` is the editor's data source of its observations.
-    TF_SuprimentosDetalheObservacao(TF_SuprimentosDetalhe* editor, mavren::db::DataSource* source);
+    TF_SuprimentosDetalheObservacao(QWidget* parent, mavren::db::DataSource* source, mavren::db::Query* material);
 
     mavren::ui::DataEdit* DBEditCodigo; // ID_OBSERVACAO_MATERIAL, display only
     mavren::ui::DataMemo* DBMemo1;      // OBSERVACAO
@@ -30,8 +29,4 @@ protected:
     void FormShow() override;
     // The base's unsaved-changes prompt; then, when the dialog closes, the observations again.
     bool FormClose() override;
-
-private:
-    QPointer<TF_SuprimentosDetalhe> m_editor;
-    QPointer<mavren::db::DataSource> m_source;
 };

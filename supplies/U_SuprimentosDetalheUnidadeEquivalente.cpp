@@ -1,9 +1,6 @@
 #include "supplies/U_SuprimentosDetalheUnidadeEquivalente.h"
 
-#include "supplies/U_Suprimentos.h"
-#include "supplies/U_SuprimentosDetalhe.h"
 #include "supplies/editor_lookups.h"
-#include "supplies/row_dialogs.h"
 
 #include "platform/db/field.h"
 #include "platform/db/query.h"
@@ -16,16 +13,17 @@
 #include <QLabel>
 #include <QToolButton>
 
-TF_SuprimentosDetalheUnidadeEquivalente::TF_SuprimentosDetalheUnidadeEquivalente(TF_SuprimentosDetalhe* editor,
-                                                                                 mavren::db::DataSource* source)
-    : TF_DetailGrid2(editor), m_editor(editor)
+TF_SuprimentosDetalheUnidadeEquivalente::TF_SuprimentosDetalheUnidadeEquivalente(QWidget* parent,
+                                                                                 mavren::db::DataSource* source,
+                                                                                 mavren::db::Query* material)
+    : MaterialRowDialog(parent, source, material)
 {
     setObjectName(QStringLiteral("F_SuprimentosDetalheUnidadeEquivalente"));
     setWindowTitle(QStringLiteral("Detalhes Unidade Equivalente"));
     auto* form = new QFormLayout(clientArea());
-    DBEdit11 = addRowCodeEdit(form, "DBEdit11", QStringLiteral("Unidade"), source, QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
+    DBEdit11 = addRowCodeEdit(form, "DBEdit11", QStringLiteral("Unidade"), QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
                               "b_unidade", QStringLiteral("DESCRICAO_UNIDADE_MEDIDA"), &b_unidade);
-    DBEdit1 = addRowEdit(form, "DBEdit1", QStringLiteral("Fator Conversão"), source, QStringLiteral("FATOR_CONVERSAO"));
+    DBEdit1 = addRowEdit(form, "DBEdit1", QStringLiteral("Fator Conversão"), QStringLiteral("FATOR_CONVERSAO"));
     AdrockDBRadioGroup4 = new mavren::ui::DataRadioGroup(QStringLiteral("Método"), clientArea());
     AdrockDBRadioGroup4->setObjectName(QStringLiteral("AdrockDBRadioGroup4"));
     AdrockDBRadioGroup4->setItems({QStringLiteral("Unidade Menor"), QStringLiteral("Unidade Maior")});
@@ -54,7 +52,7 @@ TF_SuprimentosDetalheUnidadeEquivalente::TF_SuprimentosDetalheUnidadeEquivalente
 void TF_SuprimentosDetalheUnidadeEquivalente::FormShow()
 {
     FirstTabField = DBEdit11;
-    TF_DetailGrid2::FormShow();
+    MaterialRowDialog::FormShow();
     writeProportion();
 }
 
@@ -62,7 +60,7 @@ void TF_SuprimentosDetalheUnidadeEquivalente::writeProportion()
 {
     if (!MainTable || !MainTable->isActive())
         return;
-    const QString mainUnit = materialOf(m_editor).fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString();
+    const QString mainUnit = material().fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString();
     const QString unit = MainTable->fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString();
     const QString factor = MainTable->fieldByName(QStringLiteral("FATOR_CONVERSAO")).asString();
     // One of the smaller unit is the factor of the row's; one of the larger, the factor of the main.

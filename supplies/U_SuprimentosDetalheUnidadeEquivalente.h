@@ -1,15 +1,14 @@
 #pragma once
 
-#include "framework/C_DetailGrid2.h"
+#include "supplies/row_dialogs.h"
 
-#include <QPointer>
 
 class QLabel;
 class QToolButton;
-class TF_SuprimentosDetalhe;
 
 namespace mavren::db {
 class DataSource;
+class Query;
 } // namespace mavren::db
 namespace mavren::ui {
 class DataEdit;
@@ -19,11 +18,12 @@ class DataRadioGroup;
 // The row dialog of one equivalent unit of the material (Q_Unidade_Equivalente): the unit, its
 // factor and the method, with the proportion they make with the material's main unit written
 // out ("1 KG = 10 CX").
-class TF_SuprimentosDetalheUnidadeEquivalente : public TF_DetailGrid2 {
+class TF_SuprimentosDetalheUnidadeEquivalente : public MaterialRowDialog {
     Q_OBJECT
 public:
     // `source` is the editor's data source of its equivalent units.
-    TF_SuprimentosDetalheUnidadeEquivalente(TF_SuprimentosDetalhe* editor, mavren::db::DataSource* source);
+    TF_SuprimentosDetalheUnidadeEquivalente(QWidget* parent, mavren::db::DataSource* source,
+                                            mavren::db::Query* material);
 
     mavren::ui::DataEdit* DBEdit11; // CODIGO_UNIDADE_MEDIDA
     QToolButton* b_unidade;
@@ -36,7 +36,4 @@ public:
 
 protected:
     void FormShow() override;
-
-private:
-    QPointer<TF_SuprimentosDetalhe> m_editor;
 };

@@ -1,8 +1,6 @@
 #include "supplies/editor_lookups.h"
 
 #include "supplies/U_Familia.h"
-#include "supplies/U_Suprimentos.h"
-#include "supplies/U_SuprimentosDetalhe.h"
 
 #include "framework/C_PesquisaGlobal.h"
 #include "framework/C_PesquisaGlobal2.h"
@@ -483,7 +481,7 @@ std::vector<LookupField> productLookups()
 
 } // namespace
 
-void attachEditorLookups(TF_SuprimentosDetalhe* editor)
+void attachEditorLookups(QWidget* editor)
 {
     attachLookups(editor, materialLookups());
     // The sales product's fields come with the billing tab's product dataset.

@@ -9,7 +9,6 @@
 #include <vector>
 
 class QWidget;
-class TF_SuprimentosDetalhe;
 
 namespace mavren::db {
 class Query;
@@ -101,7 +100,7 @@ void runLookupExit(QWidget* form, const QString& editName);
 // The material editor's code fields: family, group, identification, brand, main unit, fiscal
 // class, default storeroom, return type, ICMS group and the three EFD codes, and the sales
 // product's line and ICMS group once the editor has their fields.
-void attachEditorLookups(TF_SuprimentosDetalhe* editor);
+void attachEditorLookups(QWidget* editor);
 
 // The sales product's line (DBEdit35, b_linha) and ICMS group (DBEdit39, SpeedButton8) on the
 // form that shows the product row. A code that no row has is refused with a warning that stops

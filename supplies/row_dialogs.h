@@ -1,11 +1,13 @@
 #pragma once
 
+#include "framework/C_DetailGrid2.h"
+
+#include <QPointer>
 #include <QString>
 
 class QFormLayout;
 class QToolButton;
 class QWidget;
-class TF_SuprimentosDetalhe;
 
 namespace mavren::db {
 class DataSource;
@@ -15,27 +17,36 @@ namespace mavren::ui {
 class DataEdit;
 } // namespace mavren::ui
 
-// The row dialogs of the material editor: their creation, and what they share (labelled data
-// edits of the row, code fields with their search button and description, the material row).
+// A row dialog of the material editor: it edits, in place, one row of a child dataset of the
+// material through that dataset's data source, and reads the material row itself (the list's
+// Q_Material). It knows nothing else of the editor, which creates it, opens it on the child
+// dataset and frees it with itself.
+class MaterialRowDialog : public TF_DetailGrid2 {
+    Q_OBJECT
+public:
+    // `source` is the editor's data source of the rows; `material` the row they belong to.
+    MaterialRowDialog(QWidget* parent, mavren::db::DataSource* source, mavren::db::Query* material);
 
-// Creates the editor's five row dialogs (conversion, supplier, equivalent unit, storage row,
-// observation) on its child datasets; the editor owns them and frees them with itself.
-void createRowDialogs(TF_SuprimentosDetalhe* editor);
+protected:
+    // The material row; a usage error without one.
+    mavren::db::Query& material() const;
+    // The material's code (0 without one).
+    double materialCode() const;
 
-// A labelled edit of `field` of `source`.
-mavren::ui::DataEdit* addRowEdit(QFormLayout* form, const char* name, const QString& label,
-                                 mavren::db::DataSource* source, const QString& field);
+    // Reopens the child dataset with the material's code in `parameter`, so that it shows what
+    // the database now holds (joined names, the date and user of a new row).
+    void reopenForMaterial(const QString& parameter);
 
-// A labelled code edit of `field`, its search button `buttonName` and, when
-// `descriptionField` is not empty, the read-only description of the code; without a
-// description the edit is as wide as the row.
-mavren::ui::DataEdit* addRowCodeEdit(QFormLayout* form, const char* name, const QString& label,
-                                     mavren::db::DataSource* source, const QString& field, const char* buttonName,
-                                     const QString& descriptionField, QToolButton** button);
+    // A labelled edit of `field` of the rows.
+    mavren::ui::DataEdit* addRowEdit(QFormLayout* form, const char* name, const QString& label, const QString& field);
+    // A labelled code edit of `field`, its search button `buttonName` and, when
+    // `descriptionField` is not empty, the read-only description of the code; without a
+    // description the edit is as wide as the row.
+    mavren::ui::DataEdit* addRowCodeEdit(QFormLayout* form, const char* name, const QString& label,
+                                         const QString& field, const char* buttonName,
+                                         const QString& descriptionField, QToolButton** button);
 
-// The material row that the editor edits (the list's Q_Material).
-mavren::db::Query& materialOf(const TF_SuprimentosDetalhe* editor);
-
-// Reopens a child dataset of the editor with the material's code in `parameter`, so that it
-// shows what the database now holds (joined names, the date and user of a new row).
-void reopenForMaterial(const TF_SuprimentosDetalhe* editor, mavren::db::DataSource* source, const QString& parameter);
+private:
+    QPointer<mavren::db::DataSource> m_source;
+    QPointer<mavren::db::Query> m_material;
+};

@@ -1,8 +1,7 @@
 #include "supplies/sales_product.h"
 
+#include "framework/C_DetailGrid2.h"
 #include "framework/U_Global_Routines.h"
-#include "supplies/U_Suprimentos.h"
-#include "supplies/U_SuprimentosDetalhe.h"
 #include "supplies/code_edit_row.h"
 
 #include "platform/db/abort.h"
@@ -151,11 +150,11 @@ void setColor(QWidget* control, QPalette::ColorRole role)
 
 } // namespace
 
-SalesProduct::SalesProduct(TF_SuprimentosDetalhe* editor, QWidget* page) : QObject(editor), m_editor(editor)
+SalesProduct::SalesProduct(const SalesProductEditor& editor) : QObject(editor.form), m_form(editor.form), m_editor(editor)
 {
     setObjectName(QStringLiteral("SalesProduct"));
     buildData();
-    buildControls(page);
+    buildControls(editor.page);
 }
 
 SalesProduct::~SalesProduct() = default;
@@ -246,17 +245,17 @@ void SalesProduct::buildControls(QWidget* page)
     if (auto* box = qobject_cast<QBoxLayout*>(page->layout()))
         box->insertWidget(box->count() > 0 ? box->count() - 1 : 0, panel);
 
-    connect(SpeedButton7, &QToolButton::clicked, this, mavren::ui::guarded(m_editor.data(), [this] { SpeedButton7Click(); }));
-    if (m_editor && m_editor->DBCheckBoxFaturamento)
-        connect(m_editor->DBCheckBoxFaturamento, &QAbstractButton::clicked, this,
-                mavren::ui::guarded(m_editor.data(), [this] { DBCheckBox4Click(); }));
+    connect(SpeedButton7, &QToolButton::clicked, this, mavren::ui::guarded(m_form.data(), [this] { SpeedButton7Click(); }));
+    if (m_editor.billing)
+        connect(m_editor.billing, &QAbstractButton::clicked, this,
+                mavren::ui::guarded(m_form.data(), [this] { DBCheckBox4Click(); }));
 }
 
 Query& SalesProduct::material() const
 {
-    if (!m_editor || !m_editor->MainTable)
+    if (!m_form || !m_form->MainTable)
         throw mavren::db::UsageError(QStringLiteral("SalesProduct: no material"));
-    return *m_editor->MainTable;
+    return *m_form->MainTable;
 }
 
 mavren::db::Database& SalesProduct::database() const
@@ -299,14 +298,14 @@ void SalesProduct::atualizaControles()
 
 void SalesProduct::DBCheckBox4Click()
 {
-    if (!m_editor || !m_editor->isVisible() || m_editor->PageControl1->currentWidget() != m_editor->TabSheet7)
+    if (!m_form || !m_form->isVisible() || m_editor.tabs->currentWidget() != m_editor.page)
         return;
     Query& m = material();
     if (!m.isEditing())
         return;
-    const bool marcado = m_editor->DBCheckBoxFaturamento->isChecked();
+    const bool marcado = m_editor.billing->isChecked();
     m.fieldByName(QStringLiteral("HABILITA_FATURAMENTO")).setValue(marcado ? QStringLiteral("1") : QStringLiteral("0"));
-    m_editor->gravaMaterial();
+    m_editor.saveMaterial();
     reabreProduto();
     habilitaControles(marcado);
     if (marcado && Q_Produto->isEmpty()) {
@@ -340,7 +339,7 @@ void SalesProduct::iniciaProduto()
     auto linha = newStatement({"SELECT /*PRG# 1733*/ LINHA.CODIGO_LINHA", "FROM MAVREN_VEN.LINHA, MAVREN_MAT.FAMILIA",
                                "WHERE FAMILIA.SEQUENCIAL_LINHA = LINHA.SEQUENCIAL_LINHA",
                                "AND FAMILIA.CODIGO_FAMILIA = :CODIGO_FAMILIA"});
-    linha->paramByName(QStringLiteral("CODIGO_FAMILIA")).setAsString(m_editor->DBEdit4->text());
+    linha->paramByName(QStringLiteral("CODIGO_FAMILIA")).setAsString(m_editor.family->text());
     linha->open();
     if (!linha->isEmpty()) {
         Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).setValue(linha->fieldByName(QStringLiteral("CODIGO_LINHA")).value());
@@ -376,7 +375,7 @@ void SalesProduct::SpeedButton7Click()
                                QStringLiteral("Preencha a \"Linha\" e o \"Grupo de ICMS\" "));
         return;
     }
-    m_editor->gravaMaterial();
+    m_editor.saveMaterial();
     geraProduto();
 }
 

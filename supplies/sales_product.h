@@ -4,8 +4,12 @@
 #include <QPointer>
 #include <QStringList>
 
+#include <functional>
+
+class QTabWidget;
 class QToolButton;
 class QWidget;
+class TF_DetailGrid2;
 
 namespace mavren::db {
 class Database;
@@ -14,10 +18,20 @@ class Query;
 class UpdateSql;
 } // namespace mavren::db
 namespace mavren::ui {
+class DataCheckBox;
 class DataEdit;
-}
+} // namespace mavren::ui
 
-class TF_SuprimentosDetalhe;
+// What of the material editor the sales product works with.
+struct SalesProductEditor {
+    TF_DetailGrid2* form = nullptr; // the editor: its MainTable is the material row
+    QTabWidget* tabs = nullptr;
+    QWidget* page = nullptr; // the billing tab among `tabs`, which takes the product's controls
+    mavren::ui::DataCheckBox* billing = nullptr; // "Habilita para o Faturamento"
+    mavren::ui::DataEdit* family = nullptr;      // the material's family code
+    // Saves the material as the editor's commands do, leaving it in editing.
+    std::function<void()> saveMaterial;
+};
 
 // The sales product of the material that an editor edits (MAVREN_VEN.PRODUTO, linked by
 // CODIGO_MATERIAL), on the editor's billing tab: the product dataset Q_Produto with its update
@@ -31,8 +45,8 @@ class TF_SuprimentosDetalhe;
 class SalesProduct : public QObject {
     Q_OBJECT
 public:
-    // Adds the product controls to `page` (the editor's billing tab).
-    SalesProduct(TF_SuprimentosDetalhe* editor, QWidget* page);
+    // Adds the product controls to the editor's billing tab.
+    explicit SalesProduct(const SalesProductEditor& editor);
     ~SalesProduct() override;
 
     // The designed texts.
@@ -79,5 +93,6 @@ private:
     mavren::db::Query& material() const;
     mavren::db::Database& database() const;
 
-    QPointer<TF_SuprimentosDetalhe> m_editor;
+    QPointer<TF_DetailGrid2> m_form;
+    SalesProductEditor m_editor;
 };
