@@ -169,6 +169,16 @@ public:
     }
 
 protected:
+    // Ascending shows the arrow pointing up, as the users' other grids show it (Qt points it down).
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int section) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, section);
+        if (option->sortIndicator == QStyleOptionHeader::SortDown)
+            option->sortIndicator = QStyleOptionHeader::SortUp;
+        else if (option->sortIndicator == QStyleOptionHeader::SortUp)
+            option->sortIndicator = QStyleOptionHeader::SortDown;
+    }
+
     void paintSection(QPainter* painter, const QRect& rect, int section) const override
     {
         const QRect button = buttonRect(section);
@@ -194,9 +204,12 @@ protected:
                                          QSize(button.width() - 4, button.width() - 4), strip);
         if (filtered)
             arrow.palette.setColor(QPalette::ButtonText, palette().color(QPalette::Highlight));
+        // A small framed button, apart from the sort arrow.
         painter->save();
-        if (filtered)
-            painter->fillRect(arrow.rect.adjusted(-1, -1, 1, 1), palette().color(QPalette::Base));
+        const QRect frame = arrow.rect.adjusted(-1, -1, 1, 1);
+        painter->fillRect(frame, palette().color(QPalette::Base));
+        painter->setPen(palette().color(filtered ? QPalette::Highlight : QPalette::Mid));
+        painter->drawRect(frame.adjusted(0, 0, -1, -1));
         style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, this);
         painter->restore();
     }
