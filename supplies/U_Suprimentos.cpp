@@ -500,6 +500,8 @@ QList<mavren::ui::GridColumn> listColumns(mavren::ui::DataGrid* grid, const QFon
         column("TIPO", "TIPO", -1),
     };
     columns.last().visible = false;
+    // Only the situation is offered to the grid's own filtering.
+    columns.first().filterable = true;
     return columns;
 }
 
@@ -532,6 +534,10 @@ void TF_Suprimentos::buildGrid(QWidget* area)
     });
     connect(grdMaterial, &mavren::ui::DataGrid::topRowChanged, this,
             guarded(this, [this] { grdMaterialTopRecordIndexChanged(); }));
+    // A title click sorts the loaded rows: no page is fetched while the grid moves them.
+    grdMaterial->setTitleSorting(true);
+    connect(grdMaterial, &mavren::ui::DataGrid::titleClicked, this, [this] { RealizandoConsulta = true; });
+    connect(grdMaterial, &mavren::ui::DataGrid::sortingChanged, this, [this] { RealizandoConsulta = false; });
     connect(grdMaterial, &QAbstractItemView::doubleClicked, this, guarded(this, [this] {
                 if (B_Altera->isEnabled())
                     B_AlteraClick();

@@ -30,6 +30,7 @@ namespace mavren::ui {
 //   EditMenuUndo=&Desfazer  EditMenuRedo=&Refazer  EditMenuCut=Recor&tar  EditMenuCopy=&Copiar
 //   EditMenuPaste=C&olar  EditMenuDelete=&Excluir  EditMenuSelectAll=Selecionar &tudo
 //                                                  the pop-up menu of a cell being edited
+//   GridFilterAll=(Todos)  GridFilterBlanks=(Vazios)  a column filter's list of values
 class MAVREN_PLATFORM_EXPORT GridLocalizer : public QObject {
     Q_OBJECT
 public:

@@ -12,9 +12,11 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 
 #include <exception>
+#include <utility>
 
 namespace mavren::ui {
 
@@ -151,8 +153,108 @@ private:
     DataGrid* m_grid;
 };
 
+// The grid's column titles: a filterable column's title keeps a strip at its right for the
+// filter button, which opens the column's value list instead of clicking the title.
+class DataGrid::Header : public QHeaderView {
+public:
+    explicit Header(DataGrid* grid) : QHeaderView(Qt::Horizontal, grid), m_grid(grid) {}
+
+    // The button's place in a filterable column's title (viewport coordinates); empty otherwise.
+    QRect buttonRect(int section) const
+    {
+        if (section < 0 || !m_grid->column(section).filterable || isSectionHidden(section))
+            return {};
+        const int width = std::min(buttonWidth(), sectionSize(section) / 2);
+        return QRect(sectionViewportPosition(section) + sectionSize(section) - width, 0, width, height());
+    }
+
+protected:
+    // Ascending shows the arrow pointing up, as the users' other grids show it (Qt points it down).
+    void initStyleOptionForIndex(QStyleOptionHeader* option, int section) const override
+    {
+        QHeaderView::initStyleOptionForIndex(option, section);
+        if (option->sortIndicator == QStyleOptionHeader::SortDown)
+            option->sortIndicator = QStyleOptionHeader::SortUp;
+        else if (option->sortIndicator == QStyleOptionHeader::SortUp)
+            option->sortIndicator = QStyleOptionHeader::SortDown;
+    }
+
+    void paintSection(QPainter* painter, const QRect& rect, int section) const override
+    {
+        const QRect button = buttonRect(section);
+        if (button.isEmpty()) {
+            QHeaderView::paintSection(painter, rect, section);
+            return;
+        }
+        const QRect strip(rect.right() - button.width() + 1, rect.top(), button.width(), rect.height());
+        painter->save();
+        QHeaderView::paintSection(painter, rect.adjusted(0, 0, -button.width(), 0), section);
+        painter->restore();
+        QStyleOptionHeader option;
+        initStyleOption(&option);
+        option.rect = strip;
+        option.section = section;
+        option.state |= QStyle::State_Enabled;
+        style()->drawControl(QStyle::CE_HeaderSection, &option, painter, this);
+        // A filtered column's arrow in the selection colour.
+        const bool filtered = m_grid->dataModel()->columnFilter(m_grid->column(section).fieldName).has_value();
+        QStyleOption arrow;
+        arrow.initFrom(this);
+        arrow.rect = QStyle::alignedRect(layoutDirection(), Qt::AlignCenter,
+                                         QSize(button.width() - 4, button.width() - 4), strip);
+        if (filtered)
+            arrow.palette.setColor(QPalette::ButtonText, palette().color(QPalette::Highlight));
+        // A small framed button, apart from the sort arrow.
+        painter->save();
+        const QRect frame = arrow.rect.adjusted(-1, -1, 1, 1);
+        painter->fillRect(frame, palette().color(QPalette::Base));
+        painter->setPen(palette().color(filtered ? QPalette::Highlight : QPalette::Mid));
+        painter->drawRect(frame.adjusted(0, 0, -1, -1));
+        style()->drawPrimitive(QStyle::PE_IndicatorArrowDown, &arrow, painter, this);
+        painter->restore();
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        const int section = logicalIndexAt(event->position().toPoint());
+        if (event->button() == Qt::LeftButton && buttonRect(section).contains(event->position().toPoint())) {
+            m_buttonPressed = true;
+            event->accept();
+            runGuarded(m_grid, [&] { m_grid->showColumnFilterMenu(section); });
+            return;
+        }
+        QHeaderView::mousePressEvent(event);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        // The press opened the filter's list: its release clicks no title.
+        if (std::exchange(m_buttonPressed, false)) {
+            event->accept();
+            return;
+        }
+        QHeaderView::mouseReleaseEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QMouseEvent* event) override
+    {
+        if (buttonRect(logicalIndexAt(event->position().toPoint())).contains(event->position().toPoint())) {
+            event->accept();
+            return;
+        }
+        QHeaderView::mouseDoubleClickEvent(event);
+    }
+
+private:
+    int buttonWidth() const { return std::max(14, fontMetrics().height()); }
+
+    DataGrid* m_grid;
+    bool m_buttonPressed = false;
+};
+
 DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetModel(this))
 {
+    setHorizontalHeader(new Header(this));
     setModel(m_model);
     setItemDelegate(new Delegate(this));
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -163,10 +265,22 @@ DataGrid::DataGrid(QWidget* parent) : QTableView(parent), m_model(new DataSetMod
     connect(m_model, &DataSetModel::rebuilt, this, [this] {
         applyColumns();
         followDataSet();
+        showSortIndicator();
     });
     connect(m_model, &DataSetModel::dataSetScrolled, this, &DataGrid::followDataSet);
-    connect(horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int section) { emit titleClicked(section, m_model->column(section).fieldName); });
+    connect(m_model, &DataSetModel::sortingChanged, this, [this] {
+        showSortIndicator();
+        // The current record, wherever the sort put it, stays in view.
+        if (currentIndex().isValid())
+            scrollTo(currentIndex());
+        emit sortingChanged(m_model->sortColumn(), m_model->sortOrder());
+    });
+    connect(m_model, &DataSetModel::columnFiltersChanged, this, [this] {
+        horizontalHeader()->viewport()->update();
+        if (currentIndex().isValid())
+            scrollTo(currentIndex());
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, &DataGrid::onTitleClicked);
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { emit topRowChanged(topRow()); });
 }
 
@@ -287,6 +401,69 @@ void DataGrid::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
     painter.drawText(viewport()->rect().adjusted(0, 8, 0, 0), Qt::AlignHCenter | Qt::AlignTop, noDataText());
+}
+
+void DataGrid::setTitleSorting(bool on)
+{
+    m_titleSorting = on;
+    if (!on && m_model->sortColumn() >= 0)
+        m_model->clearSort();
+    showSortIndicator();
+}
+
+void DataGrid::onTitleClicked(int column)
+{
+    emit titleClicked(column, m_model->column(column).fieldName);
+    if (!m_titleSorting)
+        return;
+    // A new column sorts ascending; the sorted one turns the other way.
+    const bool again = m_model->sortColumn() == column && m_model->sortOrder() == Qt::AscendingOrder;
+    sortByColumn(column, again ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void DataGrid::showSortIndicator()
+{
+    QHeaderView* header = horizontalHeader();
+    const int column = m_model->sortColumn();
+    header->setSortIndicatorShown(column >= 0);
+    // No section: no arrow, also in a style that draws one for a hidden indicator.
+    header->setSortIndicator(column, m_model->sortOrder());
+}
+
+QRect DataGrid::filterButtonRect(int column) const
+{
+    return static_cast<const Header*>(horizontalHeader())->buttonRect(column);
+}
+
+void DataGrid::showColumnFilterMenu(int column)
+{
+    const GridColumn c = m_model->column(column);
+    if (!c.filterable)
+        return;
+    auto* menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("GridFilterMenu"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const std::optional<QVariant> current = m_model->columnFilter(c.fieldName);
+    const auto item = [&](const QString& text, bool checked, auto choose) {
+        QAction* action = menu->addAction(text);
+        action->setCheckable(true);
+        action->setChecked(checked);
+        connect(action, &QAction::triggered, this, [this, choose] { runGuarded(this, choose); });
+    };
+    const QString field = c.fieldName;
+    item(GridLocalizer::gridText(QStringLiteral("GridFilterAll"), QStringLiteral("(Todos)")), !current.has_value(),
+         [this, field] { m_model->clearColumnFilter(field); });
+    for (const QVariant& value : m_model->columnValues(column)) {
+        const bool blank = !value.isValid();
+        const QString text = blank
+            ? GridLocalizer::gridText(QStringLiteral("GridFilterBlanks"), QStringLiteral("(Vazios)"))
+            : m_model->displayText(column, value);
+        const bool checked = current.has_value() && (blank ? !current->isValid() : *current == value);
+        item(text, checked, [this, field, value] { m_model->setColumnFilter(field, value); });
+    }
+    QHeaderView* header = horizontalHeader();
+    const QPoint below(header->sectionViewportPosition(column), header->height());
+    menu->popup(header->viewport()->mapToGlobal(below));
 }
 
 int DataGrid::topRow() const

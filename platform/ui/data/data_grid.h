@@ -46,6 +46,13 @@ using DrawCellHandler = std::function<void(const GridCell& cell, CellStyle& styl
 // - It is a standard data grid for the keyboard conventions: in a window whose key preview
 //   applies the Enter rule, Enter moves to the next visible column, wrapping to the first.
 // - titleClicked() for a click on a column title; double clicks are QAbstractItemView's.
+// - Its own header sorting (setTitleSorting()): a click on a column's title sorts the rows it
+//   holds by that column, ascending, a further click on the same column the other way, with the
+//   sort indicator in the title; no statement is sent and the current record stays the same
+//   record, kept in view. sortingChanged() reports each sort after titleClicked().
+// - Its own filtering of the columns marked filterable: a button in the column's title offers
+//   "(Todos)" and the column's values among the rows held ("(Vazios)" for the empty ones);
+//   choosing one shows only the rows holding it. The sort and the filters stay over reopens.
 // - Its own texts (the empty grid's, the cell editor's pop-up menu) come from the current grid
 //   translations (GridLocalizer::current()).
 class MAVREN_PLATFORM_EXPORT DataGrid : public QTableView {
@@ -80,6 +87,13 @@ public:
     void setFilterEnabled(bool enabled) { m_model->setFilterEnabled(enabled); }
     void refilter() { m_model->refilter(); }
 
+    bool titleSorting() const { return m_titleSorting; }
+    void setTitleSorting(bool on);
+    // The title of a filterable column: where its filter button lies (header coordinates), and
+    // the button's pop-up of values, shown under the title.
+    QRect filterButtonRect(int column) const;
+    void showColumnFilterMenu(int column);
+
     // The style a cell is drawn with (what the draw hook made of it).
     CellStyle cellStyle(const QModelIndex& index, bool selected) const;
 
@@ -92,6 +106,8 @@ public:
 
 signals:
     void titleClicked(int column, const QString& fieldName);
+    // The rows were sorted anew (by a title click or sortByColumn()).
+    void sortingChanged(int column, Qt::SortOrder order);
     // The top row changed (scrolling); the model row.
     void topRowChanged(int row);
 
@@ -101,7 +117,10 @@ protected:
 
 private:
     class Delegate;
+    class Header;
     void applyColumns();
+    void showSortIndicator();
+    void onTitleClicked(int column);
     void followDataSet();
 
     DataSetModel* m_model;
@@ -109,6 +128,7 @@ private:
     bool m_following = false;
     bool m_drawErrorReported = false;
     int m_lastColumn = -1;
+    bool m_titleSorting = false;
 };
 
 } // namespace mavren::ui

@@ -4,9 +4,56 @@
 #include "platform/db/query.h"
 #include "platform/ui/event_guard.h"
 
+#include <QCollator>
+#include <QCollatorSortKey>
+#include <QLocale>
+
 #include <algorithm>
+#include <numeric>
 
 namespace mavren::ui {
+
+namespace {
+
+// Null, and the empty text that stands for it.
+bool isBlank(const QVariant& value)
+{
+    return !value.isValid() || value.isNull() || (value.typeId() == QMetaType::QString && value.toString().isEmpty());
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool blank = isBlank(a);
+    return blank == isBlank(b) && (blank || a == b);
+}
+
+// Texts sort in the system's language, letter case ignored.
+const QCollator& textCollator()
+{
+    static const QCollator collator = [] {
+        QCollator c(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        c.setCaseSensitivity(Qt::CaseInsensitive);
+        return c;
+    }();
+    return collator;
+}
+
+// Orders two values that are not blank by their type: below 0, 0 or above 0.
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == b.typeId() && a.typeId() != QMetaType::QString) {
+        const QPartialOrdering order = QVariant::compare(a, b);
+        if (order == QPartialOrdering::Less)
+            return -1;
+        if (order == QPartialOrdering::Greater)
+            return 1;
+        if (order == QPartialOrdering::Equivalent)
+            return 0;
+    }
+    return textCollator().compare(a.toString(), b.toString());
+}
+
+} // namespace
 
 QVariant GridRow::value(const QString& fieldName) const
 {
@@ -120,11 +167,196 @@ void DataSetModel::setFilterEnabled(bool enabled)
 
 void DataSetModel::refilter()
 {
-    if (filteredRows() != m_rows)
-        reset();
+    applyRows();
 }
 
-std::vector<int> DataSetModel::filteredRows() const
+void DataSetModel::applyRows()
+{
+    std::vector<int> rows = shownRows();
+    if (rows == m_rows)
+        return;
+    if (rows.size() != m_rows.size() || m_newRow >= 0) {
+        reset();
+        return;
+    }
+    // The same rows in another order: the views keep their current row, selection and columns.
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<int> dataSetRows;
+    dataSetRows.reserve(size_t(before.size()));
+    for (const QModelIndex& index : before)
+        dataSetRows.push_back(dataSetRow(index.row()));
+    m_rows = std::move(rows);
+    indexRows();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        const int row = modelRow(dataSetRows[size_t(i)]);
+        after.append(row >= 0 ? index(row, before[i].column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void DataSetModel::sort(int column, Qt::SortOrder order)
+{
+    m_sortField = column >= 0 && column < columnCount() ? currentColumns()[column].fieldName : QString();
+    m_sortOrder = order;
+    applyRows();
+    emit sortingChanged();
+}
+
+void DataSetModel::clearSort()
+{
+    sort(-1);
+}
+
+int DataSetModel::sortColumn() const
+{
+    return m_sortField.isEmpty() ? -1 : columnOf(m_sortField);
+}
+
+void DataSetModel::setColumnFilter(const QString& fieldName, const QVariant& value)
+{
+    for (auto& filter : m_columnFilters)
+        if (filter.first.compare(fieldName, Qt::CaseInsensitive) == 0) {
+            filter.second = value;
+            applyRows();
+            emit columnFiltersChanged();
+            return;
+        }
+    m_columnFilters.append({fieldName, value});
+    applyRows();
+    emit columnFiltersChanged();
+}
+
+void DataSetModel::clearColumnFilter(const QString& fieldName)
+{
+    const qsizetype removed = m_columnFilters.removeIf(
+        [&](const auto& filter) { return filter.first.compare(fieldName, Qt::CaseInsensitive) == 0; });
+    if (removed == 0)
+        return;
+    applyRows();
+    emit columnFiltersChanged();
+}
+
+void DataSetModel::clearColumnFilters()
+{
+    if (m_columnFilters.isEmpty())
+        return;
+    m_columnFilters.clear();
+    applyRows();
+    emit columnFiltersChanged();
+}
+
+std::optional<QVariant> DataSetModel::columnFilter(const QString& fieldName) const
+{
+    for (const auto& filter : m_columnFilters)
+        if (filter.first.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return filter.second;
+    return std::nullopt;
+}
+
+bool DataSetModel::acceptsByColumnFilters(const db::Query& query, int row, const QString& exceptField) const
+{
+    for (const auto& [fieldName, value] : m_columnFilters) {
+        if (!exceptField.isEmpty() && fieldName.compare(exceptField, Qt::CaseInsensitive) == 0)
+            continue;
+        // A filter on a field that the dataset no longer has lets every row through.
+        const int field = query.fieldIndex(fieldName);
+        if (field >= 0 && !sameValue(query.valueAt(row, field), value))
+            return false;
+    }
+    return true;
+}
+
+QVariantList DataSetModel::columnValues(int column) const
+{
+    const db::Query* q = dataSet();
+    const int f = fieldIndex(column);
+    if (!q || f < 0)
+        return {};
+    QVariantList values;
+    bool blank = false;
+    for (int row : filteredRows(currentColumns()[column].fieldName)) {
+        const QVariant value = q->valueAt(row, f);
+        if (isBlank(value)) {
+            blank = true;
+            continue;
+        }
+        if (std::none_of(values.cbegin(), values.cend(), [&](const QVariant& v) { return sameValue(v, value); }))
+            values.append(value);
+    }
+    std::stable_sort(values.begin(), values.end(),
+                     [](const QVariant& a, const QVariant& b) { return compareValues(a, b) < 0; });
+    if (blank)
+        values.append(QVariant());
+    return values;
+}
+
+QString DataSetModel::displayText(int column, const QVariant& value) const
+{
+    const db::Query* q = dataSet();
+    if (column < 0 || column >= columnCount())
+        return db::valueToString(value);
+    const GridColumn& c = currentColumns()[column];
+    const QString format = !c.displayFormat.isEmpty() ? c.displayFormat : q ? q->displayFormat(c.fieldName) : QString();
+    return db::valueToDisplayText(value, format);
+}
+
+std::vector<int> DataSetModel::shownRows() const
+{
+    std::vector<int> rows = filteredRows();
+    const db::Query* q = dataSet();
+    const int field = q && !m_sortField.isEmpty() ? q->fieldIndex(m_sortField) : -1;
+    if (field < 0)
+        return rows;
+    // Each row's value read once; texts through their collation keys.
+    struct Key {
+        QVariant value;
+        std::optional<QCollatorSortKey> text;
+        bool blank;
+    };
+    std::vector<Key> keys;
+    keys.reserve(rows.size());
+    for (int row : rows) {
+        QVariant value = q->valueAt(row, field);
+        const bool blank = isBlank(value);
+        std::optional<QCollatorSortKey> text;
+        if (!blank && value.typeId() == QMetaType::QString)
+            text = textCollator().sortKey(value.toString());
+        keys.push_back(Key{std::move(value), std::move(text), blank});
+    }
+    std::vector<size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    std::stable_sort(order.begin(), order.end(), [&](size_t i, size_t j) {
+        const Key& a = keys[i];
+        const Key& b = keys[j];
+        if (a.blank || b.blank)
+            return !a.blank && b.blank; // Null last, whichever the direction
+        const int c = a.text && b.text ? a.text->compare(*b.text) : compareValues(a.value, b.value);
+        return ascending ? c < 0 : c > 0;
+    });
+    std::vector<int> sorted;
+    sorted.reserve(rows.size());
+    for (size_t i : order)
+        sorted.push_back(rows[i]);
+    return sorted;
+}
+
+void DataSetModel::indexRows()
+{
+    const db::Query* q = dataSet();
+    int size = q && q->isActive() ? q->recordCount() : 0;
+    for (int row : m_rows)
+        size = std::max(size, row + 1);
+    m_modelRowOf.assign(size_t(size), -1);
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        m_modelRowOf[size_t(m_rows[i])] = int(i);
+}
+
+std::vector<int> DataSetModel::filteredRows(const QString& exceptField) const
 {
     std::vector<int> rows;
     const db::Query* q = dataSet();
@@ -133,10 +365,11 @@ std::vector<int> DataSetModel::filteredRows() const
     const int count = q->recordCount();
     rows.reserve(size_t(count));
     bool filtering = m_filterEnabled && m_filter;
+    const bool byColumns = m_filterEnabled && !m_columnFilters.isEmpty();
     for (int r = 0; r < count; ++r) {
-        bool shown = true;
+        bool shown = !byColumns || acceptsByColumnFilters(*q, r, exceptField);
         // A failing filter is reported once; the rows it could not judge are shown.
-        if (filtering && !runGuarded(m_source, [&] { shown = m_filter(GridRow(*q, r)); })) {
+        if (shown && filtering && !runGuarded(m_source, [&] { shown = m_filter(GridRow(*q, r)); })) {
             filtering = false;
             shown = true;
         }
@@ -152,8 +385,15 @@ int DataSetModel::pendingNewRow() const
     const int position = q && q->isActive() ? q->insertPosition() : -1;
     if (position < 0)
         return -1;
-    // Before the first shown row at or after its place.
-    return int(std::lower_bound(m_rows.begin(), m_rows.end(), position) - m_rows.begin());
+    if (m_sortField.isEmpty() || q->fieldIndex(m_sortField) < 0) {
+        // Before the first shown row at or after its place.
+        return int(std::lower_bound(m_rows.begin(), m_rows.end(), position) - m_rows.begin());
+    }
+    // Sorted: before the row now at its place (the one it is inserted before), else at the end;
+    // it takes its sorted place once posted.
+    if (position < int(m_modelRowOf.size()) && m_modelRowOf[size_t(position)] >= 0)
+        return m_modelRowOf[size_t(position)];
+    return int(m_rows.size());
 }
 
 void DataSetModel::reset()
@@ -167,7 +407,8 @@ void DataSetModel::reset()
             m_autoColumns.append(c);
         }
     }
-    m_rows = filteredRows();
+    m_rows = shownRows();
+    indexRows();
     m_newRow = pendingNewRow();
     endResetModel();
     emit rebuilt();
@@ -180,9 +421,13 @@ void DataSetModel::onRecordChanged(int field)
         return;
     if (field < 0) {
         // The current record changed as a whole (edit, post, cancel): it may now pass the
-        // filter or fail it; a new record may have come or gone.
-        if (filteredRows() != m_rows || pendingNewRow() != m_newRow) {
+        // filter or fail it, or take another place in the sort; a new record may have come or gone.
+        if (pendingNewRow() != m_newRow) {
             reset();
+            return;
+        }
+        if (shownRows() != m_rows) {
+            applyRows();
             return;
         }
         const int row = currentRow();
@@ -210,10 +455,11 @@ int DataSetModel::dataSetRow(int modelRow) const
 
 int DataSetModel::modelRow(int dataSetRow) const
 {
-    const auto it = std::lower_bound(m_rows.begin(), m_rows.end(), dataSetRow);
-    if (it == m_rows.end() || *it != dataSetRow)
+    if (dataSetRow < 0 || dataSetRow >= int(m_modelRowOf.size()))
         return -1;
-    const int row = int(it - m_rows.begin());
+    const int row = m_modelRowOf[size_t(dataSetRow)];
+    if (row < 0)
+        return -1;
     return m_newRow >= 0 && row >= m_newRow ? row + 1 : row;
 }
 

@@ -13,6 +13,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace mavren::ui {
@@ -31,6 +32,8 @@ struct GridColumn {
     // field's text is checkedValue; ticking writes checkedValue, unticking uncheckedValue.
     QString checkedValue;
     QString uncheckedValue;
+    // The grid's own filtering offers this column a value list in its title.
+    bool filterable = false;
 
     bool isCheckBox() const { return !checkedValue.isEmpty(); }
 };
@@ -63,6 +66,13 @@ using RowFilter = std::function<bool(const GridRow& row)>;
 // posted at once. Errors of an edit go to the event guard.
 // While the dataset is in insert state its pending new record is one more row, at the place it
 // will take (always shown, whatever the filter), its cells read from the record buffer.
+//
+// The model's own sorting and column filters order and pick among the rows the dataset holds;
+// they send no statement and move no dataset row, so the current record stays the same record.
+// Both are kept by field name over reopens, refilters and new rows. A sort orders by the field's
+// type (numbers as numbers, dates as dates, texts alphabetically without regard to case), with
+// Null after every value in either direction; equal values keep the dataset's order. A column
+// filter shows only the rows whose field equals its value (an invalid value: the Null ones).
 class MAVREN_PLATFORM_EXPORT DataSetModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -93,6 +103,25 @@ public:
     void setFilterEnabled(bool enabled);
     void refilter();
 
+    // Sorts the rows by the field of `column` (a column without a field: the dataset's order).
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    void clearSort();
+    // The sorted column (-1 when none shows the sort's field) and the sort's field and order.
+    int sortColumn() const;
+    QString sortField() const { return m_sortField; }
+    Qt::SortOrder sortOrder() const { return m_sortOrder; }
+
+    void setColumnFilter(const QString& fieldName, const QVariant& value);
+    void clearColumnFilter(const QString& fieldName);
+    void clearColumnFilters();
+    // The value a column's filter lets through; nothing when the column is not filtered.
+    std::optional<QVariant> columnFilter(const QString& fieldName) const;
+    // The distinct values of a column among the rows that the filter hook and the other columns'
+    // filters let through, in ascending order, Null last: what its filter can choose from.
+    QVariantList columnValues(int column) const;
+    // A value as the column shows it (its display format, else the field's).
+    QString displayText(int column, const QVariant& value) const;
+
     // Model row <-> dataset row; -1 for a row that is not shown (and for the new record's row).
     int dataSetRow(int modelRow) const;
     int modelRow(int dataSetRow) const;
@@ -116,10 +145,22 @@ signals:
     void rebuilt();
     // The dataset's current row moved.
     void dataSetScrolled();
+    // The sort or a column filter changed.
+    void sortingChanged();
+    void columnFiltersChanged();
 
 private:
     void reset();
-    std::vector<int> filteredRows() const;
+    // The rows shown changed (a sort, a filter, a post): a layout change when only their order
+    // moved, else a reset.
+    void applyRows();
+    // The dataset's rows that the filter hook and the column filters (but that of `exceptField`)
+    // let through, in the dataset's order.
+    std::vector<int> filteredRows(const QString& exceptField = {}) const;
+    // The rows the filters let through, in the sort's order.
+    std::vector<int> shownRows() const;
+    bool acceptsByColumnFilters(const db::Query& query, int row, const QString& exceptField) const;
+    void indexRows();
     int pendingNewRow() const;
     void onRecordChanged(int field);
     bool writeCell(const QModelIndex& index, const QVariant& value, bool post);
@@ -129,7 +170,11 @@ private:
     QList<GridColumn> m_columns;
     QList<GridColumn> m_autoColumns;
     std::vector<int> m_rows;
+    std::vector<int> m_modelRowOf; // by dataset row: its place in m_rows, -1 when not shown
     int m_newRow = -1;
+    QString m_sortField;
+    Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
+    QList<QPair<QString, QVariant>> m_columnFilters; // field name, the value let through
     RowFilter m_filter;
     bool m_filterEnabled = true;
     bool m_readOnly = false;
