@@ -275,24 +275,25 @@ namespace mavren::framework {
 
 IntegrationResource integrationResource(const QString& nomeApi, const QString& nomeRecurso)
 {
-    const QVariantList found = SaveLookups::value(QStringLiteral("integracao_recurso\n%1\n%2").arg(nomeApi, nomeRecurso), [&] {
-                                   auto query = newQuery();
-                                   query->setSql(QStringList{
-                                       "select ir.stored_procedure Servico",
-                                       "from mavren_mat.integracao_recurso ir",
-                                       ",    mavren_mat.integracao_api     ia",
-                                       "where upper(ir.nome_recurso) = upper(:NomeRecurso)",
-                                       "and ir.id_integracao_api   = ia.id_integracao_api",
-                                       "and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')",
-                                       "and ia.url                 is not null",
-                                   });
-                                   query->paramByName(QStringLiteral("NomeRecurso")).setAsString(nomeRecurso);
-                                   query->paramByName(QStringLiteral("nomeApi")).setAsString(nomeApi);
-                                   query->open();
-                                   if (query->isEmpty())
-                                       return QVariant(QVariantList{false, QString()});
-                                   return QVariant(QVariantList{true, query->fieldByName(QStringLiteral("Servico")).asString()});
-                               }).toList();
+    const QVariantList found =
+        SaveLookups::value(QStringLiteral("integracao_recurso\n%1\n%2").arg(nomeApi, nomeRecurso), [&] {
+            auto query = newQuery();
+            query->setSql(QStringList{
+                "select ir.stored_procedure Servico",
+                "from mavren_mat.integracao_recurso ir",
+                ",    mavren_mat.integracao_api     ia",
+                "where upper(ir.nome_recurso) = upper(:NomeRecurso)",
+                "and ir.id_integracao_api   = ia.id_integracao_api",
+                "and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')",
+                "and ia.url                 is not null",
+            });
+            query->paramByName(QStringLiteral("NomeRecurso")).setAsString(nomeRecurso);
+            query->paramByName(QStringLiteral("nomeApi")).setAsString(nomeApi);
+            query->open();
+            if (query->isEmpty())
+                return QVariant(QVariantList{false, QString()});
+            return QVariant(QVariantList{true, query->fieldByName(QStringLiteral("Servico")).asString()});
+        }).toList();
     return {found.value(0).toBool(), found.value(1).toString()};
 }
 

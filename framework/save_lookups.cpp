@@ -2,8 +2,7 @@
 
 namespace mavren::framework {
 
-SaveLookups::SaveLookups()
-    : m_outer(s_current)
+SaveLookups::SaveLookups() : m_outer(s_current)
 {
     s_current = this;
 }

@@ -426,8 +426,7 @@ void TConexao::GravaLogIntegracao(LogRow& row)
         // The new row goes in first: it draws its id, and the rows it settles (those of the
         // chain before it, with smaller ids) point at it (id_resolve_integracao refers to it).
         insertLogRow(*m_conexao, row, *resourceId, identifier, status);
-        const std::vector<double> pending =
-            unsettledRows(*m_conexao, *resourceId, *row.id, identifier, row.key);
+        const std::vector<double> pending = unsettledRows(*m_conexao, *resourceId, *row.id, identifier, row.key);
         settleRows(*m_conexao, pending, *row.id);
         if (pending.empty())
             moveResourcePointer(*m_conexao, *resourceId, row.loggedAt, status);

@@ -272,11 +272,12 @@ struct RawSave {
         run(host, "SELECT 1 FROM mavren_mat.integracao_api a JOIN mavren_mat.integracao_recurso r "
                   "ON r.id_integracao_api = a.id_integracao_api WHERE upper(a.nome) LIKE '%ZELMARWEBHOOKS%' "
                   "AND upper(r.nome_recurso) = 'PRODUTOS' AND a.url IS NOT NULL");
-        run(host, "SELECT material.codigo_material \"codigo_produto\", material.nome \"nome\", "
-                  "material.tipo_material \"tipo\", material.codigo_unidade_medida \"codigo_unidade_medida\", "
-                  "material.codigo_almoxarifado \"codigo_almoxarifado\", material.codigo_familia \"codigo_familia\", "
-                  "material.codigo_grupo \"codigo_grupo\" FROM mavren_mat.material material "
-                  "WHERE material.codigo_material = $1",
+        run(host,
+            "SELECT material.codigo_material \"codigo_produto\", material.nome \"nome\", "
+            "material.tipo_material \"tipo\", material.codigo_unidade_medida \"codigo_unidade_medida\", "
+            "material.codigo_almoxarifado \"codigo_almoxarifado\", material.codigo_familia \"codigo_familia\", "
+            "material.codigo_grupo \"codigo_grupo\" FROM mavren_mat.material material "
+            "WHERE material.codigo_material = $1",
             {"1000"});
         run(client, "SELECT url, usuario, senha FROM mavren_mat.integration_api_credentials('ZELMARWEBHOOKS', $1)",
             {rolePassword});

@@ -73,8 +73,9 @@ public:
         s_count = 0;
         m_previous = qInstallMessageHandler(&StatementCounter::handle);
         s_previous = m_previous;
-        QLoggingCategory::setFilterRules(withFrame ? QStringLiteral("mavren.db.sql.debug=true\nmavren.db.frame.debug=true")
-                                                   : QStringLiteral("mavren.db.sql.debug=true"));
+        QLoggingCategory::setFilterRules(withFrame
+                                             ? QStringLiteral("mavren.db.sql.debug=true\nmavren.db.frame.debug=true")
+                                             : QStringLiteral("mavren.db.sql.debug=true"));
     }
     ~StatementCounter()
     {
@@ -89,7 +90,8 @@ private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
         if (context.category
-            && (std::strcmp(context.category, "mavren.db.sql") == 0 || std::strcmp(context.category, "mavren.db.frame") == 0)) {
+            && (std::strcmp(context.category, "mavren.db.sql") == 0
+                || std::strcmp(context.category, "mavren.db.frame") == 0)) {
             ++s_count;
             return;
         }

@@ -224,7 +224,7 @@ struct OpenSavepoints {
 // transaction is open (a DEALLOCATE that failed inside one would abort it).
 class StatementCache {
 public:
-    static constexpr size_t kMostTexts = 256; // texts remembered, prepared or seen once
+    static constexpr size_t kMostTexts = 256;   // texts remembered, prepared or seen once
     static constexpr size_t kMostWaiting = 256; // names evicted but not yet deallocated
 
     // The name to execute `text` under and whether it must be parsed first; no name (send it
@@ -796,8 +796,8 @@ std::shared_ptr<const Result> Connection::runStatement(const sql::TranslatedStat
             // changed with the tables under it, is parsed again, and the statement run once more.
             const bool gone = failure.state == u"26000";
             const bool stale = gone
-                               || (failure.state == u"0A000"
-                                   && failure.message.contains(QLatin1String("cached plan must not change result type")));
+                || (failure.state == u"0A000"
+                    && failure.message.contains(QLatin1String("cached plan must not change result type")));
             const bool again = !retried && !failure.broken && failed.fromCache && stale;
             if (undoStatement(frame) && again) {
                 if (gone)
@@ -859,14 +859,14 @@ void Connection::resyncPrepared()
     d->statements.forget();
     traceFrameCommand("DEALLOCATE ALL");
     bool sent = PQenterPipelineMode(d->conn) == 1
-                && PQsendQueryParams(d->conn, "DEALLOCATE ALL", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+        && PQsendQueryParams(d->conn, "DEALLOCATE ALL", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
     for (const FrameCommand& command : kFrameCommands)
         sent = sent && PQsendPrepare(d->conn, command.name, command.text, 0, nullptr) == 1;
     sent = sent && PQpipelineSync(d->conn) == 1;
     bool ok = true;
     sent = sent && readPipeline(d->conn, std::size(kFrameCommands) + 1, [&](size_t, ResultPtr r) {
-        ok = ok && succeeded(r.get());
-    });
+               ok = ok && succeeded(r.get());
+           });
     if (sent && ok)
         return;
     // The session cannot go on without its frame.

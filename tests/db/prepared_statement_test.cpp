@@ -56,7 +56,8 @@ protected:
     }
     int ourPrepared()
     {
-        return value(*hostDb, "SELECT count(*) FROM pg_prepared_statements WHERE substr(name, 1, 8) = 'mavren_s'").toInt();
+        return value(*hostDb, "SELECT count(*) FROM pg_prepared_statements WHERE substr(name, 1, 8) = 'mavren_s'")
+            .toInt();
     }
 
     std::unique_ptr<Connection> host;
