@@ -1,6 +1,7 @@
 #include "framework/U_Global_Routines.h"
 
 #include "framework/caller_sql_text.h"
+#include "framework/save_lookups.h"
 #include "platform/db/field.h"
 #include "platform/format/text.h"
 
@@ -128,6 +129,23 @@ std::unique_ptr<TParamList> BuscaRegistro(const QString& tabela, const QString& 
 QVariant GetParametroConfig(const QString& coluna)
 {
     mavren::framework::requireIdentifier("GetParametroConfig", "coluna", coluna);
+    if (mavren::framework::SaveLookups::active()) {
+        // The whole row once per save; a column it does not have is asked for on its own,
+        // so that the server's error says which.
+        const QVariantMap row = mavren::framework::SaveLookups::value(QStringLiteral("MAVREN.CONFIG_MAVREN"), [] {
+                                    auto query = newLookupQuery();
+                                    query->setSql(QStringLiteral("SELECT * FROM MAVREN.CONFIG_MAVREN"));
+                                    query->open();
+                                    QVariantMap values;
+                                    for (int i = 0; i < query->fieldCount(); ++i)
+                                        values.insert(query->field(i).name().toUpper(),
+                                                      query->isEmpty() ? QVariant() : query->field(i).value());
+                                    return QVariant(values);
+                                }).toMap();
+        const auto it = row.constFind(coluna.toUpper());
+        if (it != row.constEnd())
+            return *it;
+    }
     auto query = newLookupQuery();
     query->setSql(QStringLiteral("SELECT ") + coluna + QStringLiteral(" FROM MAVREN.CONFIG_MAVREN"));
     query->open();
@@ -235,6 +253,8 @@ double LayoutExportacaoAtivo(double idLayoutExp)
 
 bool IntegracaoApiAtiva(const QString& nomeApi, const QString& nomeRecurso)
 {
+    if (mavren::framework::SaveLookups::active())
+        return mavren::framework::integrationResource(nomeApi, nomeRecurso).found;
     auto query = newQuery();
     query->setSql(QStringList{
         QStringLiteral("select 1                                                            "),
@@ -250,6 +270,34 @@ bool IntegracaoApiAtiva(const QString& nomeApi, const QString& nomeRecurso)
     query->open();
     return !query->isEmpty();
 }
+
+namespace mavren::framework {
+
+IntegrationResource integrationResource(const QString& nomeApi, const QString& nomeRecurso)
+{
+    const QVariantList found =
+        SaveLookups::value(QStringLiteral("integracao_recurso\n%1\n%2").arg(nomeApi, nomeRecurso), [&] {
+            auto query = newQuery();
+            query->setSql(QStringList{
+                "select ir.stored_procedure Servico",
+                "from mavren_mat.integracao_recurso ir",
+                ",    mavren_mat.integracao_api     ia",
+                "where upper(ir.nome_recurso) = upper(:NomeRecurso)",
+                "and ir.id_integracao_api   = ia.id_integracao_api",
+                "and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')",
+                "and ia.url                 is not null",
+            });
+            query->paramByName(QStringLiteral("NomeRecurso")).setAsString(nomeRecurso);
+            query->paramByName(QStringLiteral("nomeApi")).setAsString(nomeApi);
+            query->open();
+            if (query->isEmpty())
+                return QVariant(QVariantList{false, QString()});
+            return QVariant(QVariantList{true, query->fieldByName(QStringLiteral("Servico")).asString()});
+        }).toList();
+    return {found.value(0).toBool(), found.value(1).toString()};
+}
+
+} // namespace mavren::framework
 
 QString LeParametrosSessaoBDE()
 {

@@ -80,6 +80,17 @@ double LayoutExportacaoAtivo(double idLayoutExp);
 // `nomeRecurso` and an address; letter case ignored in both.
 bool IntegracaoApiAtiva(const QString& nomeApi, const QString& nomeRecurso);
 
+namespace mavren::framework {
+// Whether such a resource exists and the service path of the first one (its stored_procedure),
+// read over "Data_Base" with the webhook client's service look-up; inside a save (SaveLookups)
+// once per save.
+struct IntegrationResource {
+    bool found = false;
+    QString service;
+};
+IntegrationResource integrationResource(const QString& nomeApi, const QString& nomeRecurso);
+} // namespace mavren::framework
+
 // Reads the host's hand-over rows ("*BDE*..." in mavren.mavren_session, by n_value) and
 // deletes them, without a commit. One line "NAME=value" per row, each ended by a line break.
 QString LeParametrosSessaoBDE();

@@ -1,6 +1,8 @@
 #include "integration/Webhooks.API.Conn.h"
 
 #include "integration/delivery_scope.h"
+#include "framework/U_Global_Routines.h"
+#include "framework/save_lookups.h"
 #include "integration/webhook_request.h"
 
 #include "platform/db/abort.h"
@@ -68,6 +70,8 @@ TConexao::~TConexao() = default;
 
 bool TConexao::RecursoHabilitado(const QString& ANomeApi, const QString& ANomeRecurso)
 {
+    if (framework::SaveLookups::active())
+        return framework::integrationResource(ANomeApi, ANomeRecurso).found;
     db::Query q;
     q.setDatabaseName(kDataBase);
     q.setSql(QStringList{
@@ -87,21 +91,8 @@ bool TConexao::RecursoHabilitado(const QString& ANomeApi, const QString& ANomeRe
 
 QString TConexao::RetornaNomeServico(const QString& ANomeApi, const QString& ANomeRecurso)
 {
-    db::Query q;
-    q.setDatabaseName(kDataBase);
-    q.setSql(QStringList{
-        "select ir.stored_procedure Servico",
-        "from mavren_mat.integracao_recurso ir",
-        ",    mavren_mat.integracao_api     ia",
-        "where upper(ir.nome_recurso) = upper(:NomeRecurso)",
-        "and ir.id_integracao_api   = ia.id_integracao_api",
-        "and upper(ia.nome)         like ('%'||upper(:nomeApi)||'%')",
-        "and ia.url                 is not null",
-    });
-    q.paramByName("NomeRecurso").setAsString(ANomeRecurso);
-    q.paramByName("nomeApi").setAsString(ANomeApi);
-    q.open();
-    return q.isEmpty() ? ANomeRecurso : q.fieldByName("Servico").asString();
+    const framework::IntegrationResource resource = framework::integrationResource(ANomeApi, ANomeRecurso);
+    return resource.found ? resource.service : ANomeRecurso;
 }
 
 // Part of the log write: read over the client's own session, like everything of the log.
@@ -332,20 +323,32 @@ std::vector<double> unsettledRows(db::Database& database, double resourceId, dou
     return ids;
 }
 
-void insertLogRow(db::Database& database, const LogRow& row, double resourceId, const QString& identifier,
+// The new row; a row without its id yet draws it from the log sequence in the same statement
+// (and keeps it, for a retry after a commit that was not confirmed).
+void insertLogRow(db::Database& database, LogRow& row, double resourceId, const QString& identifier,
                   const LogStatus& status)
 {
     const QString message =
         row.messageOverride.isEmpty() ? row.replyText : row.messageOverride;
     db::Query log;
     log.setDatabase(&database);
-    log.setSql(QStringList{
-        "insert into mavren_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log,",
-        "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao)",
-        "values (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,",
-        ":json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)",
-    });
-    log.paramByName("id_integracao_log").setAsFloat(*row.id);
+    if (row.id) {
+        log.setSql(QStringList{
+            "insert into mavren_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log,",
+            "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao)",
+            "values (:id_integracao_log, :id_integracao_recurso, :timestamp_log, :identificador, :chave, :situacao,",
+            ":json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)",
+        });
+        log.paramByName("id_integracao_log").setAsFloat(*row.id);
+    } else {
+        log.setSql(QStringList{
+            "insert into mavren_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log,",
+            "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao)",
+            "values (mavren_mat.sq_integracao_log.nextval, :id_integracao_recurso, :timestamp_log, :identificador,",
+            ":chave, :situacao, :json_envio, :json_retorno, :mensagem_retorno, :resolve_integracao)",
+            "returning id_integracao_log",
+        });
+    }
     log.paramByName("id_integracao_recurso").setAsFloat(resourceId);
     log.paramByName("timestamp_log").setAsDateTime(row.loggedAt);
     log.paramByName("identificador").setAsString(identifier);
@@ -355,7 +358,19 @@ void insertLogRow(db::Database& database, const LogRow& row, double resourceId, 
     log.paramByName("json_retorno").setAsString(row.replyText);
     log.paramByName("mensagem_retorno").setAsString(message);
     log.paramByName("resolve_integracao").setAsFloat(status.pending);
-    log.exec();
+    if (row.id) {
+        log.exec();
+        return;
+    }
+    const QString sequence = QStringLiteral("mavren_mat.sq_integracao_log");
+    try {
+        log.open();
+    } catch (const db::DatabaseError& error) {
+        if (error.sqlState() != u"42P01" || !QString::fromUtf8(error.what()).contains(u"sq_integracao_log"))
+            throw;
+        throw WebhookError(utf8(QStringLiteral("Sequence ") + sequence + QStringLiteral(" não existe!")));
+    }
+    row.id = log.fieldByName("id_integracao_log").asFloat();
 }
 
 // The earlier rows point at the row that settles them.
@@ -405,16 +420,13 @@ void TConexao::GravaLogIntegracao(LogRow& row)
                 m_conexao->commit();
                 return;
             }
-        } else {
-            row.id = RetornaSequencial(QStringLiteral("mavren_mat.sq_integracao_log"));
         }
         const QString identifier = text(logIdentifier(row.kind));
         const LogStatus status = row.saveUndone ? saveUndoneStatus() : logStatusFor(row.code);
-        const std::vector<double> pending =
-            unsettledRows(*m_conexao, *resourceId, *row.id, identifier, row.key);
-        // The new row goes in before the rows it settles point at it (id_resolve_integracao
-        // refers to it).
+        // The new row goes in first: it draws its id, and the rows it settles (those of the
+        // chain before it, with smaller ids) point at it (id_resolve_integracao refers to it).
         insertLogRow(*m_conexao, row, *resourceId, identifier, status);
+        const std::vector<double> pending = unsettledRows(*m_conexao, *resourceId, *row.id, identifier, row.key);
         settleRows(*m_conexao, pending, *row.id);
         if (pending.empty())
             moveResourcePointer(*m_conexao, *resourceId, row.loggedAt, status);

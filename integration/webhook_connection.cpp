@@ -82,6 +82,9 @@ void WebhookConnection::ensureOpen()
     }
     m_loggedOnWith = params;
     m_ready = m_database->connection();
+    // Every write here is one transaction that a failure rolls back whole (the log row with
+    // what it settles, the marks): its statements need no savepoint each.
+    m_ready->setStatementRollback(false);
 }
 
 void markLogRowSaveUndone(db::Database& database, double id)

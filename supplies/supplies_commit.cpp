@@ -4,6 +4,7 @@
 #include "supplies/U_SuprimentosDetalhe.h"
 
 #include "framework/U_Global_Routines.h"
+#include "framework/save_lookups.h"
 #include "integration/Webhooks.API.Produtos.h"
 #include "integration/delivery_scope.h"
 #include "supplies/U_Suprimentos.h"
@@ -118,6 +119,7 @@ void TF_SuprimentosDetalhe::exigeUnidadePadrao()
 void TF_SuprimentosDetalhe::Grava()
 {
     mavren::integration::DeliveryScope deliveries;
+    mavren::framework::SaveLookups lookups;
     try {
         TF_DetailGrid2::Grava();
     } catch (...) {

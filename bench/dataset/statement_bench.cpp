@@ -93,7 +93,8 @@ void prepareTables()
 
 // The three ways a statement goes out, each on a connection (and so a transaction) of its
 // own and on rows of its own, so that none waits for another's row locks:
-//   raw:    PQexecParams with the translated text, no frame;
+//   raw:    the translated text prepared once and executed (PQexecPrepared), no frame: the
+//           library too runs a text that repeats as a prepared statement;
 //   driver: Connection::execute, the frame included (what the goal measures);
 //   query:  a Query (exec, or open and close), the dataset's own work on top.
 struct Sides {
@@ -120,6 +121,7 @@ struct Sides {
         if (!read)
             q.paramByName("NOME").setAsString("Sal grosso");
         pinned.emplace(std::vector<int>{PQbackendPID(raw), driverConnection.backendPid(), queryConnection.backendPid()});
+        PQclear(PQprepare(raw, "raw_statement", statement.text.c_str(), int(statement.params.size()), nullptr));
     }
     ~Sides() { PQfinish(raw); }
 
@@ -134,8 +136,7 @@ struct Sides {
             values.push_back("Sal grosso");
         values.push_back(code.c_str());
         if (!opening) {
-            PGresult* r = PQexecParams(raw, statement.text.c_str(), int(values.size()), nullptr, values.data(),
-                                       nullptr, nullptr, 0);
+            PGresult* r = PQexecPrepared(raw, "raw_statement", int(values.size()), values.data(), nullptr, nullptr, 0);
             benchmark::DoNotOptimize(PQntuples(r));
             PQclear(r);
             return;
@@ -144,8 +145,7 @@ struct Sides {
         // transaction's start.
         PQenterPipelineMode(raw);
         PQsendQueryParams(raw, "BEGIN", 0, nullptr, nullptr, nullptr, nullptr, 0);
-        PQsendQueryParams(raw, statement.text.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr,
-                          0);
+        PQsendQueryPrepared(raw, "raw_statement", int(values.size()), values.data(), nullptr, nullptr, 0);
         PQpipelineSync(raw);
         for (int i = 0; i < 2; ++i) {
             PGresult* r = PQgetResult(raw);
@@ -296,11 +296,12 @@ struct Library {
 void rawWrites(PGconn* c, int count)
 {
     const std::string text = mavren::sql::translate(kInsert).statements.front().text;
+    PQclear(PQprepare(c, "raw_insert", text.c_str(), 2, nullptr)); // once per connection, as the library does
     rawExec(c, "BEGIN");
     for (int i = 1; i <= count; ++i) {
         const std::string code = std::to_string(i);
         const char* values[] = {code.c_str(), "Sal grosso"};
-        PQclear(PQexecParams(c, text.c_str(), 2, nullptr, values, nullptr, nullptr, 0));
+        PQclear(PQexecPrepared(c, "raw_insert", 2, values, nullptr, nullptr, 0));
     }
 }
 

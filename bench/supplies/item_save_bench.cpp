@@ -24,6 +24,7 @@
 #include "platform/settings/installation_settings.h"
 
 #include "bench/support/bench_support.h"
+#include "bench/support/ratios.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -271,7 +272,13 @@ struct RawSave {
         run(host, "SELECT 1 FROM mavren_mat.integracao_api a JOIN mavren_mat.integracao_recurso r "
                   "ON r.id_integracao_api = a.id_integracao_api WHERE upper(a.nome) LIKE '%ZELMARWEBHOOKS%' "
                   "AND upper(r.nome_recurso) = 'PRODUTOS' AND a.url IS NOT NULL");
-        run(host, "SELECT * FROM mavren_mat.v_material WHERE codigo_material = 1000");
+        run(host,
+            "SELECT material.codigo_material \"codigo_produto\", material.nome \"nome\", "
+            "material.tipo_material \"tipo\", material.codigo_unidade_medida \"codigo_unidade_medida\", "
+            "material.codigo_almoxarifado \"codigo_almoxarifado\", material.codigo_familia \"codigo_familia\", "
+            "material.codigo_grupo \"codigo_grupo\" FROM mavren_mat.material material "
+            "WHERE material.codigo_material = $1",
+            {"1000"});
         run(client, "SELECT url, usuario, senha FROM mavren_mat.integration_api_credentials('ZELMARWEBHOOKS', $1)",
             {rolePassword});
         post();
@@ -373,6 +380,44 @@ private:
     std::map<std::string, double> m_values;
 };
 
+// `--ratios`: the save with its post against its replay, in interleaved pairs, and every
+// statement one save sends (frame included), as lines a script reads.
+int runRatios(int rounds)
+{
+    session().save(true); // the client's session logs on once
+    long long statements = 0;
+    {
+        mavren::bench::StatementCounter counter(true);
+        session().save(true);
+        statements = counter.count();
+    }
+    RawSave raw;
+    const auto timed = [](const std::function<void()>& step) {
+        const auto started = std::chrono::steady_clock::now();
+        for (int i = 0; i < 10; ++i)
+            step();
+        return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - started).count();
+    };
+    mavren::bench::Ratios ratios;
+    for (int round = 0; round <= rounds; ++round) {
+        // Round 0 warms the caches and the server's plans, and is not counted; the side that
+        // goes first changes every round.
+        double ours = 0, replay = 0;
+        if (round % 2) {
+            replay = timed([&] { raw.save(); });
+            ours = timed([] { session().save(true); });
+        } else {
+            ours = timed([] { session().save(true); });
+            replay = timed([&] { raw.save(); });
+        }
+        if (round > 0)
+            ratios.add("save_vs_replay", ours, replay);
+    }
+    ratios.print();
+    mavren::bench::printCount("save_statements", statements);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -382,8 +427,15 @@ int main(int argc, char** argv)
     // The installation's settings (the role password) of the private cluster.
     ::setenv("MAVREN_SETTINGS_FILE", MAVREN_SOURCE_DIR "/db/settings.conf", 0);
     QApplication app(argc, argv);
+    const bool ratiosOnly = mavren::bench::takeRatiosFlag(argc, argv);
     benchmark::Initialize(&argc, argv);
     prepareDatabase();
+    if (ratiosOnly) {
+        const int status = runRatios(7);
+        g_session.reset();
+        dropDatabase();
+        return status;
+    }
     Reporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

@@ -64,15 +64,18 @@ inline void printCount(const std::string& name, long long n)
 }
 
 // Counts the statements the dataset layer sends while it lives (its trace, "mavren.db.sql",
-// commits and rollbacks included). One at a time.
+// commits and rollbacks included; with `withFrame`, also the commands that frame them,
+// "mavren.db.frame": BEGIN, savepoints, releases, undoing). One at a time.
 class StatementCounter {
 public:
-    StatementCounter()
+    explicit StatementCounter(bool withFrame = false)
     {
         s_count = 0;
         m_previous = qInstallMessageHandler(&StatementCounter::handle);
         s_previous = m_previous;
-        QLoggingCategory::setFilterRules(QStringLiteral("mavren.db.sql.debug=true"));
+        QLoggingCategory::setFilterRules(withFrame
+                                             ? QStringLiteral("mavren.db.sql.debug=true\nmavren.db.frame.debug=true")
+                                             : QStringLiteral("mavren.db.sql.debug=true"));
     }
     ~StatementCounter()
     {
@@ -86,7 +89,9 @@ public:
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message)
     {
-        if (context.category && std::strcmp(context.category, "mavren.db.sql") == 0) {
+        if (context.category
+            && (std::strcmp(context.category, "mavren.db.sql") == 0
+                || std::strcmp(context.category, "mavren.db.frame") == 0)) {
             ++s_count;
             return;
         }

@@ -1,6 +1,6 @@
 // Translation time and memory against statement length, 1 kB to 2 MB, one construct repeated until
 // the text is long enough: routine names without parentheses, NEXTVAL, CURRVAL, LIKE, DECODE,
-// (+) joins, and plain columns (no rewrite at all: the floor the others are compared with).
+// NVL, an IN list, (+) joins, and plain columns (no rewrite at all: the floor the others are compared with).
 //
 // Linear means the same "bytes_per_second" at every length of a case and a BigO of about N in the
 // complexity line. The copy baseline of the same lengths (BM_CopyBaseline) shows what merely
@@ -87,6 +87,10 @@ const std::map<std::string, Shape>& shapes()
                   " OR ", ""}},
         {"decode", {"SELECT ", [](std::size_t) { return std::string("DECODE(M.TIPO, 'M', 'Material', 'S', 'Serviço', M.TIPO)"); },
                     ", ", " FROM MAVREN_MAT.MATERIAL M"}},
+        {"nvl", {"SELECT ", [](std::size_t i) { return "NVL(M.PESO_" + std::to_string(i % 100) + ", 0)"; }, ", ",
+                 " FROM MAVREN_MAT.MATERIAL M"}},
+        {"in_list", {"SELECT 1 FROM MAVREN_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL IN (",
+                     [](std::size_t i) { return std::to_string(1000 + i); }, ", ", ")"}},
         {"outer_join", {"SELECT 1 FROM T0", [](std::size_t i) { return ", T" + std::to_string(i + 1); }, "", ""}},
     };
     return s;
@@ -119,6 +123,14 @@ void BM_Translate(benchmark::State& state, const std::string& name)
         benchmark::DoNotOptimize(t.statements.data());
     }
     const double peak = static_cast<double>(peakBytes.load() - before);
+    // The translator keeps its memory per thread between calls; the benchmark library may run
+    // each case on a thread of its own, whose first translations of a text of megabytes still
+    // take their pages from the system. One more untimed call, and what is timed is the cost of
+    // every later call on a thread.
+    {
+        auto t = mavren::sql::translateUncached(text);
+        benchmark::DoNotOptimize(t.statements.data());
+    }
     for (auto _ : state) {
         auto t = mavren::sql::translateUncached(text);
         benchmark::DoNotOptimize(t.statements.data());

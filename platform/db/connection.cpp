@@ -16,7 +16,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <list>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace mavren::db {
@@ -214,6 +217,95 @@ struct OpenSavepoints {
     int reads = 0;
 };
 
+// The statement texts that repeat on a connection, kept prepared under a name of their own so
+// that the server parses and plans them once (a statement is planned anew each time it is sent
+// unnamed; the list's statement spends most of a page in planning). A text is prepared the
+// second time it is sent, so that texts sent once (a filter's criteria written into the text)
+// never take a name. Parameters go untyped as always: the server infers their types from the
+// text alone, so the text is all that tells two plans apart. Names live as long as the session
+// and are never reused in it; a text that fell out of the cache is deallocated once no
+// transaction is open (a DEALLOCATE that failed inside one would abort it).
+class StatementCache {
+public:
+    static constexpr size_t kMostTexts = 256;   // texts remembered, prepared or seen once
+    static constexpr size_t kMostWaiting = 256; // names evicted but not yet deallocated
+
+    // The name to execute `text` under and whether it must be parsed first; no name (send it
+    // unnamed) for a text seen for the first time.
+    struct Use {
+        std::string name;
+        bool parse = false;
+    };
+    Use use(const std::string& text)
+    {
+        auto it = m_entries.find(text);
+        if (it == m_entries.end()) {
+            m_lru.push_front(text);
+            m_entries.emplace(text, Entry{{}, m_lru.begin()});
+            trim();
+            return {};
+        }
+        m_lru.splice(m_lru.begin(), m_lru, it->second.lru);
+        if (!it->second.name.empty())
+            return {it->second.name, false};
+        if (m_waiting.size() >= kMostWaiting)
+            return {};
+        return {"mavren_s" + std::to_string(++m_serial), true};
+    }
+    // The server parsed `text` as `name`.
+    void parsed(const std::string& text, const std::string& name)
+    {
+        auto it = m_entries.find(text);
+        if (it == m_entries.end()) {
+            m_waiting.push_back(name); // evicted meanwhile
+            return;
+        }
+        if (!it->second.name.empty())
+            m_waiting.push_back(it->second.name);
+        it->second.name = name;
+    }
+    // `text` must be parsed again (its result columns changed): its name goes.
+    void drop(const std::string& text)
+    {
+        auto it = m_entries.find(text);
+        if (it == m_entries.end())
+            return;
+        if (!it->second.name.empty())
+            m_waiting.push_back(it->second.name);
+        m_lru.erase(it->second.lru);
+        m_entries.erase(it);
+    }
+    // The session has none of them any more (a new log-on, DEALLOCATE ALL).
+    void forget()
+    {
+        m_entries.clear();
+        m_lru.clear();
+        m_waiting.clear();
+    }
+    std::vector<std::string> takeWaiting() { return std::exchange(m_waiting, {}); }
+    bool hasWaiting() const { return !m_waiting.empty(); }
+
+private:
+    void trim()
+    {
+        while (m_entries.size() > kMostTexts) {
+            auto it = m_entries.find(m_lru.back());
+            if (!it->second.name.empty())
+                m_waiting.push_back(it->second.name);
+            m_entries.erase(it);
+            m_lru.pop_back();
+        }
+    }
+    struct Entry {
+        std::string name; // empty while the text was seen once
+        std::list<std::string>::iterator lru;
+    };
+    std::unordered_map<std::string, Entry> m_entries;
+    std::list<std::string> m_lru; // most recently used first
+    std::vector<std::string> m_waiting;
+    unsigned long long m_serial = 0;
+};
+
 } // namespace
 
 struct Connection::Private {
@@ -221,7 +313,19 @@ struct Connection::Private {
     QHash<unsigned, char> typeCategories;
     // Meaningful while a transaction is open: the statement that opens one leaves none.
     OpenSavepoints savepoints;
+    StatementCache statements;
 };
+
+namespace {
+
+// Whether a statement can take the session's prepared statements away.
+bool deallocates(const sql::TranslatedStatement& statement)
+{
+    const std::string word = firstWord(statement.text);
+    return word == "DEALLOCATE" || word == "DISCARD";
+}
+
+} // namespace
 
 // One statement on its way: the commands of its frame around its parts, the values bound to
 // them, and what came back.
@@ -230,12 +334,16 @@ struct Connection::Frame {
         const FrameCommand* frame; // a command of the frame, or else
         const sql::TranslatedStatement* part;
         size_t index;              // the part's place, for its values
+        std::string name;          // the part's prepared statement; none: sent unnamed
+        bool parse = false;        // parses the part as `name` (its execution comes next)
+        bool fromCache = false;    // executes a statement parsed by an earlier frame
         QString text() const { return frame ? QString::fromLatin1(frame->text) : shownText(*part); }
     };
     // How a statement is framed inside a transaction (see the frame commands).
     enum class Nesting { Write, Read, Closed };
 
     bool inTransaction = false;
+    bool withoutSavepoint = false; // inside a transaction, with no savepoint of its own
     std::vector<Command> commands;
     size_t ownSavepoint = 0;            // the command that opens the transaction or makes the statement's savepoint
     const char* undo = nullptr;         // what undoes the statement once that command ran
@@ -246,6 +354,7 @@ struct Connection::Frame {
     size_t failedCommand = 0;
     QString failedStatement;            // its text as it may be shown
     std::shared_ptr<const Result> last; // the last part's result
+    std::vector<std::pair<std::string, std::string>> parsed; // (text, name) the server parsed
 
     static Nesting nestingOf(const sql::TranslatedStatement* parts, size_t count, bool readOnly)
     {
@@ -262,7 +371,10 @@ struct Connection::Frame {
     }
 
     // `open`: the savepoints open in the session's transaction; none when there is no transaction.
-    Frame(const sql::TranslatedStatement* parts, size_t count, std::optional<OpenSavepoints> open, bool readOnly)
+    // Without `statementRollback` a statement inside a transaction goes without a savepoint, and
+    // its failure ends the transaction.
+    Frame(const sql::TranslatedStatement* parts, size_t count, std::optional<OpenSavepoints> open, bool readOnly,
+          bool statementRollback)
         : inTransaction(open.has_value())
     {
         const auto add = [this](const FrameCommand& command) { commands.push_back({&command, nullptr, 0}); };
@@ -270,6 +382,13 @@ struct Connection::Frame {
         if (!open) {
             add(kBegin);
             undo = kRollbackAll.text;
+        } else if (!statementRollback && !readOnly) {
+            withoutSavepoint = true;
+            undo = kRollbackAll.text;
+            done = undone = *open;
+            for (size_t i = 0; i < count; ++i)
+                commands.push_back({nullptr, &parts[i], i});
+            return;
         } else if (nesting == Nesting::Closed) {
             add(kSavepoint);
             undo = kUndoStatement;
@@ -306,6 +425,28 @@ struct Connection::Frame {
             add(kRelease);
     }
 
+    // The parts whose text repeats run as prepared statements (none that carries a secret: a
+    // prepared statement's text stays on view in the session).
+    void usePrepared(StatementCache& cache)
+    {
+        std::vector<Command> planned;
+        planned.reserve(commands.size() + 2);
+        for (Command& command : commands) {
+            if (command.part && !command.part->carriesSecret) {
+                StatementCache::Use use = cache.use(command.part->text);
+                command.name = std::move(use.name);
+                command.fromCache = !command.name.empty() && !use.parse;
+                if (use.parse) {
+                    Command parse = command;
+                    parse.parse = true;
+                    planned.push_back(std::move(parse));
+                }
+            }
+            planned.push_back(std::move(command));
+        }
+        commands = std::move(planned);
+    }
+
     // (1) Every value, before anything is sent.
     void bind(const sql::TranslatedStatement* parts, size_t count, const ValueOf& valueOf)
     {
@@ -326,9 +467,16 @@ struct Connection::Frame {
                 continue;
             }
             const BoundValues& values = bound[command.index];
-            if (PQsendQueryParams(conn, command.part->text.c_str(), int(values.values.size()), nullptr,
-                                  values.values.data(), nullptr, nullptr, 0)
-                != 1)
+            const int n = int(values.values.size());
+            int sent = 0;
+            if (command.parse)
+                sent = PQsendPrepare(conn, command.name.c_str(), command.part->text.c_str(), n, nullptr);
+            else if (!command.name.empty())
+                sent = PQsendQueryPrepared(conn, command.name.c_str(), n, values.values.data(), nullptr, nullptr, 0);
+            else
+                sent = PQsendQueryParams(conn, command.part->text.c_str(), n, nullptr, values.values.data(), nullptr,
+                                         nullptr, 0);
+            if (sent != 1)
                 return false;
         }
         return PQpipelineSync(conn) == 1;
@@ -339,10 +487,18 @@ struct Connection::Frame {
     {
         return readPipeline(conn, commands.size(), [&](size_t i, ResultPtr r) {
             const Command& command = commands[i];
-            // Traced once the server took it up: a part that an earlier failure skipped never ran.
-            if (command.part)
+            const bool ok = succeeded(r.get());
+            // Traced once the server took it up: a part that an earlier failure skipped never ran
+            // (nor did one whose text the server refused to parse).
+            if (command.frame)
+                traceFrameCommand(command.frame->text);
+            else if (!command.parse || !ok)
                 traceStatement(command.part->carriesSecret ? command.part->redacted : command.part->text);
-            if (!succeeded(r.get())) {
+            if (ok && command.parse) {
+                parsed.emplace_back(command.part->text, command.name);
+                return;
+            }
+            if (!ok) {
                 if (!failure) {
                     failure = failureOf(conn, r.get());
                     failedCommand = i;
@@ -476,6 +632,7 @@ void Connection::open(const QList<std::pair<QString, QString>>& options)
     PQsetNoticeProcessor(conn, ignoreNotice, nullptr);
     d->conn = conn;
     d->typeCategories.clear();
+    d->statements.forget(); // the names died with the session before
     m_serverTransaction = false;
     m_explicitTransaction = false;
     prepareSession();
@@ -637,28 +794,56 @@ std::shared_ptr<const Result> Connection::execute(const sql::Translation& transl
 std::shared_ptr<const Result> Connection::runStatement(const sql::TranslatedStatement* parts, size_t count,
                                                        const ValueOf& valueOf, bool readOnly)
 {
-    Frame frame(parts, count, m_serverTransaction ? std::optional(d->savepoints) : std::nullopt, readOnly);
-    frame.bind(parts, count, valueOf);
-    if (!frame.send(d->conn) || !frame.collect(d->conn)) {
-        // The connection broke, or its replies no longer match what was sent: either way the
-        // session is over.
-        if (!frame.failure)
-            frame.failure = lostSession(d->conn);
-        frame.failure->broken = true;
+    if (!m_serverTransaction && d->statements.hasWaiting())
+        deallocateWaiting();
+    for (bool retried = false;; retried = true) {
+        Frame frame(parts, count, m_serverTransaction ? std::optional(d->savepoints) : std::nullopt, readOnly,
+                    m_statementRollback);
+        frame.bind(parts, count, valueOf);
+        frame.usePrepared(d->statements);
+        if (!frame.send(d->conn) || !frame.collect(d->conn)) {
+            // The connection broke, or its replies no longer match what was sent: either way the
+            // session is over.
+            if (!frame.failure)
+                frame.failure = lostSession(d->conn);
+            frame.failure->broken = true;
+        }
+        for (const auto& [text, name] : frame.parsed)
+            d->statements.parsed(text, name);
+        // (4) Settle: a failure undoes the statement alone; a success leaves its work in the
+        // session's transaction (a read-only statement leaves nothing).
+        if (frame.failure) {
+            const Failure& failure = *frame.failure;
+            const Frame::Command& failed = frame.commands[std::min(frame.failedCommand, frame.commands.size() - 1)];
+            // A prepared statement that the server no longer has, or whose result columns
+            // changed with the tables under it, is parsed again, and the statement run once more.
+            const bool gone = failure.state == u"26000";
+            const bool stale = gone
+                || (failure.state == u"0A000"
+                    && failure.message.contains(QLatin1String("cached plan must not change result type")));
+            const bool again = !retried && !failure.broken && failed.fromCache && stale;
+            if (undoStatement(frame) && again) {
+                if (gone)
+                    resyncPrepared();
+                else
+                    d->statements.drop(failed.part->text);
+                continue;
+            }
+            raise(failure, frame.failedStatement);
+        }
+        if (!readOnly)
+            m_serverTransaction = true;
+        if (m_serverTransaction)
+            d->savepoints = frame.done;
+        if (std::any_of(parts, parts + count, deallocates))
+            resyncPrepared();
+        return std::move(frame.last);
     }
-    // (4) Settle: a failure undoes the statement alone; a success leaves its work in the
-    // session's transaction (a read-only statement leaves nothing).
-    if (frame.failure)
-        failStatement(frame);
-    if (!readOnly)
-        m_serverTransaction = true;
-    if (m_serverTransaction)
-        d->savepoints = frame.done;
-    return std::move(frame.last);
 }
 
-// Undoes the failed statement alone, as Oracle does, and raises its error.
-void Connection::failStatement(const Frame& frame)
+// Undoes the failed statement alone, as Oracle does; false when that could not be done and the
+// session's transaction (or the session) ended instead.
+bool Connection::undoStatement(const Frame& frame)
 {
     const Failure& failure = *frame.failure;
     if (failure.broken) {
@@ -668,23 +853,61 @@ void Connection::failStatement(const Frame& frame)
             d->conn = nullptr;
         }
         lose();
-        raise(failure, frame.failedStatement);
+        return false;
     }
     // A frame command that failed before the statement's savepoint was made (the release in
     // front of it) leaves no savepoint that is the statement's alone to return to.
     bool undone = false;
-    if (frame.failedCommand > frame.ownSavepoint || !frame.inTransaction) {
+    if (!frame.withoutSavepoint && (frame.failedCommand > frame.ownSavepoint || !frame.inTransaction)) {
+        traceFrameCommand(frame.undo);
         ResultPtr r(PQexec(d->conn, frame.undo));
         undone = succeeded(r.get());
     }
     if (!undone) {
         // Without the savepoint the transaction cannot go on: end it rather than leave it
         // refusing every statement.
+        traceFrameCommand(kRollbackAll.text);
         ResultPtr end(PQexec(d->conn, kRollbackAll.text));
         lose();
     }
     d->savepoints = frame.undone;
-    raise(failure, frame.failedStatement);
+    return undone;
+}
+
+// The session's prepared statements were deallocated by a statement of its own (or the server
+// lost one): all of them go, and the frame's commands are prepared again. Neither can fail
+// inside a transaction.
+void Connection::resyncPrepared()
+{
+    d->statements.forget();
+    traceFrameCommand("DEALLOCATE ALL");
+    bool sent = PQenterPipelineMode(d->conn) == 1
+        && PQsendQueryParams(d->conn, "DEALLOCATE ALL", 0, nullptr, nullptr, nullptr, nullptr, 0) == 1;
+    for (const FrameCommand& command : kFrameCommands)
+        sent = sent && PQsendPrepare(d->conn, command.name, command.text, 0, nullptr) == 1;
+    sent = sent && PQpipelineSync(d->conn) == 1;
+    bool ok = true;
+    sent = sent && readPipeline(d->conn, std::size(kFrameCommands) + 1, [&](size_t, ResultPtr r) {
+               ok = ok && succeeded(r.get());
+           });
+    if (sent && ok)
+        return;
+    // The session cannot go on without its frame.
+    PQfinish(d->conn);
+    d->conn = nullptr;
+    lose();
+}
+
+// The statements that fell out of the cache, deallocated while no transaction is open (one that
+// failed there fails alone). A name the server does not have is then simply forgotten.
+void Connection::deallocateWaiting()
+{
+    std::string text;
+    for (const std::string& name : d->statements.takeWaiting()) {
+        traceFrameCommand("DEALLOCATE " + name);
+        text += "DEALLOCATE " + name + ";";
+    }
+    ResultPtr r(PQexec(d->conn, text.c_str()));
 }
 
 } // namespace mavren::db

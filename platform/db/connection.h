@@ -85,6 +85,12 @@ public:
     // 10 000 until set). One value for the process: host and library read the same setting.
     static void setLockTimeout(int milliseconds);
     static int lockTimeout();
+    // Statement-level rollback (on by default). A session whose every failure ends its
+    // transaction anyway (its owner rolls back whatever failed) may go without it: its
+    // statements then take no savepoint, and a failed one rolls the whole transaction back
+    // (rolledBack() follows).
+    void setStatementRollback(bool on) { m_statementRollback = on; }
+    bool statementRollback() const { return m_statementRollback; }
 
     // The server process id (for tests and diagnostics).
     int backendPid() const;
@@ -104,12 +110,15 @@ private:
     void prepareSession();
     std::shared_ptr<const Result> runStatement(const sql::TranslatedStatement* parts, size_t count,
                                                const ValueOf& valueOf, bool readOnly);
-    [[noreturn]] void failStatement(const Frame& frame);
+    bool undoStatement(const Frame& frame);
+    void resyncPrepared();
+    void deallocateWaiting();
     void lose();
     QString m_sessionName;
     std::unique_ptr<Private> d;
     bool m_explicitTransaction = false;
     bool m_serverTransaction = false;
+    bool m_statementRollback = true;
 };
 
 } // namespace mavren::db

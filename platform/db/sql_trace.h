@@ -9,5 +9,8 @@
 namespace mavren::db {
 
 void traceStatement(const std::string& text);
+// The commands that frame them (BEGIN, savepoints and their releases, undoing a failed
+// statement, DEALLOCATE): category "mavren.db.frame", also off by default.
+void traceFrameCommand(const std::string& text);
 
 } // namespace mavren::db

@@ -6,6 +6,7 @@
 #include "tests/supplies/supplies_fixture.h"
 #include "tests/support/http/http_test_server.h"
 #include "tests/support/pg_session.h"
+#include "tests/support/sql_trace.h"
 #include "tests/support/webhook_setup.h"
 
 #include "platform/db/abort.h"
@@ -21,6 +22,7 @@
 #include <QRadioButton>
 #include <QToolButton>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -209,6 +211,50 @@ TEST_F(CommitHookTest, ChangesOfTheMainDataPostTheProduct)
             EXPECT_EQ(editor()->EnviaWebHooks, QStringLiteral("N"));
         }
     }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// What one save of a name change sends, its frame included: each setting read once (the
+// configuration row, the integration resource in the host's session), the supplier links read
+// once, the log row's id drawn by its own insert, and no more commands than the save needs.
+TEST_F(CommitHookTest, SaveOfANameChangeReadsEachSettingOnce)
+{
+    insertMaterials(observer, 1000, 1);
+    defaultUnit(1000);
+    observer.exec("INSERT INTO mavren_mat.material_fornecedor (sequencial_material_fornecedor, codigo_fornecedor, "
+                  "codigo_material, descricao) VALUES (900, 1, 1000, 'ITEM 1000')");
+    HttpTestServer server;
+    configureProductsApi(observer.db(), server.baseUrl());
+    list->AtualizaLista();
+    // The first post logs the client's session on; the save after it is what every save sends.
+    edit(1000, {{"NOME", "PRIMEIRO NOME"}});
+    ASSERT_EQ(save(), QString());
+    edit(1000, {{"NOME", "NOME NOVO"}});
+    mavren::test::SqlTrace trace(true);
+    ASSERT_EQ(save(), QString());
+    const QStringList sent = trace.statements();
+    const auto count = [&](const QString& part) {
+        return std::count_if(sent.begin(), sent.end(),
+                             [&](const QString& s) { return s.contains(part, Qt::CaseInsensitive); });
+    };
+    const QString all = sent.join(QStringLiteral("\n---\n"));
+    EXPECT_EQ(count(QStringLiteral("FROM MAVREN.CONFIG_MAVREN")), 1) << all.toStdString();
+    EXPECT_EQ(count(QStringLiteral("FROM MAVREN_MAT.V_MATERIAL_FORNECEDOR")), 1) << all.toStdString();
+    // The resource in the host's session, then the log's look-up of its name in the client's.
+    EXPECT_EQ(count(QStringLiteral("from mavren_mat.integracao_recurso ir")), 2) << all.toStdString();
+    EXPECT_EQ(count(QStringLiteral("sq_integracao_log")), 1) << all.toStdString();
+    EXPECT_EQ(count(QStringLiteral("insert into mavren_mat.integracao_log")), 1) << all.toStdString();
+    const qsizetype commands = sent.size() + trace.frameCommands().size();
+    EXPECT_LE(commands, 45) << all.toStdString() << "\nframe:\n" << trace.frameCommands().join('\n').toStdString();
+
+    EXPECT_EQ(server.requestCount(), 2u);
+    EXPECT_EQ(operationOf(server.requests().back().body), "update");
+    EXPECT_NE(server.requests().back().body.find(R"("nome":"NOME NOVO")"), std::string::npos);
+    EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material WHERE codigo_material = 1000"),
+              QStringList{"NOME NOVO"});
+    EXPECT_EQ(observer.rows("SELECT identificador, chave, situacao, resolve_integracao FROM mavren_mat.integracao_log "
+                            "ORDER BY id_integracao_log"),
+              (QStringList{"ALTERAÇÃO:1000:Integração Concluida:0", "ALTERAÇÃO:1000:Integração Concluida:0"}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 

@@ -8,6 +8,7 @@ namespace mavren::test {
 namespace {
 QMutex g_traceMutex;
 QStringList g_trace;
+QStringList g_frame;
 QtMessageHandler g_previous = nullptr;
 
 void traceHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
@@ -17,18 +18,25 @@ void traceHandler(QtMsgType type, const QMessageLogContext& context, const QStri
         g_trace << message;
         return;
     }
+    if (context.category && qstrcmp(context.category, "mavren.db.frame") == 0) {
+        QMutexLocker lock(&g_traceMutex);
+        g_frame << message;
+        return;
+    }
     if (g_previous)
         g_previous(type, context, message);
 }
 } // namespace
 
-SqlTrace::SqlTrace()
+SqlTrace::SqlTrace(bool withFrame)
 {
     {
         QMutexLocker lock(&g_traceMutex);
         g_trace.clear();
+        g_frame.clear();
     }
-    QLoggingCategory::setFilterRules(QStringLiteral("mavren.db.sql.debug=true"));
+    QLoggingCategory::setFilterRules(withFrame ? QStringLiteral("mavren.db.sql.debug=true\nmavren.db.frame.debug=true")
+                                               : QStringLiteral("mavren.db.sql.debug=true"));
     g_previous = qInstallMessageHandler(traceHandler);
 }
 
@@ -43,6 +51,12 @@ QStringList SqlTrace::statements() const
 {
     QMutexLocker lock(&g_traceMutex);
     return g_trace;
+}
+
+QStringList SqlTrace::frameCommands() const
+{
+    QMutexLocker lock(&g_traceMutex);
+    return g_frame;
 }
 
 } // namespace mavren::test

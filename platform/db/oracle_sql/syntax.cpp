@@ -41,10 +41,19 @@ std::string_view Arena::keep(std::string_view text)
 namespace {
 
 thread_local NodePool* currentPool = nullptr;
-// Blocks of the thread's last translations, kept for the next ones: a translation then takes
-// nothing from the heap, and touches no page the system has to supply.
-thread_local std::vector<std::unique_ptr<char[]>> spareBlocks;
-constexpr std::size_t kMostSpareBlocks = 8;
+
+// Blocks of the thread's last translations, kept for the next ones, by size class: a translation
+// then takes nothing from the heap and touches no page the system has to supply afresh. Handed
+// back after each call, the lists of a text of megabytes (blocks of tens of megabytes, which
+// the heap maps and unmaps each time) cost more in page faults than the translation itself, and
+// the time per byte grew with the text. Kept up to a bound: what a translation of a few
+// megabytes holds at its peak.
+constexpr std::size_t kMostSpareBytes = std::size_t{160} << 20;
+struct SpareBlocks {
+    std::vector<std::unique_ptr<char[]>> byClass[48];
+    std::size_t bytes = 0;
+};
+thread_local SpareBlocks spareBlocks;
 
 } // namespace
 
@@ -57,9 +66,22 @@ NodePool::NodePool()
 NodePool::~NodePool()
 {
     currentPool = m_outer;
-    for (auto& [block, size] : m_blocks)
-        if (size == kBlockSize && spareBlocks.size() < kMostSpareBlocks)
-            spareBlocks.push_back(std::move(block));
+    // The blocks of this translation are the likeliest to serve the next: kept before those of
+    // earlier ones that this one did not need.
+    std::size_t mine = 0;
+    for (const auto& [block, size] : m_blocks)
+        mine += size;
+    if (spareBlocks.bytes + mine > kMostSpareBytes) {
+        for (auto& blocks : spareBlocks.byClass)
+            blocks.clear();
+        spareBlocks.bytes = 0;
+    }
+    for (auto& [block, size] : m_blocks) {
+        if (spareBlocks.bytes + size > kMostSpareBytes)
+            continue; // freed with the list
+        spareBlocks.byClass[sizeClass(size)].push_back(std::move(block));
+        spareBlocks.bytes += size;
+    }
 }
 
 NodePool* NodePool::current() noexcept { return currentPool; }
@@ -90,20 +112,28 @@ void NodePool::deallocate(void* p, std::size_t bytes) noexcept
     m_free[c] = block;
 }
 
+// A block of `bytes` (a power of two), kept from an earlier translation when there is one.
+void NodePool::takeBlock(std::size_t bytes)
+{
+    auto& spare = spareBlocks.byClass[sizeClass(bytes)];
+    if (spare.empty()) {
+        m_blocks.emplace_back(new char[bytes], bytes); // not cleared: written before it is read
+        return;
+    }
+    m_blocks.emplace_back(std::move(spare.back()), bytes);
+    spare.pop_back();
+    spareBlocks.bytes -= bytes;
+}
+
 void* NodePool::fresh(std::size_t bytes)
 {
     if (bytes > kBlockSize) {
         // A list longer than a block has one of its own; what is left of the current one stays.
-        m_blocks.emplace_back(new char[bytes], bytes); // not cleared: written before it is read
+        takeBlock(bytes);
         return m_blocks.back().first.get();
     }
     if (bytes > m_left) {
-        if (spareBlocks.empty()) {
-            m_blocks.emplace_back(new char[kBlockSize], kBlockSize);
-        } else {
-            m_blocks.emplace_back(std::move(spareBlocks.back()), kBlockSize);
-            spareBlocks.pop_back();
-        }
+        takeBlock(kBlockSize);
         m_at = m_blocks.back().first.get();
         m_left = kBlockSize;
     }

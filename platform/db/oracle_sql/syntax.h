@@ -62,7 +62,7 @@ constexpr std::uint16_t OuterJoin = 1 << 8;    // (+)
 // themselves. The pool hands out pieces by powers of two from blocks of its own and takes freed
 // ones back for the next request of their size, so a translation costs a few allocations of the
 // heap however it reshapes its tree, and none when the thread's blocks of earlier translations
-// are at hand.
+// are at hand (they are kept between translations, up to a bound).
 // While a pool lives, the lists and groups made on its thread come from it; the tree must not
 // outlive it (the translator keeps both in one function).
 class NodePool {
@@ -82,6 +82,7 @@ private:
     static constexpr std::size_t kBlockSize = 32 * 1024;
     static int sizeClass(std::size_t bytes) noexcept;
     void* fresh(std::size_t bytes);
+    void takeBlock(std::size_t bytes);
 
     struct FreeBlock {
         FreeBlock* next;

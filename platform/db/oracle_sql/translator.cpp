@@ -194,13 +194,7 @@ private:
 Translation translateUncached(std::string_view oracleSql)
 {
     using namespace detail;
-    // The pool pays off for texts of some kilobytes, the library's own statements; the lists of
-    // a text of megabytes are big blocks that the heap gives back to the system as soon as a
-    // rewrite lets go of them.
-    constexpr std::size_t mostPooledText = 64 * 1024;
-    std::optional<NodePool> pool;
-    if (oracleSql.size() <= mostPooledText)
-        pool.emplace();
+    NodePool pool;
     Context ctx;
     PoolVector<Statement> statements = splitStatements(parse(oracleSql, ctx.triggers), ctx);
     // One statement is about as long as its text; the parts of a block share it.
