@@ -133,8 +133,9 @@ void placePages(print::CharacterPrinter& printer, const PageFlowRules& rules, co
 QList<double> itemTotals(db::Query& items)
 {
     QList<double> totals;
+    const Row item(items);
     for (items.first(); !items.eof(); items.next())
-        totals.append(fieldNumber(items, "VALOR_TOTAL"));
+        totals.append(item.number("VALOR_TOTAL"));
     items.first();
     return totals;
 }

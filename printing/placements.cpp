@@ -18,23 +18,34 @@ const std::pair<QString, double>* Row::drawn(const char* field) const
     return nullptr;
 }
 
-QString Row::text(const char* field) const
+db::Field& Row::field(const char* name) const
 {
-    if (const auto* d = drawn(field))
+    for (const auto& [known, f] : m_fields) {
+        if (qstrcmp(known.constData(), name) == 0)
+            return *f;
+    }
+    db::Field& f = m_query->fieldByName(QLatin1String(name));
+    m_fields.append({QByteArray(name), &f});
+    return f;
+}
+
+QString Row::text(const char* name) const
+{
+    if (const auto* d = drawn(name))
         return format::floatToStr(d->second);
-    return m_query->fieldByName(QLatin1String(field)).asString();
+    return field(name).asString();
 }
 
-double Row::number(const char* field) const
+double Row::number(const char* name) const
 {
-    if (const auto* d = drawn(field))
+    if (const auto* d = drawn(name))
         return d->second;
-    return m_query->fieldByName(QLatin1String(field)).asFloat();
+    return field(name).asFloat();
 }
 
-bool Row::isNull(const char* field) const
+bool Row::isNull(const char* name) const
 {
-    return !drawn(field) && m_query->fieldByName(QLatin1String(field)).isNull();
+    return !drawn(name) && field(name).isNull();
 }
 
 void Row::setNumber(const char* field, double value)
@@ -139,8 +150,9 @@ int printItemLines(print::CharacterPrinter& printer, db::Query& items, int first
                    std::span<const ItemColumn> columns)
 {
     int line = firstLine;
+    const Row item(items);
     for (items.first(); !items.eof(); items.next())
-        printItemLine(printer, items, line++, columns);
+        printItemLine(printer, item, line++, columns);
     return line - firstLine;
 }
 

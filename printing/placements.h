@@ -2,6 +2,7 @@
 
 #include "printing/print_formats.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -9,6 +10,7 @@
 #include <utility>
 
 namespace mavren::db {
+class Field;
 class Query;
 }
 namespace mavren::print {
@@ -168,9 +170,13 @@ public:
 
 private:
     const std::pair<QString, double>* drawn(const char* field) const;
+    // The query's field of that name, looked up once: a page places the same few fields of
+    // every row.
+    db::Field& field(const char* name) const;
 
     db::Query* m_query;
     QList<std::pair<QString, double>> m_drawn;
+    mutable QList<std::pair<QByteArray, db::Field*>> m_fields;
 };
 
 QString fieldText(db::Query& query, const char* field);

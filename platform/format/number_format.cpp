@@ -7,7 +7,10 @@
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mavren::format {
 
@@ -227,25 +230,56 @@ QString render(const Section& s, double value, bool sign)
     return out;
 }
 
+// A pattern's sections, parsed: positive; negative and zero when the pattern has them.
+struct ParsedPattern {
+    Section positive;
+    std::optional<Section> negative;
+    std::optional<Section> zero;
+};
+
+ParsedPattern parsePattern(const QString& pattern)
+{
+    const QStringList sections = splitSections(pattern);
+    ParsedPattern parsed{parseSection(sections[0]), std::nullopt, std::nullopt};
+    if (sections.size() > 1 && !sections[1].isEmpty())
+        parsed.negative = parseSection(sections[1]);
+    if (sections.size() > 2 && !sections[2].isEmpty())
+        parsed.zero = parseSection(sections[2]);
+    return parsed;
+}
+
+// A program formats thousands of values in a handful of patterns (a print run, a grid): each
+// is parsed once a thread.
+const ParsedPattern& parsedPattern(const QString& pattern)
+{
+    constexpr size_t MaxPatterns = 64;
+    thread_local std::vector<std::pair<QString, ParsedPattern>> parsed;
+    for (const auto& [text, sections] : parsed) {
+        if (text == pattern)
+            return sections;
+    }
+    if (parsed.size() >= MaxPatterns)
+        parsed.clear();
+    parsed.emplace_back(pattern, parsePattern(pattern));
+    return parsed.back().second;
+}
+
 } // namespace
 
 QString formatFloat(const QString& pattern, double value)
 {
     if (pattern.isEmpty() || !std::isfinite(value))
         return floatToStr(value);
-    const QStringList sections = splitSections(pattern);
-    const Section positive = parseSection(sections[0]);
-    if (value < 0 && sections.size() > 1 && !sections[1].isEmpty()) {
-        const Section negative = parseSection(sections[1]);
-        return render(negative, -value, false);
-    }
+    const ParsedPattern& sections = parsedPattern(pattern);
+    if (value < 0 && sections.negative)
+        return render(*sections.negative, -value, false);
     // The zero section applies to what rounds to zero in the positive section's places.
-    if (sections.size() > 2 && !sections[2].isEmpty()) {
-        const Rounded r = roundTo(value, positive.maxDecimals);
+    if (sections.zero) {
+        const Rounded r = roundTo(value, sections.positive.maxDecimals);
         if (r.integer.empty() && r.fraction.find_first_not_of('0') == std::string::npos)
-            return render(parseSection(sections[2]), 0, false);
+            return render(*sections.zero, 0, false);
     }
-    return render(positive, value, value < 0);
+    return render(sections.positive, value, value < 0);
 }
 
 QString floatToStr(double value)

@@ -65,6 +65,9 @@ void paintPageWith(QPainter& painter, const Page& page, const PageFormat& format
     const double margin = pageMarginInches * dotsPerInch;
     painter.save();
     painter.setPen(Qt::black);
+    // Setting a font makes the painter resolve it again at the next text: a page sets each
+    // of its few fonts only when the run before it had another.
+    const QFont* current = nullptr;
     for (int line = 1; line <= page.lastLine(); ++line) {
         const double baseline = margin + (line - 1) * lineHeight + lineHeight * 0.8;
         for (const Run& run : page.runs(line)) {
@@ -73,7 +76,11 @@ void paintPageWith(QPainter& painter, const Page& page, const PageFormat& format
             const double widthFactor = (run.style & Expanded) ? 2.0 : 1.0;
             const double x = margin + (run.textColumn - 1) * dotsPerInch / format.charactersPerInch()
                 + run.offset * advance * widthFactor;
-            painter.setFont(fonts.font(painter, advance, run.style));
+            const QFont& font = fonts.font(painter, advance, run.style);
+            if (&font != current) {
+                painter.setFont(font);
+                current = &font;
+            }
             if (widthFactor == 1.0) {
                 painter.drawText(QPointF(x, baseline), run.text);
             } else {

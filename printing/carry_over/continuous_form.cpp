@@ -82,11 +82,12 @@ void printInvoicePages(const ContinuousForm& form, CharacterPrinter& rd, db::Que
     const QStringList pieces =
         totals.isEmpty() ? QStringList() : observationPieces(TextoEmLinha(fieldText(master, "OBSERVACOES")));
     const PageFlowRules rules = flowRules(form);
+    const Row item(items);
     placePages(rd, rules, planPages(rules, totals, pieces), items, pieces,
                {
                    .header = [&](int) { placeFields(rd, row, form.header); },
                    .pageClosed = [&] { placeFields(rd, row, form.asterisks); },
-                   .item = [&](int line) { printItemLine(rd, items, line, form.items); },
+                   .item = [&](int line) { printItemLine(rd, item, line, form.items); },
                });
     placeFields(rd, row, form.totals);
     placeFields(rd, row, form.footer);

@@ -252,6 +252,7 @@ PlacedInvoice HoldraveRun::printInvoice(CharacterPrinter& rd, Query& master)
     Row row(master);
     row.setNumber("NOTA_ENTRADA", number);
     printHeader(rd, row, propertyFound(), 0);
+    const Row item(*items);
     placePages(rd, Flow, plan, *items, observations,
                {
                    .header = [&](int page) { printHeader(rd, row, propertyFound(), page); },
@@ -260,7 +261,7 @@ PlacedInvoice HoldraveRun::printInvoice(CharacterPrinter& rd, Query& master)
                            placeFields(rd, row, AsteriskFiller);
                            placeFields(rd, row, Footer);
                        },
-                   .item = [&](int line) { printItemLine(rd, *items, line, m_layout.item); },
+                   .item = [&](int line) { printItemLine(rd, item, line, m_layout.item); },
                });
     placeFields(rd, row, Totals);
     placeFields(rd, row, Footer);

@@ -140,12 +140,13 @@ PlacedInvoice printInvoice(CharacterPrinter& rd, QObject* owner, const HostInvoi
     const PagePlan plan = planPages(Flow, itemTotals(*items), observations);
 
     const Row row(master);
+    const Row item(*items);
     placeFields(rd, row, Header);
     placePages(rd, Flow, plan, *items, observations,
                {
                    .header = [&](int) { placeFields(rd, row, Header); },
                    .pageClosed = [&] { placeFields(rd, row, AsteriskFiller); },
-                   .item = [&](int line) { printItemLine(rd, *items, line, Item); },
+                   .item = [&](int line) { printItemLine(rd, item, line, Item); },
                });
     placeFields(rd, row, Totals);
     return {.marking = Marking::Numbered, .number = number, .previousNumber = {}};
