@@ -48,7 +48,7 @@ public:
     explicit TF_SuprimentosDetalhe(TF_Suprimentos* list, QWidget* parent = nullptr);
     ~TF_SuprimentosDetalhe() override;
 
-    TF_Suprimentos* list() const { return m_list; }
+    TF_Suprimentos* list() const;
 
     QString Tipo_Operacao = QStringLiteral("N");
     QString EnviaWebHooks = QStringLiteral("N");
@@ -236,7 +236,7 @@ public:
     // The edited material's code (0 without one).
     double codigoMaterial() const;
 
-    // --- commands
+    // --- commands (editor_commands.cpp, with the row menus and keys)
     void b_adicionaClick();
     void b_modificaClick();
     void b_excluiClick();
@@ -269,6 +269,7 @@ protected:
     mavren::ui::DataEdit* addFieldEdit(QWidget* page, const char* name, const QString& label, const QString& field);
 
 private:
+    // The header and the tabs (editor_tabs.cpp).
     void buildHeader(QWidget* area);
     void buildGeral();
     // The sections of "Geral", in its columns' order. The class radio group and the notes memo
@@ -285,7 +286,7 @@ private:
     void buildHistorico();
     void buildBloqueio();
     // The child datasets in the order they are created, each with its update object (when
-    // the row dialogs edit it) and its data source.
+    // the row dialogs edit it) and its data source (editor_datasets.cpp).
     void buildChildDatasets();
     void buildConversaoUnidadeDataset();
     void buildUnidadeEquivalenteDataset();
