@@ -66,15 +66,15 @@ TF_SuprimentosDetalhe::TF_SuprimentosDetalhe(TF_Suprimentos* list, QWidget* pare
     TS_Bloqueio = page("TS_Bloqueio", QStringLiteral("Histórico de Bloqueio "));
 
     buildChildDatasets();
-    buildGeral();
-    buildEstoque();
-    buildCompra();
-    buildObservacao();
-    buildFaturamento();
-    buildFiscal();
-    buildHistorico();
-    buildBloqueio();
-    Produto = new SalesProduct({this, PageControl1, TabSheet7, DBCheckBoxFaturamento, DBEdit4, [this] { gravaMaterial(); }});
+    buildGeneralTab();
+    buildStockTab();
+    buildPurchaseTab();
+    buildObservationTab();
+    buildBillingTab();
+    buildFiscalTab();
+    buildHistoryTab();
+    buildBlockHistoryTab();
+    salesProduct = new SalesProduct({this, PageControl1, TabSheet7, DBCheckBoxFaturamento, DBEdit4, [this] { saveMaterial(); }});
     instalaHandlersFilhos();
     buildRowMenus();
     connectCommands();
@@ -127,7 +127,7 @@ void TF_SuprimentosDetalhe::setEditEnabled(QWidget* control, bool enabled)
     control->setPalette(palette);
 }
 
-double TF_SuprimentosDetalhe::codigoMaterial() const
+double TF_SuprimentosDetalhe::materialCode() const
 {
     const mavren::db::Field* code = MainTable ? MainTable->findField(QStringLiteral("CODIGO_MATERIAL")) : nullptr;
     return code && !code->isNull() ? code->asFloat() : 0;
@@ -135,29 +135,29 @@ double TF_SuprimentosDetalhe::codigoMaterial() const
 
 UserRights TF_SuprimentosDetalhe::childRowRights() const
 {
-    const bool denied = m_novoMaterial ? NO_Insert : NO_Update;
+    const bool denied = m_newMaterial ? NO_Insert : NO_Update;
     return UserRights{denied, denied, denied};
 }
 
-void TF_SuprimentosDetalhe::reabre(Query* query, const QString& param)
+void TF_SuprimentosDetalhe::reopenChild(Query* query, const QString& param)
 {
     query->close();
-    query->paramByName(param).setAsFloat(codigoMaterial());
+    query->paramByName(param).setAsFloat(materialCode());
     query->open();
 }
 
-void TF_SuprimentosDetalhe::preparaFilho(Query* query, const QString& param)
+void TF_SuprimentosDetalhe::prepareChild(Query* query, const QString& param)
 {
-    query->paramByName(param).setAsFloat(codigoMaterial());
+    query->paramByName(param).setAsFloat(materialCode());
     if (!query->isActive())
         query->open();
 }
 
-void TF_SuprimentosDetalhe::gravaMaterial(bool semUnidadePadrao)
+void TF_SuprimentosDetalhe::saveMaterial(bool withoutDefaultUnit)
 {
     if (!MainTable)
         return;
-    Tag = semUnidadePadrao ? 1 : 0;
+    Tag = withoutDefaultUnit ? 1 : 0;
     const auto resetTag = qScopeGuard([this] { Tag = 0; });
     if (!MainTable->isEditing())
         MainTable->edit();
@@ -173,12 +173,12 @@ void TF_SuprimentosDetalhe::unlockCodeAndKind()
 
 void TF_SuprimentosDetalhe::FormShow()
 {
-    codigoAoMostrar = MainTable && MainTable->findField(QStringLiteral("CODIGO_MATERIAL"))
+    codeAtShow = MainTable && MainTable->findField(QStringLiteral("CODIGO_MATERIAL"))
                           ? MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value()
                           : QVariant();
     // The code and the kind are chosen once, while inserting.
     const bool inserting = MainTable && MainTable->state() == Query::State::Insert;
-    m_novoMaterial = inserting;
+    m_newMaterial = inserting;
     rgTipoMaterial->setReadOnly(!inserting);
     setEditEnabled(DBEdit1, inserting);
     FirstTabField = inserting ? DBEdit1 : DBEditDesc;
@@ -187,13 +187,13 @@ void TF_SuprimentosDetalhe::FormShow()
     Tag = 0;
 
     if (MainTable) {
-        reabre(Q_Conversao_Unidade, QStringLiteral("CODIGO_MATERIAL"));
-        reabre(Q_Fornecimento, QStringLiteral("codigo_material"));
-        reabre(Q_Informativo, QStringLiteral("CODIGO_MATERIAL"));
-        reabre(Q_Bloqueio, QStringLiteral("CODIGO_MATERIAL"));
-        reabre(Q_Unidade_Equivalente, QStringLiteral("CODIGO_MATERIAL"));
-        reabre(Q_Observacao_Material, QStringLiteral("CODIGO_MATERIAL"));
-        Produto->reabreProduto();
+        reopenChild(Q_Conversao_Unidade, QStringLiteral("CODIGO_MATERIAL"));
+        reopenChild(Q_Fornecimento, QStringLiteral("codigo_material"));
+        reopenChild(Q_Informativo, QStringLiteral("CODIGO_MATERIAL"));
+        reopenChild(Q_Bloqueio, QStringLiteral("CODIGO_MATERIAL"));
+        reopenChild(Q_Unidade_Equivalente, QStringLiteral("CODIGO_MATERIAL"));
+        reopenChild(Q_Observacao_Material, QStringLiteral("CODIGO_MATERIAL"));
+        salesProduct->reopenProduct();
     }
 
     DBCheckBoxAplicacaoDireta->setEnabled(true);
@@ -205,7 +205,7 @@ void TF_SuprimentosDetalhe::FormShow()
     rgTipoMaterialClick();
     GroupTransferencia->show();
     if (MainTable)
-        Produto->atualizaControles();
+        salesProduct->updateControls();
     // The code keeps the focus while inserting, so that its duplicate check is met first; on a
     // change the name has it already (FirstTabField).
     if (!inserting)
@@ -219,7 +219,7 @@ void TF_SuprimentosDetalhe::FormShow()
     cbkPapelImuneClick();
     if (!(MainTable && MainTable->findField(QStringLiteral("PAPEL_IMUNE"))
           && MainTable->fieldByName(QStringLiteral("PAPEL_IMUNE")).asString() == QLatin1String("1")))
-        aplicaRegraAnp();
+        applyAnpRule();
 }
 
 void TF_SuprimentosDetalhe::rgTipoMaterialClick()
@@ -238,14 +238,14 @@ void TF_SuprimentosDetalhe::PageControl1Change()
         return;
     QWidget* page = PageControl1->currentWidget();
     if (page == TabSheet3) {
-        reabre(Q_Estoque, QStringLiteral("codigo_material"));
-        reabre(Q_Enderecamento, QStringLiteral("material"));
+        reopenChild(Q_Estoque, QStringLiteral("codigo_material"));
+        reopenChild(Q_Enderecamento, QStringLiteral("material"));
     } else if (page == TabSheet5) {
         // A new material is saved here before it has a default conversion unit. A view whose
         // saves the rights deny has nothing to save: looking at the tab is no save attempt.
         if (!childRowRights().NO_Update)
-            gravaMaterial(true);
-        reabre(Q_Conversao_Unidade, QStringLiteral("CODIGO_MATERIAL"));
+            saveMaterial(true);
+        reopenChild(Q_Conversao_Unidade, QStringLiteral("CODIGO_MATERIAL"));
     } else if (page == tabHistorico) {
         b_executaClick();
     }
@@ -275,7 +275,7 @@ void TF_SuprimentosDetalhe::DBEdit1Exit()
     if (q->isEmpty())
         return;
     messageBox(MessageKind::Error, {}, QStringLiteral("ATENÇÃO: Já existe um material cadastrado com este código!"));
-    MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).setValue(codigoAoMostrar);
+    MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).setValue(codeAtShow);
     focusIfPossible(DBEdit1);
     throw mavren::Abort();
 }
@@ -290,22 +290,22 @@ void TF_SuprimentosDetalhe::DBEdit14Exit()
         standard.setAsString(QStringLiteral("UI"));
 }
 
-void TF_SuprimentosDetalhe::aplicaRegraAnp()
+void TF_SuprimentosDetalhe::applyAnpRule()
 {
     if (!MainTable || !MainTable->findField(QStringLiteral("CODIGO_PRODUTO_ANP")))
         return;
-    const bool semAnp = MainTable->fieldByName(QStringLiteral("CODIGO_PRODUTO_ANP")).isNull();
-    if (semAnp && MainTable->isEditing()) {
+    const bool noAnp = MainTable->fieldByName(QStringLiteral("CODIGO_PRODUTO_ANP")).isNull();
+    if (noAnp && MainTable->isEditing()) {
         MainTable->fieldByName(QStringLiteral("ANP_PERCENTUAL_MIXGN")).clear();
         MainTable->fieldByName(QStringLiteral("DESCRICAO_PRODUTO_ANP")).clear();
     }
-    setEditEnabled(edtPercGasNatural, !semAnp);
-    setEditEnabled(edtDescricaoProdutoANP, !semAnp);
+    setEditEnabled(edtPercGasNatural, !noAnp);
+    setEditEnabled(edtDescricaoProdutoANP, !noAnp);
 }
 
 void TF_SuprimentosDetalhe::DBEditANPExit()
 {
-    aplicaRegraAnp();
+    applyAnpRule();
     if (MainTable && !MainTable->fieldByName(QStringLiteral("CODIGO_PRODUTO_ANP")).isNull())
         focusIfPossible(edtDescricaoProdutoANP);
 }
@@ -315,8 +315,8 @@ void TF_SuprimentosDetalhe::cbkPapelImuneClick()
     if (!isVisible() || !MainTable || !MainTable->findField(QStringLiteral("PAPEL_IMUNE")))
         return;
     // The box as the user left it: a click reaches this handler before the box writes its field.
-    const bool imune = cbkPapelImune->checkState() == Qt::Checked;
-    if (imune) {
+    const bool immune = cbkPapelImune->checkState() == Qt::Checked;
+    if (immune) {
         setEditEnabled(edtNumeroRecopi, true);
         if (MainTable->isEditing())
             for (const char* name : {"CODIGO_PRODUTO_ANP", "DESCRICAO_PRODUTO_ANP", "ANP_PERCENTUAL_MIXGN"})
@@ -336,11 +336,11 @@ void TF_SuprimentosDetalhe::cbkPapelImuneClick()
 
 void TF_SuprimentosDetalhe::Q_EnderecamentoAfterScroll()
 {
-    const mavren::db::Field* permissao =
+    const mavren::db::Field* permission =
         Q_Enderecamento->isActive() && !Q_Enderecamento->isEmpty() ? Q_Enderecamento->findField(QStringLiteral("PERMISSAO"))
                                                                    : nullptr;
     // A read-only view keeps every row command off.
-    const bool allowed = permissao && !permissao->isNull() && permissao->asInteger() == 1 && savedObjects().isEmpty();
+    const bool allowed = permission && !permission->isNull() && permission->asInteger() == 1 && savedObjects().isEmpty();
     b_Modifica1->setEnabled(allowed);
     b_Exclui1->setEnabled(allowed);
 }

@@ -198,26 +198,26 @@ public:
 
     // Pop-up menus of the row grids: the conversions use the base's PopupMenu2. Each item stands
     // for a button of its grid; its key works while the grid has the focus.
-    QMenu* PopupUnidadeEquivalente;
-    QAction* AdicionaEquivalente;
-    QAction* ModificaEquivalente;
-    QAction* ExcluiEquivalente;
-    QMenu* PopupFornecimento;
-    QAction* AdicionaFornecedor;
-    QAction* ModificaFornecedor;
-    QAction* ExcluiFornecedor;
-    QAction* SelecionarTudoFornecedor;
-    QMenu* PopupEnderecamento; // storage rows and stock per warehouse
-    QAction* AdicionaEnderecamento;
-    QAction* ModificaEnderecamento;
-    QAction* ExcluiEnderecamento;
-    QMenu* PopupObservacao;
-    QAction* AdicionaObservacao;
-    QAction* ModificaObservacao;
-    QAction* ExcluiObservacao;
+    QMenu* equivalentUnitsMenu;
+    QAction* addEquivalentUnitItem;
+    QAction* changeEquivalentUnitItem;
+    QAction* deleteEquivalentUnitItem;
+    QMenu* suppliersMenu;
+    QAction* addSupplierItem;
+    QAction* changeSupplierItem;
+    QAction* deleteSupplierItem;
+    QAction* selectAllSuppliersItem;
+    QMenu* storageMenu; // storage rows and stock per warehouse
+    QAction* addStorageRowItem;
+    QAction* changeStorageRowItem;
+    QAction* deleteStorageRowItem;
+    QMenu* observationsMenu;
+    QAction* addObservationItem;
+    QAction* changeObservationItem;
+    QAction* deleteObservationItem;
 
     // The material code read when the editor was last shown.
-    QVariant codigoAoMostrar;
+    QVariant codeAtShow;
 
     // Shows the controls of the chosen kind: a service has no weights, EPI panel or IPI flag.
     void rgTipoMaterialClick();
@@ -231,10 +231,10 @@ public:
 
     // Saves the material as the row commands and the purchase tab do: puts it into editing
     // when it is neither edited nor inserted, runs the base save and puts it into editing
-    // again. With `semUnidadePadrao` Tag is 1 for this save only, also when it fails.
-    void gravaMaterial(bool semUnidadePadrao = false);
+    // again. With `withoutDefaultUnit` Tag is 1 for this save only, also when it fails.
+    void saveMaterial(bool withoutDefaultUnit = false);
     // The edited material's code (0 without one).
-    double codigoMaterial() const;
+    double materialCode() const;
 
     // --- commands (editor_commands.cpp, with the row menus and keys)
     void b_adicionaClick();
@@ -271,32 +271,32 @@ protected:
 private:
     // The header and the tabs (editor_tabs.cpp).
     void buildHeader(QWidget* area);
-    void buildGeral();
+    void buildGeneralTab();
     // The sections of "Geral", in its columns' order. The class radio group and the notes memo
-    // come back unbound: buildGeral binds them with the panels' check boxes.
+    // come back unbound: buildGeneralTab binds them with the panels' check boxes.
     mavren::ui::DataRadioGroup* buildIdentificationPanel(QWidget* column);
     void buildFiscalPanel(QWidget* column);
     void buildBarcodePanel(QWidget* column);
     mavren::ui::DataMemo* buildUnitsAndNotes(QWidget* column);
-    void buildEstoque();
-    void buildCompra();
-    void buildObservacao();
-    void buildFaturamento();
-    void buildFiscal();
-    void buildHistorico();
-    void buildBloqueio();
+    void buildStockTab();
+    void buildPurchaseTab();
+    void buildObservationTab();
+    void buildBillingTab();
+    void buildFiscalTab();
+    void buildHistoryTab();
+    void buildBlockHistoryTab();
     // The child datasets in the order they are created, each with its update object (when
     // the row dialogs edit it) and its data source (editor_datasets.cpp).
     void buildChildDatasets();
-    void buildConversaoUnidadeDataset();
-    void buildUnidadeEquivalenteDataset();
-    void buildFornecimentoDataset();
-    void buildEnderecamentoDataset();
-    void buildEstoqueDataset();
-    void buildInformativoDataset();
-    void buildBloqueioDataset();
-    void buildObservacaoDataset();
-    void buildHistoricoDataset();
+    void buildConversionDataset();
+    void buildEquivalentUnitDataset();
+    void buildSupplierDataset();
+    void buildStorageDataset();
+    void buildStockDataset();
+    void buildLastMovesDataset();
+    void buildBlockHistoryDataset();
+    void buildObservationDataset();
+    void buildChangeHistoryDataset();
     void buildRowMenus();
     void connectCommands();
     // The five row dialogs, on the child datasets and the list's material row.
@@ -306,15 +306,15 @@ private:
     void DBEdit14Exit();
     void DBEditANPExit();
     void cbkPapelImuneClick();
-    void aplicaRegraAnp();
+    void applyAnpRule();
     // b_Modifica1 and b_Exclui1 follow the storage row's Permissao.
     void Q_EnderecamentoAfterScroll();
     // Sets the material parameter (and opens the dataset when closed) before a dialog edits it.
-    void preparaFilho(mavren::db::Query* query, const QString& param);
-    void reabre(mavren::db::Query* query, const QString& param);
+    void prepareChild(mavren::db::Query* query, const QString& param);
+    void reopenChild(mavren::db::Query* query, const QString& param);
     // Runs `dialog`'s entry point under the rights of the material's rows.
-    enum class RowEntry { Novo, Altera, Exclui };
-    void abreDialogo(TF_DetailGrid2* dialog, RowEntry entry, mavren::db::Query* query);
+    enum class RowEntry { Insert, Change, Delete };
+    void openRowDialog(TF_DetailGrid2* dialog, RowEntry entry, mavren::db::Query* query);
     // The grid's pop-up item for `event`, when the grid has one for that key.
     QAction* rowMenuItem(QWidget* grid, const QKeyEvent* event) const;
     // A labelled code edit, its search button and the read-only description beside them.
@@ -330,7 +330,7 @@ private:
 
     QPointer<TF_Suprimentos> m_list;
     // Whether this view was opened for a new material (the rights of its rows follow).
-    bool m_novoMaterial = false;
+    bool m_newMaterial = false;
 
     // ---- The save's commit hook, the child datasets' handlers (supplies_commit.cpp) and the
     // ---- sales product of the billing tab (sales_product.h)
@@ -345,7 +345,7 @@ public:
     // it fails after the API accepted the product document, the error says that the document
     // was delivered and the save undone, and the post's log row is marked so.
     void Grava() override;
-    SalesProduct* Produto = nullptr;
+    SalesProduct* salesProduct = nullptr;
 
 protected:
     void Q_Conversao_UnidadeAfterInsert();

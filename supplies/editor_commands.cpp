@@ -43,21 +43,21 @@ QDate typedDate(const QLineEdit* edit)
 
 } // namespace
 
-void TF_SuprimentosDetalhe::abreDialogo(TF_DetailGrid2* dialog, RowEntry entry, Query* query)
+void TF_SuprimentosDetalhe::openRowDialog(TF_DetailGrid2* dialog, RowEntry entry, Query* query)
 {
     if (!dialog)
         return;
-    if (entry != RowEntry::Novo && (!query->isActive() || query->isEmpty()))
+    if (entry != RowEntry::Insert && (!query->isActive() || query->isEmpty()))
         return;
     dialog->RightsSource = [this] { return childRowRights(); };
     switch (entry) {
-    case RowEntry::Novo:
+    case RowEntry::Insert:
         dialog->NovoRegistro(query);
         break;
-    case RowEntry::Altera:
+    case RowEntry::Change:
         dialog->AlteraRegistro(query);
         break;
-    case RowEntry::Exclui:
+    case RowEntry::Delete:
         dialog->ExcluiRegistro(query);
         break;
     }
@@ -65,68 +65,68 @@ void TF_SuprimentosDetalhe::abreDialogo(TF_DetailGrid2* dialog, RowEntry entry, 
 
 void TF_SuprimentosDetalhe::b_executaClick()
 {
-    const QDate inicial = typedDate(dedtDataInicial);
-    const QDate final_ = typedDate(dedtDataFinal);
-    if (!inicial.isValid() || !final_.isValid()) {
+    const QDate firstDay = typedDate(dedtDataInicial);
+    const QDate lastDay = typedDate(dedtDataFinal);
+    if (!firstDay.isValid() || !lastDay.isValid()) {
         messageBox(MessageKind::Information, {}, QStringLiteral("Informe uma data inicial e final."));
         throw mavren::Abort();
     }
-    if (final_ < inicial) {
+    if (lastDay < firstDay) {
         messageBox(MessageKind::Information, {}, QStringLiteral("A data inicial não pode ser maior que a data final."));
         throw mavren::Abort();
     }
     Q_Historico->close();
     Q_Historico->paramByName(QStringLiteral("CODIGO_MATERIAL"))
-        .setAsString(QString::number(static_cast<qlonglong>(codigoMaterial())));
-    Q_Historico->paramByName(QStringLiteral("DATA_ALTERACAO_INICIAL")).setAsDateTime(inicial.startOfDay());
-    Q_Historico->paramByName(QStringLiteral("DATA_ALTERACAO_FINAL")).setAsDateTime(final_.startOfDay());
+        .setAsString(QString::number(static_cast<qlonglong>(materialCode())));
+    Q_Historico->paramByName(QStringLiteral("DATA_ALTERACAO_INICIAL")).setAsDateTime(firstDay.startOfDay());
+    Q_Historico->paramByName(QStringLiteral("DATA_ALTERACAO_FINAL")).setAsDateTime(lastDay.startOfDay());
     Q_Historico->open();
 }
 
 void TF_SuprimentosDetalhe::b_adicionaClick()
 {
-    gravaMaterial(true);
-    preparaFilho(Q_Conversao_Unidade, QStringLiteral("CODIGO_MATERIAL"));
-    abreDialogo(F_SuprimentosDetalheConversaoUnidade, RowEntry::Novo, Q_Conversao_Unidade);
+    saveMaterial(true);
+    prepareChild(Q_Conversao_Unidade, QStringLiteral("CODIGO_MATERIAL"));
+    openRowDialog(F_SuprimentosDetalheConversaoUnidade, RowEntry::Insert, Q_Conversao_Unidade);
 }
 
 void TF_SuprimentosDetalhe::b_modificaClick()
 {
-    abreDialogo(F_SuprimentosDetalheConversaoUnidade, RowEntry::Altera, Q_Conversao_Unidade);
+    openRowDialog(F_SuprimentosDetalheConversaoUnidade, RowEntry::Change, Q_Conversao_Unidade);
 }
 
 void TF_SuprimentosDetalhe::b_excluiClick()
 {
-    abreDialogo(F_SuprimentosDetalheConversaoUnidade, RowEntry::Exclui, Q_Conversao_Unidade);
+    openRowDialog(F_SuprimentosDetalheConversaoUnidade, RowEntry::Delete, Q_Conversao_Unidade);
 }
 
 void TF_SuprimentosDetalhe::b_add_equivalenteClick()
 {
-    gravaMaterial();
-    preparaFilho(Q_Unidade_Equivalente, QStringLiteral("CODIGO_MATERIAL"));
-    abreDialogo(F_SuprimentosDetalheUnidadeEquivalente, RowEntry::Novo, Q_Unidade_Equivalente);
+    saveMaterial();
+    prepareChild(Q_Unidade_Equivalente, QStringLiteral("CODIGO_MATERIAL"));
+    openRowDialog(F_SuprimentosDetalheUnidadeEquivalente, RowEntry::Insert, Q_Unidade_Equivalente);
 }
 
 void TF_SuprimentosDetalhe::b_upd_equivalenteClick()
 {
-    abreDialogo(F_SuprimentosDetalheUnidadeEquivalente, RowEntry::Altera, Q_Unidade_Equivalente);
+    openRowDialog(F_SuprimentosDetalheUnidadeEquivalente, RowEntry::Change, Q_Unidade_Equivalente);
 }
 
 void TF_SuprimentosDetalhe::b_del_equivalenteClick()
 {
-    abreDialogo(F_SuprimentosDetalheUnidadeEquivalente, RowEntry::Exclui, Q_Unidade_Equivalente);
+    openRowDialog(F_SuprimentosDetalheUnidadeEquivalente, RowEntry::Delete, Q_Unidade_Equivalente);
 }
 
 void TF_SuprimentosDetalhe::btnAddMaterialFornecedorClick()
 {
-    gravaMaterial();
-    preparaFilho(Q_Fornecimento, QStringLiteral("codigo_material"));
-    abreDialogo(F_SuprimentosDetalheFornecimento, RowEntry::Novo, Q_Fornecimento);
+    saveMaterial();
+    prepareChild(Q_Fornecimento, QStringLiteral("codigo_material"));
+    openRowDialog(F_SuprimentosDetalheFornecimento, RowEntry::Insert, Q_Fornecimento);
 }
 
 void TF_SuprimentosDetalhe::btnAlterarMaterialFornecedorClick()
 {
-    abreDialogo(F_SuprimentosDetalheFornecimento, RowEntry::Altera, Q_Fornecimento);
+    openRowDialog(F_SuprimentosDetalheFornecimento, RowEntry::Change, Q_Fornecimento);
 }
 
 void TF_SuprimentosDetalhe::btnExcluirMaterialFornecedorClick()
@@ -171,19 +171,19 @@ void TF_SuprimentosDetalhe::btnExcluirMaterialFornecedorClick()
         throw;
     }
     // The grid shows what is left, so that no link already gone can be changed or removed.
-    reabre(Q_Fornecimento, QStringLiteral("codigo_material"));
+    reopenChild(Q_Fornecimento, QStringLiteral("codigo_material"));
 }
 
 void TF_SuprimentosDetalhe::b_Adiciona1Click()
 {
-    gravaMaterial();
-    preparaFilho(Q_Enderecamento, QStringLiteral("material"));
-    abreDialogo(F_SuprimentosDetalheEnderecamento, RowEntry::Novo, Q_Enderecamento);
+    saveMaterial();
+    prepareChild(Q_Enderecamento, QStringLiteral("material"));
+    openRowDialog(F_SuprimentosDetalheEnderecamento, RowEntry::Insert, Q_Enderecamento);
 }
 
 void TF_SuprimentosDetalhe::b_Modifica1Click()
 {
-    abreDialogo(F_SuprimentosDetalheEnderecamento, RowEntry::Altera, Q_Enderecamento);
+    openRowDialog(F_SuprimentosDetalheEnderecamento, RowEntry::Change, Q_Enderecamento);
 }
 
 void TF_SuprimentosDetalhe::b_Exclui1Click()
@@ -201,25 +201,25 @@ void TF_SuprimentosDetalhe::b_Exclui1Click()
         messageBox(MessageKind::Error, {}, QStringLiteral("Este item não pode ser excluido! "));
         throw mavren::Abort();
     }
-    abreDialogo(F_SuprimentosDetalheEnderecamento, RowEntry::Exclui, Q_Enderecamento);
+    openRowDialog(F_SuprimentosDetalheEnderecamento, RowEntry::Delete, Q_Enderecamento);
 }
 
 void TF_SuprimentosDetalhe::b_AdicionaObservacaoClick()
 {
     // A note of a new material needs the material on the server first.
-    gravaMaterial();
-    preparaFilho(Q_Observacao_Material, QStringLiteral("CODIGO_MATERIAL"));
-    abreDialogo(F_SuprimentosDetalheObservacao, RowEntry::Novo, Q_Observacao_Material);
+    saveMaterial();
+    prepareChild(Q_Observacao_Material, QStringLiteral("CODIGO_MATERIAL"));
+    openRowDialog(F_SuprimentosDetalheObservacao, RowEntry::Insert, Q_Observacao_Material);
 }
 
 void TF_SuprimentosDetalhe::b_ModificaObservacaoClick()
 {
-    abreDialogo(F_SuprimentosDetalheObservacao, RowEntry::Altera, Q_Observacao_Material);
+    openRowDialog(F_SuprimentosDetalheObservacao, RowEntry::Change, Q_Observacao_Material);
 }
 
 void TF_SuprimentosDetalhe::b_ExcluiObservacaoClick()
 {
-    abreDialogo(F_SuprimentosDetalheObservacao, RowEntry::Exclui, Q_Observacao_Material);
+    openRowDialog(F_SuprimentosDetalheObservacao, RowEntry::Delete, Q_Observacao_Material);
 }
 
 void TF_SuprimentosDetalhe::buildRowMenus()
@@ -239,29 +239,29 @@ void TF_SuprimentosDetalhe::buildRowMenus()
     for (QAction* a : {Adiciona1, Modifica1, Exclui1})
         a->setShortcutContext(Qt::WidgetShortcut);
 
-    PopupUnidadeEquivalente = menu("PopupUnidadeEquivalente");
-    AdicionaEquivalente = item(PopupUnidadeEquivalente, "AdicionaEquivalente", QStringLiteral("Adiciona"), ins);
-    ModificaEquivalente = item(PopupUnidadeEquivalente, "ModificaEquivalente", QStringLiteral("Modifica"), enter);
-    ExcluiEquivalente = item(PopupUnidadeEquivalente, "ExcluiEquivalente", QStringLiteral("Exclui"), ctrlDel);
-    PopupFornecimento = menu("PopupFornecimento");
-    AdicionaFornecedor = item(PopupFornecimento, "AdicionaFornecedor", QStringLiteral("Adiciona"), ins);
-    ModificaFornecedor = item(PopupFornecimento, "ModificaFornecedor", QStringLiteral("Modifica"), enter);
-    ExcluiFornecedor = item(PopupFornecimento, "ExcluiFornecedor", QStringLiteral("Exclui"), ctrlDel);
-    SelecionarTudoFornecedor = item(PopupFornecimento, "SelecionarTudoFornecedor", QStringLiteral("Seleciona&r Tudo"),
+    equivalentUnitsMenu = menu("equivalentUnitsMenu");
+    addEquivalentUnitItem = item(equivalentUnitsMenu, "addEquivalentUnitItem", QStringLiteral("Adiciona"), ins);
+    changeEquivalentUnitItem = item(equivalentUnitsMenu, "changeEquivalentUnitItem", QStringLiteral("Modifica"), enter);
+    deleteEquivalentUnitItem = item(equivalentUnitsMenu, "deleteEquivalentUnitItem", QStringLiteral("Exclui"), ctrlDel);
+    suppliersMenu = menu("suppliersMenu");
+    addSupplierItem = item(suppliersMenu, "addSupplierItem", QStringLiteral("Adiciona"), ins);
+    changeSupplierItem = item(suppliersMenu, "changeSupplierItem", QStringLiteral("Modifica"), enter);
+    deleteSupplierItem = item(suppliersMenu, "deleteSupplierItem", QStringLiteral("Exclui"), ctrlDel);
+    selectAllSuppliersItem = item(suppliersMenu, "selectAllSuppliersItem", QStringLiteral("Seleciona&r Tudo"),
                                     QKeySequence(Qt::CTRL | Qt::Key_A));
-    PopupEnderecamento = menu("PopupEnderecamento");
-    AdicionaEnderecamento = item(PopupEnderecamento, "AdicionaEnderecamento", QStringLiteral("Adiciona"), ins);
-    ModificaEnderecamento = item(PopupEnderecamento, "ModificaEnderecamento", QStringLiteral("Modifica"), enter);
-    ExcluiEnderecamento = item(PopupEnderecamento, "ExcluiEnderecamento", QStringLiteral("Exclui"), ctrlDel);
-    PopupObservacao = menu("PopupObservacao");
-    AdicionaObservacao = item(PopupObservacao, "AdicionaObservacao", QStringLiteral("Adiciona"), ins);
-    ModificaObservacao = item(PopupObservacao, "ModificaObservacao", QStringLiteral("Modifica"), enter);
-    ExcluiObservacao = item(PopupObservacao, "ExcluiObservacao", QStringLiteral("Exclui"), ctrlDel);
+    storageMenu = menu("storageMenu");
+    addStorageRowItem = item(storageMenu, "addStorageRowItem", QStringLiteral("Adiciona"), ins);
+    changeStorageRowItem = item(storageMenu, "changeStorageRowItem", QStringLiteral("Modifica"), enter);
+    deleteStorageRowItem = item(storageMenu, "deleteStorageRowItem", QStringLiteral("Exclui"), ctrlDel);
+    observationsMenu = menu("observationsMenu");
+    addObservationItem = item(observationsMenu, "addObservationItem", QStringLiteral("Adiciona"), ins);
+    changeObservationItem = item(observationsMenu, "changeObservationItem", QStringLiteral("Modifica"), enter);
+    deleteObservationItem = item(observationsMenu, "deleteObservationItem", QStringLiteral("Exclui"), ctrlDel);
 
     const QList<QPair<mavren::ui::DataGrid*, QMenu*>> grids{
-        {DBGridConversao, PopupMenu2},           {DBGridUnidadeEquivalente, PopupUnidadeEquivalente},
-        {DBGridFornecimento, PopupFornecimento}, {DBGridEnderecamento, PopupEnderecamento},
-        {DBGridEstoque, PopupEnderecamento},     {DBGridObservacao, PopupObservacao}};
+        {DBGridConversao, PopupMenu2},           {DBGridUnidadeEquivalente, equivalentUnitsMenu},
+        {DBGridFornecimento, suppliersMenu}, {DBGridEnderecamento, storageMenu},
+        {DBGridEstoque, storageMenu},     {DBGridObservacao, observationsMenu}};
     for (const auto& [grid, popup] : grids) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         grid->setProperty("mavren_rowMenu", QVariant::fromValue(static_cast<QObject*>(popup)));
@@ -350,9 +350,9 @@ void TF_SuprimentosDetalhe::connectCommands()
     onClick(b_add_equivalente, &E::b_add_equivalenteClick);
     onClick(b_upd_equivalente, &E::b_upd_equivalenteClick);
     onClick(b_del_equivalente, &E::b_del_equivalenteClick);
-    onItem(AdicionaEquivalente, whenEnabled(b_add_equivalente, &E::b_add_equivalenteClick));
-    onItem(ModificaEquivalente, whenEnabled(b_upd_equivalente, &E::b_upd_equivalenteClick));
-    onItem(ExcluiEquivalente, whenEnabled(b_del_equivalente, &E::b_del_equivalenteClick));
+    onItem(addEquivalentUnitItem, whenEnabled(b_add_equivalente, &E::b_add_equivalenteClick));
+    onItem(changeEquivalentUnitItem, whenEnabled(b_upd_equivalente, &E::b_upd_equivalenteClick));
+    onItem(deleteEquivalentUnitItem, whenEnabled(b_del_equivalente, &E::b_del_equivalenteClick));
     onDoubleClick(DBGridUnidadeEquivalente, whenEnabled(b_upd_equivalente, &E::b_upd_equivalenteClick));
 
     onClick(btnAddMaterialFornecedor, &E::btnAddMaterialFornecedorClick);
@@ -360,9 +360,9 @@ void TF_SuprimentosDetalhe::connectCommands()
     onClick(btnExcluirMaterialFornecedor, &E::btnExcluirMaterialFornecedorClick);
     // The supplier items too act only while their buttons are enabled: a read-only view
     // disables them, and the delete must not run past it.
-    onItem(AdicionaFornecedor, whenEnabled(btnAddMaterialFornecedor, &E::btnAddMaterialFornecedorClick));
-    onItem(ModificaFornecedor, whenEnabled(btnAlterarMaterialFornecedor, &E::btnAlterarMaterialFornecedorClick));
-    onItem(ExcluiFornecedor, whenEnabled(btnExcluirMaterialFornecedor, &E::btnExcluirMaterialFornecedorClick));
+    onItem(addSupplierItem, whenEnabled(btnAddMaterialFornecedor, &E::btnAddMaterialFornecedorClick));
+    onItem(changeSupplierItem, whenEnabled(btnAlterarMaterialFornecedor, &E::btnAlterarMaterialFornecedorClick));
+    onItem(deleteSupplierItem, whenEnabled(btnExcluirMaterialFornecedor, &E::btnExcluirMaterialFornecedorClick));
     // The double click opens the link for change also in a read-only view: its dialog is then
     // read-only under the same rights.
     onDoubleClick(DBGridFornecimento, guarded(this, [this] { btnAlterarMaterialFornecedorClick(); }));
@@ -370,9 +370,9 @@ void TF_SuprimentosDetalhe::connectCommands()
     onClick(b_Adiciona1, &E::b_Adiciona1Click);
     onClick(b_Modifica1, &E::b_Modifica1Click);
     onClick(b_Exclui1, &E::b_Exclui1Click);
-    onItem(AdicionaEnderecamento, whenEnabled(b_Adiciona1, &E::b_Adiciona1Click));
-    onItem(ModificaEnderecamento, whenEnabled(b_Modifica1, &E::b_Modifica1Click));
-    onItem(ExcluiEnderecamento, whenEnabled(b_Exclui1, &E::b_Exclui1Click));
+    onItem(addStorageRowItem, whenEnabled(b_Adiciona1, &E::b_Adiciona1Click));
+    onItem(changeStorageRowItem, whenEnabled(b_Modifica1, &E::b_Modifica1Click));
+    onItem(deleteStorageRowItem, whenEnabled(b_Exclui1, &E::b_Exclui1Click));
     onDoubleClick(DBGridEnderecamento, whenEnabled(b_Modifica1, &E::b_Modifica1Click));
     onDoubleClick(DBGridEstoque, whenEnabled(b_Modifica1, &E::b_Modifica1Click));
     Q_Enderecamento->setHandler(Query::Event::AfterScroll, [this](Query&) { Q_EnderecamentoAfterScroll(); });
@@ -380,9 +380,9 @@ void TF_SuprimentosDetalhe::connectCommands()
     onClick(b_AdicionaObservacao, &E::b_AdicionaObservacaoClick);
     onClick(b_ModificaObservacao, &E::b_ModificaObservacaoClick);
     onClick(b_ExcluiObservacao, &E::b_ExcluiObservacaoClick);
-    onItem(AdicionaObservacao, guarded(this, [this] { b_AdicionaObservacaoClick(); }));
-    onItem(ModificaObservacao, guarded(this, [this] { b_ModificaObservacaoClick(); }));
-    onItem(ExcluiObservacao, guarded(this, [this] { b_ExcluiObservacaoClick(); }));
+    onItem(addObservationItem, guarded(this, [this] { b_AdicionaObservacaoClick(); }));
+    onItem(changeObservationItem, guarded(this, [this] { b_ModificaObservacaoClick(); }));
+    onItem(deleteObservationItem, guarded(this, [this] { b_ExcluiObservacaoClick(); }));
     onDoubleClick(DBGridObservacao, whenEnabled(b_ModificaObservacao, &E::b_ModificaObservacaoClick));
 
     onClick(b_executa, &E::b_executaClick);

@@ -46,18 +46,18 @@ mavren::db::DataSource* dataSourceOf(QObject* owner, const char* name, Query* qu
 
 void TF_SuprimentosDetalhe::buildChildDatasets()
 {
-    buildConversaoUnidadeDataset();
-    buildUnidadeEquivalenteDataset();
-    buildFornecimentoDataset();
-    buildEnderecamentoDataset();
-    buildEstoqueDataset();
-    buildInformativoDataset();
-    buildBloqueioDataset();
-    buildObservacaoDataset();
-    buildHistoricoDataset();
+    buildConversionDataset();
+    buildEquivalentUnitDataset();
+    buildSupplierDataset();
+    buildStorageDataset();
+    buildStockDataset();
+    buildLastMovesDataset();
+    buildBlockHistoryDataset();
+    buildObservationDataset();
+    buildChangeHistoryDataset();
 }
 
-void TF_SuprimentosDetalhe::buildConversaoUnidadeDataset()
+void TF_SuprimentosDetalhe::buildConversionDataset()
 {
     Q_Conversao_Unidade = childQuery(this, "Q_Conversao_Unidade",
                                      {"SELECT /*PRG# 1733*/ V_CONVERSAO_UNIDADE.*,",
@@ -88,7 +88,7 @@ void TF_SuprimentosDetalhe::buildConversaoUnidadeDataset()
     DS_Conversao_Unidade = dataSourceOf(this, "DS_Conversao_Unidade", Q_Conversao_Unidade);
 }
 
-void TF_SuprimentosDetalhe::buildUnidadeEquivalenteDataset()
+void TF_SuprimentosDetalhe::buildEquivalentUnitDataset()
 {
     Q_Unidade_Equivalente = childQuery(this, "Q_Unidade_Equivalente",
                                        {"SELECT /*PRG# 1733*/ UE.*,",
@@ -119,7 +119,7 @@ void TF_SuprimentosDetalhe::buildUnidadeEquivalenteDataset()
     DS_Unidade_Equivalente = dataSourceOf(this, "DS_Unidade_Equivalente", Q_Unidade_Equivalente);
 }
 
-void TF_SuprimentosDetalhe::buildFornecimentoDataset()
+void TF_SuprimentosDetalhe::buildSupplierDataset()
 {
     Q_Fornecimento = childQuery(this, "Q_Fornecimento",
                                 {"SELECT /*PRG# 1733*/ * FROM MAVREN_MAT.V_MATERIAL_FORNECEDOR",
@@ -151,7 +151,7 @@ void TF_SuprimentosDetalhe::buildFornecimentoDataset()
     DS_Fornecimento = dataSourceOf(this, "DS_Fornecimento", Q_Fornecimento, false);
 }
 
-void TF_SuprimentosDetalhe::buildEnderecamentoDataset()
+void TF_SuprimentosDetalhe::buildStorageDataset()
 {
     Q_Enderecamento = childQuery(this, "Q_Enderecamento",
                                  {"SELECT /*PRG# 1733*/ E.*,",
@@ -201,7 +201,7 @@ void TF_SuprimentosDetalhe::buildEnderecamentoDataset()
     DS_Enderecamento = dataSourceOf(this, "DS_Enderecamento", Q_Enderecamento);
 }
 
-void TF_SuprimentosDetalhe::buildEstoqueDataset()
+void TF_SuprimentosDetalhe::buildStockDataset()
 {
     Q_Estoque = childQuery(this, "Q_Estoque",
                            {"SELECT /*PRG# 1733*/",
@@ -229,7 +229,7 @@ void TF_SuprimentosDetalhe::buildEstoqueDataset()
     DS_Estoque = dataSourceOf(this, "DS_Estoque", Q_Estoque);
 }
 
-void TF_SuprimentosDetalhe::buildInformativoDataset()
+void TF_SuprimentosDetalhe::buildLastMovesDataset()
 {
     Q_Informativo = childQuery(this, "Q_Informativo",
                                {"select /*PRG# 1733*/",
@@ -240,7 +240,7 @@ void TF_SuprimentosDetalhe::buildInformativoDataset()
     DS_Informativo = dataSourceOf(this, "DS_Informativo", Q_Informativo);
 }
 
-void TF_SuprimentosDetalhe::buildBloqueioDataset()
+void TF_SuprimentosDetalhe::buildBlockHistoryDataset()
 {
     Q_Bloqueio = childQuery(this, "Q_Bloqueio",
                             {"SELECT /*PRG# 1733*/",
@@ -259,7 +259,7 @@ void TF_SuprimentosDetalhe::buildBloqueioDataset()
     DS_Bloqueio = dataSourceOf(this, "DS_Bloqueio", Q_Bloqueio, false);
 }
 
-void TF_SuprimentosDetalhe::buildObservacaoDataset()
+void TF_SuprimentosDetalhe::buildObservationDataset()
 {
     Q_Observacao_Material = childQuery(this, "Q_Observacao_Material",
                                        {"SELECT /*PRG# 1733*/ * FROM(",
@@ -289,7 +289,7 @@ void TF_SuprimentosDetalhe::buildObservacaoDataset()
     DS_Observacao_Material = dataSourceOf(this, "DS_Observacao_Material", Q_Observacao_Material);
 }
 
-void TF_SuprimentosDetalhe::buildHistoricoDataset()
+void TF_SuprimentosDetalhe::buildChangeHistoryDataset()
 {
     Q_Historico = childQuery(this, "Q_Historico",
                              {"SELECT LOG.*",

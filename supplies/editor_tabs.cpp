@@ -168,7 +168,7 @@ void TF_SuprimentosDetalhe::buildHeader(QWidget* area)
     static_cast<QBoxLayout*>(area->layout())->addWidget(header);
 }
 
-void TF_SuprimentosDetalhe::buildGeral()
+void TF_SuprimentosDetalhe::buildGeneralTab()
 {
     auto* top = new QWidget(TabSheet1);
     auto* topBox = new QHBoxLayout(top);
@@ -275,7 +275,7 @@ mavren::ui::DataMemo* TF_SuprimentosDetalhe::buildUnitsAndNotes(QWidget* column)
     return memo;
 }
 
-void TF_SuprimentosDetalhe::buildEstoque()
+void TF_SuprimentosDetalhe::buildStockTab()
 {
     DBGridEstoque = addRowGrid(TabSheet3, QStringLiteral("Estoque por Almoxarifado"),
                                {{QStringLiteral("CODIGO_ALMOXARIFADO"), QStringLiteral("Almoxarifado")},
@@ -354,7 +354,7 @@ void TF_SuprimentosDetalhe::buildEstoque()
     formOf(info)->addRow(note);
 }
 
-void TF_SuprimentosDetalhe::buildCompra()
+void TF_SuprimentosDetalhe::buildPurchaseTab()
 {
     auto* top = addPanel(TabSheet5, "PanelCompra");
     addFieldEdit(top, "DBEditLeadTime", QStringLiteral("Lead Time"), QStringLiteral("LEAD_TIME"));
@@ -386,7 +386,7 @@ void TF_SuprimentosDetalhe::buildCompra()
     DBGridFornecimento->setDataSource(DS_Fornecimento);
 }
 
-void TF_SuprimentosDetalhe::buildObservacao()
+void TF_SuprimentosDetalhe::buildObservationTab()
 {
     DBGridObservacao = addRowGrid(TabSheet8, QString(),
                                   {{QStringLiteral("ID_OBSERVACAO_MATERIAL"), QStringLiteral("Código")},
@@ -398,7 +398,7 @@ void TF_SuprimentosDetalhe::buildObservacao()
     DBGridObservacao->setDataSource(DS_Observacao_Material);
 }
 
-void TF_SuprimentosDetalhe::buildFaturamento()
+void TF_SuprimentosDetalhe::buildBillingTab()
 {
     auto* billing = addPanel(TabSheet7, "PanelFaturamento");
     DBCheckBoxFaturamento = new mavren::ui::DataCheckBox(QStringLiteral("Habilita para o Faturamento"), billing);
@@ -410,7 +410,7 @@ void TF_SuprimentosDetalhe::buildFaturamento()
     static_cast<QBoxLayout*>(TabSheet7->layout())->addStretch(1);
 }
 
-void TF_SuprimentosDetalhe::buildFiscal()
+void TF_SuprimentosDetalhe::buildFiscalTab()
 {
     auto* fuel = addGroup(TabSheet9, QStringLiteral("Combustível"));
     DBEditANP = addFieldEdit(fuel, "DBEditANP", QStringLiteral("Código ANP"), QStringLiteral("CODIGO_PRODUTO_ANP"));
@@ -427,18 +427,18 @@ void TF_SuprimentosDetalhe::buildFiscal()
                            QStringLiteral("DESC_CLASSIFICACAO"));
     addFieldEdit(efd, "DBEditCodigoEx", QStringLiteral("Código EX"), QStringLiteral("CODIGO_EX_IPI"));
     addFieldEdit(efd, "DBEditCodigoLst", QStringLiteral("Código do Serviço"), QStringLiteral("CODIGO_LST"));
-    auto* aliquota =
+    auto* icmsRate =
         addFieldEdit(efd, "DBEditAliquotaIcms", QStringLiteral("Alíquota ICMS"), QStringLiteral("ALIQUOTA_ICMS_INTERNO"));
-    aliquota->setMaximumWidth(110);
+    icmsRate->setMaximumWidth(110);
     auto* percent = formOf(efd)->itemAt(formOf(efd)->rowCount() - 1, QFormLayout::FieldRole)->widget();
     formOf(efd)->removeWidget(percent);
-    auto* aliquotaRow = new QWidget(efd);
-    auto* aliquotaBox = new QHBoxLayout(aliquotaRow);
-    aliquotaBox->setContentsMargins(0, 0, 0, 0);
-    aliquotaBox->addWidget(aliquota);
-    aliquotaBox->addWidget(new QLabel(QStringLiteral("%"), aliquotaRow));
-    aliquotaBox->addStretch(1);
-    formOf(efd)->setWidget(formOf(efd)->rowCount() - 1, QFormLayout::FieldRole, aliquotaRow);
+    auto* icmsRateRow = new QWidget(efd);
+    auto* icmsRateBox = new QHBoxLayout(icmsRateRow);
+    icmsRateBox->setContentsMargins(0, 0, 0, 0);
+    icmsRateBox->addWidget(icmsRate);
+    icmsRateBox->addWidget(new QLabel(QStringLiteral("%"), icmsRateRow));
+    icmsRateBox->addStretch(1);
+    formOf(efd)->setWidget(formOf(efd)->rowCount() - 1, QFormLayout::FieldRole, icmsRateRow);
     auto* paper = addPanel(TabSheet9, "PanelRecopi");
     edtNumeroRecopi = addFieldEdit(paper, "edtNumeroRecopi", QStringLiteral("Número RECOPI"),
                                    QStringLiteral("NUMERO_RECOPI"));
@@ -451,7 +451,7 @@ void TF_SuprimentosDetalhe::buildFiscal()
     static_cast<QBoxLayout*>(TabSheet9->layout())->addStretch(1);
 }
 
-void TF_SuprimentosDetalhe::buildHistorico()
+void TF_SuprimentosDetalhe::buildHistoryTab()
 {
     auto* dates = new QWidget(tabHistorico);
     auto* datesBox = new QHBoxLayout(dates);
@@ -487,7 +487,7 @@ void TF_SuprimentosDetalhe::buildHistorico()
     DBGridHistorico->setColumnVisible(QStringLiteral("CHAVE_TABELA"), false);
 }
 
-void TF_SuprimentosDetalhe::buildBloqueio()
+void TF_SuprimentosDetalhe::buildBlockHistoryTab()
 {
     DBGridBloqueio = addRowGrid(TS_Bloqueio, QString(),
                                 {{QStringLiteral("DATA"), QStringLiteral("Data")},
