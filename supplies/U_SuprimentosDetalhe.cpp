@@ -75,7 +75,7 @@ TF_SuprimentosDetalhe::TF_SuprimentosDetalhe(TF_Suprimentos* list, QWidget* pare
     buildHistoryTab();
     buildBlockHistoryTab();
     salesProduct = new SalesProduct({this, PageControl1, TabSheet7, DBCheckBoxFaturamento, DBEdit4, [this] { saveMaterial(); }});
-    instalaHandlersFilhos();
+    installChildHandlers();
     buildRowMenus();
     connectCommands();
     attachEditorLookups(this);
@@ -183,7 +183,7 @@ void TF_SuprimentosDetalhe::FormShow()
     setEditEnabled(DBEdit1, inserting);
     FirstTabField = inserting ? DBEdit1 : DBEditDesc;
     TF_DetailGrid2::FormShow();
-    OnCommit = [this](std::uint8_t operacao) { CommitSuprimento(operacao); };
+    OnCommit = [this](std::uint8_t operation) { CommitSuprimento(operation); };
     Tag = 0;
 
     if (MainTable) {

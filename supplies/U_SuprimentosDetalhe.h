@@ -339,7 +339,7 @@ public:
     // code and kind, links a material without suppliers to those of its family and group,
     // requires a default conversion unit while Tag is 0, and posts the product document when
     // the integration API asks for it. Any error rolls the save back.
-    void CommitSuprimento(std::uint8_t operacao);
+    void CommitSuprimento(std::uint8_t operation);
     // The base's save. When it fails while the material is not on the server yet (its insert
     // was rolled back), the code and kind are free again: the next save still inserts it. When
     // it fails after the API accepted the product document, the error says that the document
@@ -358,11 +358,11 @@ protected:
     void Q_Observacao_MaterialAfterInsert();
 
 private:
-    void instalaHandlersFilhos();
-    void travaCodigoETipo();
+    void installChildHandlers();
+    void lockCodeAndKind();
     void unlockCodeAndKind();
-    void vinculaFornecedores();
-    void exigeUnidadePadrao();
+    void linkFamilySuppliers();
+    void requireDefaultUnit();
     // "Erro ao comunicar com o WebHooks " + the reason, when the post fails.
-    void postaProduto();
+    void postProduct();
 };
