@@ -236,9 +236,9 @@ void TF_Copiar_Materiais::buildControls()
         e->setGeometry(x, y, 97, 22);
         return e;
     };
-    lblCodigoOrigem = label("lblCodigoOrigem", QStringLiteral("Código Origem"), 12, 12);
+    originCodeLabel = label("originCodeLabel", QStringLiteral("Código Origem"), 12, 12);
     edt_CodigoOrigem = number("edt_CodigoOrigem", 12, 30);
-    lblCodigoOrigem->setBuddy(edt_CodigoOrigem);
+    originCodeLabel->setBuddy(edt_CodigoOrigem);
     b_CodigoOrigem = new QToolButton(area);
     b_CodigoOrigem->setObjectName(QStringLiteral("b_CodigoOrigem"));
     b_CodigoOrigem->setText(QStringLiteral("..."));
@@ -259,9 +259,9 @@ void TF_Copiar_Materiais::buildControls()
     txt_DescricaoOrigem->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     txt_DescricaoOrigem->setGeometry(140, 23, 408, QFontMetrics(bold).lineSpacing() * 2 + 4);
 
-    lblNovoCodigo = label("lblNovoCodigo", QStringLiteral("Novo Código"), 12, 60);
+    newCodeLabel = label("newCodeLabel", QStringLiteral("Novo Código"), 12, 60);
     edt_NovoCodigo = number("edt_NovoCodigo", 12, 78);
-    lblNovoCodigo->setBuddy(edt_NovoCodigo);
+    newCodeLabel->setBuddy(edt_NovoCodigo);
 
     edt_CodigoOrigem->setOnExit([this](QWidget*) { edt_CodigoOrigemExit(); });
     edt_NovoCodigo->setOnExit([this](QWidget*) { vSQ_Material = edt_NovoCodigo->value(); });
@@ -350,15 +350,15 @@ void TF_Copiar_Materiais::edt_CodigoOrigemExit()
     reopenDescription();
     if (!Q_DescricaoMaterial->isEmpty() || edt_CodigoOrigem->value() <= 0) {
         if (edt_NovoCodigo->value() <= 0 || geraNumero) {
-            const auto usado = [](double codigo) {
-                const QVariant achado = BuscaCampo(QStringLiteral("MAVREN_MAT.MATERIAL"), QStringLiteral("CODIGO_MATERIAL"),
+            const auto isTaken = [](double codigo) {
+                const QVariant found = BuscaCampo(QStringLiteral("MAVREN_MAT.MATERIAL"), QStringLiteral("CODIGO_MATERIAL"),
                                                    QStringLiteral("CODIGO_MATERIAL"), QString(), codigo);
-                return achado.isValid() && !achado.isNull();
+                return found.isValid() && !found.isNull();
             };
             double codigo = 0;
             do
                 codigo = ProximoSequencial(QStringLiteral("MAVREN_MAT.SQ_CODIGO_MATERIAL"));
-            while (usado(codigo));
+            while (isTaken(codigo));
             vSQ_Material = codigo;
             edt_NovoCodigo->setValue(codigo);
             geraNumero = false;
@@ -378,18 +378,18 @@ void TF_Copiar_Materiais::SpeedButton2Click() { copyItem(); }
 
 void TF_Copiar_Materiais::checkCodeRange()
 {
-    const CodeRanges faixas = readCodeRanges();
+    const CodeRanges ranges = readCodeRanges();
     const bool material = vChamou == QLatin1String("Material");
-    const CodeRange& faixa = material ? faixas.material : faixas.service;
+    const CodeRange& range = material ? ranges.material : ranges.service;
     const qint64 codigo = codeAsInteger(vSQ_Material);
-    if (faixa.contains(codigo))
+    if (range.contains(codigo))
         return;
     mavren::ui::messageBox(
         MessageKind::Error, QString(),
         (material ? QStringLiteral("ATENÇÃO: Não é permitido gravar este Suprimento! O Código: ")
                   : QStringLiteral("ATENÇÃO: Não é permitido gravar este Serviço! O Código: "))
-            + QString::number(codigo) + QStringLiteral(" está fora da faixa permitida ") + faixa.firstText()
-            + QStringLiteral(" a ") + faixa.lastText() + QStringLiteral(". Verifique nos Parâmetros de Suprimentos."));
+            + QString::number(codigo) + QStringLiteral(" está fora da faixa permitida ") + range.firstText()
+            + QStringLiteral(" a ") + range.lastText() + QStringLiteral(". Verifique nos Parâmetros de Suprimentos."));
     throw mavren::Abort();
 }
 
@@ -402,8 +402,8 @@ void TF_Copiar_Materiais::copyItem()
     if (codeRangesActive())
         checkCodeRange();
 
-    const double origem = edt_CodigoOrigem->value();
-    if (origem <= 0) {
+    const double origin = edt_CodigoOrigem->value();
+    if (origin <= 0) {
         mavren::ui::messageBox(MessageKind::Information, QStringLiteral(".:: Adivertência ::."),
                                QStringLiteral("Operação não realizada!") + LineBreak
                                    + QStringLiteral("Cadastro de origem deve ser informado."));
@@ -411,16 +411,16 @@ void TF_Copiar_Materiais::copyItem()
     }
 
     {
-        auto existe = newStatement({QStringLiteral("SELECT CODIGO_MATERIAL FROM MAVREN_MAT.MATERIAL"),
+        auto taken = newStatement({QStringLiteral("SELECT CODIGO_MATERIAL FROM MAVREN_MAT.MATERIAL"),
                                     QStringLiteral(" WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL")});
-        existe->paramByName(QStringLiteral("CODIGO_MATERIAL")).setValue(edt_NovoCodigo->value());
-        existe->open();
-        if (!existe->isEmpty())
+        taken->paramByName(QStringLiteral("CODIGO_MATERIAL")).setValue(edt_NovoCodigo->value());
+        taken->open();
+        if (!taken->isEmpty())
             throw std::runtime_error("Código digitado já existe.");
     }
 
     {
-        auto conta = newStatement({
+        auto count = newStatement({
             QStringLiteral("SELECT COUNT(*) QUANTIDADE"),
             QStringLiteral("  FROM (SELECT M.CODIGO_MATERIAL"),
             QStringLiteral("          FROM MAVREN_MAT.MATERIAL M, MAVREN_VEN.PRODUTO P"),
@@ -434,10 +434,10 @@ void TF_Copiar_Materiais::copyItem()
             QStringLiteral("           AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"),
             QStringLiteral("           AND ") + grantedToUser() + QStringLiteral(")"),
         });
-        conta->paramByName(QStringLiteral("CODIGO_MATERIAL")).setValue(origem);
-        conta->paramByName(QStringLiteral("CODIGO_PRODUTO")).setValue(origem);
-        conta->open();
-        if (conta->fieldByName(QStringLiteral("QUANTIDADE")).asFloat() == 0) {
+        count->paramByName(QStringLiteral("CODIGO_MATERIAL")).setValue(origin);
+        count->paramByName(QStringLiteral("CODIGO_PRODUTO")).setValue(origin);
+        count->open();
+        if (count->fieldByName(QStringLiteral("QUANTIDADE")).asFloat() == 0) {
             messageBox(MessageKind::Information, informationTitle(),
                        QStringLiteral("O código de origem informado não é ") + vChamou + QStringLiteral(" válido."));
             throw mavren::Abort();
@@ -482,7 +482,7 @@ void TF_Copiar_Materiais::copyItem()
 
 void TF_Copiar_Materiais::runCopyBlocks()
 {
-    const double origem = edt_CodigoOrigem->value();
+    const double origin = edt_CodigoOrigem->value();
     const auto bind = [](Query* q, const char* name, const QVariant& value) {
         if (mavren::db::Param* p = q->findParam(QString::fromLatin1(name)))
             p->setValue(value);
@@ -490,27 +490,27 @@ void TF_Copiar_Materiais::runCopyBlocks()
     for (int i = 0; i < MaterialBlocks; ++i) {
         Query* q = this->*Blocks[i].component;
         bind(q, "CODIGO_MATERIAL_NOVO", vSQ_Material);
-        bind(q, "CODIGO_MATERIAL", origem);
+        bind(q, "CODIGO_MATERIAL", origin);
         q->exec();
         // An origin known only as a product code has no material row to copy: nothing would
         // be copied, so it is refused instead of being reported as a copy.
         if (i == 0 && q->rowsAffected() == 0)
-            throw std::runtime_error(("Não há " + vChamou + " com o código de origem " + codeText(origem)
+            throw std::runtime_error(("Não há " + vChamou + " com o código de origem " + codeText(origin)
                                       + ": o código informado é de um produto.")
                                          .toStdString());
     }
 
-    auto produto = newStatement({QStringLiteral("SELECT SEQUENCIAL_PRODUTO FROM MAVREN_VEN.PRODUTO"),
+    auto product = newStatement({QStringLiteral("SELECT SEQUENCIAL_PRODUTO FROM MAVREN_VEN.PRODUTO"),
                                  QStringLiteral(" WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL")});
-    produto->paramByName(QStringLiteral("CODIGO_MATERIAL")).setValue(origem);
-    produto->open();
-    if (!produto->isEmpty()) {
-        const QVariant sequencial = produto->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).value();
-        const double novo = ProximoSequencial(QStringLiteral("MAVREN_VEN.SQ_PRODUTO"));
+    product->paramByName(QStringLiteral("CODIGO_MATERIAL")).setValue(origin);
+    product->open();
+    if (!product->isEmpty()) {
+        const QVariant sequence = product->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).value();
+        const double newSequence = ProximoSequencial(QStringLiteral("MAVREN_VEN.SQ_PRODUTO"));
         for (int i = MaterialBlocks; i < int(std::size(Blocks)); ++i) {
             Query* q = this->*Blocks[i].component;
-            bind(q, "SEQUENCIAL_PRODUTO", sequencial);
-            bind(q, "SEQUENCIAL_PRODUTO_NOVO", novo);
+            bind(q, "SEQUENCIAL_PRODUTO", sequence);
+            bind(q, "SEQUENCIAL_PRODUTO_NOVO", newSequence);
             bind(q, "CODIGO_MATERIAL_NOVO", vSQ_Material);
             bind(q, "CODIGO_PRODUTO_NOVO", vSQ_Material);
             bind(q, "CODIGO_BARRA_NOVO", codeText(vSQ_Material));
@@ -533,10 +533,10 @@ void TF_Copiar_Materiais::PostaWebHookProduto(const QString& codigo)
     if (!IntegracaoApiAtiva(QStringLiteral("ZelmarWebhooks"), QStringLiteral("Produtos")))
         return;
     try {
-        mavren::integration::TProdutos produtos;
-        const QString resultado = produtos.Post_Produto(codigo, QStringLiteral("I"), QStringLiteral("N"));
-        if (resultado != QLatin1String("OK"))
-            throw std::runtime_error(resultado.toStdString());
+        mavren::integration::TProdutos poster;
+        const QString result = poster.Post_Produto(codigo, QStringLiteral("I"), QStringLiteral("N"));
+        if (result != QLatin1String("OK"))
+            throw std::runtime_error(result.toStdString());
     } catch (const std::exception& e) {
         throw std::runtime_error(("Erro ao comunicar com o WebHooks " + LineBreak + QString::fromUtf8(e.what()))
                                      .toStdString());

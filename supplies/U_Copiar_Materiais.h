@@ -35,11 +35,11 @@ public:
     double vSQ_Material = 0;
     bool geraNumero = true;
 
-    QLabel* lblCodigoOrigem;
+    QLabel* originCodeLabel;
     TNumEdit* edt_CodigoOrigem;
     QToolButton* b_CodigoOrigem;
     QLabel* txt_DescricaoOrigem;
-    QLabel* lblNovoCodigo;
+    QLabel* newCodeLabel;
     TNumEdit* edt_NovoCodigo;
 
     mavren::db::Query* Q_DescricaoMaterial;

@@ -20,7 +20,7 @@ using mavren::db::Query;
 namespace {
 
 // The family columns the update object writes besides the code, in its order.
-const QStringList FamiliaColumns = {
+const QStringList FamilyColumns = {
     "NOME", "CODIGO_ALMOXARIFADO", "CLASSIFICACAO_XYZ", "CODIGO_IDENTIFICACAO", "APLICACAO_DIRETA", "LEAD_TIME",
     "CODIGO_UNIDADE_MEDIDA", "FORMA_COMPRA", "CODIGO_MARCA", "TIPO_PRODUTO", "UTILIZA_PRODUTO", "SEQUENCIAL_LINHA",
     "MARGEM_VENDA", "METODO_CONVERSAO_UNIDADE", "OBRIGATORIO_CONTROLE_COTA", "IMPRIME_INVENTARIO",
@@ -30,17 +30,17 @@ const QStringList FamiliaColumns = {
 QStringList modifySql()
 {
     QStringList lines{QStringLiteral("UPDATE MAVREN_MAT.FAMILIA")};
-    for (qsizetype i = 0; i < FamiliaColumns.size(); ++i)
+    for (qsizetype i = 0; i < FamilyColumns.size(); ++i)
         lines << QStringLiteral("%1 %2 = :%2%3")
-                     .arg(i == 0 ? QStringLiteral("   SET") : QStringLiteral("      "), FamiliaColumns[i],
-                          i + 1 < FamiliaColumns.size() ? QStringLiteral(",") : QString());
+                     .arg(i == 0 ? QStringLiteral("   SET") : QStringLiteral("      "), FamilyColumns[i],
+                          i + 1 < FamilyColumns.size() ? QStringLiteral(",") : QString());
     lines << QStringLiteral(" WHERE CODIGO_FAMILIA = :OLD_CODIGO_FAMILIA");
     return lines;
 }
 
 QStringList insertSql()
 {
-    const QStringList columns = QStringList{QStringLiteral("CODIGO_FAMILIA")} + FamiliaColumns;
+    const QStringList columns = QStringList{QStringLiteral("CODIGO_FAMILIA")} + FamilyColumns;
     QStringList params;
     for (const QString& column : columns)
         params << u':' + column;
@@ -48,9 +48,9 @@ QStringList insertSql()
             QStringLiteral("VALUES"), u'(' + params.join(QStringLiteral(", ")) + u')'};
 }
 
-bool vazio(mavren::db::Query& q, const char* campo)
+bool isBlank(mavren::db::Query& q, const char* fieldName)
 {
-    const mavren::db::Field& field = q.fieldByName(QString::fromLatin1(campo));
+    const mavren::db::Field& field = q.fieldByName(QString::fromLatin1(fieldName));
     return field.isNull() || field.asString().isEmpty();
 }
 
@@ -83,7 +83,7 @@ TF_Familia::~TF_Familia()
     delete F_Familia_Detalhe.data();
 }
 
-QStringList TF_Familia::sqlFamilia()
+QStringList TF_Familia::familySql()
 {
     return {
         "SELECT F.*",
@@ -116,9 +116,9 @@ QStringList TF_Familia::sqlFamilia()
     };
 }
 
-const QList<TF_Familia::Padrao>& TF_Familia::padroesObrigatorios()
+const QList<TF_Familia::RequiredDefault>& TF_Familia::requiredDefaults()
 {
-    static const QList<Padrao> padroes = {
+    static const QList<RequiredDefault> defaults = {
         {"CODIGO_IDENTIFICACAO", "DBEdit4",
          "Atenção! É Obrigatório informar a Identificação. Por favor verifique!"},
         {"CODIGO_MARCA", "DBEdit1", "Atenção! É Obrigatório informar a Marca. Por favor verifique!"},
@@ -131,17 +131,17 @@ const QList<TF_Familia::Padrao>& TF_Familia::padroesObrigatorios()
         {"ESPECIE_VOLUME", "edtEspecieVolume",
          "Atenção! É Obrigatório informar a Espécie Volume. Por favor verifique!"},
     };
-    return padroes;
+    return defaults;
 }
 
-const TF_Familia::Padrao* TF_Familia::padraoFaltante(Query& familia)
+const TF_Familia::RequiredDefault* TF_Familia::missingDefault(Query& family)
 {
-    for (const Padrao& padrao : padroesObrigatorios()) {
-        bool falta = vazio(familia, padrao.campo);
-        if (!falta && QByteArrayView(padrao.campo) == "CODIGO_LINHA")
-            falta = vazio(familia, "SEQUENCIAL_LINHA");
-        if (falta)
-            return &padrao;
+    for (const RequiredDefault& required : requiredDefaults()) {
+        bool isMissing = isBlank(family, required.fieldName);
+        if (!isMissing && QByteArrayView(required.fieldName) == "CODIGO_LINHA")
+            isMissing = isBlank(family, "SEQUENCIAL_LINHA");
+        if (isMissing)
+            return &required;
     }
     return nullptr;
 }
@@ -151,7 +151,7 @@ void TF_Familia::buildData()
     Q_Familia = new Query(this);
     Q_Familia->setObjectName(QStringLiteral("Q_Familia"));
     Q_Familia->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_Familia->setSql(sqlFamilia());
+    Q_Familia->setSql(familySql());
     Upd_Familia = new mavren::db::UpdateSql(this);
     Upd_Familia->setObjectName(QStringLiteral("Upd_Familia"));
     Upd_Familia->setModifySql(modifySql());
@@ -169,13 +169,13 @@ void TF_Familia::Q_FamiliaBeforePost()
 {
     if (GetParametroConfig(QStringLiteral("ATIVA_CAD_PRODUTO_SUPRIMENTO")).toDouble() != 1.0)
         return;
-    const Padrao* faltante = padraoFaltante(*Q_Familia);
-    if (!faltante)
+    const RequiredDefault* missing = missingDefault(*Q_Familia);
+    if (!missing)
         return;
-    mavren::ui::messageBox(mavren::ui::MessageKind::Information, QString(), QString::fromUtf8(faltante->mensagem));
+    mavren::ui::messageBox(mavren::ui::MessageKind::Information, QString(), QString::fromUtf8(missing->message));
     if (F_Familia_Detalhe)
         TF_Familia_Detalhe::focusIfPossible(
-            F_Familia_Detalhe->findChild<QWidget*>(QString::fromLatin1(faltante->editor)));
+            F_Familia_Detalhe->findChild<QWidget*>(QString::fromLatin1(missing->editor)));
     throw mavren::Abort();
 }
 
@@ -183,13 +183,13 @@ void TF_Familia::ValidarAbrirModoEdicao(double codigoFamilia)
 {
     try {
         QStringList sql{QStringLiteral("SELECT * FROM (")};
-        sql << sqlFamilia() << QStringLiteral(") WHERE CODIGO_FAMILIA = :CODIGO_FAMILIA");
+        sql << familySql() << QStringLiteral(") WHERE CODIGO_FAMILIA = :CODIGO_FAMILIA");
         Q_Familia->setSql(sql);
         Q_Familia->paramByName(QStringLiteral("CODIGO_FAMILIA")).setAsFloat(codigoFamilia);
         Q_Familia->open();
-        if (Q_Familia->isEmpty() || !padraoFaltante(*Q_Familia))
+        if (Q_Familia->isEmpty() || !missingDefault(*Q_Familia))
             return;
-        F_Familia_Detalhe->setModoCompletar();
+        F_Familia_Detalhe->setCompletionMode();
         F_Familia_Detalhe->AlteraRegistro(Q_Familia);
     } catch (...) {
         // A family that cannot be read is taken as complete: the material editor goes on.

@@ -32,18 +32,18 @@ public:
     void ValidarAbrirModoEdicao(double codigoFamilia);
 
     // The list query as designed, one line a line.
-    static QStringList sqlFamilia();
+    static QStringList familySql();
 
     // The required defaults, in the order the save reports them.
-    struct Padrao {
-        const char* campo;    // field of Q_Familia
+    struct RequiredDefault {
+        const char* fieldName;    // field of Q_Familia
         const char* editor;   // objectName of its editor field
-        const char* mensagem; // the save's message when it is empty
+        const char* message; // the save's message when it is empty
     };
-    static const QList<Padrao>& padroesObrigatorios();
-    // The first required default of the current row of `familia` that is empty, or null. A
+    static const QList<RequiredDefault>& requiredDefaults();
+    // The first required default of the current row of `family` that is empty, or null. A
     // line code without its line (SEQUENCIAL_LINHA) counts as empty: it names no line.
-    static const Padrao* padraoFaltante(mavren::db::Query& familia);
+    static const RequiredDefault* missingDefault(mavren::db::Query& family);
 
     mavren::db::Query* Q_Familia;
     mavren::db::UpdateSql* Upd_Familia;

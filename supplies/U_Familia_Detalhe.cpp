@@ -39,11 +39,11 @@ namespace {
 
 QFormLayout* formOf(QWidget* panel) { return static_cast<QFormLayout*>(panel->layout()); }
 
-// The value of `campo` in a BuscaRegistro row, Null when it is empty.
-QVariant valorDe(const TParamList& row, const QString& campo)
+// The value of `fieldName` in a BuscaRegistro row, Null when it is empty.
+QVariant valueOf(const TParamList& row, const QString& fieldName)
 {
     for (const mavren::db::Param& p : row)
-        if (p.name().compare(campo, Qt::CaseInsensitive) == 0)
+        if (p.name().compare(fieldName, Qt::CaseInsensitive) == 0)
             return p.asString().isEmpty() ? QVariant() : p.value();
     return {};
 }
@@ -66,8 +66,8 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(TF_Familia* list, QWidget* parent) : TF_D
     PageControl1 = new QTabWidget(clientArea());
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     layout->addWidget(PageControl1, 1);
-    buildGeral();
-    buildInformacoesIniciais();
+    buildGeneralTab();
+    buildInitialInformationTab();
     FirstTabField = DBEdit2;
     OnShow = [this] { FormShow(); };
     resize(760, 560);
@@ -75,7 +75,7 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(TF_Familia* list, QWidget* parent) : TF_D
 
 TF_Familia_Detalhe::~TF_Familia_Detalhe() = default;
 
-Query& TF_Familia_Detalhe::familia() const { return *m_list->Q_Familia; }
+Query& TF_Familia_Detalhe::family() const { return *m_list->Q_Familia; }
 
 bool TF_Familia_Detalhe::focusIfPossible(QWidget* control)
 {
@@ -129,7 +129,7 @@ void TF_Familia_Detalhe::buildHeader(QWidget* area)
     formOf(header)->addRow(new QLabel(QStringLiteral("Descrição"), header), DBEdit2);
 }
 
-void TF_Familia_Detalhe::buildGeral()
+void TF_Familia_Detalhe::buildGeneralTab()
 {
     tabGeral = new QWidget(PageControl1);
     tabGeral->setObjectName(QStringLiteral("tabGeral"));
@@ -150,26 +150,26 @@ void TF_Familia_Detalhe::buildGeral()
     PageControl1->addTab(tabGeral, QStringLiteral("Geral"));
 }
 
-void TF_Familia_Detalhe::buildInformacoesIniciais()
+void TF_Familia_Detalhe::buildInitialInformationTab()
 {
     tabInformacoesIniciais = new QWidget(PageControl1);
     tabInformacoesIniciais->setObjectName(QStringLiteral("tabInformacoesIniciais"));
     auto* box = new QVBoxLayout(tabInformacoesIniciais);
-    buildDadosBasicos(box);
-    buildDadosProduto(box);
+    buildBasicData(box);
+    buildProductData(box);
     box->addStretch(1);
     PageControl1->addTab(tabInformacoesIniciais, QStringLiteral("Informações Iniciais"));
     connectLookups();
 }
 
-void TF_Familia_Detalhe::buildDadosBasicos(QBoxLayout* box)
+void TF_Familia_Detalhe::buildBasicData(QBoxLayout* box)
 {
     mavren::db::DataSource* ds = m_list->DS_Familia;
-    GroupDadosBasicos = new QGroupBox(QStringLiteral("Dados Básicos"), tabInformacoesIniciais);
-    GroupDadosBasicos->setObjectName(QStringLiteral("GroupDadosBasicos"));
-    new QFormLayout(GroupDadosBasicos);
-    box->addWidget(GroupDadosBasicos);
-    QWidget* g = GroupDadosBasicos;
+    basicDataGroup = new QGroupBox(QStringLiteral("Dados Básicos"), tabInformacoesIniciais);
+    basicDataGroup->setObjectName(QStringLiteral("basicDataGroup"));
+    new QFormLayout(basicDataGroup);
+    box->addWidget(basicDataGroup);
+    QWidget* g = basicDataGroup;
     DBEdit4 = codeRow(g, QStringLiteral("Identificação"), QStringLiteral("DBEdit4"), QStringLiteral("CODIGO_IDENTIFICACAO"),
                       ds, QStringLiteral("b_identificacao"), &b_identificacao, QStringLiteral("DESCRICAO_IDENTIFICACAO"));
     DBEdit5 = codeRow(g, QStringLiteral("Almoxarifado"), QStringLiteral("DBEdit5"), QStringLiteral("CODIGO_ALMOXARIFADO"),
@@ -179,22 +179,22 @@ void TF_Familia_Detalhe::buildDadosBasicos(QBoxLayout* box)
                       QStringLiteral("DESCRICAO_UNIDADE_MEDIDA"));
     DBEditLeadTime = codeRow(g, QStringLiteral("Lead Time"), QStringLiteral("DBEditLeadTime"),
                              QStringLiteral("LEAD_TIME"), ds);
-    rgFormaCompra = new mavren::ui::DataRadioGroup(QString(), g);
-    rgFormaCompra->setObjectName(QStringLiteral("rgFormaCompra"));
-    rgFormaCompra->setItems({QStringLiteral("Processo de Compra"), QStringLiteral("Compra Direta"), QStringLiteral("Ambos")});
-    rgFormaCompra->setValues({QStringLiteral("PC"), QStringLiteral("DI"), QStringLiteral("A")});
-    rgFormaCompra->setColumns(3);
-    rgFormaCompra->setDataSource(ds);
-    rgFormaCompra->setDataField(QStringLiteral("FORMA_COMPRA"));
-    formOf(g)->addRow(new QLabel(QStringLiteral("Forma Compra"), g), rgFormaCompra);
-    rgClassificacao = new mavren::ui::DataRadioGroup(QString(), g);
-    rgClassificacao->setObjectName(QStringLiteral("rgClassificacao"));
-    rgClassificacao->setItems({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
-    rgClassificacao->setValues({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
-    rgClassificacao->setColumns(3);
-    rgClassificacao->setDataSource(ds);
-    rgClassificacao->setDataField(QStringLiteral("CLASSIFICACAO_XYZ"));
-    formOf(g)->addRow(new QLabel(QStringLiteral("Classificação"), g), rgClassificacao);
+    purchaseFormGroup = new mavren::ui::DataRadioGroup(QString(), g);
+    purchaseFormGroup->setObjectName(QStringLiteral("purchaseFormGroup"));
+    purchaseFormGroup->setItems({QStringLiteral("Processo de Compra"), QStringLiteral("Compra Direta"), QStringLiteral("Ambos")});
+    purchaseFormGroup->setValues({QStringLiteral("PC"), QStringLiteral("DI"), QStringLiteral("A")});
+    purchaseFormGroup->setColumns(3);
+    purchaseFormGroup->setDataSource(ds);
+    purchaseFormGroup->setDataField(QStringLiteral("FORMA_COMPRA"));
+    formOf(g)->addRow(new QLabel(QStringLiteral("Forma Compra"), g), purchaseFormGroup);
+    xyzClassGroup = new mavren::ui::DataRadioGroup(QString(), g);
+    xyzClassGroup->setObjectName(QStringLiteral("xyzClassGroup"));
+    xyzClassGroup->setItems({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
+    xyzClassGroup->setValues({QStringLiteral("X"), QStringLiteral("Y"), QStringLiteral("Z")});
+    xyzClassGroup->setColumns(3);
+    xyzClassGroup->setDataSource(ds);
+    xyzClassGroup->setDataField(QStringLiteral("CLASSIFICACAO_XYZ"));
+    formOf(g)->addRow(new QLabel(QStringLiteral("Classificação"), g), xyzClassGroup);
     DBEdit1 = codeRow(g, QStringLiteral("Marca"), QStringLiteral("DBEdit1"), QStringLiteral("CODIGO_MARCA"), ds,
                       QStringLiteral("b_marca"), &b_marca, QStringLiteral("DESCRICAO_MARCA"));
     edtTipoEFD = codeRow(g, QStringLiteral("Tipo EFD"), QStringLiteral("edtTipoEFD"), QStringLiteral("CODIGO_TIPO_EFD"),
@@ -208,14 +208,14 @@ void TF_Familia_Detalhe::buildDadosBasicos(QBoxLayout* box)
     formOf(g)->addRow(QString(), DBCheckBoxAplicacaoDireta);
 }
 
-void TF_Familia_Detalhe::buildDadosProduto(QBoxLayout* box)
+void TF_Familia_Detalhe::buildProductData(QBoxLayout* box)
 {
     mavren::db::DataSource* ds = m_list->DS_Familia;
-    GroupDadosProduto = new QGroupBox(QStringLiteral("Dados Básicos para Produto"), tabInformacoesIniciais);
-    GroupDadosProduto->setObjectName(QStringLiteral("GroupDadosProduto"));
-    new QFormLayout(GroupDadosProduto);
-    box->addWidget(GroupDadosProduto);
-    QWidget* g = GroupDadosProduto;
+    productDataGroup = new QGroupBox(QStringLiteral("Dados Básicos para Produto"), tabInformacoesIniciais);
+    productDataGroup->setObjectName(QStringLiteral("productDataGroup"));
+    new QFormLayout(productDataGroup);
+    box->addWidget(productDataGroup);
+    QWidget* g = productDataGroup;
     edtLinha = codeRow(g, QStringLiteral("Linha"), QStringLiteral("edtLinha"), QStringLiteral("CODIGO_LINHA"), ds,
                        QStringLiteral("b_Linha"), &b_Linha, QStringLiteral("DESCRICAO_LINHA"));
     edtGrupoICMS = codeRow(g, QStringLiteral("Grupo ICMS"), QStringLiteral("edtGrupoICMS"),
@@ -253,9 +253,9 @@ void TF_Familia_Detalhe::connectLookups()
 
 // ---------------------------------------------------------------- modes and show
 
-void TF_Familia_Detalhe::setModoCompletar()
+void TF_Familia_Detalhe::setCompletionMode()
 {
-    m_modoCompletar = true;
+    m_completionMode = true;
     B_Novo->setEnabled(false);
     for (QAction* action : ToolBar1->actions())
         if (ToolBar1->widgetForAction(action) == B_Novo)
@@ -275,7 +275,7 @@ void TF_Familia_Detalhe::FormShow()
     TF_DetailGrid2::FormShow();
     PageControl1->setCurrentWidget(PageControl1->isTabVisible(PageControl1->indexOf(tabGeral)) ? tabGeral
                                                                                                  : tabInformacoesIniciais);
-    OnCommit = [this](std::uint8_t operacao) { CommitFamilia(*this, operacao); };
+    OnCommit = [this](std::uint8_t operation) { CommitFamilia(*this, operation); };
 }
 
 bool TF_Familia_Detalhe::FormClose()
@@ -288,14 +288,14 @@ bool TF_Familia_Detalhe::FormClose()
 void TF_Familia_Detalhe::B_NovoClick()
 {
     // Completing a family edits that family alone.
-    if (m_modoCompletar)
+    if (m_completionMode)
         return;
     TF_DetailGrid2::B_NovoClick();
 }
 
 bool TF_Familia_Detalhe::FormKeyPress(QKeyEvent* event)
 {
-    if (event->key() == Qt::Key_Insert && m_modoCompletar)
+    if (event->key() == Qt::Key_Insert && m_completionMode)
         return true;
     if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
         QWidget* focused = focusWidget();
@@ -312,7 +312,7 @@ bool TF_Familia_Detalhe::FormKeyPress(QKeyEvent* event)
             return true;
         }
         if (focused == edtEspecieVolume) {
-            pesquisaEspecieVolume();
+            searchVolumeSpecies();
             return true;
         }
     }
@@ -325,7 +325,7 @@ namespace {
 
 // Opens the module-wide search on `sql` (result column 2 unless told) and returns the chosen
 // value, Null when nothing was chosen.
-QVariant pesquisa(const QStringList& sql, bool wordSearch = false, int resultField = 2)
+QVariant search(const QStringList& sql, bool wordSearch = false, int resultField = 2)
 {
     if (!F_PesquisaGlobal)
         return {};
@@ -336,17 +336,17 @@ QVariant pesquisa(const QStringList& sql, bool wordSearch = false, int resultFie
     return F_PesquisaGlobal->Open();
 }
 
-bool escolhido(const QVariant& value) { return value.isValid() && !value.isNull(); }
+bool picked(const QVariant& value) { return value.isValid() && !value.isNull(); }
 
 } // namespace
 
 void TF_Familia_Detalhe::lookup(QWidget* edit, const QString& column, const QStringList& sql, bool wordSearch)
 {
     edit->setFocus(Qt::OtherFocusReason);
-    const QVariant codigo = pesquisa(sql, wordSearch);
-    if (!escolhido(codigo))
+    const QVariant codigo = search(sql, wordSearch);
+    if (!picked(codigo))
         return;
-    familia().fieldByName(column).setValue(codigo);
+    family().fieldByName(column).setValue(codigo);
     mavren::ui::runExit(edit);
 }
 
@@ -394,31 +394,31 @@ void TF_Familia_Detalhe::btnGrupoICMSClick()
 void TF_Familia_Detalhe::b_LinhaClick()
 {
     edtLinha->setFocus(Qt::OtherFocusReason);
-    const QVariant codigo = pesquisa({"SELECT descricao \"Descrição\", Codigo_Linha \"Código\" ", "FROM MAVREN_VEN.Linha"});
-    if (escolhido(codigo)) {
+    const QVariant codigo = search({"SELECT descricao \"Descrição\", Codigo_Linha \"Código\" ", "FROM MAVREN_VEN.Linha"});
+    if (picked(codigo)) {
         edtLinha->setText(codigo.toString());
         mavren::ui::runExit(edtLinha);
     }
 }
 
-void TF_Familia_Detalhe::pesquisaEspecieVolume()
+void TF_Familia_Detalhe::searchVolumeSpecies()
 {
-    const QVariant especie = pesquisa({"SELECT ESPECIE_VOLUME \"Espécie Volume\"",
+    const QVariant species = search({"SELECT ESPECIE_VOLUME \"Espécie Volume\"",
                                        "  FROM (SELECT TRIM(ESPECIE_VOLUME) ESPECIE_VOLUME FROM MAVREN_MAT.FAMILIA",
                                        "        UNION",
                                        "        SELECT TRIM(ESPECIE_VOLUME) ESPECIE_VOLUME FROM MAVREN_VEN.PRODUTO) E",
                                        " WHERE ESPECIE_VOLUME IS NOT NULL",
                                        " ORDER BY 1"},
                                       false, 1);
-    if (escolhido(especie))
-        familia().fieldByName(QStringLiteral("ESPECIE_VOLUME")).setValue(especie);
+    if (picked(species))
+        family().fieldByName(QStringLiteral("ESPECIE_VOLUME")).setValue(species);
 }
 
 // ---------------------------------------------------------------- exits
 
 void TF_Familia_Detalhe::DBEdit4Exit()
 {
-    Query& f = familia();
+    Query& f = family();
     f.fieldByName(QStringLiteral("descricao_identificacao"))
         .setValue(BuscaCampo(QStringLiteral("Mavren_Mat.Identificacao"), QStringLiteral("descricao"),
                              QStringLiteral("codigo_identificacao"), QString(),
@@ -427,7 +427,7 @@ void TF_Familia_Detalhe::DBEdit4Exit()
 
 void TF_Familia_Detalhe::DBEdit5Exit()
 {
-    Query& f = familia();
+    Query& f = family();
     mavren::db::Field& codigo = f.fieldByName(QStringLiteral("codigo_almoxarifado"));
     if (codigo.isNull() || codigo.asFloat() == 0)
         return;
@@ -444,7 +444,7 @@ void TF_Familia_Detalhe::DBEdit5Exit()
 
 void TF_Familia_Detalhe::DBEdit6Exit()
 {
-    Query& f = familia();
+    Query& f = family();
     f.fieldByName(QStringLiteral("descricao_unidade_medida"))
         .setValue(BuscaCampo(QStringLiteral("Mavren_Mat.Unidade_Medida"), QStringLiteral("descricao"),
                              QStringLiteral("codigo_unidade_medida"), QString(),
@@ -453,7 +453,7 @@ void TF_Familia_Detalhe::DBEdit6Exit()
 
 void TF_Familia_Detalhe::DBEdit1Exit()
 {
-    Query& f = familia();
+    Query& f = family();
     f.fieldByName(QStringLiteral("descricao_marca"))
         .setValue(BuscaCampo(QStringLiteral("Mavren_Mat.Marca"), QStringLiteral("descricao"),
                              QStringLiteral("codigo_marca"), QString(),
@@ -462,7 +462,7 @@ void TF_Familia_Detalhe::DBEdit1Exit()
 
 void TF_Familia_Detalhe::edtTipoEFDExit()
 {
-    Query& f = familia();
+    Query& f = family();
     const QString codigo = f.fieldByName(QStringLiteral("CODIGO_TIPO_EFD")).asString();
     if (codigo.isEmpty()) {
         f.fieldByName(QStringLiteral("DESCRICAO_TIPO_ITEM_EFD")).clear();
@@ -478,13 +478,13 @@ void TF_Familia_Detalhe::edtTipoEFDExit()
         focusIfPossible(edtTipoEFD);
         throw mavren::Abort();
     }
-    f.fieldByName(QStringLiteral("ID_TIPO_ITEM_EFD")).setValue(valorDe(*row, QStringLiteral("ID_TIPO_ITEM_EFD")));
-    f.fieldByName(QStringLiteral("DESCRICAO_TIPO_ITEM_EFD")).setValue(valorDe(*row, QStringLiteral("DESCRICAO")));
+    f.fieldByName(QStringLiteral("ID_TIPO_ITEM_EFD")).setValue(valueOf(*row, QStringLiteral("ID_TIPO_ITEM_EFD")));
+    f.fieldByName(QStringLiteral("DESCRICAO_TIPO_ITEM_EFD")).setValue(valueOf(*row, QStringLiteral("DESCRICAO")));
 }
 
 void TF_Familia_Detalhe::edtGrupoICMSExit()
 {
-    Query& f = familia();
+    Query& f = family();
     const QString codigo = f.fieldByName(QStringLiteral("CODIGO_GRUPO_ICMS")).asString();
     if (codigo.isEmpty()) {
         f.fieldByName(QStringLiteral("DESCRICAO_GRUPO_ICMS")).clear();
@@ -501,13 +501,13 @@ void TF_Familia_Detalhe::edtGrupoICMSExit()
         throw mavren::Abort();
     }
     f.fieldByName(QStringLiteral("SEQUENCIAL_GRUPO_ICMS"))
-        .setValue(valorDe(*row, QStringLiteral("SEQUENCIAL_GRUPO_ICMS")));
-    f.fieldByName(QStringLiteral("DESCRICAO_GRUPO_ICMS")).setValue(valorDe(*row, QStringLiteral("DESCRICAO")));
+        .setValue(valueOf(*row, QStringLiteral("SEQUENCIAL_GRUPO_ICMS")));
+    f.fieldByName(QStringLiteral("DESCRICAO_GRUPO_ICMS")).setValue(valueOf(*row, QStringLiteral("DESCRICAO")));
 }
 
 void TF_Familia_Detalhe::edtLinhaExit()
 {
-    Query& f = familia();
+    Query& f = family();
     const QString codigo = edtLinha->text();
     f.fieldByName(QStringLiteral("DESCRICAO_LINHA"))
         .setValue(BuscaCampo(QStringLiteral("MAVREN_VEN.Linha"), QStringLiteral("Descricao"),
@@ -518,22 +518,22 @@ void TF_Familia_Detalhe::edtLinhaExit()
         f.fieldByName(QStringLiteral("DESCRICAO_LINHA")).clear();
         return;
     }
-    Query linha;
-    linha.setDatabaseName(QStringLiteral("Data_Base"));
-    linha.setSql(QStringList{"SELECT LINHA.SEQUENCIAL_LINHA", "FROM MAVREN_VEN.LINHA", "WHERE CODIGO_LINHA = :CODIGO_LINHA"});
-    linha.paramByName(QStringLiteral("CODIGO_LINHA")).setAsString(codigo);
-    linha.open();
+    Query line;
+    line.setDatabaseName(QStringLiteral("Data_Base"));
+    line.setSql(QStringList{"SELECT LINHA.SEQUENCIAL_LINHA", "FROM MAVREN_VEN.LINHA", "WHERE CODIGO_LINHA = :CODIGO_LINHA"});
+    line.paramByName(QStringLiteral("CODIGO_LINHA")).setAsString(codigo);
+    line.open();
     // A code that names no line leaves the family without one, so that the save refuses it
     // rather than writing a line that does not exist.
     f.fieldByName(QStringLiteral("SEQUENCIAL_LINHA"))
-        .setValue(linha.isEmpty() ? QVariant() : linha.fieldByName(QStringLiteral("SEQUENCIAL_LINHA")).value());
+        .setValue(line.isEmpty() ? QVariant() : line.fieldByName(QStringLiteral("SEQUENCIAL_LINHA")).value());
 }
 
 // ---------------------------------------------------------------- commit hook
 
-void CommitFamilia(TF_Familia_Detalhe& editor, std::uint8_t operacao)
+void CommitFamilia(TF_Familia_Detalhe& editor, std::uint8_t operation)
 {
-    Q_UNUSED(operacao);
+    Q_UNUSED(operation);
     if (editor.Tipo_Operacao != QStringLiteral("I") && editor.Tipo_Operacao != QStringLiteral("U"))
         return;
     // No family document exists for the integration API: a shown family list would post it here.

@@ -22,7 +22,7 @@ class DataRadioGroup;
 class TF_Familia;
 
 // The family editor ("Detalhes Família"). Its data controls show the family list's DS_Familia.
-// In completion mode (setModoCompletar) it edits only the family it was opened on: no "Novo",
+// In completion mode (setCompletionMode) it edits only the family it was opened on: no "Novo",
 // code and name read only, the "Geral" tab hidden.
 class TF_Familia_Detalhe : public TF_DetailGrid2 {
     Q_OBJECT
@@ -33,8 +33,8 @@ public:
     TF_Familia* list() const { return m_list; }
 
     // Prepares the editor to complete one family's defaults (see the class comment).
-    void setModoCompletar();
-    bool modoCompletar() const { return m_modoCompletar; }
+    void setCompletionMode();
+    bool inCompletionMode() const { return m_completionMode; }
 
     QString Tipo_Operacao = QStringLiteral("N");
     QString EnviaWebHooks = QStringLiteral("N");
@@ -52,7 +52,7 @@ public:
     mavren::ui::DataCheckBox* DBCheckBoxLoteValidade;
 
     // Informações Iniciais: "Dados Básicos"
-    QGroupBox* GroupDadosBasicos;
+    QGroupBox* basicDataGroup;
     mavren::ui::DataEdit* DBEdit4; // CODIGO_IDENTIFICACAO
     QToolButton* b_identificacao;
     mavren::ui::DataEdit* DBEdit5; // CODIGO_ALMOXARIFADO
@@ -60,15 +60,15 @@ public:
     mavren::ui::DataEdit* DBEdit6; // CODIGO_UNIDADE_MEDIDA
     QToolButton* b_unidade;
     mavren::ui::DataEdit* DBEditLeadTime; // LEAD_TIME
-    mavren::ui::DataRadioGroup* rgFormaCompra;   // FORMA_COMPRA
-    mavren::ui::DataRadioGroup* rgClassificacao; // CLASSIFICACAO_XYZ
+    mavren::ui::DataRadioGroup* purchaseFormGroup;   // FORMA_COMPRA
+    mavren::ui::DataRadioGroup* xyzClassGroup; // CLASSIFICACAO_XYZ
     mavren::ui::DataEdit* DBEdit1; // CODIGO_MARCA
     QToolButton* b_marca;
     mavren::ui::DataEdit* edtTipoEFD; // CODIGO_TIPO_EFD
     QToolButton* btnTipoEFD;
     mavren::ui::DataCheckBox* DBCheckBoxAplicacaoDireta; // APLICACAO_DIRETA
     // "Dados Básicos para Produto"
-    QGroupBox* GroupDadosProduto;
+    QGroupBox* productDataGroup;
     mavren::ui::DataEdit* edtLinha; // CODIGO_LINHA
     QToolButton* b_Linha;
     mavren::ui::DataEdit* edtGrupoICMS; // CODIGO_GRUPO_ICMS
@@ -93,7 +93,7 @@ protected:
     void btnGrupoICMSClick();
     void b_LinhaClick();
     // F3 in "Espécie Volume": the species the families and products already use.
-    void pesquisaEspecieVolume();
+    void searchVolumeSpecies();
 
     // Exit handlers of the code fields.
     void DBEdit4Exit();
@@ -106,22 +106,22 @@ protected:
 
 private:
     void buildHeader(QWidget* area);
-    void buildGeral();
-    void buildInformacoesIniciais();
+    void buildGeneralTab();
+    void buildInitialInformationTab();
     // The groups of "Informações Iniciais", each added to the tab's `box`.
-    void buildDadosBasicos(QBoxLayout* box);
-    void buildDadosProduto(QBoxLayout* box);
+    void buildBasicData(QBoxLayout* box);
+    void buildProductData(QBoxLayout* box);
     // The search buttons' clicks and the code fields' exits.
     void connectLookups();
-    mavren::db::Query& familia() const;
+    mavren::db::Query& family() const;
     // Focuses `edit` and opens the search on `sql`; a chosen code goes into `column` and the
     // edit's exit runs.
     void lookup(QWidget* edit, const QString& column, const QStringList& sql, bool wordSearch = false);
 
     QPointer<TF_Familia> m_list;
-    bool m_modoCompletar = false;
+    bool m_completionMode = false;
 };
 
 // The family editor's commit hook. Only a shown family list sets Tipo_Operacao to "I" or "U",
 // and this library never shows one, so a save of the family writes its row and nothing else.
-void CommitFamilia(TF_Familia_Detalhe& editor, std::uint8_t operacao);
+void CommitFamilia(TF_Familia_Detalhe& editor, std::uint8_t operation);

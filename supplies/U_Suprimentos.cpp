@@ -392,37 +392,37 @@ void TF_Suprimentos::buildSearchBar(QWidget* area)
     kind->layout()->addWidget(RadioButton1);
     kind->layout()->addWidget(RadioButton3);
 
-    auto* campo = new CloseUpComboBox(group(QStringLiteral("Campo")));
-    campo->setObjectName(QStringLiteral("ComboBox1"));
-    campo->addItems(materialCaptions());
-    campo->setMinimumContentsLength(18);
-    campo->onCloseUp = [this] { btnLocalizarClick(); };
-    campo->parentWidget()->layout()->addWidget(campo);
-    ComboBox1 = campo;
+    auto* fieldCombo = new CloseUpComboBox(group(QStringLiteral("Campo")));
+    fieldCombo->setObjectName(QStringLiteral("ComboBox1"));
+    fieldCombo->addItems(materialCaptions());
+    fieldCombo->setMinimumContentsLength(18);
+    fieldCombo->onCloseUp = [this] { btnLocalizarClick(); };
+    fieldCombo->parentWidget()->layout()->addWidget(fieldCombo);
+    ComboBox1 = fieldCombo;
 
-    auto* operador = new CloseUpComboBox(group(QStringLiteral("Operador")));
-    operador->setObjectName(QStringLiteral("ComboBox2"));
-    operador->addItems({QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
+    auto* operatorCombo = new CloseUpComboBox(group(QStringLiteral("Operador")));
+    operatorCombo->setObjectName(QStringLiteral("ComboBox2"));
+    operatorCombo->addItems({QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
                         QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
                         QStringLiteral(">="), QStringLiteral("<>")});
-    operador->onCloseUp = [this] { btnLocalizarClick(); };
-    operador->parentWidget()->layout()->addWidget(operador);
-    ComboBox2 = operador;
+    operatorCombo->onCloseUp = [this] { btnLocalizarClick(); };
+    operatorCombo->parentWidget()->layout()->addWidget(operatorCombo);
+    ComboBox2 = operatorCombo;
 
-    QGroupBox* conteudo = group(QStringLiteral("Conteúdo"));
-    Word_Search = new QLineEdit(conteudo);
+    QGroupBox* contentGroup = group(QStringLiteral("Conteúdo"));
+    Word_Search = new QLineEdit(contentGroup);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setMinimumWidth(260);
     Word_Search->installEventFilter(new SelectAllOnEntry(Word_Search));
-    conteudo->layout()->addWidget(Word_Search);
-    row->setStretchFactor(conteudo, 1);
+    contentGroup->layout()->addWidget(Word_Search);
+    row->setStretchFactor(contentGroup, 1);
 
-    QGroupBox* situacao = group(QStringLiteral("Situação"));
-    cmbSituacao = new QComboBox(situacao);
+    QGroupBox* situationGroup = group(QStringLiteral("Situação"));
+    cmbSituacao = new QComboBox(situationGroup);
     cmbSituacao->setObjectName(QStringLiteral("cmbSituacao"));
     cmbSituacao->addItems({QStringLiteral("Todas"), QStringLiteral("Bloqueados"), QStringLiteral("Desbloqueados")});
     cmbSituacao->setCurrentIndex(0);
-    situacao->layout()->addWidget(cmbSituacao);
+    situationGroup->layout()->addWidget(cmbSituacao);
 
     // Leaving the search text or the situation runs the search; so does choosing a situation.
     mavren::ui::setExitHandler(Word_Search, [this](QWidget*) { btnLocalizarClick(); });
@@ -564,9 +564,9 @@ void TF_Suprimentos::buildCommands()
     btnCopiar = button("btnCopiar", QStringLiteral("&Copiar"));
     btnLocalizar = button("btnLocalizar", QStringLiteral("&Localizar"));
     // "Sair" stays the last button.
-    QAction* sair = toolBarAction(B_Sair);
-    ToolBar1->removeAction(sair);
-    ToolBar1->addAction(sair);
+    QAction* quit = toolBarAction(B_Sair);
+    ToolBar1->removeAction(quit);
+    ToolBar1->addAction(quit);
     B_Sair->show();
 
     const auto item = [this](const char* name, const QString& caption, const QKeySequence& key) {
@@ -707,13 +707,13 @@ void TF_Suprimentos::grdMaterialTopRecordIndexChanged()
 
 // ---------------------------------------------------------------- search
 
-QString TF_Suprimentos::NomeCampo(const QString& campo, const QString& tipomaterial)
+QString TF_Suprimentos::NomeCampo(const QString& caption, const QString& kind)
 {
     struct Entry {
         const char* caption;
         const char* column;
     };
-    static const Entry materiais[] = {
+    static const Entry materialColumns[] = {
         {"Código Material", "m.codigo_material"}, {"Material", "m.nome"},
         {"Código Familia", "m.codigo_familia"},   {"Familia", "m.familia"},
         {"Código Grupo", "m.codigo_grupo"},       {"Grupo", "m.grupo"},
@@ -723,33 +723,33 @@ QString TF_Suprimentos::NomeCampo(const QString& campo, const QString& tipomater
         {"Data Criação", "m.data_criacao"},       {"Usuário Criação", "m.usuario_criacao"},
         {"Data Alteração", "m.data_alteracao"},
     };
-    static const Entry servicos[] = {
+    static const Entry serviceColumns[] = {
         {"Código Serviço", "m.codigo_material"}, {"Serviço", "m.nome"},
         {"Código Familia", "m.codigo_familia"},  {"Familia", "m.familia"},
         {"Código Grupo", "m.codigo_grupo"},      {"NCM", "m.codigo_ncm"},
     };
-    const bool material = tipomaterial == QLatin1String("M");
-    for (const Entry& e : material ? std::span<const Entry>(materiais) : std::span<const Entry>(servicos))
-        if (campo == QString::fromUtf8(e.caption))
+    const bool material = kind == QLatin1String("M");
+    for (const Entry& e : material ? std::span<const Entry>(materialColumns) : std::span<const Entry>(serviceColumns))
+        if (caption == QString::fromUtf8(e.caption))
             return QString::fromLatin1(e.column);
     return material ? QStringLiteral("m.usuario_alteracao") : QStringLiteral("m.grupo");
 }
 
-TPredicado TF_Suprimentos::Predicado(const QString& operador, const QString& valor)
+SearchComparison TF_Suprimentos::Predicado(const QString& op, const QString& value)
 {
-    const QString v = valor.trimmed();
-    const QString parametro = QStringLiteral(":WORD_SEARCH");
-    if (operador == QLatin1String("Contendo"))
-        return {QStringLiteral("LIKE ") + parametro, QStringLiteral("%") + v + QStringLiteral("%")};
-    if (operador == QLatin1String("Iniciado"))
-        return {QStringLiteral("LIKE ") + parametro, v + QStringLiteral("%")};
-    if (operador == QLatin1String("Finalizado"))
-        return {QStringLiteral("LIKE ") + parametro, QStringLiteral("%") + v};
+    const QString v = value.trimmed();
+    const QString parameter = QStringLiteral(":WORD_SEARCH");
+    if (op == QLatin1String("Contendo"))
+        return {QStringLiteral("LIKE ") + parameter, QStringLiteral("%") + v + QStringLiteral("%")};
+    if (op == QLatin1String("Iniciado"))
+        return {QStringLiteral("LIKE ") + parameter, v + QStringLiteral("%")};
+    if (op == QLatin1String("Finalizado"))
+        return {QStringLiteral("LIKE ") + parameter, QStringLiteral("%") + v};
     // The operator goes into the statement: only those of the fixed list.
     static const QStringList comparisons = {"=", "<", "<=", ">", ">=", "<>"};
-    if (!comparisons.contains(operador))
-        throw mavren::db::UsageError(QStringLiteral("Predicado: operador desconhecido '%1'").arg(operador));
-    return {operador + QStringLiteral(" ") + parametro, v};
+    if (!comparisons.contains(op))
+        throw mavren::db::UsageError(QStringLiteral("Predicado: operador desconhecido '%1'").arg(op));
+    return {op + QStringLiteral(" ") + parameter, v};
 }
 
 QString TF_Suprimentos::upperAsciiLetters(const QString& text)
@@ -777,22 +777,22 @@ void TF_Suprimentos::btnLocalizarClick()
         FPageIndex = pagesFor(grdMaterial->model()->rowCount());
     });
 
-    const QString texto = Word_Search->text();
-    const QString campo = ComboBox1->currentText();
+    const QString searchText = Word_Search->text();
+    const QString caption = ComboBox1->currentText();
     // Refused before the query is touched, so the list keeps its rows.
-    if (texto.trimmed().size() == 1
-        && (campo == QStringLiteral("Data Criação") || campo == QStringLiteral("Data Alteração"))) {
+    if (searchText.trimmed().size() == 1
+        && (caption == QStringLiteral("Data Criação") || caption == QStringLiteral("Data Alteração"))) {
         messageBox(MessageKind::Error, {},
                    QStringLiteral("Conteúdo muito pequeno para pesquisa por Data. Por favor, verifique!"));
         Word_Search->setFocus(Qt::OtherFocusReason);
         throw mavren::Abort();
     }
     Q_Material->setSql(SQLMaterial);
-    if (!texto.isEmpty()) {
-        const TPredicado predicado = Predicado(ComboBox2->currentText(), upperAsciiLetters(texto));
-        Q_Material->appendSql(QStringLiteral(" AND ") + NomeCampo(campo, kindLetter()) + QStringLiteral(" ")
-                              + predicado.comparacao);
-        Q_Material->paramByName(QStringLiteral("WORD_SEARCH")).setAsString(predicado.valor);
+    if (!searchText.isEmpty()) {
+        const SearchComparison comparisonOfSearch = Predicado(ComboBox2->currentText(), upperAsciiLetters(searchText));
+        Q_Material->appendSql(QStringLiteral(" AND ") + NomeCampo(caption, kindLetter()) + QStringLiteral(" ")
+                              + comparisonOfSearch.comparison);
+        Q_Material->paramByName(QStringLiteral("WORD_SEARCH")).setAsString(comparisonOfSearch.value);
     }
     Q_Material->close();
     Q_Material->open();
@@ -833,9 +833,9 @@ void TF_Suprimentos::fillSearchColumns()
 
 void TF_Suprimentos::updateBlockCaption()
 {
-    const bool bloqueado = Q_Material->isActive() && !Q_Material->isEmpty()
+    const bool blocked = Q_Material->isActive() && !Q_Material->isEmpty()
                            && Q_Material->fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B");
-    b_bloquear->setText(bloqueado ? QStringLiteral("Des&bloquear") : QStringLiteral("&Bloquear"));
+    b_bloquear->setText(blocked ? QStringLiteral("Des&bloquear") : QStringLiteral("&Bloquear"));
 }
 
 // ---------------------------------------------------------------- commands
@@ -882,40 +882,40 @@ void TF_Suprimentos::b_bloquearClick()
 {
     if (!Q_Material->isActive() || Q_Material->isEmpty())
         return;
-    auto dialogo = std::make_unique<TF_Motivo_Bloqueio>(this);
-    const bool bloqueado = Q_Material->fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B");
-    dialogo->tipoMotivo = bloqueado ? QStringLiteral("D") : QStringLiteral("B");
+    auto reasonDialog = std::make_unique<TF_Motivo_Bloqueio>(this);
+    const bool blocked = Q_Material->fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B");
+    reasonDialog->tipoMotivo = blocked ? QStringLiteral("D") : QStringLiteral("B");
     const auto release = qScopeGuard([&] {
-        dialogo.reset();
+        reasonDialog.reset();
         updateBlockCaption();
     });
-    if (dialogo->exec() != QDialog::Accepted)
+    if (reasonDialog->exec() != QDialog::Accepted)
         return;
 
     if (codeRangesActive() && b_bloquear->text() == QLatin1String("Des&bloquear")) {
-        const CodeRanges faixas = readCodeRanges();
+        const CodeRanges ranges = readCodeRanges();
         const qint64 codigo = codeAsInteger(Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
         const QString tipo = Q_Material->fieldByName(QStringLiteral("TIPO_MATERIAL")).asString();
-        const auto outside = [&](const CodeRange& faixa, const QString& what) {
-            if (faixa.contains(codigo))
+        const auto outside = [&](const CodeRange& range, const QString& what) {
+            if (range.contains(codigo))
                 return;
             messageBox(MessageKind::Error, {},
                        QStringLiteral("Atenção: Não é permitido desbloquear este ") + what
                            + QStringLiteral("! O Código: ") + QString::number(codigo)
-                           + QStringLiteral(" está fora da faixa permitida ") + faixa.firstText()
-                           + QStringLiteral(" a ") + faixa.lastText()
+                           + QStringLiteral(" está fora da faixa permitida ") + range.firstText()
+                           + QStringLiteral(" a ") + range.lastText()
                            + QStringLiteral(". Verifique nos Parâmetros de Suprimentos."));
             throw mavren::Abort();
         };
         if (tipo == QLatin1String("M"))
-            outside(faixas.material, QStringLiteral("Material"));
+            outside(ranges.material, QStringLiteral("Material"));
         else if (tipo == QLatin1String("S"))
-            outside(faixas.service, QStringLiteral("Serviço"));
+            outside(ranges.service, QStringLiteral("Serviço"));
     }
 
     // No commit here: the history row becomes permanent with the session's next commit, so
     // that the host may still roll back its own work together with it.
-    Q_Bloquear->paramByName(QStringLiteral("ID_MOTIVO_BLOQUEIO_MATERIAL")).setValue(dialogo->edtMotivo->value());
+    Q_Bloquear->paramByName(QStringLiteral("ID_MOTIVO_BLOQUEIO_MATERIAL")).setValue(reasonDialog->edtMotivo->value());
     Q_Bloquear->paramByName(QStringLiteral("CODIGO_MATERIAL"))
         .setValue(Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
     Q_Bloquear->exec();
@@ -927,21 +927,21 @@ void TF_Suprimentos::b_bloquearClick()
 
 void TF_Suprimentos::btnCopiarClick()
 {
-    QPointer<TF_Copiar_Materiais> dialogo = new TF_Copiar_Materiais(
+    QPointer<TF_Copiar_Materiais> reasonDialog = new TF_Copiar_Materiais(
         mavren::ui::LibraryApplication::instance(),
         RadioButton1->isChecked() ? QStringLiteral("Material") : QStringLiteral("Serviço"));
-    const auto release = qScopeGuard([&] { delete dialogo.data(); });
-    dialogo->exec();
+    const auto release = qScopeGuard([&] { delete reasonDialog.data(); });
+    reasonDialog->exec();
 }
 
 // ---------------------------------------------------------------- new item: code and defaults
 
 void TF_Suprimentos::Q_MaterialAfterInsert()
 {
-    const bool materiais = RadioButton1->isChecked();
+    const bool materialColumns = RadioButton1->isChecked();
     QVariant codigo;
     if (codeRangesActive()) {
-        codigo = nextCodeInRange(materiais);
+        codigo = nextCodeInRange(materialColumns);
     } else {
         codigo = ProximoSequencial(QStringLiteral("MAVREN_MAT.SQ_CODIGO_MATERIAL"));
     }
@@ -952,8 +952,8 @@ void TF_Suprimentos::Q_MaterialAfterInsert()
     set("codigo_material", codigo);
     set("periodo_utilizacao", QStringLiteral("C"));
     set("xyz", QStringLiteral("X"));
-    set("tipo_material", materiais ? QStringLiteral("M") : QStringLiteral("S"));
-    set("aplicacao_direta", materiais ? 0.0 : 1.0);
+    set("tipo_material", materialColumns ? QStringLiteral("M") : QStringLiteral("S"));
+    set("aplicacao_direta", materialColumns ? 0.0 : 1.0);
     set("permitir_alteracao_Compra", QStringLiteral("N"));
     set("forma_compra", QStringLiteral("PC"));
     set("minimo_participante", 3.0);
@@ -964,7 +964,7 @@ void TF_Suprimentos::Q_MaterialAfterInsert()
     set("utiliza_lote_validade", QStringLiteral("N"));
     set("tipo_validacao_durabilidade", QStringLiteral("M"));
     set("lote_economico", 1.0);
-    if (materiais)
+    if (materialColumns)
         set("padrao_codigo_barra", QStringLiteral("UI"));
     if (F_SuprimentosDetalhe)
         F_SuprimentosDetalhe->EnviaWebHooks = QStringLiteral("N");
@@ -1013,22 +1013,22 @@ void checkCodeRange(Query& material, const QString& tipo)
 {
     const auto field = fieldsOf(material);
     if (codeRangesActive()) {
-        const CodeRanges faixas = readCodeRanges();
+        const CodeRanges ranges = readCodeRanges();
         const qint64 codigo = codeAsInteger(field("CODIGO_MATERIAL").value());
-        const auto outside = [&](const CodeRange& faixa, const QString& what) {
-            if (faixa.contains(codigo))
+        const auto outside = [&](const CodeRange& range, const QString& what) {
+            if (range.contains(codigo))
                 return;
             messageBox(MessageKind::Error, {},
                        QStringLiteral("ATENÇÃO: Não é permitido gravar este ") + what + QStringLiteral("! O Código: ")
                            + QString::number(codigo) + QStringLiteral(" está fora da faixa permitida ")
-                           + faixa.firstText() + QStringLiteral(" a ") + faixa.lastText()
+                           + range.firstText() + QStringLiteral(" a ") + range.lastText()
                            + QStringLiteral(". Verifique nos Parâmetros de Suprimentos."));
             throw mavren::Abort();
         };
         if (tipo == QLatin1String("M"))
-            outside(faixas.material, QStringLiteral("Suprimento"));
+            outside(ranges.material, QStringLiteral("Suprimento"));
         else if (tipo == QLatin1String("S"))
-            outside(faixas.service, QStringLiteral("Serviço"));
+            outside(ranges.service, QStringLiteral("Serviço"));
     }
 }
 
@@ -1052,13 +1052,13 @@ void fillPisCofinsKeys(Query& material)
 void checkGroupIsActive(Query& material)
 {
     const auto field = fieldsOf(material);
-    auto grupo = newStatement({QStringLiteral("select /*PRG# 1731*/ ativo from mavren_mat.grupo g  "),
+    auto groupQuery = newStatement({QStringLiteral("select /*PRG# 1731*/ ativo from mavren_mat.grupo g  "),
                                QStringLiteral(" where codigo_familia = :familia "),
                                QStringLiteral("   and codigo_grupo   = :grupo ")});
-    grupo->paramByName(QStringLiteral("familia")).setValue(field("codigo_familia").value());
-    grupo->paramByName(QStringLiteral("grupo")).setValue(field("codigo_grupo").value());
-    grupo->open();
-    if (!grupo->isEmpty() && grupo->fieldByName(QStringLiteral("ativo")).asFloat() == 0) {
+    groupQuery->paramByName(QStringLiteral("familia")).setValue(field("codigo_familia").value());
+    groupQuery->paramByName(QStringLiteral("grupo")).setValue(field("codigo_grupo").value());
+    groupQuery->open();
+    if (!groupQuery->isEmpty() && groupQuery->fieldByName(QStringLiteral("ativo")).asFloat() == 0) {
         messageBox(MessageKind::Error, {}, QStringLiteral("ATENÇÃO: O grupo informado não está ativo !"));
         throw mavren::Abort();
     }
@@ -1071,19 +1071,19 @@ void fillReturnType(Query& material)
     if (isEmptyValue(field("codigo_tipo_devolucao"))) {
         field("TIPO_DEVOLUCAO_DEFAULT").clear();
     } else {
-        auto devolucao = newStatement(
+        auto returnType = newStatement(
             {QStringLiteral("SELECT /*PRG# 1731*/ id_tipo_devolucao FROM mavren_mat.tipo_devolucao"),
              QStringLiteral(" WHERE codigo_empresa        = :EMPRESA "),
              QStringLiteral("   AND codigo_tipo_devolucao = :CODIGO ")});
-        devolucao->paramByName(QStringLiteral("EMPRESA")).setValue(GetEmpresaAtual());
-        devolucao->paramByName(QStringLiteral("CODIGO")).setValue(field("codigo_tipo_devolucao").value());
-        devolucao->open();
-        if (devolucao->isEmpty()) {
+        returnType->paramByName(QStringLiteral("EMPRESA")).setValue(GetEmpresaAtual());
+        returnType->paramByName(QStringLiteral("CODIGO")).setValue(field("codigo_tipo_devolucao").value());
+        returnType->open();
+        if (returnType->isEmpty()) {
             messageBox(MessageKind::Error, {},
                        QStringLiteral("ATENÇÃO: Tipo de Devolução inexistente ou a empresa não tem permissão !"));
             throw mavren::Abort();
         }
-        field("TIPO_DEVOLUCAO_DEFAULT").setValue(devolucao->fieldByName(QStringLiteral("id_tipo_devolucao")).value());
+        field("TIPO_DEVOLUCAO_DEFAULT").setValue(returnType->fieldByName(QStringLiteral("id_tipo_devolucao")).value());
     }
 }
 
@@ -1150,15 +1150,15 @@ void checkWeights(Query& material, const QString& tipo, TF_SuprimentosDetalhe* e
 {
     const auto field = fieldsOf(material);
     if (tipo != QLatin1String("S")) {
-        const bool liquido = field("PESO_LIQUIDO").asFloat() > 0;
-        const bool bruto = field("PESO_BRUTO").asFloat() > 0;
-        if (!liquido || !bruto) {
+        const bool hasNetWeight = field("PESO_LIQUIDO").asFloat() > 0;
+        const bool hasGrossWeight = field("PESO_BRUTO").asFloat() > 0;
+        if (!hasNetWeight || !hasGrossWeight) {
             messageBox(
                 MessageKind::Warning, warningTitle(),
                 QStringLiteral("O \"Peso Líquido/Peso Bruto\" do produto deve ser preenchido e maior que zero!"));
             if (editorShowing) {
                 editor->showPage(editor->TabSheet1);
-                TF_SuprimentosDetalhe::focusIfPossible(!liquido ? editor->DBEdit20 : editor->DBEdit19);
+                TF_SuprimentosDetalhe::focusIfPossible(!hasNetWeight ? editor->DBEdit20 : editor->DBEdit19);
             }
             throw mavren::Abort();
         }
@@ -1176,17 +1176,17 @@ void checkEfdAndNcm(Query& material, const QString& tipo)
                        QStringLiteral("É necessário informar o campo Tipo na Aba EFD. Por favor, verifique!"));
             throw mavren::Abort();
         }
-        const QString regra = GetParametroConfig(QStringLiteral("obrigatorio_ncm")).toString();
-        const bool semNcm = isEmptyValue(field("CODIGO_NCM"));
-        if (regra == QLatin1String("T") && semNcm) {
+        const QString ncmRule = GetParametroConfig(QStringLiteral("obrigatorio_ncm")).toString();
+        const bool noNcm = isEmptyValue(field("CODIGO_NCM"));
+        if (ncmRule == QLatin1String("T") && noNcm) {
             messageBox(
                 MessageKind::Error, {},
                 QStringLiteral("Campo Código NCM não preenchido! É necessário informar a Classificação Fiscal na "
                                "Aba Geral. Por favor, verifique!"));
             throw mavren::Abort();
         }
-        static const QStringList isentos = {"07", "08", "09", "10", "99"};
-        if (regra == QLatin1String("O") && !isentos.contains(efd) && semNcm) {
+        static const QStringList exemptEfdTypes = {"07", "08", "09", "10", "99"};
+        if (ncmRule == QLatin1String("O") && !exemptEfdTypes.contains(efd) && noNcm) {
             messageBox(
                 MessageKind::Error, {},
                 QStringLiteral("Para Materiais do Tipo EFD diferente de  07, 08, 09, 10 e 99, o preenchimento do "
@@ -1200,14 +1200,14 @@ void checkEfdAndNcm(Query& material, const QString& tipo)
 void markProductDocument(Query& material, const QString& tipo, TF_SuprimentosDetalhe* editor)
 {
     const auto field = fieldsOf(material);
-    bool mudou = false;
+    bool changed = false;
     for (const char* name : {"NOME", "CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_ALMOXARIFADO", "CODIGO_UNIDADE_MEDIDA",
                              "TIPO_MATERIAL"}) {
         const Field& f = field(name);
         if (mavren::db::valueToString(f.value()) != mavren::db::valueToString(f.oldValue()))
-            mudou = true;
+            changed = true;
     }
-    if (mudou && tipo != QLatin1String("S") && editor) {
+    if (changed && tipo != QLatin1String("S") && editor) {
         // An insert until the row is on the server: a first save that failed after the post
         // leaves the row in editing, and the next save still inserts it.
         editor->Tipo_Operacao = material.isNewRecord() ? QStringLiteral("I") : QStringLiteral("U");
@@ -1278,22 +1278,22 @@ void TF_Suprimentos::Q_MaterialAfterPost()
         for (const Column& c : columns)
             sql << QStringLiteral("       ,%1 = :%1").arg(QString::fromLatin1(c.name));
         sql << QStringLiteral(" WHERE CODIGO_MATERIAL = :MATERIAL ");
-        auto produtos = newStatement(sql);
-        produtos->paramByName(QStringLiteral("DESCRICAO")).setAsString(nome.asString());
-        produtos->paramByName(QStringLiteral("FATURAMENTO")).setAsString(firstCharacters(nome.asString(), 60));
+        auto productsUpdate = newStatement(sql);
+        productsUpdate->paramByName(QStringLiteral("DESCRICAO")).setAsString(nome.asString());
+        productsUpdate->paramByName(QStringLiteral("FATURAMENTO")).setAsString(firstCharacters(nome.asString(), 60));
         for (const Column& c : columns) {
-            mavren::db::Param& p = produtos->paramByName(QString::fromLatin1(c.name));
+            mavren::db::Param& p = productsUpdate->paramByName(QString::fromLatin1(c.name));
             if (c.number)
                 p.setAsFloat(field(c.name).asFloat());
             else
                 p.setAsString(field(c.name).asString());
         }
-        produtos->paramByName(QStringLiteral("MATERIAL")).setAsFloat(field("codigo_material").asFloat());
-        produtos->exec();
+        productsUpdate->paramByName(QStringLiteral("MATERIAL")).setAsFloat(field("codigo_material").asFloat());
+        productsUpdate->exec();
     }
 
     // 3. The row is written now: the stock row below refers to it.
-    gravaMaterial();
+    writeMaterial();
 
     // 4 and 5. The default stock row, once.
     existeAlmoxarifadoEstoque = false;
@@ -1311,7 +1311,7 @@ void TF_Suprimentos::Q_MaterialAfterPost()
         CriaEstoquePadrao();
 }
 
-void TF_Suprimentos::gravaMaterial()
+void TF_Suprimentos::writeMaterial()
 {
     bool inserting = false;
     for (const mavren::db::UpdateCache::Step& step : Q_Material->updateCache().pending())
@@ -1323,12 +1323,12 @@ void TF_Suprimentos::gravaMaterial()
         // Its row is there now; anything else is reported as the server put it.
         if (!inserting)
             throw;
-        auto existe = newStatement({QStringLiteral("select /*PRG# 1731*/ 1 from mavren_mat.material"),
+        auto duplicateCode = newStatement({QStringLiteral("select /*PRG# 1731*/ 1 from mavren_mat.material"),
                                     QStringLiteral(" where codigo_material = :codigo_material")});
-        existe->paramByName(QStringLiteral("codigo_material"))
+        duplicateCode->paramByName(QStringLiteral("codigo_material"))
             .setAsFloat(Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
-        existe->open();
-        if (existe->isEmpty())
+        duplicateCode->open();
+        if (duplicateCode->isEmpty())
             throw;
         messageBox(MessageKind::Error, {},
                    QStringLiteral("ATENÇÃO: Já existe um material cadastrado com este código!"));
@@ -1368,22 +1368,22 @@ void TF_Suprimentos::Q_MaterialBeforeDelete()
     TF_SuprimentosDetalhe* editor = F_SuprimentosDetalhe.data();
     if (!editor)
         return;
-    Query* estoque = editor->Q_Enderecamento;
-    estoque->close();
-    estoque->paramByName(QStringLiteral("MATERIAL"))
+    Query* storageRows = editor->Q_Enderecamento;
+    storageRows->close();
+    storageRows->paramByName(QStringLiteral("MATERIAL"))
         .setAsFloat(Q_Material->fieldByName(QStringLiteral("codigo_material")).asFloat());
-    estoque->open();
-    if (estoque->isEmpty())
+    storageRows->open();
+    if (storageRows->isEmpty())
         return;
-    estoque->first();
+    storageRows->first();
     try {
-        estoque->deleteRecord();
-        estoque->applyUpdates();
-        estoque->commitUpdates();
+        storageRows->deleteRecord();
+        storageRows->applyUpdates();
+        storageRows->commitUpdates();
     } catch (const mavren::db::DatabaseError&) {
         // The failed statement undid only itself (statement-level rollback): the transaction goes
         // on, and the material's own delete reports whatever still holds it.
-        estoque->cancelUpdates();
+        storageRows->cancelUpdates();
     }
 }
 

@@ -24,9 +24,9 @@ class TF_SuprimentosDetalhe;
 
 // One search condition of the list: the comparison written after the column, with the single
 // parameter :WORD_SEARCH it compares with, and the text bound to that parameter.
-struct TPredicado {
-    QString comparacao; // "LIKE :WORD_SEARCH", "= :WORD_SEARCH", ...
-    QString valor;      // "%ABC%", "ABC", ...
+struct SearchComparison {
+    QString comparison; // "LIKE :WORD_SEARCH", "= :WORD_SEARCH", ...
+    QString value;      // "%ABC%", "ABC", ...
 };
 
 // The supplies register's list ("Cadastro de Suprimentos"): the materials or the services the
@@ -46,8 +46,8 @@ public:
 
     // --- the search: column of a caption for a kind ("M" materials, else services), and the
     // comparison of an operator caption with a value (trimmed; the caller upper-cases it).
-    static QString NomeCampo(const QString& campo, const QString& tipomaterial);
-    static TPredicado Predicado(const QString& operador, const QString& valor);
+    static QString NomeCampo(const QString& caption, const QString& kind);
+    static SearchComparison Predicado(const QString& op, const QString& value);
     // Upper case of the letters a to z only, as the search writes its text.
     static QString upperAsciiLetters(const QString& text);
 
@@ -61,9 +61,9 @@ public:
     QString kindLetter() const;
     bool registerEnabled() const { return vAtivaCadProdutoSuprimento; }
     int pageIndex() const { return FPageIndex; }
-    bool realizandoConsulta() const { return RealizandoConsulta; }
+    bool isSearching() const { return RealizandoConsulta; }
     // The text of the list query as designed.
-    QString sqlMaterial() const { return SQLMaterial; }
+    QString designedSql() const { return SQLMaterial; }
 
     // --- components
     mavren::db::Query* Q_Material = nullptr;
@@ -130,7 +130,7 @@ private:
     void CriaEstoquePadrao();
     // The row is written now, through Upd_Material; a code another session took meanwhile is
     // refused with the duplicate-code message.
-    void gravaMaterial();
+    void writeMaterial();
 
     int FPageIndex = 1;
     bool RealizandoConsulta = false;

@@ -48,7 +48,7 @@ public:
     explicit TF_SuprimentosDetalhe(TF_Suprimentos* list, QWidget* parent = nullptr);
     ~TF_SuprimentosDetalhe() override;
 
-    TF_Suprimentos* list() const { return m_list; }
+    TF_Suprimentos* list() const;
 
     QString Tipo_Operacao = QStringLiteral("N");
     QString EnviaWebHooks = QStringLiteral("N");
@@ -198,26 +198,26 @@ public:
 
     // Pop-up menus of the row grids: the conversions use the base's PopupMenu2. Each item stands
     // for a button of its grid; its key works while the grid has the focus.
-    QMenu* PopupUnidadeEquivalente;
-    QAction* AdicionaEquivalente;
-    QAction* ModificaEquivalente;
-    QAction* ExcluiEquivalente;
-    QMenu* PopupFornecimento;
-    QAction* AdicionaFornecedor;
-    QAction* ModificaFornecedor;
-    QAction* ExcluiFornecedor;
-    QAction* SelecionarTudoFornecedor;
-    QMenu* PopupEnderecamento; // storage rows and stock per warehouse
-    QAction* AdicionaEnderecamento;
-    QAction* ModificaEnderecamento;
-    QAction* ExcluiEnderecamento;
-    QMenu* PopupObservacao;
-    QAction* AdicionaObservacao;
-    QAction* ModificaObservacao;
-    QAction* ExcluiObservacao;
+    QMenu* equivalentUnitsMenu;
+    QAction* addEquivalentUnitItem;
+    QAction* changeEquivalentUnitItem;
+    QAction* deleteEquivalentUnitItem;
+    QMenu* suppliersMenu;
+    QAction* addSupplierItem;
+    QAction* changeSupplierItem;
+    QAction* deleteSupplierItem;
+    QAction* selectAllSuppliersItem;
+    QMenu* storageMenu; // storage rows and stock per warehouse
+    QAction* addStorageRowItem;
+    QAction* changeStorageRowItem;
+    QAction* deleteStorageRowItem;
+    QMenu* observationsMenu;
+    QAction* addObservationItem;
+    QAction* changeObservationItem;
+    QAction* deleteObservationItem;
 
     // The material code read when the editor was last shown.
-    QVariant codigoAoMostrar;
+    QVariant codeAtShow;
 
     // Shows the controls of the chosen kind: a service has no weights, EPI panel or IPI flag.
     void rgTipoMaterialClick();
@@ -231,12 +231,12 @@ public:
 
     // Saves the material as the row commands and the purchase tab do: puts it into editing
     // when it is neither edited nor inserted, runs the base save and puts it into editing
-    // again. With `semUnidadePadrao` Tag is 1 for this save only, also when it fails.
-    void gravaMaterial(bool semUnidadePadrao = false);
+    // again. With `withoutDefaultUnit` Tag is 1 for this save only, also when it fails.
+    void saveMaterial(bool withoutDefaultUnit = false);
     // The edited material's code (0 without one).
-    double codigoMaterial() const;
+    double materialCode() const;
 
-    // --- commands
+    // --- commands (editor_commands.cpp, with the row menus and keys)
     void b_adicionaClick();
     void b_modificaClick();
     void b_excluiClick();
@@ -269,33 +269,34 @@ protected:
     mavren::ui::DataEdit* addFieldEdit(QWidget* page, const char* name, const QString& label, const QString& field);
 
 private:
+    // The header and the tabs (editor_tabs.cpp).
     void buildHeader(QWidget* area);
-    void buildGeral();
+    void buildGeneralTab();
     // The sections of "Geral", in its columns' order. The class radio group and the notes memo
-    // come back unbound: buildGeral binds them with the panels' check boxes.
+    // come back unbound: buildGeneralTab binds them with the panels' check boxes.
     mavren::ui::DataRadioGroup* buildIdentificationPanel(QWidget* column);
     void buildFiscalPanel(QWidget* column);
     void buildBarcodePanel(QWidget* column);
     mavren::ui::DataMemo* buildUnitsAndNotes(QWidget* column);
-    void buildEstoque();
-    void buildCompra();
-    void buildObservacao();
-    void buildFaturamento();
-    void buildFiscal();
-    void buildHistorico();
-    void buildBloqueio();
+    void buildStockTab();
+    void buildPurchaseTab();
+    void buildObservationTab();
+    void buildBillingTab();
+    void buildFiscalTab();
+    void buildHistoryTab();
+    void buildBlockHistoryTab();
     // The child datasets in the order they are created, each with its update object (when
-    // the row dialogs edit it) and its data source.
+    // the row dialogs edit it) and its data source (editor_datasets.cpp).
     void buildChildDatasets();
-    void buildConversaoUnidadeDataset();
-    void buildUnidadeEquivalenteDataset();
-    void buildFornecimentoDataset();
-    void buildEnderecamentoDataset();
-    void buildEstoqueDataset();
-    void buildInformativoDataset();
-    void buildBloqueioDataset();
-    void buildObservacaoDataset();
-    void buildHistoricoDataset();
+    void buildConversionDataset();
+    void buildEquivalentUnitDataset();
+    void buildSupplierDataset();
+    void buildStorageDataset();
+    void buildStockDataset();
+    void buildLastMovesDataset();
+    void buildBlockHistoryDataset();
+    void buildObservationDataset();
+    void buildChangeHistoryDataset();
     void buildRowMenus();
     void connectCommands();
     // The five row dialogs, on the child datasets and the list's material row.
@@ -305,15 +306,15 @@ private:
     void DBEdit14Exit();
     void DBEditANPExit();
     void cbkPapelImuneClick();
-    void aplicaRegraAnp();
+    void applyAnpRule();
     // b_Modifica1 and b_Exclui1 follow the storage row's Permissao.
     void Q_EnderecamentoAfterScroll();
     // Sets the material parameter (and opens the dataset when closed) before a dialog edits it.
-    void preparaFilho(mavren::db::Query* query, const QString& param);
-    void reabre(mavren::db::Query* query, const QString& param);
+    void prepareChild(mavren::db::Query* query, const QString& param);
+    void reopenChild(mavren::db::Query* query, const QString& param);
     // Runs `dialog`'s entry point under the rights of the material's rows.
-    enum class RowEntry { Novo, Altera, Exclui };
-    void abreDialogo(TF_DetailGrid2* dialog, RowEntry entry, mavren::db::Query* query);
+    enum class RowEntry { Insert, Change, Delete };
+    void openRowDialog(TF_DetailGrid2* dialog, RowEntry entry, mavren::db::Query* query);
     // The grid's pop-up item for `event`, when the grid has one for that key.
     QAction* rowMenuItem(QWidget* grid, const QKeyEvent* event) const;
     // A labelled code edit, its search button and the read-only description beside them.
@@ -329,7 +330,7 @@ private:
 
     QPointer<TF_Suprimentos> m_list;
     // Whether this view was opened for a new material (the rights of its rows follow).
-    bool m_novoMaterial = false;
+    bool m_newMaterial = false;
 
     // ---- The save's commit hook, the child datasets' handlers (supplies_commit.cpp) and the
     // ---- sales product of the billing tab (sales_product.h)
@@ -338,13 +339,13 @@ public:
     // code and kind, links a material without suppliers to those of its family and group,
     // requires a default conversion unit while Tag is 0, and posts the product document when
     // the integration API asks for it. Any error rolls the save back.
-    void CommitSuprimento(std::uint8_t operacao);
+    void CommitSuprimento(std::uint8_t operation);
     // The base's save. When it fails while the material is not on the server yet (its insert
     // was rolled back), the code and kind are free again: the next save still inserts it. When
     // it fails after the API accepted the product document, the error says that the document
     // was delivered and the save undone, and the post's log row is marked so.
     void Grava() override;
-    SalesProduct* Produto = nullptr;
+    SalesProduct* salesProduct = nullptr;
 
 protected:
     void Q_Conversao_UnidadeAfterInsert();
@@ -357,11 +358,11 @@ protected:
     void Q_Observacao_MaterialAfterInsert();
 
 private:
-    void instalaHandlersFilhos();
-    void travaCodigoETipo();
+    void installChildHandlers();
+    void lockCodeAndKind();
     void unlockCodeAndKind();
-    void vinculaFornecedores();
-    void exigeUnidadePadrao();
+    void linkFamilySuppliers();
+    void requireDefaultUnit();
     // "Erro ao comunicar com o WebHooks " + the reason, when the post fails.
-    void postaProduto();
+    void postProduct();
 };

@@ -40,35 +40,35 @@ QString CodeRange::lastText() const { return QString::number(codeAsInteger(last)
 
 CodeRanges readCodeRanges()
 {
-    auto faixa = newStatement({
+    auto rangeQuery = newStatement({
         QStringLiteral("select c.FAIXA_NUMERICA_SUPRIMENTO_INI "),
         QStringLiteral("     , c.FAIXA_NUMERICA_SUPRIMENTO_FIM "),
         QStringLiteral("     , c.FAIXA_NUMERICA_SERVICO_INI "),
         QStringLiteral("     , c.FAIXA_NUMERICA_SERVICO_FIM "),
         QStringLiteral("  from MAVREN.CONFIG_MAVREN c "),
     });
-    faixa->open();
-    const auto value = [&](const char* column) { return faixa->fieldByName(QString::fromLatin1(column)).value(); };
+    rangeQuery->open();
+    const auto value = [&](const char* column) { return rangeQuery->fieldByName(QString::fromLatin1(column)).value(); };
     return CodeRanges{{value("FAIXA_NUMERICA_SUPRIMENTO_INI"), value("FAIXA_NUMERICA_SUPRIMENTO_FIM")},
                       {value("FAIXA_NUMERICA_SERVICO_INI"), value("FAIXA_NUMERICA_SERVICO_FIM")}};
 }
 
 QVariant nextCodeInRange(bool materials)
 {
-    const QString fim = materials ? QStringLiteral("FAIXA_NUMERICA_SUPRIMENTO_FIM")
+    const QString lastColumn = materials ? QStringLiteral("FAIXA_NUMERICA_SUPRIMENTO_FIM")
                                   : QStringLiteral("FAIXA_NUMERICA_SERVICO_FIM");
-    const QString ini = materials ? QStringLiteral("FAIXA_NUMERICA_SUPRIMENTO_INI")
+    const QString firstColumn = materials ? QStringLiteral("FAIXA_NUMERICA_SUPRIMENTO_INI")
                                   : QStringLiteral("FAIXA_NUMERICA_SERVICO_INI");
     auto q = newStatement({
         QStringLiteral(" select max(p.CODIGO_MATERIAL)+1 as CODIGO_MATERIAL from MAVREN_MAT.V_MATERIAL p "),
-        QStringLiteral("  where p.CODIGO_MATERIAL <= (select a.%1 from mavren.config_mavren a) ").arg(fim),
-        QStringLiteral("    and p.CODIGO_MATERIAL >= (select a.%1 from mavren.config_mavren a) ").arg(ini),
+        QStringLiteral("  where p.CODIGO_MATERIAL <= (select a.%1 from mavren.config_mavren a) ").arg(lastColumn),
+        QStringLiteral("    and p.CODIGO_MATERIAL >= (select a.%1 from mavren.config_mavren a) ").arg(firstColumn),
     });
     q->open();
     QVariant codigo = q->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value();
     // A range that holds no item yet starts at its first code.
     if (codigo.isNull() || !codigo.isValid())
-        codigo = GetParametroConfig(ini);
+        codigo = GetParametroConfig(firstColumn);
     if (!codigo.isNull() && codigo.isValid())
         codigo = double(codeAsInteger(codigo));
     return codigo;

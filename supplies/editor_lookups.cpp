@@ -229,8 +229,8 @@ void familyExit(const LookupContext& c)
     const QVariant family = c.row.fieldByName(QStringLiteral("CODIGO_FAMILIA")).value();
     {
         // A family that lacks a required default opens in its editor to be completed first.
-        const auto familias = std::make_unique<TF_Familia>(c.form);
-        familias->ValidarAbrirModoEdicao(family.isNull() ? 0.0 : mavren::db::valueToFloat(family));
+        const auto families = std::make_unique<TF_Familia>(c.form);
+        families->ValidarAbrirModoEdicao(family.isNull() ? 0.0 : mavren::db::valueToFloat(family));
     }
     Query query;
     query.setDatabaseName(QStringLiteral("Data_Base"));

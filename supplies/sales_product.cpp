@@ -33,11 +33,11 @@ using mavren::db::Query;
 
 namespace {
 
-const QString Gerar = QStringLiteral("Gerar Produto");
-const QString Atualizar = QStringLiteral("Atualizar Produto");
+const QString GenerateCaption = QStringLiteral("Gerar Produto");
+const QString UpdateCaption = QStringLiteral("Atualizar Produto");
 
 // The product columns that the insert and the modify statement write, in their order.
-const QStringList ProdutoColumns = {
+const QStringList ProductColumns = {
     "SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "SEQUENCIAL_LINHA", "CLASSIFICACAO_FISCAL", "CODIGO_UNIDADE_MEDIDA",
     "CODIGO_IDENTIFICACAO", "ALIQUOTA_ICMS", "PESO_BRUTO", "PESO_LIQUIDO", "ESPECIE_VOLUME", "MARCA", "DESCRICAO",
     "SEQUENCIAL_GRUPO_ICMS", "DESCRICAO_FATURAMENTO", "CODIGO_SITUACAO_TRIBUTARIA", "TIPO", "DESCRICAO_EXPORTACAO",
@@ -94,7 +94,7 @@ const QStringList Zeros = {
 };
 
 // The product's values that Q_AlteraProdutos passes to the other products, in its order.
-const QStringList AlteraColumns = {
+const QStringList OtherProductsColumns = {
     "ALIQUOTA_IPI", "PESO_BRUTO", "PESO_LIQUIDO", "ESPECIE_VOLUME", "SEQUENCIAL_GRUPO_ICMS", "ROMANEIO_COMPOSICAO",
     "SUBSTITUICAO_RETENCAO", "VALOR_UNITARIO_RETENCAO", "ALIQUOTA_RETENCAO", "VOLUME", "TRIBUTA_IPI",
     "DESTACA_IPI_BASE_CALCULO_ICMS", "SUBSTITUICAO_PIS_COFINS", "DESCONTA_DIFERENCA_ICMS", "PERCENTUAL_LIMITE_PESO",
@@ -118,7 +118,7 @@ QString valueOf(const QString& column)
 
 QStringList insertSql()
 {
-    const QStringList columns = ProdutoColumns + InsertOnlyColumns;
+    const QStringList columns = ProductColumns + InsertOnlyColumns;
     QStringList values;
     for (const QString& column : columns)
         values << valueOf(column);
@@ -131,15 +131,15 @@ QStringList insertSql()
 QStringList modifySql()
 {
     QStringList lines{QStringLiteral("update MAVREN_VEN.PRODUTO"), QStringLiteral("set")};
-    for (qsizetype i = 0; i < ProdutoColumns.size(); ++i)
+    for (qsizetype i = 0; i < ProductColumns.size(); ++i)
         lines << QStringLiteral("  %1 = %2%3")
-                     .arg(ProdutoColumns[i], valueOf(ProdutoColumns[i]),
-                          i + 1 < ProdutoColumns.size() ? QStringLiteral(",") : QString());
+                     .arg(ProductColumns[i], valueOf(ProductColumns[i]),
+                          i + 1 < ProductColumns.size() ? QStringLiteral(",") : QString());
     lines << QStringLiteral("where") << QStringLiteral("  SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO");
     return lines;
 }
 
-bool vazio(const Field& field) { return field.isNull() || field.asString().isEmpty(); }
+bool isBlank(const Field& field) { return field.isNull() || field.asString().isEmpty(); }
 
 void setColor(QWidget* control, QPalette::ColorRole role)
 {
@@ -159,7 +159,7 @@ SalesProduct::SalesProduct(const SalesProductEditor& editor) : QObject(editor.fo
 
 SalesProduct::~SalesProduct() = default;
 
-QStringList SalesProduct::sqlProduto()
+QStringList SalesProduct::productSql()
 {
     return {
         "SELECT /*PRG# 1733*/ V.*,",
@@ -183,13 +183,13 @@ QStringList SalesProduct::sqlProduto()
     };
 }
 
-QStringList SalesProduct::sqlAlteraProdutos()
+QStringList SalesProduct::otherProductsSql()
 {
     QStringList lines;
-    for (qsizetype i = 0; i < AlteraColumns.size(); ++i)
+    for (qsizetype i = 0; i < OtherProductsColumns.size(); ++i)
         lines << QStringLiteral("%1%2 = :%3,")
                      .arg(i == 0 ? QStringLiteral("update /*PRG# 1733*/ MAVREN_VEN.PRODUTO  set ") : QStringLiteral("       "),
-                          AlteraColumns[i].leftJustified(23), AlteraColumns[i]);
+                          OtherProductsColumns[i].leftJustified(23), OtherProductsColumns[i]);
     lines.last().chop(1);
     lines << QStringLiteral("where SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
     return lines;
@@ -200,7 +200,7 @@ void SalesProduct::buildData()
     Q_Produto = new Query(this);
     Q_Produto->setObjectName(QStringLiteral("Q_Produto"));
     Q_Produto->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_Produto->setSql(sqlProduto());
+    Q_Produto->setSql(productSql());
     Upd_Produto = new mavren::db::UpdateSql(this);
     Upd_Produto->setObjectName(QStringLiteral("Upd_Produto"));
     Upd_Produto->setInsertSql(insertSql());
@@ -219,7 +219,7 @@ void SalesProduct::buildData()
     Q_AlteraProdutos = new Query(this);
     Q_AlteraProdutos->setObjectName(QStringLiteral("Q_AlteraProdutos"));
     Q_AlteraProdutos->setDatabaseName(QStringLiteral("Data_Base"));
-    Q_AlteraProdutos->setSql(sqlAlteraProdutos());
+    Q_AlteraProdutos->setSql(otherProductsSql());
 }
 
 void SalesProduct::buildControls(QWidget* page)
@@ -239,7 +239,7 @@ void SalesProduct::buildControls(QWidget* page)
     SpeedButton8 = icms.button;
     SpeedButton7 = new QToolButton(panel);
     SpeedButton7->setObjectName(QStringLiteral("SpeedButton7"));
-    SpeedButton7->setText(Gerar);
+    SpeedButton7->setText(GenerateCaption);
     SpeedButton7->setToolButtonStyle(Qt::ToolButtonTextOnly);
     form->addRow(QString(), SpeedButton7);
     if (auto* box = qobject_cast<QBoxLayout*>(page->layout()))
@@ -268,7 +268,7 @@ mavren::db::Database& SalesProduct::database() const
 
 // ---------------------------------------------------------------- show
 
-void SalesProduct::reabreProduto()
+void SalesProduct::reopenProduct()
 {
     Q_Produto->close();
     Q_Produto->paramByName(QStringLiteral("CODIGO_MATERIAL"))
@@ -276,22 +276,22 @@ void SalesProduct::reabreProduto()
     Q_Produto->open();
 }
 
-void SalesProduct::habilitaControles(bool habilita)
+void SalesProduct::enableControls(bool enabled)
 {
     for (QWidget* edit : {static_cast<QWidget*>(DBEdit35), static_cast<QWidget*>(DBEdit39)}) {
-        edit->setEnabled(habilita);
-        setColor(edit, habilita ? QPalette::Base : QPalette::Window);
+        edit->setEnabled(enabled);
+        setColor(edit, enabled ? QPalette::Base : QPalette::Window);
     }
-    b_linha->setEnabled(habilita);
-    SpeedButton8->setEnabled(habilita);
-    SpeedButton7->setEnabled(habilita);
+    b_linha->setEnabled(enabled);
+    SpeedButton8->setEnabled(enabled);
+    SpeedButton7->setEnabled(enabled);
 }
 
-void SalesProduct::atualizaControles()
+void SalesProduct::updateControls()
 {
-    const bool habilitado = material().fieldByName(QStringLiteral("HABILITA_FATURAMENTO")).asString() == u"1";
-    habilitaControles(habilitado);
-    SpeedButton7->setText(habilitado && Q_Produto->isActive() && !Q_Produto->isEmpty() ? Atualizar : Gerar);
+    const bool billingOn = material().fieldByName(QStringLiteral("HABILITA_FATURAMENTO")).asString() == u"1";
+    enableControls(billingOn);
+    SpeedButton7->setText(billingOn && Q_Produto->isActive() && !Q_Produto->isEmpty() ? UpdateCaption : GenerateCaption);
 }
 
 // ---------------------------------------------------------------- billing switch
@@ -303,15 +303,15 @@ void SalesProduct::DBCheckBox4Click()
     Query& m = material();
     if (!m.isEditing())
         return;
-    const bool marcado = m_editor.billing->isChecked();
-    m.fieldByName(QStringLiteral("HABILITA_FATURAMENTO")).setValue(marcado ? QStringLiteral("1") : QStringLiteral("0"));
+    const bool ticked = m_editor.billing->isChecked();
+    m.fieldByName(QStringLiteral("HABILITA_FATURAMENTO")).setValue(ticked ? QStringLiteral("1") : QStringLiteral("0"));
     m_editor.saveMaterial();
-    reabreProduto();
-    habilitaControles(marcado);
-    if (marcado && Q_Produto->isEmpty()) {
-        SpeedButton7->setText(Gerar);
-        iniciaProduto();
-    } else if (!marcado && !Q_Produto->isEmpty()) {
+    reopenProduct();
+    enableControls(ticked);
+    if (ticked && Q_Produto->isEmpty()) {
+        SpeedButton7->setText(GenerateCaption);
+        startProduct();
+    } else if (!ticked && !Q_Produto->isEmpty()) {
         mavren::db::Database& db = database();
         const bool own = !db.inTransaction();
         if (own)
@@ -331,18 +331,18 @@ void SalesProduct::DBCheckBox4Click()
     }
 }
 
-void SalesProduct::iniciaProduto()
+void SalesProduct::startProduct()
 {
     Q_Produto->insert();
     Q_Produto->fieldByName(QStringLiteral("especie_volume")).setValue(QStringLiteral(" "));
 
-    auto linha = newStatement({"SELECT /*PRG# 1733*/ LINHA.CODIGO_LINHA", "FROM MAVREN_VEN.LINHA, MAVREN_MAT.FAMILIA",
+    auto familyLine = newStatement({"SELECT /*PRG# 1733*/ LINHA.CODIGO_LINHA", "FROM MAVREN_VEN.LINHA, MAVREN_MAT.FAMILIA",
                                "WHERE FAMILIA.SEQUENCIAL_LINHA = LINHA.SEQUENCIAL_LINHA",
                                "AND FAMILIA.CODIGO_FAMILIA = :CODIGO_FAMILIA"});
-    linha->paramByName(QStringLiteral("CODIGO_FAMILIA")).setAsString(m_editor.family->text());
-    linha->open();
-    if (!linha->isEmpty()) {
-        Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).setValue(linha->fieldByName(QStringLiteral("CODIGO_LINHA")).value());
+    familyLine->paramByName(QStringLiteral("CODIGO_FAMILIA")).setAsString(m_editor.family->text());
+    familyLine->open();
+    if (!familyLine->isEmpty()) {
+        Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).setValue(familyLine->fieldByName(QStringLiteral("CODIGO_LINHA")).value());
         // The line lookup that the editor attached to the field fills the line's other columns.
         if (const mavren::ui::ExitHandler lookup = mavren::ui::exitHandler(DBEdit35))
             lookup(DBEdit35);
@@ -350,17 +350,17 @@ void SalesProduct::iniciaProduto()
         Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).clear();
     }
 
-    auto situacao = newStatement(
+    auto taxSituation = newStatement(
         {"SELECT /*PRG# 1733*/ MIN(codigo_situacao_tributaria) CODIGO FROM MAVREN_FIS.Situacao_Tributaria"});
-    situacao->open();
-    if (!situacao->fieldByName(QStringLiteral("CODIGO")).isNull())
+    taxSituation->open();
+    if (!taxSituation->fieldByName(QStringLiteral("CODIGO")).isNull())
         Q_Produto->fieldByName(QStringLiteral("codigo_situacao_tributaria"))
-            .setAsString(situacao->fieldByName(QStringLiteral("CODIGO")).asString());
+            .setAsString(taxSituation->fieldByName(QStringLiteral("CODIGO")).asString());
 
-    auto grupo = newStatement({"SELECT MIN(sequencial_grupo_icms) SEQUENCIAL FROM MAVREN_VEN.Grupo_ICMS"});
-    grupo->open();
-    if (!grupo->fieldByName(QStringLiteral("SEQUENCIAL")).isNull())
-        Q_Produto->fieldByName(QStringLiteral("sequencial_grupo_icms")).setValue(grupo->fieldByName(QStringLiteral("SEQUENCIAL")).value());
+    auto icmsGroup = newStatement({"SELECT MIN(sequencial_grupo_icms) SEQUENCIAL FROM MAVREN_VEN.Grupo_ICMS"});
+    icmsGroup->open();
+    if (!icmsGroup->fieldByName(QStringLiteral("SEQUENCIAL")).isNull())
+        Q_Produto->fieldByName(QStringLiteral("sequencial_grupo_icms")).setValue(icmsGroup->fieldByName(QStringLiteral("SEQUENCIAL")).value());
 }
 
 // ---------------------------------------------------------------- generate or update
@@ -376,12 +376,12 @@ void SalesProduct::SpeedButton7Click()
         return;
     }
     m_editor.saveMaterial();
-    geraProduto();
+    generateProduct();
 }
 
-void SalesProduct::geraProduto()
+void SalesProduct::generateProduct()
 {
-    const QString mensagem = SpeedButton7->text() == Gerar ? QStringLiteral("Produto gerado! ")
+    const QString message = SpeedButton7->text() == GenerateCaption ? QStringLiteral("Produto gerado! ")
                                                            : QStringLiteral("Produto atualizado! ");
     mavren::db::Database& db = database();
     const bool own = !db.inTransaction();
@@ -418,9 +418,9 @@ void SalesProduct::geraProduto()
         throw;
     }
     Q_Produto->commitUpdates();
-    mavren::ui::messageBox(mavren::ui::MessageKind::Information, QString(), mensagem);
+    mavren::ui::messageBox(mavren::ui::MessageKind::Information, QString(), message);
     if (!Q_Produto->isEmpty()) {
-        SpeedButton7->setText(Atualizar);
+        SpeedButton7->setText(UpdateCaption);
         Q_Produto->edit();
     }
 }
@@ -431,15 +431,15 @@ void SalesProduct::Q_ProdutoAfterInsert()
 {
     Query& m = material();
     const auto p = [this](const QString& name) -> Field& { return Q_Produto->fieldByName(name); };
-    const auto mat = [&m](const QString& name) -> Field& { return m.fieldByName(name); };
+    const auto materialField = [&m](const QString& name) -> Field& { return m.fieldByName(name); };
     p(QStringLiteral("sequencial_produto")).setValue(ProximoSequencial(QStringLiteral("MAVREN_VEN.SQ_PRODUTO")));
-    p(QStringLiteral("codigo_produto")).setAsString(mat(QStringLiteral("CODIGO_MATERIAL")).asString());
+    p(QStringLiteral("codigo_produto")).setAsString(materialField(QStringLiteral("CODIGO_MATERIAL")).asString());
     for (const QString& field : FromMaterial)
-        p(field).setValue(mat(field).value());
-    p(QStringLiteral("descricao")).setValue(mat(QStringLiteral("NOME")).value());
-    p(QStringLiteral("descricao_faturamento")).setValue(mat(QStringLiteral("NOME")).value());
-    p(QStringLiteral("MARCA")).setValue(mat(QStringLiteral("DESCRICAO_MARCA")).value());
-    const QVariant familia = mat(QStringLiteral("CODIGO_FAMILIA")).value();
+        p(field).setValue(materialField(field).value());
+    p(QStringLiteral("descricao")).setValue(materialField(QStringLiteral("NOME")).value());
+    p(QStringLiteral("descricao_faturamento")).setValue(materialField(QStringLiteral("NOME")).value());
+    p(QStringLiteral("MARCA")).setValue(materialField(QStringLiteral("DESCRICAO_MARCA")).value());
+    const QVariant familia = materialField(QStringLiteral("CODIGO_FAMILIA")).value();
     p(QStringLiteral("tipo")).setValue(BuscaCampo(QStringLiteral("MAVREN_MAT.Familia"), QStringLiteral("tipo_produto"),
                                                   QStringLiteral("codigo_familia"), QString(), familia));
     p(QStringLiteral("codigo_linha"))
@@ -466,15 +466,15 @@ void SalesProduct::Q_ProdutoBeforePost()
 {
     Query& m = material();
     if (m.fieldByName(QStringLiteral("TIPO_MATERIAL")).asString() == u"M") {
-        const Field& classificacao = m.fieldByName(QStringLiteral("CODIGO_CLASSIFICACAO_FISCAL"));
-        if (classificacao.isNull()) {
+        const Field& fiscalClass = m.fieldByName(QStringLiteral("CODIGO_CLASSIFICACAO_FISCAL"));
+        if (fiscalClass.isNull()) {
             mavren::ui::messageBox(mavren::ui::MessageKind::Warning, mavren::ui::warningTitle(),
                                    QStringLiteral("É obrigatório informar o campo \"Classificação Fiscal\" na aba \"Geral\"!"));
             throw mavren::Abort();
         }
         auto id = newStatement({"Select /*PRG# 1733*/ id_classificacao_fiscal", "from mavren_fis.classificacao_fiscal",
                                 "where codigo_classificacao = :cod_classificacao"});
-        id->paramByName(QStringLiteral("cod_classificacao")).setAsFloat(classificacao.asFloat());
+        id->paramByName(QStringLiteral("cod_classificacao")).setAsFloat(fiscalClass.asFloat());
         id->open();
         Q_Produto->fieldByName(QStringLiteral("id_classificacao_fiscal"))
             .setValue(id->isEmpty() ? QVariant() : id->fieldByName(QStringLiteral("id_classificacao_fiscal")).value());
@@ -488,7 +488,7 @@ void SalesProduct::Q_ProdutoBeforePost()
         if (!stored->isEmpty())
             for (const char* name : {"CODIGO_IDENTIFICACAO", "CODIGO_GRUPO", "CODIGO_FAMILIA", "CODIGO_MARCA", "ID_TIPO_ITEM_EFD"}) {
                 const QString field = QString::fromLatin1(name);
-                if (vazio(stored->fieldByName(field)))
+                if (isBlank(stored->fieldByName(field)))
                     Q_Produto->fieldByName(field).setValue(m.fieldByName(field).value());
             }
     }
@@ -497,18 +497,18 @@ void SalesProduct::Q_ProdutoBeforePost()
 void SalesProduct::Q_ProdutoAfterPost()
 {
     Query& m = material();
-    const Field& caixa = Q_Produto->fieldByName(QStringLiteral("QUANTIDADE_CAIXA"));
-    if (!caixa.isNull() && caixa.asFloat() == 1.0
+    const Field& boxQuantity = Q_Produto->fieldByName(QStringLiteral("QUANTIDADE_CAIXA"));
+    if (!boxQuantity.isNull() && boxQuantity.asFloat() == 1.0
         && Q_Produto->fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString()
                == m.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString()) {
-        auto outros = newStatement({"SELECT  /*PRG# 1733*/ P.SEQUENCIAL_PRODUTO", "FROM MAVREN_VEN.PRODUTO P,",
+        auto otherProducts = newStatement({"SELECT  /*PRG# 1733*/ P.SEQUENCIAL_PRODUTO", "FROM MAVREN_VEN.PRODUTO P,",
                                     "MAVREN_MAT.MATERIAL M", "WHERE P.CODIGO_MATERIAL       = :MATERIAL",
                                     "AND P.CODIGO_MATERIAL       = M.CODIGO_MATERIAL",
                                     "AND P.CODIGO_UNIDADE_MEDIDA <> M.CODIGO_UNIDADE_MEDIDA"});
-        outros->paramByName(QStringLiteral("MATERIAL")).setValue(m.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
-        outros->open();
-        for (outros->first(); !outros->eof(); outros->next()) {
-            for (const QString& column : AlteraColumns) {
+        otherProducts->paramByName(QStringLiteral("MATERIAL")).setValue(m.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+        otherProducts->open();
+        for (otherProducts->first(); !otherProducts->eof(); otherProducts->next()) {
+            for (const QString& column : OtherProductsColumns) {
                 mavren::db::Param& param = Q_AlteraProdutos->paramByName(column);
                 const Field& value = Q_Produto->fieldByName(column);
                 if (column == u"ESPECIE_VOLUME")
@@ -519,15 +519,15 @@ void SalesProduct::Q_ProdutoAfterPost()
                     param.setAsFloat(value.asFloat());
             }
             Q_AlteraProdutos->paramByName(QStringLiteral("SEQUENCIAL_PRODUTO"))
-                .setAsFloat(outros->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat());
+                .setAsFloat(otherProducts->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat());
             Q_AlteraProdutos->exec();
         }
     }
-    const QVariant idProduto = Q_Produto->fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).value();
-    if (idProduto != m.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).value()) {
+    const QVariant productFiscalClass = Q_Produto->fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).value();
+    if (productFiscalClass != m.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).value()) {
         if (!m.isEditing())
             m.edit();
-        m.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).setValue(idProduto);
+        m.fieldByName(QStringLiteral("ID_CLASSIFICACAO_FISCAL")).setValue(productFiscalClass);
         m.fieldByName(QStringLiteral("codigo_classificacao_fiscal"))
             .setValue(Q_Produto->fieldByName(QStringLiteral("codigo_classificacao_fiscal")).value());
         m.post();

@@ -50,14 +50,14 @@ public:
     ~SalesProduct() override;
 
     // The designed texts.
-    static QStringList sqlProduto();
-    static QStringList sqlAlteraProdutos();
+    static QStringList productSql();
+    static QStringList otherProductsSql();
 
     // Closes Q_Produto, binds the material code and reopens it (the editor's show, and the
     // billing switch). A row inserted and never generated is discarded.
-    void reabreProduto();
+    void reopenProduct();
     // Billing controls and the command's caption as the material's billing flag says (show).
-    void atualizaControles();
+    void updateControls();
 
     // The billing switch (click of "Habilita para o Faturamento").
     void DBCheckBox4Click();
@@ -83,13 +83,13 @@ protected:
 private:
     void buildData();
     void buildControls(QWidget* page);
-    void habilitaControles(bool habilita);
+    void enableControls(bool enabled);
     // The new product row of the billing switch: defaults, the family's line, the lowest tax
     // situation and the lowest ICMS group.
-    void iniciaProduto();
+    void startProduct();
     // Posts the product, writes it and sets its parameters up (steps the command runs in its
     // own transaction); the caption before it chooses the message.
-    void geraProduto();
+    void generateProduct();
     mavren::db::Query& material() const;
     mavren::db::Database& database() const;
 

@@ -31,11 +31,11 @@ using mavren::ui::MessageKind;
 namespace {
 
 // A field of a row dialog that is open now, found by the dialog's and the field's names.
-QWidget* campoDoDialogo(const char* dialogo, const char* campo)
+QWidget* dialogField(const char* dialogName, const char* field)
 {
     for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == QLatin1String(dialogo) && window->isVisible())
-            return window->findChild<QWidget*>(QLatin1String(campo));
+        if (window->objectName() == QLatin1String(dialogName) && window->isVisible())
+            return window->findChild<QWidget*>(QLatin1String(field));
     return nullptr;
 }
 
@@ -44,18 +44,18 @@ QWidget* campoDoDialogo(const char* dialogo, const char* campo)
 
 // ---------------------------------------------------------------- commit hook
 
-void TF_SuprimentosDetalhe::CommitSuprimento(std::uint8_t operacao)
+void TF_SuprimentosDetalhe::CommitSuprimento(std::uint8_t operation)
 {
-    if (operacao != 0)
+    if (operation != 0)
         return;
-    travaCodigoETipo();
-    vinculaFornecedores();
+    lockCodeAndKind();
+    linkFamilySuppliers();
     if (Tag == 0)
-        exigeUnidadePadrao();
-    postaProduto();
+        requireDefaultUnit();
+    postProduct();
 }
 
-void TF_SuprimentosDetalhe::travaCodigoETipo()
+void TF_SuprimentosDetalhe::lockCodeAndKind()
 {
     rgTipoMaterial->setReadOnly(true);
     DBEdit1->setEnabled(false);
@@ -64,19 +64,19 @@ void TF_SuprimentosDetalhe::travaCodigoETipo()
     DBEdit1->setPalette(palette);
 }
 
-void TF_SuprimentosDetalhe::vinculaFornecedores()
+void TF_SuprimentosDetalhe::linkFamilySuppliers()
 {
     Query& material = *MainTable;
-    const auto reabre = [&] {
+    const auto reopen = [&] {
         Q_Fornecimento->close();
         Q_Fornecimento->paramByName(QStringLiteral("codigo_material"))
             .setAsFloat(material.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
         Q_Fornecimento->open();
     };
-    reabre();
+    reopen();
     if (!Q_Fornecimento->isEmpty())
         return;
-    auto insere = newStatement({
+    auto insertLinks = newStatement({
         "INSERT /*PRG# 1733*/ INTO MAVREN_MAT.Material_Fornecedor (sequencial_material_fornecedor, codigo_fornecedor, "
         "codigo_material,",
         "descricao, codigo_unidade_medida, codigo_material_fornecedor)",
@@ -93,24 +93,24 @@ void TF_SuprimentosDetalhe::vinculaFornecedores()
         const Field& f = material.fieldByName(QString::fromLatin1(field));
         return f.isNull() ? QVariant() : QVariant(f.asFloat());
     };
-    insere->paramByName(QStringLiteral("codigo_familia")).setValue(number("CODIGO_FAMILIA"));
-    insere->paramByName(QStringLiteral("codigo_grupo")).setValue(number("CODIGO_GRUPO"));
-    insere->paramByName(QStringLiteral("codigo_material")).setValue(number("CODIGO_MATERIAL"));
-    insere->paramByName(QStringLiteral("descricao")).setAsString(material.fieldByName(QStringLiteral("NOME")).asString());
-    insere->paramByName(QStringLiteral("codigo_unidade_medida"))
+    insertLinks->paramByName(QStringLiteral("codigo_familia")).setValue(number("CODIGO_FAMILIA"));
+    insertLinks->paramByName(QStringLiteral("codigo_grupo")).setValue(number("CODIGO_GRUPO"));
+    insertLinks->paramByName(QStringLiteral("codigo_material")).setValue(number("CODIGO_MATERIAL"));
+    insertLinks->paramByName(QStringLiteral("descricao")).setAsString(material.fieldByName(QStringLiteral("NOME")).asString());
+    insertLinks->paramByName(QStringLiteral("codigo_unidade_medida"))
         .setAsString(material.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString());
-    insere->exec();
-    reabre();
+    insertLinks->exec();
+    reopen();
 }
 
-void TF_SuprimentosDetalhe::exigeUnidadePadrao()
+void TF_SuprimentosDetalhe::requireDefaultUnit()
 {
-    auto padrao = newStatement({"SELECT /*PRG# 1733*/ * FROM MAVREN_MAT.Conversao_Unidade",
+    auto defaultUnit = newStatement({"SELECT /*PRG# 1733*/ * FROM MAVREN_MAT.Conversao_Unidade",
                                 "WHERE (codigo_material = :material", "AND  unidade_default = 1)"});
-    padrao->paramByName(QStringLiteral("material"))
+    defaultUnit->paramByName(QStringLiteral("material"))
         .setAsFloat(MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
-    padrao->open();
-    if (!padrao->isEmpty())
+    defaultUnit->open();
+    if (!defaultUnit->isEmpty())
         return;
     messageBox(MessageKind::Error, {}, QStringLiteral("É necessário ter uma unidade conversão marcada como default !"));
     throw mavren::Abort();
@@ -131,7 +131,7 @@ void TF_SuprimentosDetalhe::Grava()
     }
 }
 
-void TF_SuprimentosDetalhe::postaProduto()
+void TF_SuprimentosDetalhe::postProduct()
 {
     try {
         if (!IntegracaoApiAtiva(QStringLiteral("ZelmarWebhooks"), QStringLiteral("Produtos")))
@@ -140,12 +140,12 @@ void TF_SuprimentosDetalhe::postaProduto()
             return;
         if (EnviaWebHooks != QStringLiteral("S"))
             return;
-        mavren::integration::TProdutos produtos;
-        const QString resultado =
-            produtos.Post_Produto(MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString(), Tipo_Operacao,
+        mavren::integration::TProdutos poster;
+        const QString result =
+            poster.Post_Produto(MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString(), Tipo_Operacao,
                                   QStringLiteral("N"));
-        if (resultado != QStringLiteral("OK"))
-            throw std::runtime_error(resultado.toStdString());
+        if (result != QStringLiteral("OK"))
+            throw std::runtime_error(result.toStdString());
         EnviaWebHooks = QStringLiteral("N");
     } catch (const std::exception& e) {
         throw std::runtime_error("Erro ao comunicar com o WebHooks " + std::string(e.what()));
@@ -154,7 +154,7 @@ void TF_SuprimentosDetalhe::postaProduto()
 
 // ---------------------------------------------------------------- child datasets
 
-void TF_SuprimentosDetalhe::instalaHandlersFilhos()
+void TF_SuprimentosDetalhe::installChildHandlers()
 {
     const auto on = [this](Query* q, Query::Event event, void (TF_SuprimentosDetalhe::*handler)()) {
         q->setHandler(event, [this, handler](Query&) { (this->*handler)(); });
@@ -179,11 +179,11 @@ void TF_SuprimentosDetalhe::Q_Conversao_UnidadeAfterInsert()
 void TF_SuprimentosDetalhe::Q_Conversao_UnidadeBeforePost()
 {
     Query& q = *Q_Conversao_Unidade;
-    const Field& padrao = q.fieldByName(QStringLiteral("unidade_default"));
+    const Field& defaultUnit = q.fieldByName(QStringLiteral("unidade_default"));
     q.fieldByName(QStringLiteral("descricao_default"))
-        .setValue(!padrao.isNull() && padrao.asFloat() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"));
-    const Field& fator = q.fieldByName(QStringLiteral("FATOR_CONVERSAO"));
-    if (fator.isNull() || fator.asFloat() <= 0) {
+        .setValue(!defaultUnit.isNull() && defaultUnit.asFloat() == 1 ? QStringLiteral("Sim") : QStringLiteral("Não"));
+    const Field& factor = q.fieldByName(QStringLiteral("FATOR_CONVERSAO"));
+    if (factor.isNull() || factor.asFloat() <= 0) {
         mavren::ui::messageBox(MessageKind::Warning, QStringLiteral("Atenção"),
                                QStringLiteral("Atenção! O Fator de Conversão tem que ser maior que zero"));
         throw mavren::Abort();
@@ -192,12 +192,12 @@ void TF_SuprimentosDetalhe::Q_Conversao_UnidadeBeforePost()
 
 void TF_SuprimentosDetalhe::Q_FornecimentoAfterInsert()
 {
-    auto sequencia = newStatement({"SELECT /*PRG# 1733*/ MAVREN_MAT.SQ_MATERIAL_FORNECEDOR.NEXTVAL RESULT FROM DUAL"});
-    sequencia->open();
+    auto sequence = newStatement({"SELECT /*PRG# 1733*/ MAVREN_MAT.SQ_MATERIAL_FORNECEDOR.NEXTVAL RESULT FROM DUAL"});
+    sequence->open();
     Query& q = *Q_Fornecimento;
     const Field& codigo = MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL"));
     q.fieldByName(QStringLiteral("sequencial_material_fornecedor"))
-        .setValue(sequencia->fieldByName(QStringLiteral("RESULT")).value());
+        .setValue(sequence->fieldByName(QStringLiteral("RESULT")).value());
     q.fieldByName(QStringLiteral("codigo_material")).setValue(codigo.value());
     q.fieldByName(QStringLiteral("CODIGO_MATERIAL_FORNECEDOR")).setAsString(codigo.asString());
 }
@@ -205,18 +205,18 @@ void TF_SuprimentosDetalhe::Q_FornecimentoAfterInsert()
 void TF_SuprimentosDetalhe::Q_FornecimentoBeforePost()
 {
     Query& q = *Q_Fornecimento;
-    auto duplicado = newStatement(
+    auto duplicate = newStatement(
         {"select 1", "from mavren_mat.material_fornecedor", "where codigo_material = :codigo_material",
          "and codigo_fornecedor = :codigo_fornecedor", "and codigo_material_fornecedor = :codigo_material_fornecedor",
          "and sequencial_material_fornecedor <> :sequencial_material_fornecedor"});
     for (const char* name : {"codigo_material", "codigo_fornecedor", "sequencial_material_fornecedor"}) {
         const Field& f = q.fieldByName(QString::fromLatin1(name));
-        duplicado->paramByName(QString::fromLatin1(name)).setValue(f.isNull() ? QVariant() : QVariant(f.asFloat()));
+        duplicate->paramByName(QString::fromLatin1(name)).setValue(f.isNull() ? QVariant() : QVariant(f.asFloat()));
     }
-    duplicado->paramByName(QStringLiteral("codigo_material_fornecedor"))
+    duplicate->paramByName(QStringLiteral("codigo_material_fornecedor"))
         .setAsString(q.fieldByName(QStringLiteral("codigo_material_fornecedor")).asString());
-    duplicado->open();
-    if (duplicado->isEmpty())
+    duplicate->open();
+    if (duplicate->isEmpty())
         return;
     messageBox(MessageKind::Error, {},
                QStringLiteral("Atenção! Este material já está cadastrado para este fornecedor! Por favor, verifique!"));
@@ -238,41 +238,41 @@ void TF_SuprimentosDetalhe::Q_EnderecamentoAfterInsert()
 void TF_SuprimentosDetalhe::Q_EnderecamentoBeforePost()
 {
     Query& q = *Q_Enderecamento;
-    const QVariant almoxarifado = q.fieldByName(QStringLiteral("codigo_almoxarifado")).value();
-    auto permitido = newStatement({"select 1 from mavren_mat.v_almoxarifado",
+    const QVariant storeroom = q.fieldByName(QStringLiteral("codigo_almoxarifado")).value();
+    auto allowed = newStatement({"select 1 from mavren_mat.v_almoxarifado",
                                    "where codigo_almoxarifado = :codigo_almoxarifado",
                                    "and mavren.permissao_empresa(codigo_empresa) = 1"});
-    permitido->paramByName(QStringLiteral("codigo_almoxarifado")).setValue(almoxarifado);
-    permitido->open();
-    if (permitido->isEmpty()) {
+    allowed->paramByName(QStringLiteral("codigo_almoxarifado")).setValue(storeroom);
+    allowed->open();
+    if (allowed->isEmpty()) {
         messageBox(MessageKind::Error, {},
                    QStringLiteral("ATENÇÃO: Almoxarifado inexistente ou a empresa não tem permissão !"));
-        focusIfPossible(campoDoDialogo("F_SuprimentosDetalheEnderecamento", "DBEdit1"));
+        focusIfPossible(dialogField("F_SuprimentosDetalheEnderecamento", "DBEdit1"));
         throw mavren::Abort();
     }
     // The address as the dialog shows it; without the dialog, as the row holds it.
-    QWidget* campo = campoDoDialogo("F_SuprimentosDetalheEnderecamento", "DBEdit2");
-    const auto* edit = qobject_cast<QLineEdit*>(campo);
-    const QString endereco = edit ? edit->text() : q.fieldByName(QStringLiteral("ENDERECAMENTO")).asString();
-    auto busca = newStatement({"select id_endereco_almoxarifado, nvl(ativo,1) status",
+    QWidget* field = dialogField("F_SuprimentosDetalheEnderecamento", "DBEdit2");
+    const auto* edit = qobject_cast<QLineEdit*>(field);
+    const QString address = edit ? edit->text() : q.fieldByName(QStringLiteral("ENDERECAMENTO")).asString();
+    auto addressQuery = newStatement({"select id_endereco_almoxarifado, nvl(ativo,1) status",
                                "from mavren_mat.endereco_almoxarifado", "where descricao = :enderecamento",
                                "and codigo_almoxarifado = :codigo_almoxarifado"});
-    busca->paramByName(QStringLiteral("enderecamento")).setAsString(endereco);
-    busca->paramByName(QStringLiteral("codigo_almoxarifado")).setValue(almoxarifado);
-    busca->open();
-    if (busca->isEmpty()) {
+    addressQuery->paramByName(QStringLiteral("enderecamento")).setAsString(address);
+    addressQuery->paramByName(QStringLiteral("codigo_almoxarifado")).setValue(storeroom);
+    addressQuery->open();
+    if (addressQuery->isEmpty()) {
         q.fieldByName(QStringLiteral("id_endereco_almoxarifado")).clear();
         return;
     }
-    if (busca->fieldByName(QStringLiteral("status")).asFloat() == 0) {
+    if (addressQuery->fieldByName(QStringLiteral("status")).asFloat() == 0) {
         messageBox(MessageKind::Error, {},
-                   QStringLiteral("ATENÇÃO: Endereçamento ") + endereco
+                   QStringLiteral("ATENÇÃO: Endereçamento ") + address
                        + QStringLiteral(", não está ativo no Sistema. Por favor verifique!"));
-        focusIfPossible(campo);
+        focusIfPossible(field);
         throw mavren::Abort();
     }
     q.fieldByName(QStringLiteral("id_endereco_almoxarifado"))
-        .setValue(busca->fieldByName(QStringLiteral("id_endereco_almoxarifado")).value());
+        .setValue(addressQuery->fieldByName(QStringLiteral("id_endereco_almoxarifado")).value());
 }
 
 void TF_SuprimentosDetalhe::Q_Unidade_EquivalenteAfterInsert()

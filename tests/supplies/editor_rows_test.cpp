@@ -426,7 +426,7 @@ TEST_F(EditorRowsTest, StorageRowsFollowTheirPermission)
             QTest::mouseDClick(cells, Qt::LeftButton, {}, at);
         };
         doubleClickCurrentRow();
-        e->ModificaEnderecamento->trigger();
+        e->changeStorageRowItem->trigger();
         e->Q_Enderecamento->locate(QStringLiteral("CODIGO_ALMOXARIFADO"), 1);
         doubleClickCurrentRow();
     });
@@ -476,7 +476,7 @@ TEST_F(EditorRowsTest, SupplierDeleteRemovesOnlyTheChosenLinkAndFollowsTheRights
             buttonEnabled = editor()->btnExcluirMaterialFornecedor->isEnabled();
             editor()->DBGridFornecimento->setFocus();
             QTest::keyClick(editor()->DBGridFornecimento, Qt::Key_Delete, Qt::ControlModifier);
-            editor()->ExcluiFornecedor->trigger();
+            editor()->deleteSupplierItem->trigger();
             editor()->close();
         });
         openMaterial(1000);

@@ -47,7 +47,7 @@ protected:
         observer.exec("INSERT INTO mavren_mat.conversao_unidade (codigo_material, unidade_medida_conversao, "
                       "fator_conversao, unidade_default) VALUES (1000, 'UN', 1, 1)");
         showList();
-        sales = editor()->Produto;
+        sales = editor()->salesProduct;
     }
 
     TF_SuprimentosDetalhe* editor() { return list->F_SuprimentosDetalhe; }

@@ -58,7 +58,7 @@ TEST_F(SuppliesEditorTest, SupplierGridMenuIsInPortuguese)
 {
     showList();
     QStringList items;
-    for (QAction* item : editor()->PopupFornecimento->actions())
+    for (QAction* item : editor()->suppliersMenu->actions())
         items << item->text();
     EXPECT_EQ(items, (QStringList{"Adiciona", "Modifica", "Exclui", "Seleciona&r Tudo"}));
 }

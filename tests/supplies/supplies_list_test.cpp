@@ -208,7 +208,7 @@ TEST_F(SuppliesListTest, SearchCountsItsPagesAndAnEmptyResultOpensOnePageNextTim
     search(QStringLiteral("Material"), QStringLiteral("Contendo"), QString());
     EXPECT_EQ(list->Q_Material->recordCount(), 100);
     EXPECT_EQ(list->pageIndex(), 1);
-    EXPECT_FALSE(list->realizandoConsulta());
+    EXPECT_FALSE(list->isSearching());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
@@ -226,7 +226,7 @@ TEST_F(SuppliesListTest, OneCharacterDateSearchIsRefusedAndEveryPathRestoresTheL
         search(campo, QStringLiteral("Contendo"), QStringLiteral(" 5 "));
         EXPECT_TRUE(modals.waitUntilDone());
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-        EXPECT_FALSE(list->realizandoConsulta());
+        EXPECT_FALSE(list->isSearching());
         EXPECT_EQ(list->pageIndex(), 1);
         EXPECT_EQ(list->Q_Material->recordCount(), 100);
         EXPECT_EQ(list->focusWidget(), list->Word_Search);
@@ -237,7 +237,7 @@ TEST_F(SuppliesListTest, OneCharacterDateSearchIsRefusedAndEveryPathRestoresTheL
     search(QStringLiteral("Data Criação"), QStringLiteral("="), QStringLiteral("99/99/9999"));
     EXPECT_EQ(errors.size(), 1);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(list->realizandoConsulta());
+    EXPECT_FALSE(list->isSearching());
     EXPECT_EQ(list->pageIndex(), 0);
     errors.clear();
 
@@ -334,10 +334,10 @@ TEST(Predicado, EachOperatorComparesTheColumnWithOneBoundText)
         {"<>", "o'brien", "<> :WORD_SEARCH", "O'BRIEN"},
     };
     for (const Case& c : cases) {
-        const TPredicado p = TF_Suprimentos::Predicado(QString::fromUtf8(c.operador),
+        const SearchComparison p = TF_Suprimentos::Predicado(QString::fromUtf8(c.operador),
                                                        TF_Suprimentos::upperAsciiLetters(QString::fromUtf8(c.texto)));
-        EXPECT_EQ(p.comparacao, QString::fromUtf8(c.comparacao)) << c.operador << " " << c.texto;
-        EXPECT_EQ(p.valor, QString::fromUtf8(c.valor)) << c.operador << " " << c.texto;
+        EXPECT_EQ(p.comparison, QString::fromUtf8(c.comparacao)) << c.operador << " " << c.texto;
+        EXPECT_EQ(p.value, QString::fromUtf8(c.valor)) << c.operador << " " << c.texto;
     }
     // Only the operators of the list reach the statement.
     EXPECT_THROW(TF_Suprimentos::Predicado(QStringLiteral("= 1 OR 1 ="), QStringLiteral("x")), std::logic_error);
@@ -461,7 +461,7 @@ TEST_F(SuppliesListTest, KeysRunTheirCommands)
     bool searchingWhilePrinting = false;
     setListagemRunner([&](QTableView* view, const QString& title) {
         EXPECT_EQ(view, list->grdMaterial);
-        searchingWhilePrinting = list->realizandoConsulta();
+        searchingWhilePrinting = list->isSearching();
         listings.push_back(title);
     });
     int filters = 0;
@@ -491,7 +491,7 @@ TEST_F(SuppliesListTest, KeysRunTheirCommands)
     EXPECT_EQ(copiar, 1);
     EXPECT_EQ(listings, std::vector<QString>{QStringLiteral("Listagem Cadastro de Suprimentos")});
     EXPECT_TRUE(searchingWhilePrinting);
-    EXPECT_FALSE(list->realizandoConsulta());
+    EXPECT_FALSE(list->isSearching());
     EXPECT_EQ(filters, 1);
 
     QWidget* before = QApplication::focusWidget();
