@@ -1,5 +1,13 @@
 include(GoogleTest)
 
+# The limit that ends a hung test program, scaled as tests/support/time_scale.h scales the
+# tests' own waits: the sanitizer builds run the same work several times more slowly.
+if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*(address|thread)")
+  set(MAVREN_TEST_TIMEOUT 2400)
+else()
+  set(MAVREN_TEST_TIMEOUT 600)
+endif()
+
 # mavren_add_test(<name> SOURCES <files...> [LIBS <targets...>] [DATABASE] [WIDGETS])
 #   DATABASE: the program gets a database of its own, cloned from the template that the
 #             mavren_db fixture builds, and dropped when the program ends.
@@ -29,5 +37,5 @@ function(mavren_add_test name)
     list(APPEND props FIXTURES_REQUIRED mavren_db)
   endif()
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES ${props} TIMEOUT 600)
+  set_tests_properties(${name} PROPERTIES ${props} TIMEOUT ${MAVREN_TEST_TIMEOUT})
 endfunction()
