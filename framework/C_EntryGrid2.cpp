@@ -132,7 +132,7 @@ void TF_EntryGrid2::FormShow()
     if (!MainTableFiltro)
         MainTableFiltro = MainTable;
     if (MainTableFiltro)
-        SQL_INICIAL_Filtro = MainTableFiltro->sqlText();
+        SQL_INICIAL_Filtro = filterableSql(MainTableFiltro->sqlText());
     QCoreApplication::processEvents();
 
     const UserRights rights = readUserRights();
@@ -188,17 +188,15 @@ void TF_EntryGrid2::B_FiltroClick()
         result.sql = kept;
     }
 
-    if (result.sql.compare(kept, Qt::CaseInsensitive) == 0)
+    if (filterableSql(result.sql).compare(filterableSql(kept), Qt::CaseInsensitive) == 0)
         return;
     ULTIMO_CRITERIO_Filtro = result.criterion;
     ULTIMO_ORDER_BY_Filtro = result.orderBy;
     mavren::ui::WaitCursor wait;
     MainTableFiltro->setSql(result.sql);
-    for (const mavren::db::Param& saved : std::as_const(result.params)) {
-        mavren::db::Param& param = MainTableFiltro->paramByName(saved.name());
-        param.setType(saved.type());
-        param.setValue(saved.value());
-    }
+    // The saved parameters that the new statement still names (a page count of the list's
+    // wrapper, say, is not one of them).
+    MainTableFiltro->restoreParams(result.params);
     MainTableFiltro->open();
 }
 

@@ -129,6 +129,9 @@ public:
     QAction* toolBarAction(QToolButton* button) const;
 
 protected:
+    // The statement a filter builds on and compares with, from a text of MainTableFiltro: the
+    // text itself, unless the list wraps its statement for its own ends (pages) and unwraps it.
+    virtual QString filterableSql(const QString& sql) const { return sql; }
     // Called from the constructor; nothing in the base.
     void FormCreate();
     virtual void FormShow();

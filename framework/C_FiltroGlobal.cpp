@@ -3,6 +3,7 @@
 #include "framework/C_EntryGrid2.h"
 #include "framework/C_Global_Form5.h"
 #include "framework/C_PesquisaGlobalSql.h"
+#include "framework/U_Erro.h"
 #include "platform/db/abort.h"
 #include "platform/db/field.h"
 #include "platform/db/oracle_sql/criterion_guard.h"
@@ -502,6 +503,12 @@ void TF_FiltroGlobal::B_OKClick()
         failure = QString::fromUtf8(e.what());
     }
     if (!failure.isNull()) {
+        // The server's words for the user, as the error dialog gives them; its own when it
+        // cannot be asked.
+        try {
+            failure = userErrorText(failure);
+        } catch (const std::exception&) {
+        }
         mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(),
                                QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r")
                                    + failure);

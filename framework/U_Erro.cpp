@@ -22,6 +22,16 @@
 
 QPointer<TF_Erro> F_Erro;
 
+QString userErrorText(const QString& mensagem)
+{
+    mavren::db::Query query;
+    query.setDatabaseName(QStringLiteral("Data_Base"));
+    query.setSql(QStringLiteral("select mavren.pkg_erro.mensagem_erro(:1) mensagem from dual"));
+    query.paramByName(QStringLiteral("1")).setAsString(mensagem);
+    query.open();
+    return query.fieldByName(QStringLiteral("mensagem")).asString();
+}
+
 using mavren::ui::guarded;
 
 namespace {
@@ -154,12 +164,7 @@ void TF_Erro::showError(const QString& mensagem)
     sMensagemTecnica = mensagem;
     QString texto;
     try {
-        mavren::db::Query query(this);
-        query.setDatabaseName(QStringLiteral("Data_Base"));
-        query.setSql(QStringLiteral("select mavren.pkg_erro.mensagem_erro(:1) mensagem from dual"));
-        query.paramByName(QStringLiteral("1")).setAsString(mensagem);
-        query.open();
-        texto = query.fieldByName(QStringLiteral("mensagem")).asString();
+        texto = userErrorText(mensagem);
     } catch (...) {
         // Without the server's text the user still sees the error itself.
         showFailure(mensagem, messageOf(std::current_exception()));

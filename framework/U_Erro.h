@@ -59,5 +59,9 @@ private:
     void showFailure(const QString& mensagem, const QString& falha);
 };
 
+// The user text the server gives for a database error text (mavren.pkg_erro.mensagem_erro): the
+// text itself when no rule knows it. Throws when the server cannot be asked.
+QString userErrorText(const QString& mensagem);
+
 // The module-wide instance: created at load, freed by LibExit.
 extern QPointer<TF_Erro> F_Erro;

@@ -37,6 +37,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QStyle>
@@ -66,7 +67,45 @@ namespace {
 
 const QString PageWrapperStart = QStringLiteral("SELECT TMP.* FROM (");
 const QString PageWrapperEnd = QStringLiteral(") TMP WHERE ROWNUM <= (:PAGINA_INDEX * 100)");
+// The next page alone: the wrapper's rows after the :LOADED_ROWS loaded.
+const QString NextPageEnd = QStringLiteral(") TMP OFFSET :LOADED_ROWS ROWS FETCH NEXT 100 ROWS ONLY");
 constexpr int RowsPerPage = 100;
+
+bool isPageWrapped(const QString& text)
+{
+    return text.startsWith(PageWrapperStart) && text.endsWith(PageWrapperEnd);
+}
+
+// The list's statement inside the page wrapper: the designed text with the search condition, or
+// a filter built on them.
+QString withoutPageWrapper(const QString& text)
+{
+    if (!isPageWrapped(text))
+        return text;
+    return text.mid(PageWrapperStart.size(), text.size() - PageWrapperStart.size() - PageWrapperEnd.size());
+}
+
+// The search's number columns: codes, whole numbers of up to ten digits on the server.
+bool isCodeColumn(const QString& column)
+{
+    static const QStringList codes = {QStringLiteral("m.codigo_material"), QStringLiteral("m.codigo_familia"),
+                                      QStringLiteral("m.codigo_grupo"),
+                                      QStringLiteral("m.codigo_classificacao_fiscal")};
+    return codes.contains(column);
+}
+
+bool isPatternOperator(const QString& op)
+{
+    return op == QLatin1String("Contendo") || op == QLatin1String("Iniciado")
+           || op == QLatin1String("Finalizado");
+}
+
+// A value a code column can be compared with: a whole number it can hold ("1E308" is none).
+bool isCodeValue(const QString& value)
+{
+    static const QRegularExpression code(QStringLiteral("^[+-]?[0-9]{1,10}$"));
+    return code.match(value.trimmed()).hasMatch();
+}
 
 // A configuration value that reads as the number 1.
 bool isOne(const QVariant& value)
@@ -643,7 +682,13 @@ void TF_Suprimentos::FormShow()
     updateBlockCaption();
     TF_EntryGrid2::FormShow();
     Word_Search->clear();
-    btnLocalizarClick();
+    // The empty search asks for the rows just opened: they stay.
+    search(ReopenUnchanged::No);
+}
+
+QString TF_Suprimentos::filterableSql(const QString& sql) const
+{
+    return withoutPageWrapper(sql);
 }
 
 void TF_Suprimentos::Q_MaterialBeforeOpen()
@@ -651,8 +696,14 @@ void TF_Suprimentos::Q_MaterialBeforeOpen()
     if (FPageIndex == 0)
         FPageIndex = 1;
     const QString text = Q_Material->sqlText();
-    if (!(text.startsWith(PageWrapperStart) && text.endsWith(PageWrapperEnd)))
-        Q_Material->setSql(PageWrapperStart + text + PageWrapperEnd);
+    if (!isPageWrapped(text)) {
+        // A filter's statement runs read-only, and so does the same statement in its wrapper.
+        const bool readOnly = Q_Material->runsReadOnly();
+        const QString wrapped = PageWrapperStart + text + PageWrapperEnd;
+        Q_Material->setSql(wrapped);
+        if (readOnly)
+            Q_Material->setReadOnlyStatement(wrapped);
+    }
     if (mavren::db::Param* p = Q_Material->findParam(QStringLiteral("TIPO_MATERIAL")))
         p->setAsString(kindLetter());
     if (mavren::db::Param* p = Q_Material->findParam(QStringLiteral("SITUACAO"))) {
@@ -694,8 +745,7 @@ void TF_Suprimentos::grdMaterialTopRecordIndexChanged()
     const int focused = Q_Material->at();
     const int top = grdMaterial->verticalScrollBar()->value();
     ++FPageIndex;
-    Q_Material->close();
-    Q_Material->open();
+    fetchPage();
     grdMaterial->setFilterEnabled(false);
     grdMaterial->setFilterEnabled(true);
     if (focused >= 0)
@@ -703,6 +753,20 @@ void TF_Suprimentos::grdMaterialTopRecordIndexChanged()
     grdMaterial->verticalScrollBar()->setValue(top);
     if (!Q_Material->isEmpty())
         FPageIndex = pagesFor(Q_Material->recordCount());
+}
+
+void TF_Suprimentos::fetchPage()
+{
+    // While the list holds the rows as they were fetched, only the rows after them are read
+    // and added; otherwise (a row added or deleted here) every page is read again.
+    const QString text = Q_Material->sqlText();
+    if (isPageWrapped(text) && Q_Material->holdsFetchedRowsOnly()) {
+        Q_Material->appendRows(PageWrapperStart + withoutPageWrapper(text) + NextPageEnd,
+                               {{QStringLiteral("LOADED_ROWS"), Q_Material->recordCount()}});
+        return;
+    }
+    Q_Material->close();
+    Q_Material->open();
 }
 
 // ---------------------------------------------------------------- search
@@ -768,6 +832,11 @@ QString TF_Suprimentos::kindLetter() const
 
 void TF_Suprimentos::btnLocalizarClick()
 {
+    search(ReopenUnchanged::Yes);
+}
+
+void TF_Suprimentos::search(ReopenUnchanged reopen)
+{
     RealizandoConsulta = true;
     mavren::ui::WaitCursor wait;
     // Whatever happens below, the list is back in its normal state, its page count that of
@@ -787,13 +856,31 @@ void TF_Suprimentos::btnLocalizarClick()
         Word_Search->setFocus(Qt::OtherFocusReason);
         throw mavren::Abort();
     }
-    Q_Material->setSql(SQLMaterial);
-    if (!searchText.isEmpty()) {
-        const SearchComparison comparisonOfSearch = Predicado(ComboBox2->currentText(), upperAsciiLetters(searchText));
-        Q_Material->appendSql(QStringLiteral(" AND ") + NomeCampo(caption, kindLetter()) + QStringLiteral(" ")
-                              + comparisonOfSearch.comparison);
-        Q_Material->paramByName(QStringLiteral("WORD_SEARCH")).setAsString(comparisonOfSearch.value);
+    const QString op = ComboBox2->currentText();
+    const QString column = NomeCampo(caption, kindLetter());
+    // The server would refuse it in its own words (or find a code no column holds).
+    if (!searchText.isEmpty() && isCodeColumn(column) && !isPatternOperator(op) && !isCodeValue(searchText)) {
+        messageBox(MessageKind::Error, {},
+                   QStringLiteral("O campo \"%1\" é numérico: informe um número inteiro de até 10 dígitos. Por "
+                                  "favor, verifique!")
+                       .arg(caption));
+        Word_Search->setFocus(Qt::OtherFocusReason);
+        throw mavren::Abort();
     }
+    QStringList statement = SQLMaterial.split(u'\n');
+    SearchComparison comparisonOfSearch;
+    if (!searchText.isEmpty()) {
+        comparisonOfSearch = Predicado(op, upperAsciiLetters(searchText));
+        statement << QStringLiteral(" AND ") + column + QStringLiteral(" ") + comparisonOfSearch.comparison;
+    }
+    // A filter applies to the whole search, its bound value included.
+    SQL_INICIAL_Filtro = statement.join(u'\n');
+    if (reopen == ReopenUnchanged::No && searchText.isEmpty() && Q_Material->isActive()
+        && withoutPageWrapper(Q_Material->sqlText()) == SQL_INICIAL_Filtro)
+        return;
+    Q_Material->setSql(statement);
+    if (!searchText.isEmpty())
+        Q_Material->paramByName(QStringLiteral("WORD_SEARCH")).setAsString(comparisonOfSearch.value);
     Q_Material->close();
     Q_Material->open();
 }

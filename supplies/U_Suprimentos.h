@@ -104,8 +104,15 @@ protected:
     virtual void btnCopiarClick();
 
     void showEvent(QShowEvent* event) override;
+    QString filterableSql(const QString& sql) const override;
 
 private:
+    // Whether a search that would open the statement already open opens it again (a click on
+    // "Localizar" does; the show's empty search keeps the rows just opened).
+    enum class ReopenUnchanged { No, Yes };
+    void search(ReopenUnchanged reopen);
+    // The next page of rows (FPageIndex counts it already).
+    void fetchPage();
     void buildData();
     void buildSearchBar(QWidget* area);
     void buildGrid(QWidget* area);

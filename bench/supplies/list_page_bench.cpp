@@ -14,6 +14,7 @@
 #include "platform/db/oracle_sql/translator.h"
 
 #include "bench/support/bench_support.h"
+#include "bench/support/ratios.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
@@ -26,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,7 @@ namespace {
 
 using mavren::bench::conninfo;
 using mavren::bench::median;
+using mavren::db::Query;
 
 const char* const ScratchDatabase = "mavren_bench_supplies";
 constexpr int Materials = 100000;
@@ -282,6 +285,160 @@ private:
     std::map<std::string, double> m_ratio, m_ours, m_raw;
 };
 
+// ---- --ratios
+
+// One statement as the library sent it: its translated text and its values as text (a null for
+// NULL), replayed through libpq on a connection set up as the library's are, in the same frame
+// of transaction: the library's list reads inside the session's open transaction.
+class Replay {
+public:
+    Replay() : m_conn(connectTo(conninfo(ScratchDatabase)))
+    {
+        for (const std::string& s : mavren::sql::sessionSetupStatements())
+            run(m_conn, s.c_str());
+        run(m_conn, "BEGIN");
+    }
+    ~Replay() { PQfinish(m_conn); }
+    Replay(const Replay&) = delete;
+    Replay& operator=(const Replay&) = delete;
+
+    // Keeps the statement of `oracle` with its parameters' values from `valueOf`.
+    void add(const std::string& oracle, const std::function<QVariant(const std::string&)>& valueOf)
+    {
+        Statement st;
+        const mavren::sql::TranslatedStatement translated = mavren::sql::translate(oracle).statements.front();
+        st.text = translated.text;
+        for (const std::string& name : translated.params) {
+            const QVariant v = valueOf(name);
+            st.values.push_back(v.isNull() ? std::optional<std::string>() : std::optional(v.toString().toStdString()));
+        }
+        m_statements.push_back(std::move(st));
+    }
+    // Runs every statement kept and walks every cell; the rows they fetched.
+    int replay()
+    {
+        int rows = 0;
+        for (const Statement& st : m_statements) {
+            std::vector<const char*> values;
+            for (const auto& v : st.values)
+                values.push_back(v ? v->c_str() : nullptr);
+            PGresult* r = PQexecParams(m_conn, st.text.c_str(), int(values.size()), nullptr, values.data(), nullptr,
+                                       nullptr, 0);
+            if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+                std::fprintf(stderr, "bench: %s", PQerrorMessage(m_conn));
+                std::exit(1);
+            }
+            size_t bytes = 0;
+            for (int i = 0, n = PQntuples(r), columns = PQnfields(r); i < n; ++i)
+                for (int j = 0; j < columns; ++j)
+                    if (!PQgetisnull(r, i, j))
+                        bytes += size_t(PQgetlength(r, i, j)) + size_t(PQgetvalue(r, i, j)[0]);
+            benchmark::DoNotOptimize(bytes);
+            rows += PQntuples(r);
+            PQclear(r);
+        }
+        return rows;
+    }
+
+private:
+    struct Statement {
+        std::string text;
+        std::vector<std::optional<std::string>> values;
+    };
+    PGconn* m_conn;
+    std::vector<Statement> m_statements;
+};
+
+double elapsedUs(const std::function<void()>& step)
+{
+    const auto t0 = std::chrono::steady_clock::now();
+    step();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+}
+
+// The list's next-page statement (its wrapper's rows after those loaded), as the list builds it.
+QString nextPageSql(const QString& wrapped)
+{
+    const QString start = QStringLiteral("SELECT TMP.* FROM (");
+    const QString end = QStringLiteral(") TMP WHERE ROWNUM <= (:PAGINA_INDEX * 100)");
+    return start + wrapped.mid(start.size(), wrapped.size() - start.size() - end.size())
+           + QStringLiteral(") TMP OFFSET :LOADED_ROWS ROWS FETCH NEXT 100 ROWS ONLY");
+}
+
+int runRatios(int pairs)
+{
+    TF_Suprimentos& list = *session().list;
+    Query& q = *list.Q_Material;
+    const auto paramValue = [&q](const std::string& name) {
+        const mavren::db::Param* p = q.findParam(QString::fromStdString(name));
+        return p ? p->value() : QVariant();
+    };
+    // The first page: what the list's reopen sends (its one statement: the page wrapper around the
+    // list's statement, with the list's values), replayed.
+    long long sent = 0;
+    {
+        mavren::bench::StatementCounter counter;
+        list.MudaQueries();
+        sent = counter.count();
+    }
+    mavren::bench::printCount("list_first_page_statements", sent);
+    Replay firstRaw;
+    firstRaw.add(q.sqlText().toStdString(), paramValue);
+
+    // Page 30 against page 1 through the dataset, with the list's own statements: page 1 is the
+    // wrapped statement's open, page 30 the next-page statement after 29 pages loaded.
+    const QString wrapped = q.sqlText();
+    const QString next = nextPageSql(wrapped);
+    Query pages;
+    pages.setDatabase(session().module.Database1);
+    pages.setSql(wrapped);
+    pages.paramByName(QStringLiteral("TIPO_MATERIAL")).setAsString(QStringLiteral("M"));
+    pages.paramByName(QStringLiteral("SITUACAO")).setAsString(QStringLiteral("T"));
+    pages.paramByName(QStringLiteral("PAGINA_INDEX")).setAsInteger(1);
+    const auto touchFrom = [&pages](int first) {
+        size_t touched = 0;
+        for (int r = first; r < pages.recordCount(); ++r)
+            for (int j = 0; j < pages.fieldCount(); ++j)
+                touched += pages.valueAt(r, j).isNull() ? 0 : 1;
+        benchmark::DoNotOptimize(touched);
+    };
+    const auto pageOne = [&] {
+        pages.close();
+        pages.open();
+        touchFrom(0);
+    };
+    const auto pageThirty = [&] {
+        const int before = pages.recordCount();
+        if (pages.appendRows(next, {{QStringLiteral("LOADED_ROWS"), 2900}}) != 100) {
+            std::fprintf(stderr, "bench: page 30 did not bring 100 rows\n");
+            std::exit(1);
+        }
+        touchFrom(before);
+    };
+
+    // One round of each untimed, then the pairs, alternating which side goes first.
+    firstRaw.replay();
+    list.MudaQueries();
+    pageOne();
+    pageThirty();
+    mavren::bench::Ratios ratios;
+    for (int i = 0; i < pairs; ++i) {
+        const bool oursFirst = i % 2 == 0;
+        double ours = 0, raw = 0, one = 0, thirty = 0;
+        const auto first = [&] { ours = elapsedUs([&] { list.MudaQueries(); }); };
+        const auto second = [&] { raw = elapsedUs([&] { benchmark::DoNotOptimize(firstRaw.replay()); }); };
+        oursFirst ? (first(), second()) : (second(), first());
+        const auto a = [&] { one = elapsedUs(pageOne); };
+        const auto b = [&] { thirty = elapsedUs(pageThirty); };
+        oursFirst ? (a(), b()) : (b(), a());
+        ratios.add("list_first_page_vs_raw", ours, raw);
+        ratios.add("list_page_30_vs_page_1", thirty, one);
+    }
+    mavren::bench::printCount("list_items", Materials);
+    ratios.print();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -289,8 +446,15 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const bool ratiosOnly = mavren::bench::takeRatiosFlag(argc, argv);
     benchmark::Initialize(&argc, argv);
     prepareDatabase();
+    if (ratiosOnly) {
+        const int status = runRatios(9);
+        g_session.reset();
+        dropDatabase();
+        return status;
+    }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();

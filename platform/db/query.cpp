@@ -368,9 +368,10 @@ void Query::open()
     if (!result || !result->hasRows())
         throw UsageError(QStringLiteral("%1: the statement returns no rows; use exec()")
                              .arg(objectName()));
-    m_result = std::move(result);
+    m_results.assign(1, std::move(result));
     buildFields();
-    const int n = m_result->rowCount();
+    const int n = m_results.front()->rowCount();
+    m_fetchedRows = n;
     m_rows.clear();
     m_rows.resize(size_t(n));
     for (int i = 0; i < n; ++i) {
@@ -402,13 +403,14 @@ void Query::buildFields()
     m_fieldIndex.clear();
     m_types.clear();
     Connection* connection = m_database ? m_database->connection() : nullptr;
-    const int columns = m_result->columnCount();
+    const Result& result = *m_results.front();
+    const int columns = result.columnCount();
     for (int c = 0; c < columns; ++c) {
-        const unsigned oid = m_result->columnType(c);
+        const unsigned oid = result.columnType(c);
         Field::Type type = fieldTypeForOid(oid);
         if (!isKnownOid(oid) && connection)
             type = fieldTypeForCategory(connection->typeCategory(oid));
-        const QString base = canonicalName(m_result->columnName(c));
+        const QString base = canonicalName(result.columnName(c));
         QString name = base;
         // A second column of the same name is NAME_1, then NAME_2, ...
         for (int k = 1; m_fieldIndex.contains(name.toUpper()); ++k)
@@ -441,7 +443,8 @@ void Query::close()
     m_fields.clear();
     m_fieldIndex.clear();
     m_types.clear();
-    m_result.reset();
+    m_results.clear();
+    m_fetchedRows = 0;
     m_current = -1;
     m_bof = m_eof = true;
     if (m_registeredWith && m_database)
@@ -464,13 +467,73 @@ void Query::exec()
 
 std::shared_ptr<const Result> Query::runSql(Connection& connection)
 {
+    return runSql(connection, sqlText(), runsReadOnly());
+}
+
+std::shared_ptr<const Result> Query::runSql(Connection& connection, const QString& text, bool readOnly,
+                                           const QVariantMap& values)
+{
     sql::Translation bounded;
-    const sql::CachedTranslation cached = sql::translate(sqlText().toStdString());
-    const sql::Translation& translation = translationToRun(*cached, runsReadOnly(), m_unlimitedLockWait, bounded);
-    return connection.execute(translation, [this](const std::string& name) {
-        const Param* p = findParam(QString::fromStdString(name));
+    const sql::CachedTranslation cached = sql::translate(text.toStdString());
+    const sql::Translation& translation = translationToRun(*cached, readOnly, m_unlimitedLockWait, bounded);
+    return connection.execute(translation, [this, &values](const std::string& name) {
+        const QString key = QString::fromStdString(name);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            if (it.key().compare(key, Qt::CaseInsensitive) == 0)
+                return it.value();
+        const Param* p = findParam(key);
         return p ? p->value() : QVariant();
-    }, runsReadOnly() ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    }, readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+}
+
+int Query::appendRows(const QString& sql, const QVariantMap& values)
+{
+    requireActive("append rows to");
+    checkBrowseMode();
+    Connection& connection = requireDatabase().activeConnection();
+    ensureParams();
+    auto result = runSql(connection, sql, runsReadOnly(), values);
+    const Result& first = *m_results.front();
+    bool sameColumns = result && result->hasRows() && result->columnCount() == first.columnCount();
+    for (int c = 0; sameColumns && c < first.columnCount(); ++c)
+        sameColumns = result->columnType(c) == first.columnType(c);
+    if (!sameColumns)
+        throw UsageError(QStringLiteral("%1: the appended statement does not return the open statement's columns")
+                             .arg(objectName()));
+    const int n = result->rowCount();
+    if (n == 0)
+        return 0;
+    const int part = int(m_results.size());
+    m_results.push_back(std::move(result));
+    m_rows.reserve(m_rows.size() + size_t(n));
+    for (int i = 0; i < n; ++i) {
+        Row row;
+        row.id = m_nextRowId++;
+        row.part = part;
+        row.source = i;
+        m_rows.push_back(std::move(row));
+    }
+    m_fetchedRows += n;
+    if (m_current < 0) {
+        m_current = 0;
+        m_bof = true;
+    }
+    m_eof = false;
+    notifyDataSetChanged();
+    return n;
+}
+
+bool Query::holdsFetchedRowsOnly() const
+{
+    return isActive() && int(m_rows.size()) == m_fetchedRows
+           && std::all_of(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.source >= 0; });
+}
+
+const Result* Query::resultOf(const Row& row) const
+{
+    if (row.source < 0 || row.part < 0 || row.part >= int(m_results.size()))
+        return nullptr;
+    return m_results[size_t(row.part)].get();
 }
 
 void Query::attachConnection()
@@ -669,10 +732,10 @@ QVariant Query::rowValue(const Row& row, int field) const
 {
     if (row.values)
         return (*row.values)[field];
-    if (row.source < 0 || !m_result || m_result->isNull(row.source, field))
+    const Result* result = resultOf(row);
+    if (!result || result->isNull(row.source, field))
         return {};
-    return decodeValue(m_types[size_t(field)], m_result->value(row.source, field),
-                       m_result->length(row.source, field));
+    return decodeValue(m_types[size_t(field)], result->value(row.source, field), result->length(row.source, field));
 }
 
 QVariantList Query::rowValues(const Row& row) const
@@ -718,7 +781,8 @@ bool Query::currentIsNull(int field) const
     const Row& row = m_rows[size_t(m_current)];
     if (row.values)
         return !(*row.values)[field].isValid() || (*row.values)[field].isNull();
-    return row.source < 0 || !m_result || m_result->isNull(row.source, field);
+    const Result* result = resultOf(row);
+    return !result || result->isNull(row.source, field);
 }
 
 QVariantList Query::values() const
@@ -971,6 +1035,7 @@ void Query::deleteRecord()
             DeletedRow kept;
             kept.position = m_current;
             kept.row.id = row.id;
+            kept.row.part = row.part;
             kept.row.source = row.source;
             kept.row.values = std::make_unique<QVariantList>(original);
             m_deletedRows[row.id] = std::move(kept);

@@ -102,6 +102,14 @@ public:
     void close(); // pending cached updates are discarded
     bool isActive() const { return m_state != State::Inactive; }
     void setActive(bool active) { active ? open() : close(); }
+    // Runs `sql`, a statement with the open statement's columns (the next page of a list), and
+    // adds its rows after the last ones, as fetched rows; the current row stays. Its parameters
+    // take the values in `values`, by name, or else this query's. Read-only when the open
+    // statement runs so. The rows it added.
+    int appendRows(const QString& sql, const QVariantMap& values = {});
+    // Whether the dataset holds exactly the rows its statements fetched: nothing inserted or
+    // deleted since the open.
+    bool holdsFetchedRowsOnly() const;
     // Runs a statement that returns no rows (or a BEGIN ... END; block); the query stays closed.
     void exec();
     qint64 rowsAffected() const { return m_rowsAffected; }
@@ -245,7 +253,8 @@ private:
 
     struct Row {
         quint64 id = 0;
-        int source = -1;                       // row of the fetched result; -1 for a new row
+        int part = 0;                          // which fetched result holds it
+        int source = -1;                       // row of that result; -1 for a new row
         std::unique_ptr<QVariantList> values;  // set once the row was changed in the dataset
     };
     struct DeletedRow {
@@ -257,8 +266,11 @@ private:
     void setState(State state);
     Database& requireDatabase();
     void ensureParams();
-    // Runs the SQL text with the parameters' values, read-only when the query is.
+    // Runs the SQL text (or `text`) with the parameters' values, read-only when the query is.
     std::shared_ptr<const Result> runSql(Connection& connection);
+    std::shared_ptr<const Result> runSql(Connection& connection, const QString& text, bool readOnly,
+                                         const QVariantMap& values = {});
+    const Result* resultOf(const Row& row) const;
     void requireActive(const char* operation) const;
     void requireEditing(const char* operation) const;
     void checkBrowseMode();
@@ -294,7 +306,8 @@ private:
     QHash<QString, QString> m_displayFormats; // upper-case field name -> format
 
     State m_state = State::Inactive;
-    std::shared_ptr<const Result> m_result;
+    std::vector<std::shared_ptr<const Result>> m_results; // the open's, then each appended one
+    int m_fetchedRows = 0;
     std::vector<Field::Type> m_types;
     std::vector<Field*> m_fields;                      // the columns of the open statement
     std::map<QString, std::unique_ptr<Field>> m_fieldPool; // every field ever made, by upper-case name

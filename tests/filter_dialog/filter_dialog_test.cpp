@@ -293,7 +293,7 @@ TEST_F(FilterDialogTest, SyntaxErrorKeepsTheDialogOpenWithTheCriterion)
     ModalHelper modals;
     modals.next().call([&](QWidget*) { dialog.B_OK->click(); });
     modals.next().textMatches(QRegularExpression(
-        "^Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\r.*syntax error"))
+        "^Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\rErro de sintaxe perto de \"=\"\\.$"))
         .click("OK");
     modals.next().again().call([&](QWidget*) {
         EXPECT_TRUE(dialog.isVisible());

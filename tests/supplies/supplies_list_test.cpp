@@ -4,6 +4,7 @@
 #include "tests/supplies/supplies_fixture.h"
 #include "tests/support/sql_trace.h"
 
+#include "framework/C_FiltroGlobal.h"
 #include "platform/db/query.h"
 #include "platform/ui/data/data_edit.h"
 #include "platform/ui/data/data_grid.h"
@@ -14,7 +15,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSet>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -49,6 +53,53 @@ protected:
     int rowOf(const QString& codigo)
     {
         return int(listedCodes().indexOf(codigo));
+    }
+
+    // Ctrl+F with the real filter dialog: `criterio` typed as the criterion, then OK; `answer`
+    // takes the box that the dialog's check may show.
+    void filter(const QString& criterio, const std::function<void(ModalHelper&)>& answer = {})
+    {
+        installFiltroGlobal();
+        ModalHelper modals;
+        modals.next().is<TF_FiltroGlobal>().call([criterio](QWidget* w) {
+            auto* dialog = qobject_cast<TF_FiltroGlobal*>(w);
+            dialog->MemoWhere->setPlainText(criterio);
+            dialog->B_OK->click();
+        });
+        if (answer) {
+            answer(modals);
+            modals.next().again().is<TF_FiltroGlobal>().call(
+                [](QWidget* w) { qobject_cast<TF_FiltroGlobal*>(w)->B_Cancela->click(); });
+        }
+        ASSERT_TRUE(showActive(list));
+        list->grdMaterial->setFocus();
+        QTest::keyClick(list->grdMaterial, Qt::Key_F, Qt::ControlModifier);
+        EXPECT_TRUE(modals.waitUntilDone());
+        setFiltroGlobalRunner(nullptr);
+    }
+
+    // Scrolls down until the list holds `rows` rows (or stops growing).
+    void scrollUntil(int rows)
+    {
+        for (int steps = 0; list->Q_Material->recordCount() < rows && steps < 2000; ++steps)
+            wheelDown();
+    }
+
+    // The codes of `statement` read whole, in the server's order, with the list's values.
+    QStringList codesOf(const QString& statement, const QString& wordSearch = {})
+    {
+        Query q;
+        q.setDatabaseName(QStringLiteral("Data_Base"));
+        q.setSql(statement);
+        q.paramByName(QStringLiteral("TIPO_MATERIAL")).setAsString(QStringLiteral("M"));
+        q.paramByName(QStringLiteral("SITUACAO")).setAsString(QStringLiteral("T"));
+        if (!wordSearch.isNull())
+            q.paramByName(QStringLiteral("WORD_SEARCH")).setAsString(wordSearch);
+        q.open();
+        QStringList codes;
+        for (; !q.eof(); q.next())
+            codes << q.fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString();
+        return codes;
     }
 };
 
@@ -188,7 +239,167 @@ TEST_F(SuppliesListTest, ScrollingDownFetchesTheNextPageWhenTheLastLoadedRowCome
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
+// Showing the list opens its statement once: the show's empty search keeps the rows it opened.
+TEST_F(SuppliesListTest, ShowingTheListRunsItsStatementOnce)
+{
+    insertMaterials(observer, 1000, 150);
+    SqlTrace trace;
+    showList();
+    EXPECT_EQ(trace.statements().filter(QStringLiteral("v_material"), Qt::CaseInsensitive).size(), 1)
+        << trace.statements().join('\n').toStdString();
+    EXPECT_EQ(list->Q_Material->recordCount(), 100);
+    EXPECT_EQ(list->pageIndex(), 1);
+    EXPECT_FALSE(list->realizandoConsulta());
+    // A click on "Localizar" with the same empty text still reads the list again.
+    const int before = trace.size();
+    QTest::mouseClick(list->btnLocalizar, Qt::LeftButton);
+    EXPECT_EQ(trace.statements().mid(before).filter(QStringLiteral("v_material"), Qt::CaseInsensitive).size(), 1);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// Each further page reads its own 100 rows and adds them: after three pages the list holds what
+// one read of the first 400 rows gives, in the same order, and the page count follows.
+TEST_F(SuppliesListTest, PagingFetchesOnlyTheNewPageAndKeepsTheOrderOfOneFullRead)
+{
+    insertMaterials(observer, 1000, 350);
+    showList();
+    SqlTrace trace;
+    scrollUntil(350);
+    ASSERT_EQ(list->Q_Material->recordCount(), 350);
+    EXPECT_EQ(list->pageIndex(), 4);
+    const QStringList pages = trace.statements().filter(QStringLiteral("v_material"), Qt::CaseInsensitive);
+    ASSERT_EQ(pages.size(), 3) << pages.join('\n').toStdString();
+    for (const QString& page : pages) {
+        EXPECT_TRUE(page.contains(QStringLiteral("FETCH NEXT 100 ROWS ONLY"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(QStringLiteral("LIMIT"))) << page.toStdString();
+    }
+    const QStringList codes = listedCodes();
+    EXPECT_EQ(codes, codesOf(list->sqlMaterial()));
+    EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), 350) << "no row twice";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// --- filter (Ctrl+F)
+
+// The filter applies to the whole list, not to the rows loaded: an item past the first page is
+// found, and a filtered list pages through the rows that pass it.
+TEST_F(SuppliesListTest, FilterAppliesToTheWholeListAndPagesThroughTheFilteredRows)
+{
+    insertMaterials(observer, 1000, 300);
+    showList();
+    ASSERT_EQ(list->Q_Material->recordCount(), 100);
+    ASSERT_EQ(rowOf(QStringLiteral("1250")), -1);
+    filter(QStringLiteral("CODIGO_MATERIAL = 1250"));
+    EXPECT_EQ(listedCodes(), (QStringList{"1250"}));
+    EXPECT_TRUE(list->Q_Material->runsReadOnly()) << "the user's criterion runs read-only in the page wrapper too";
+
+    filter(QStringLiteral("CODIGO_MATERIAL >= 1080"));
+    EXPECT_EQ(list->Q_Material->recordCount(), 100);
+    scrollUntil(220);
+    const QStringList codes = listedCodes();
+    ASSERT_EQ(codes.size(), 220);
+    for (const QString& code : codes)
+        EXPECT_GE(code.toInt(), 1080) << code.toStdString();
+    EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), 220);
+    EXPECT_EQ(list->pageIndex(), 3);
+    EXPECT_TRUE(list->Q_Material->runsReadOnly());
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// With a search text the filter applies to the search's rows, its bound value included.
+TEST_F(SuppliesListTest, FilterCarriesTheSearchAndItsBoundValue)
+{
+    insertMaterials(observer, 1000, 120);
+    insertMaterials(observer, 2000, 150, QStringLiteral("M"), QStringLiteral("ESPECIAL "));
+    showList();
+    search(QStringLiteral("Material"), QStringLiteral("Contendo"), QStringLiteral("especial"));
+    ASSERT_EQ(list->Q_Material->recordCount(), 100);
+    filter(QStringLiteral("CODIGO_MATERIAL >= 2140 OR CODIGO_MATERIAL = 1005"));
+    EXPECT_EQ(sortedCodes(), (QStringList{"2140", "2141", "2142", "2143", "2144", "2145", "2146", "2147", "2148",
+                                          "2149"}))
+        << "the search's rows only";
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+
+    // A new search drops the filter, and the next filter builds on that search.
+    search(QStringLiteral("Material"), QStringLiteral("Iniciado"), QStringLiteral("item"));
+    EXPECT_EQ(list->Q_Material->recordCount(), 100);
+    filter(QStringLiteral("CODIGO_MATERIAL >= 2140 OR CODIGO_MATERIAL = 1005"));
+    EXPECT_EQ(listedCodes(), (QStringList{"1005"}));
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
+// A criterion the server refuses is told in Portuguese, with a search text as without one; the
+// list keeps its rows.
+TEST_F(SuppliesListTest, CriterionErrorsReachTheUserInPortuguese)
+{
+    insertMaterials(observer, 1000, 120);
+    insertMaterials(observer, 2000, 10, QStringLiteral("M"), QStringLiteral("ESPECIAL "));
+    showList();
+    struct Case {
+        const char* criterio;
+        const char* mensagem;
+    };
+    const Case cases[] = {
+        {"CODIGO_MATERIAL = 'abc'", "O valor \"abc\" não é um número válido."},
+        {"NOME = = 'X'", "Erro de sintaxe perto de \"=\"."},
+        {"CODIGO_INEXISTENTE = 1", "O campo codigo_inexistente não existe."},
+        {"DATA_CRIACAO = '31/02/2024'", "O valor \"31/02/2024\" não é uma data válida."},
+    };
+    for (const QString& texto : {QString(), QStringLiteral("especial")}) {
+        search(QStringLiteral("Material"), QStringLiteral("Contendo"), texto);
+        const int rows = list->Q_Material->recordCount();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.criterio) + " / " + texto.toStdString());
+            filter(QString::fromUtf8(c.criterio), [&](ModalHelper& modals) {
+                modals.next().text(QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui "
+                                                  "erros.\r")
+                                   + QString::fromUtf8(c.mensagem))
+                    .click(QStringLiteral("OK"));
+            });
+            EXPECT_EQ(list->Q_Material->recordCount(), rows);
+        }
+    }
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
+
 // --- search
+
+// A code column compared with text, or with a number no code can be, is refused in Portuguese
+// before anything reaches the server; a whole number, or a pattern, is searched.
+TEST_F(SuppliesListTest, CodeColumnsRefuseTextAndOutOfRangeNumbersBeforeAnythingIsSent)
+{
+    insertMaterials(observer, 1000, 120);
+    showList();
+    struct Case {
+        const char* campo;
+        const char* operador;
+        const char* texto;
+    };
+    const Case refused[] = {
+        {"Código Material", "=", "abc"},          {"Código Material", ">=", "1E308"},
+        {"Código Familia", "<>", "12345678901"},   {"Código Grupo", "<", "1,5"},
+        {"Classificacao Fiscal", "=", "48 19"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(std::string(c.campo) + " " + c.operador + " " + c.texto);
+        SqlTrace trace;
+        ModalHelper modals;
+        modals.messageBox(QStringLiteral("O campo \"%1\" é numérico: informe um número inteiro de até 10 dígitos. "
+                                         "Por favor, verifique!")
+                              .arg(QString::fromUtf8(c.campo)));
+        search(QString::fromUtf8(c.campo), QString::fromUtf8(c.operador), QString::fromUtf8(c.texto));
+        EXPECT_TRUE(modals.waitUntilDone());
+        EXPECT_EQ(trace.size(), 0) << trace.statements().join('\n').toStdString();
+        EXPECT_EQ(list->Q_Material->recordCount(), 100);
+        EXPECT_EQ(list->focusWidget(), list->Word_Search);
+        EXPECT_FALSE(list->realizandoConsulta());
+    }
+    search(QStringLiteral("Código Material"), QStringLiteral("="), QStringLiteral(" 1105 "));
+    EXPECT_EQ(listedCodes(), (QStringList{"1105"}));
+    search(QStringLiteral("Código Material"), QStringLiteral("Contendo"), QStringLiteral("abc"));
+    EXPECT_EQ(list->Q_Material->recordCount(), 0);
+    EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+}
 
 TEST_F(SuppliesListTest, SearchCountsItsPagesAndAnEmptyResultOpensOnePageNextTime)
 {
