@@ -613,7 +613,7 @@ TEST_F(HoldraveHostTest, TheDemoPrintsTheSelfNumberedInvoices)
     const mavren::test::HostRun run = mavren::test::runHost(
         mavren::test::hostDatabaseArguments(QString::fromStdString(mavren::test::TestDatabase::name()))
             << QStringLiteral("imprimir-demo") << QStringLiteral("saida"),
-        environment, dir.path());
+        environment, dir.path(), mavren::test::DemoPrintTimeoutMs);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString holdrave = path("saida/ex_imprime_nota_entrada_holdrave");
     const QString novo = path("saida/ex_ImprimeNotaEntradaHoldraveNovo");
