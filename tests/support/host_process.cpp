@@ -26,8 +26,14 @@ HostRun runHost(const QStringList& arguments, const QProcessEnvironment& environ
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.start(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("mavren-host")), arguments);
-    EXPECT_TRUE(process.waitForFinished(scaledMilliseconds(timeoutMs))) << "mavren-host did not end";
-    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+    const bool finished = process.waitForFinished(scaledMilliseconds(timeoutMs));
+    EXPECT_TRUE(finished) << "mavren-host did not end";
+    if (!finished) {
+        // A run that did not end has no exit code: it must not read as a success.
+        process.kill();
+        process.waitForFinished();
+    }
+    return {finished && process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
             QString::fromLocal8Bit(process.readAllStandardOutput()),
             QString::fromLocal8Bit(process.readAllStandardError())};
 }
