@@ -1008,7 +1008,7 @@ void TF_Suprimentos::b_bloquearClick()
     Q_Bloquear->exec();
     if (Q_Bloquear->rowsAffected() > 0)
         m_pendingBlocks->add(Q_Bloquear->database()->connection(),
-                             Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat(), !bloqueado);
+                             Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat(), !blocked);
     AtualizaLista();
 }
 
