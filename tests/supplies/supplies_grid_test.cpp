@@ -77,7 +77,7 @@ TEST_F(SuppliesGridTest, TitleClicksSortTheLoadedRowsBothWaysAndFetchNoPage)
         EXPECT_TRUE(currentInView());
         EXPECT_EQ(list->Q_Material->recordCount(), 100) << "no page fetched";
         EXPECT_EQ(list->pageIndex(), 1);
-        EXPECT_FALSE(list->realizandoConsulta());
+        EXPECT_FALSE(list->isSearching());
     }
     EXPECT_EQ(trace.statements(), QStringList{}) << "a header sort sends nothing";
     EXPECT_EQ(list->Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString(), ascending.first());

@@ -249,7 +249,7 @@ TEST_F(SuppliesListTest, ShowingTheListRunsItsStatementOnce)
         << trace.statements().join('\n').toStdString();
     EXPECT_EQ(list->Q_Material->recordCount(), 100);
     EXPECT_EQ(list->pageIndex(), 1);
-    EXPECT_FALSE(list->realizandoConsulta());
+    EXPECT_FALSE(list->isSearching());
     // A click on "Localizar" with the same empty text still reads the list again.
     const int before = trace.size();
     QTest::mouseClick(list->btnLocalizar, Qt::LeftButton);
@@ -274,7 +274,7 @@ TEST_F(SuppliesListTest, PagingFetchesOnlyTheNewPageAndKeepsTheOrderOfOneFullRea
         EXPECT_FALSE(page.contains(QStringLiteral("LIMIT"))) << page.toStdString();
     }
     const QStringList codes = listedCodes();
-    EXPECT_EQ(codes, codesOf(list->sqlMaterial()));
+    EXPECT_EQ(codes, codesOf(list->designedSql()));
     EXPECT_EQ(QSet<QString>(codes.begin(), codes.end()).size(), 350) << "no row twice";
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
@@ -392,7 +392,7 @@ TEST_F(SuppliesListTest, CodeColumnsRefuseTextAndOutOfRangeNumbersBeforeAnything
         EXPECT_EQ(trace.size(), 0) << trace.statements().join('\n').toStdString();
         EXPECT_EQ(list->Q_Material->recordCount(), 100);
         EXPECT_EQ(list->focusWidget(), list->Word_Search);
-        EXPECT_FALSE(list->realizandoConsulta());
+        EXPECT_FALSE(list->isSearching());
     }
     search(QStringLiteral("Código Material"), QStringLiteral("="), QStringLiteral(" 1105 "));
     EXPECT_EQ(listedCodes(), (QStringList{"1105"}));
