@@ -30,8 +30,7 @@ struct ModuleInstance {
     int libExitOrder; // place in LibExit's free order; 0: left to the application object
 };
 
-template <class T>
-ModuleInstance instance(const char* globalReference, QPointer<T>& reference, int libExitOrder)
+template <class T> ModuleInstance instance(const char* globalReference, QPointer<T>& reference, int libExitOrder)
 {
     return {
         globalReference,

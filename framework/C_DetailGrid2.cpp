@@ -105,8 +105,7 @@ namespace {
 // The editor's transaction frame for a save or a delete: start a transaction unless one is
 // open, do the work, commit. On an error roll back, undo the dataset's side and pass the error
 // on: the first error is the one to report, so a failure while undoing must not hide it.
-template <class Work, class Undo>
-void inEditorTransaction(mavren::db::Database& db, Work work, Undo undo)
+template <class Work, class Undo> void inEditorTransaction(mavren::db::Database& db, Work work, Undo undo)
 {
     if (!db.inTransaction())
         db.startTransaction();
@@ -238,7 +237,8 @@ TF_DetailGrid2::TF_DetailGrid2(QWidget* parent) : QDialog(parent)
     PopupMenu2 = new QMenu(this);
     PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
     Adiciona1 = addMenuItem(PopupMenu2, "Adiciona1", QStringLiteral("&Adiciona"), QKeySequence(Qt::Key_Insert));
-    Modifica1 = addMenuItem(PopupMenu2, "Modifica1", QStringLiteral("&Modifica"), QKeySequence(Qt::ALT | Qt::Key_Return));
+    Modifica1 = addMenuItem(PopupMenu2, "Modifica1", QStringLiteral("&Modifica"),
+                            QKeySequence(Qt::ALT | Qt::Key_Return));
     Exclui1 = addMenuItem(PopupMenu2, "Exclui1", QStringLiteral("&Exclui"), QKeySequence(Qt::CTRL | Qt::Key_Delete));
 
     siLang_F_DetailGrid2 = new FormTranslator(this);
@@ -387,8 +387,7 @@ void TF_DetailGrid2::checkSaveRights() const
     }
 
     // Outside an entry point no rights were read for this save: read them now.
-    const UserRights rights =
-        m_mode == Mode::None ? currentRights() : UserRights{NO_Insert, NO_Update, NO_Delete};
+    const UserRights rights = m_mode == Mode::None ? currentRights() : UserRights{NO_Insert, NO_Update, NO_Delete};
     if (needInsert && rights.NO_Insert)
         refuse(QStringLiteral("Usuário sem permissão para incluir registros!"));
     if (needUpdate && rights.NO_Update)
@@ -550,11 +549,20 @@ void TF_DetailGrid2::B_SairClick()
     close();
 }
 
-void TF_DetailGrid2::Novo1Click() { clickButton(B_Novo); }
+void TF_DetailGrid2::Novo1Click()
+{
+    clickButton(B_Novo);
+}
 
-void TF_DetailGrid2::Grava1Click() { clickButton(B_Grava); }
+void TF_DetailGrid2::Grava1Click()
+{
+    clickButton(B_Grava);
+}
 
-void TF_DetailGrid2::Sair1Click() { clickButton(B_Sair); }
+void TF_DetailGrid2::Sair1Click()
+{
+    clickButton(B_Sair);
+}
 
 bool TF_DetailGrid2::FormKeyPress(QKeyEvent* event)
 {

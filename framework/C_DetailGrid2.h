@@ -23,7 +23,6 @@ class Database;
 class Query;
 } // namespace mavren::db
 
-
 // The user's rights in the program the host runs, as the server session holds them; true
 // denies. A right is denied exactly when its column reads as the integer 1.
 struct UserRights {

@@ -19,10 +19,22 @@ using mavren::db::Query;
 using mavren::ui::guarded;
 using mavren::ui::runGuarded;
 
-QString whereMarker() { return QStringLiteral("/* Clausula WHERE */"); }
-QString orderByMarker() { return QStringLiteral("/* Clausula ORDER BY */"); }
-QString ascendingMarker() { return QStringLiteral(" ASC /* ORDER ASC */"); }
-QString descendingMarker() { return QStringLiteral(" DESC /* ORDER DESC */"); }
+QString whereMarker()
+{
+    return QStringLiteral("/* Clausula WHERE */");
+}
+QString orderByMarker()
+{
+    return QStringLiteral("/* Clausula ORDER BY */");
+}
+QString ascendingMarker()
+{
+    return QStringLiteral(" ASC /* ORDER ASC */");
+}
+QString descendingMarker()
+{
+    return QStringLiteral(" DESC /* ORDER DESC */");
+}
 
 namespace {
 
@@ -40,9 +52,15 @@ ListagemRunner& listagemRunner()
 
 } // namespace
 
-void setFiltroGlobalRunner(FiltroGlobalRunner runner) { filtroGlobalRunner() = std::move(runner); }
+void setFiltroGlobalRunner(FiltroGlobalRunner runner)
+{
+    filtroGlobalRunner() = std::move(runner);
+}
 
-void setListagemRunner(ListagemRunner runner) { listagemRunner() = std::move(runner); }
+void setListagemRunner(ListagemRunner runner)
+{
+    listagemRunner() = std::move(runner);
+}
 
 TF_EntryGrid2::TF_EntryGrid2(QWidget* parent) : QDialog(parent)
 {
@@ -208,7 +226,10 @@ void TF_EntryGrid2::B_PrintClick()
         runner(cxGridTV, QStringLiteral("Listagem ") + windowTitle());
 }
 
-void TF_EntryGrid2::B_SairClick() { close(); }
+void TF_EntryGrid2::B_SairClick()
+{
+    close();
+}
 
 void TF_EntryGrid2::clickCommand(QToolButton* button)
 {
@@ -219,17 +240,35 @@ void TF_EntryGrid2::clickCommand(QToolButton* button)
         clickButton(button);
 }
 
-void TF_EntryGrid2::Novo1Click() { clickCommand(B_Novo); }
+void TF_EntryGrid2::Novo1Click()
+{
+    clickCommand(B_Novo);
+}
 
-void TF_EntryGrid2::Altera1Click() { clickCommand(B_Altera); }
+void TF_EntryGrid2::Altera1Click()
+{
+    clickCommand(B_Altera);
+}
 
-void TF_EntryGrid2::Exclui1Click() { clickCommand(B_Exclui); }
+void TF_EntryGrid2::Exclui1Click()
+{
+    clickCommand(B_Exclui);
+}
 
-void TF_EntryGrid2::Filtro1Click() { clickCommand(B_Filtro); }
+void TF_EntryGrid2::Filtro1Click()
+{
+    clickCommand(B_Filtro);
+}
 
-void TF_EntryGrid2::Imprime1Click() { clickCommand(B_Print); }
+void TF_EntryGrid2::Imprime1Click()
+{
+    clickCommand(B_Print);
+}
 
-void TF_EntryGrid2::Sair1Click() { clickCommand(B_Sair); }
+void TF_EntryGrid2::Sair1Click()
+{
+    clickCommand(B_Sair);
+}
 
 void TF_EntryGrid2::showEvent(QShowEvent* event)
 {

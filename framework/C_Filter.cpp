@@ -21,9 +21,15 @@ TFilter::TFilter(QWidget* parent) : ToolBarDialog(parent)
     setFixedSize(356, 148);
 }
 
-void TFilter::B_OKClick() { close(); }
+void TFilter::B_OKClick()
+{
+    close();
+}
 
-void TFilter::B_CancelaClick() { close(); }
+void TFilter::B_CancelaClick()
+{
+    close();
+}
 
 bool TFilter::FormKeyPress(QKeyEvent* event)
 {

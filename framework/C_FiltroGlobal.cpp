@@ -108,8 +108,7 @@ QString AjustaOrdemDesc(const QString& commaText)
     QString text = commaText;
     // An entry "NAME desc" (quoted because of its blank): its closing quote moves in front of
     // " desc", one entry per round, until none is left.
-    static const QRegularExpression descInside(QStringLiteral("( desc)\""),
-                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression descInside(QStringLiteral("( desc)\""), QRegularExpression::CaseInsensitiveOption);
     for (;;) {
         const QRegularExpressionMatch m = descInside.match(text);
         if (!m.hasMatch())
@@ -123,8 +122,7 @@ QString orderByPart(const QStringList& sortList)
 {
     if (sortList.isEmpty())
         return {};
-    return orderByMarker() + QStringLiteral(" order by ")
-           + AjustaOrdemDesc(commaText(sortList).trimmed());
+    return orderByMarker() + QStringLiteral(" order by ") + AjustaOrdemDesc(commaText(sortList).trimmed());
 }
 
 QString resultCommand(const QString& base, const QString& condition, const QStringList& sortList)
@@ -138,8 +136,8 @@ QString resultCommand(const QString& base, const QString& condition, const QStri
 QString checkStatement(const QString& base, const QString& condition, const QStringList& sortList)
 {
     QString sql = QStringLiteral("SELECT * FROM ( ") + base + QStringLiteral(") X");
-    sql += condition.isEmpty() ? QStringLiteral(" where 1 = 0") : QStringLiteral(" where ") + condition
-                                                                        + QStringLiteral(" and 1 = 0");
+    sql += condition.isEmpty() ? QStringLiteral(" where 1 = 0")
+                               : QStringLiteral(" where ") + condition + QStringLiteral(" and 1 = 0");
     return sql + orderByPart(sortList);
 }
 
@@ -283,9 +281,12 @@ void TF_FiltroGlobal::buildOperatorButtons()
         const char* titulo;
     };
     static const Comparison comparisons[] = {
-        {"=", "Igual", "Valor igual a"},          {"<>", "Diferente", "Diferente de"},
-        {"<", "Menor", "Menor que"},              {">", "Maior", "Maior que"},
-        {"<=", "Menor ou Igual", "Menor ou igual a"}, {">=", "Maior ou Igual", "Maior ou igual a"},
+        {"=", "Igual", "Valor igual a"},
+        {"<>", "Diferente", "Diferente de"},
+        {"<", "Menor", "Menor que"},
+        {">", "Maior", "Maior que"},
+        {"<=", "Menor ou Igual", "Menor ou igual a"},
+        {">=", "Maior ou Igual", "Maior ou igual a"},
     };
     for (const Comparison& c : comparisons) {
         const QString op = QString::fromUtf8(c.text);
@@ -390,7 +391,8 @@ QString TF_FiltroGlobal::Expressao(const QString& titulo, const QString& operado
     const QString value = QInputDialog::getText(this, titulo, QString(), QLineEdit::Normal, QString(), &ok);
     const QString field = selectedField();
     if (field.isEmpty()) {
-        mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), QStringLiteral("Selecione um campo disponível!"));
+        mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(),
+                               QStringLiteral("Selecione um campo disponível!"));
         return {};
     }
     if (!ok || value.isEmpty())
@@ -416,7 +418,8 @@ void TF_FiltroGlobal::askPeriod()
 {
     const QString field = selectedField();
     if (field.isEmpty()) {
-        mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(), QStringLiteral("Selecione um campo disponível!"));
+        mavren::ui::messageBox(mavren::ui::MessageKind::Error, QString(),
+                               QStringLiteral("Selecione um campo disponível!"));
         return;
     }
     const QString inicial = FormataValor(QInputDialog::getText(this, QStringLiteral("Valor Inicial"), QString()));
@@ -447,7 +450,7 @@ QString TF_FiltroGlobal::FormataValor(const QString& value)
             throw mavren::Abort();
         }
         return QStringLiteral("TO_DATE('") + date.toString(QStringLiteral("dd/MM/yyyy"))
-               + QStringLiteral("', 'DD-MM-YYYY')");
+            + QStringLiteral("', 'DD-MM-YYYY')");
     }
     case mavren::db::Field::Type::Float:
     case mavren::db::Field::Type::Boolean:
@@ -517,7 +520,10 @@ void TF_FiltroGlobal::B_OKClick()
     accept();
 }
 
-void TF_FiltroGlobal::B_CancelaClick() { reject(); }
+void TF_FiltroGlobal::B_CancelaClick()
+{
+    reject();
+}
 
 bool TF_FiltroGlobal::FormKeyPress(QKeyEvent* event)
 {

@@ -49,11 +49,20 @@ TF_Single_Form5::~TF_Single_Form5()
     runGuarded(this, [this] { FormDestroy(); });
 }
 
-void TF_Single_Form5::B_SairClick() { close(); }
+void TF_Single_Form5::B_SairClick()
+{
+    close();
+}
 
-void TF_Single_Form5::Sair1Click() { B_Sair->click(); }
+void TF_Single_Form5::Sair1Click()
+{
+    B_Sair->click();
+}
 
-void TF_Single_Form5::FormCreate() { QCoreApplication::processEvents(); }
+void TF_Single_Form5::FormCreate()
+{
+    QCoreApplication::processEvents();
+}
 
 void TF_Single_Form5::FormShow() {}
 

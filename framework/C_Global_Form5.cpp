@@ -39,8 +39,8 @@ CommonToolBar buildCommonToolBar(QWidget* form)
     bar.ToolBar1->setFloatable(false);
     bar.ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
     bar.ToolBar1->setStyleSheet(QStringLiteral("QToolBar { background: white; border: 0; }"
-                                                "QToolButton { color: navy; font-weight: bold; min-height: 25px; }"
-                                                "QToolButton:disabled { color: #a0a0a0; }"));
+                                               "QToolButton { color: navy; font-weight: bold; min-height: 25px; }"
+                                               "QToolButton:disabled { color: #a0a0a0; }"));
     panelLayout->addWidget(bar.ToolBar1);
 
     bar.Bevel_Panel = new QFrame(bar.Panel_ToolBar);

@@ -53,7 +53,10 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QObject* owner)
             guarded(this, [this](int column, const QString&) { OrdenaGridPorTitulo(DBGrid1, column); }));
 }
 
-QVariant TF_PesquisaGlobal::Open() { return showAndTake(ResultField); }
+QVariant TF_PesquisaGlobal::Open()
+{
+    return showAndTake(ResultField);
+}
 
 void TF_PesquisaGlobal::showEvent(QShowEvent* event)
 {

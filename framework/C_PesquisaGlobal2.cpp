@@ -41,4 +41,7 @@ void TF_PesquisaGlobal2::showEvent(QShowEvent* event)
         Word_Search->setFocus();
 }
 
-void TF_PesquisaGlobal2::B_PesquisaClick() { search(); }
+void TF_PesquisaGlobal2::B_PesquisaClick()
+{
+    search();
+}

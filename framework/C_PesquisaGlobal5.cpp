@@ -7,9 +7,9 @@
 
 QPointer<TF_PesquisaGlobal5> F_PesquisaGlobal5;
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QObject* owner) : LocatingSearchDialog(QStringLiteral("F_PesquisaGlobal5"), owner)
-{
-}
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QObject* owner)
+    : LocatingSearchDialog(QStringLiteral("F_PesquisaGlobal5"), owner)
+{}
 
 QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
                                   pgStyle Style, const QString& OrderField)

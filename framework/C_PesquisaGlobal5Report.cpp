@@ -30,7 +30,7 @@ QPointer<TF_PesquisaGlobal5Report> F_PesquisaGlobal5Report;
 
 namespace {
 
-constexpr int GridColumns = 11;  // the check column, nine data columns, the active flag
+constexpr int GridColumns = 11; // the check column, nine data columns, the active flag
 constexpr int ActiveColumn = 10;
 
 QToolButton* panelButton(QWidget* parent, const QString& name, const QString& hint)
@@ -105,9 +105,12 @@ void TF_PesquisaGlobal5Report::buildSelectionBar()
     pnlMultiplasSelecao = new QFrame(Panel1->parentWidget());
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
     auto* row = new QHBoxLayout(pnlMultiplasSelecao);
-    b_SelecionarTodos = panelButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"));
-    b_DesmarcarTodos = panelButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"));
-    b_InverterSelecao = panelButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter Seleção"));
+    b_SelecionarTodos = panelButton(pnlMultiplasSelecao, QStringLiteral("b_SelecionarTodos"),
+                                    QStringLiteral("Selecionar Todos"));
+    b_DesmarcarTodos = panelButton(pnlMultiplasSelecao, QStringLiteral("b_DesmarcarTodos"),
+                                   QStringLiteral("Desmarcar Todos"));
+    b_InverterSelecao = panelButton(pnlMultiplasSelecao, QStringLiteral("b_InverterSelecao"),
+                                    QStringLiteral("Inverter Seleção"));
     row->addWidget(b_SelecionarTodos);
     row->addWidget(b_DesmarcarTodos);
     row->addWidget(b_InverterSelecao);
@@ -128,7 +131,10 @@ void TF_PesquisaGlobal5Report::drawCell(const mavren::ui::GridCell& cell, mavren
     }
 }
 
-void TF_PesquisaGlobal5Report::resetSearchParameters() { parametrosPesquisa = TParametrosPesquisa(); }
+void TF_PesquisaGlobal5Report::resetSearchParameters()
+{
+    parametrosPesquisa = TParametrosPesquisa();
+}
 
 std::unique_ptr<QStringList> TF_PesquisaGlobal5Report::Open()
 {
@@ -204,7 +210,7 @@ void TF_PesquisaGlobal5Report::bindColumns(const QStringList& names)
         columns[0].caption = QStringLiteral(" ");
     DBGrid1->setColumns(columns);
     DBGrid1->horizontalHeader()->setSectionResizeMode(left.size() > 3 ? QHeaderView::ResizeToContents
-                                                                     : QHeaderView::Stretch);
+                                                                      : QHeaderView::Stretch);
     left.removeIf([](const QString& n) { return n.toUpper() == QLatin1String("SEL"); });
     ComboBox1->clear();
     ComboBox1->addItems(left);
@@ -253,7 +259,7 @@ QStringList TF_PesquisaGlobal5Report::searchStatement(const QString& conditionLi
     QStringList lines = search::withCondition(m_baseSql, conditionLine);
     if (m_ativoShown && chkAtivos->isChecked() != chkInativos->isChecked())
         lines << QStringLiteral(" AND ") + parametrosPesquisa.nomeCampoAtivo
-                     + (chkAtivos->isChecked() ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
+                + (chkAtivos->isChecked() ? QStringLiteral(" = 1 ") : QStringLiteral(" = 0 "));
     return lines;
 }
 
@@ -305,6 +311,15 @@ void TF_PesquisaGlobal5Report::setSelection(const QVariant& value)
     Query->seek(current);
 }
 
-void TF_PesquisaGlobal5Report::b_SelecionarTodosClick() { setSelection(1); }
-void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick() { setSelection(0); }
-void TF_PesquisaGlobal5Report::b_InverterSelecaoClick() { setSelection(QVariant()); }
+void TF_PesquisaGlobal5Report::b_SelecionarTodosClick()
+{
+    setSelection(1);
+}
+void TF_PesquisaGlobal5Report::b_DesmarcarTodosClick()
+{
+    setSelection(0);
+}
+void TF_PesquisaGlobal5Report::b_InverterSelecaoClick()
+{
+    setSelection(QVariant());
+}

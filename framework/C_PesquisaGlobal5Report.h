@@ -16,7 +16,7 @@ class UpdateSql;
 namespace mavren::ui {
 struct CellStyle;
 struct GridCell;
-}
+} // namespace mavren::ui
 
 // What a caller hands the report search dialog; reset() gives the values it starts from.
 struct TParametrosPesquisa {

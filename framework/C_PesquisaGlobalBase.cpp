@@ -39,7 +39,7 @@ struct CloseOnExit {
 } // namespace
 
 SearchDialog::SearchDialog(const QString& objectName, QObject* owner, const QString& searchWord,
-                                   const QString& gridName)
+                           const QString& gridName)
     : QDialog(qobject_cast<QWidget*>(owner))
 {
     setObjectName(objectName);
@@ -140,7 +140,10 @@ void SearchDialog::setSearchEnabled(bool enabled)
     Pesquisar1->setEnabled(enabled);
 }
 
-void SearchDialog::gridDoubleClick(const QModelIndex&) { B_OKClick(); }
+void SearchDialog::gridDoubleClick(const QModelIndex&)
+{
+    B_OKClick();
+}
 
 QVariant SearchDialog::showAndTake(int resultField)
 {
@@ -153,9 +156,15 @@ QVariant SearchDialog::showAndTake(int resultField)
     return value.isNull() ? QVariant() : value;
 }
 
-void SearchDialog::B_OKClick() { accept(); }
+void SearchDialog::B_OKClick()
+{
+    accept();
+}
 
-void SearchDialog::B_CancelaClick() { reject(); }
+void SearchDialog::B_CancelaClick()
+{
+    reject();
+}
 
 void SearchDialog::keyPressEvent(QKeyEvent* event)
 {
@@ -204,7 +213,10 @@ mavren::framework::search::Predicate FieldSearchDialog::Predicado(const QString&
     return search::predicate(operador, valor);
 }
 
-void FieldSearchDialog::openQuery() { Query->open(); }
+void FieldSearchDialog::openQuery()
+{
+    Query->open();
+}
 
 void FieldSearchDialog::selectItem(QComboBox* list, int number)
 {
@@ -253,8 +265,8 @@ void FieldSearchDialog::search()
         letterCase = search::LetterCase::Upper;
     else if (RadioMinuscula->isChecked())
         letterCase = search::LetterCase::Lower;
-    const search::SearchCondition condition =
-        search::searchCondition(ComboBox1->currentText(), letterCase, ComboBox2->currentText(), Word_Search->text());
+    const search::SearchCondition condition = search::searchCondition(ComboBox1->currentText(), letterCase,
+                                                                      ComboBox2->currentText(), Word_Search->text());
     Query->setSql(searchStatement(condition.line));
     Query->paramByName(search::searchValueParameter()).setAsString(condition.value);
     openQuery();
@@ -278,7 +290,10 @@ void FieldSearchDialog::panelSearchCommand()
     DBGrid1->setFocus();
 }
 
-bool FieldSearchDialog::searchesOnEnter(const QWidget* focus) const { return Panel1->isAncestorOf(focus); }
+bool FieldSearchDialog::searchesOnEnter(const QWidget* focus) const
+{
+    return Panel1->isAncestorOf(focus);
+}
 
 bool FieldSearchDialog::FormKeyPress(QKeyEvent* event)
 {
@@ -324,7 +339,10 @@ LocatingSearchDialog::LocatingSearchDialog(const QString& objectName, QObject* o
             [this](const QString& text) { B_Localiza->setEnabled(!text.isEmpty()); });
 }
 
-void LocatingSearchDialog::B_LocalizaClick() { search(); }
+void LocatingSearchDialog::B_LocalizaClick()
+{
+    search();
+}
 
 void LocatingSearchDialog::afterSearch()
 {
@@ -336,4 +354,7 @@ void LocatingSearchDialog::afterSearch()
     }
 }
 
-bool LocatingSearchDialog::searchesOnEnter(const QWidget* focus) const { return focus == Word_Search; }
+bool LocatingSearchDialog::searchesOnEnter(const QWidget* focus) const
+{
+    return focus == Word_Search;
+}

@@ -21,7 +21,7 @@ class QVBoxLayout;
 namespace mavren::db {
 class DataSource;
 class Query;
-}
+} // namespace mavren::db
 namespace mavren::ui {
 class DataGrid;
 }
@@ -62,7 +62,7 @@ protected:
     // `owner`: a parent window, or the application object that adopts the dialog.
     // `searchWord`: "Pesquisar" or "Localizar", the search command's name in the menus.
     SearchDialog(const QString& objectName, QObject* owner, const QString& searchWord,
-                     const QString& gridName = QStringLiteral("DBGrid1"));
+                 const QString& gridName = QStringLiteral("DBGrid1"));
 
     // Shows the dialog modally and returns column `resultField` (from 1) of the current row
     // after OK (Null for a null value or no row), Null otherwise. The query is closed when it
@@ -162,7 +162,8 @@ public:
     QToolButton* B_Localiza;
 
 protected:
-    LocatingSearchDialog(const QString& objectName, QObject* owner, const QString& gridName = QStringLiteral("DBGrid1"));
+    LocatingSearchDialog(const QString& objectName, QObject* owner,
+                         const QString& gridName = QStringLiteral("DBGrid1"));
 
     void B_LocalizaClick();
     bool searchesOnEnter(const QWidget* focus) const override;

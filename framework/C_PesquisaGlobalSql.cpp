@@ -10,7 +10,10 @@
 
 namespace mavren::framework::search {
 
-QString searchValueParameter() { return QStringLiteral("PESQUISA_VALOR"); }
+QString searchValueParameter()
+{
+    return QStringLiteral("PESQUISA_VALOR");
+}
 
 QString quotedName(const QString& fieldName)
 {
@@ -30,8 +33,7 @@ QStringList wrappedSearchSql(const QString& callerSql, const QString& orderField
 
 QStringList wrappedReportSql(const QString& callerSql)
 {
-    return {QStringLiteral("SELECT T.*  FROM ("), callerSql, QStringLiteral(") T "), whereMarker(),
-            orderByMarker()};
+    return {QStringLiteral("SELECT T.*  FROM ("), callerSql, QStringLiteral(") T "), whereMarker(), orderByMarker()};
 }
 
 Predicate predicate(const QString& operatorText, const QString& value)
@@ -167,8 +169,8 @@ QString titleOrderStatement(const QString& s, const QString& fieldName)
     if (!condition.isEmpty())
         result += QStringLiteral(" where ") + condition.trimmed();
     const QString n = quotedName(fieldName);
-    const QString direction =
-        s.contains(QStringLiteral(" order by ") + n + ascendingMarker()) ? descendingMarker() : ascendingMarker();
+    const QString direction = s.contains(QStringLiteral(" order by ") + n + ascendingMarker()) ? descendingMarker()
+                                                                                               : ascendingMarker();
     if (orderClause != n)
         result += QStringLiteral(" order by ") + n + direction;
     return result;

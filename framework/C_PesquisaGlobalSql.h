@@ -45,8 +45,8 @@ struct SearchCondition {
     QString line;
     QString value;
 };
-SearchCondition searchCondition(const QString& fieldName, LetterCase letterCase,
-                                const QString& operatorText, const QString& text);
+SearchCondition searchCondition(const QString& fieldName, LetterCase letterCase, const QString& operatorText,
+                                const QString& text);
 
 // Replaces the condition between the last WHERE marker and the last ORDER BY marker by the
 // marker and `conditionLine`. Lines without a WHERE marker get both at the end.

@@ -39,10 +39,11 @@ namespace {
 const QString AccountingMarker = QStringLiteral("CTB_ONLINE");
 
 // Joined without line breaks, as the server has always received them.
-const QString RecordStatement = QStringLiteral("BEGIN") + QStringLiteral("  MAVREN_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;")
-                                + QStringLiteral("END;");
-const QString ClearStatement = QStringLiteral("BEGIN") + QStringLiteral("  MAVREN_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
-                               + QStringLiteral("  DELETE MAVREN_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
+const QString RecordStatement = QStringLiteral("BEGIN")
+    + QStringLiteral("  MAVREN_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;") + QStringLiteral("END;");
+const QString ClearStatement = QStringLiteral("BEGIN")
+    + QStringLiteral("  MAVREN_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;")
+    + QStringLiteral("  DELETE MAVREN_FIS.INCONSISTENCIA_CONTABILIZACAO;") + QStringLiteral("END;");
 
 const QString CrLf = QStringLiteral("\r\n");
 
@@ -211,7 +212,10 @@ void TF_Erro::showFailure(const QString& mensagem, const QString& falha)
     exec();
 }
 
-void TF_Erro::SpeedButton1Click() { done(QDialog::Accepted); }
+void TF_Erro::SpeedButton1Click()
+{
+    done(QDialog::Accepted);
+}
 
 QString TF_Erro::technicalDetails() const
 {
@@ -224,7 +228,7 @@ QString TF_Erro::technicalDetails() const
     for (const QString& linha : linhas)
         exibida += linha + CrLf;
     return QStringLiteral("****** Mensagem Exibida ******") + CrLf + exibida + CrLf + CrLf
-           + QStringLiteral("****** Mensagem Técnica ******") + CrLf + sMensagemTecnica + CrLf;
+        + QStringLiteral("****** Mensagem Técnica ******") + CrLf + sMensagemTecnica + CrLf;
 }
 
 void TF_Erro::Copiarinformaestcnicas1Click()

@@ -36,12 +36,17 @@ std::unique_ptr<Query> newLookupQuery()
 Param::Type paramType(Field::Type type)
 {
     switch (type) {
-    case Field::Type::String: return Param::Type::String;
-    case Field::Type::Float: return Param::Type::Float;
+    case Field::Type::String:
+        return Param::Type::String;
+    case Field::Type::Float:
+        return Param::Type::Float;
     case Field::Type::DateTime:
-    case Field::Type::Date: return Param::Type::DateTime;
-    case Field::Type::Boolean: return Param::Type::Boolean;
-    case Field::Type::Blob: return Param::Type::Blob;
+    case Field::Type::Date:
+        return Param::Type::DateTime;
+    case Field::Type::Boolean:
+        return Param::Type::Boolean;
+    case Field::Type::Blob:
+        return Param::Type::Blob;
     }
     return Param::Type::Unknown;
 }
@@ -94,8 +99,8 @@ std::unique_ptr<QImage> GetLogotipoEmpresa()
     }
 }
 
-QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
-                    const QString& condicao, const QVariant& valorChave)
+QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave, const QString& condicao,
+                    const QVariant& valorChave)
 {
     auto query = newLookupQuery();
     query->setSql(lookupStatement("BuscaCampo", tabela, campo, campoChave, condicao));

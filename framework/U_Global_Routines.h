@@ -36,8 +36,8 @@ std::unique_ptr<QImage> GetLogotipoEmpresa();
 
 // The value of `campo` for the row of `tabela` whose `campoChave` equals `valorChave`, with
 // the extra `condicao` when not empty; Null when there is no such row.
-QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave,
-                    const QString& condicao, const QVariant& valorChave);
+QVariant BuscaCampo(const QString& tabela, const QString& campo, const QString& campoChave, const QString& condicao,
+                    const QVariant& valorChave);
 
 // The first such row, one entry per column of `campos` (a comma-separated list), each named
 // after the column, typed with its data type and holding its value as text ("" for Null);

@@ -16,8 +16,7 @@ TF_Listagem5::TF_Listagem5(QObject* owner) : TF_Relatorio_Default5(owner)
     setObjectName(QStringLiteral("F_Listagem5"));
 }
 
-bool TF_Listagem5::addColumn(const QString& caption, const QString& fieldName, int width,
-                                  Qt::Alignment alignment)
+bool TF_Listagem5::addColumn(const QString& caption, const QString& fieldName, int width, Qt::Alignment alignment)
 {
     QRPrintable* label = ColumnHeaderBand1.addPrintable(QRPrintable::Kind::Label);
     label->autoSize = false;
@@ -76,8 +75,7 @@ void TF_Listagem5::CriaRelatorio(QTableView* cxGridTV)
         int width = column.width;
         if (width < 0)
             width = grid->isColumnHidden(c) ? grid->horizontalHeader()->defaultSectionSize() : grid->columnWidth(c);
-        addColumn(column.caption.isEmpty() ? column.fieldName : column.caption, column.fieldName, width,
-                       alignment);
+        addColumn(column.caption.isEmpty() ? column.fieldName : column.caption, column.fieldName, width, alignment);
     }
 }
 

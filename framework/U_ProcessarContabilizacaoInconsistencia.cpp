@@ -146,8 +146,10 @@ private:
         m_painter.drawText(QRectF(0, 0, m_width, mm(8)), Qt::AlignHCenter | Qt::AlignVCenter,
                            QStringLiteral("Relação Inconsistências Contabilização"));
         m_painter.setFont(arial(9, true));
-        m_painter.drawText(QRectF(0, mm(10), mm(20), mm(5)), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Empresa:"));
-        m_painter.drawText(QRectF(0, mm(15), mm(20), mm(5)), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Período:"));
+        m_painter.drawText(QRectF(0, mm(10), mm(20), mm(5)), Qt::AlignLeft | Qt::AlignVCenter,
+                           QStringLiteral("Empresa:"));
+        m_painter.drawText(QRectF(0, mm(15), mm(20), mm(5)), Qt::AlignLeft | Qt::AlignVCenter,
+                           QStringLiteral("Período:"));
         m_painter.setFont(arial(9));
         m_painter.drawText(QRectF(mm(20), mm(10), m_width - mm(20), mm(5)), Qt::AlignLeft | Qt::AlignVCenter,
                            m_report.pplbEmpresa);
@@ -167,7 +169,8 @@ private:
         rule(top + mm(1));
         m_painter.setFont(arial(8));
         const QRectF band(0, top + mm(2), m_width, mm(5));
-        m_painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Mavren - Sistemas Corporativos - RB"));
+        m_painter.drawText(band, Qt::AlignLeft | Qt::AlignVCenter,
+                           QStringLiteral("Mavren - Sistemas Corporativos - RB"));
         m_painter.drawText(band, Qt::AlignHCenter | Qt::AlignVCenter,
                            QStringLiteral("Emissão: ") + mavren::format::dateToStr(QDate::currentDate()));
         m_painter.drawText(band, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Pag.: %1").arg(m_page));
@@ -230,9 +233,9 @@ private:
             m_painter.setPen(Qt::black);
             if (first)
                 for (int c = 0; c < DescriptionColumn; ++c)
-                    m_painter.drawText(QRectF(mm(ReportColumns[c].leftMm), m_y, columnWidth(ReportColumns[c]), m_lineHeight),
-                                       ReportColumns[c].alignment | Qt::AlignVCenter | Qt::TextSingleLine,
-                                       text(ReportColumns[c]));
+                    m_painter.drawText(
+                        QRectF(mm(ReportColumns[c].leftMm), m_y, columnWidth(ReportColumns[c]), m_lineHeight),
+                        ReportColumns[c].alignment | Qt::AlignVCenter | Qt::TextSingleLine, text(ReportColumns[c]));
             const ReportColumn& memo = ReportColumns[DescriptionColumn];
             for (int i = 0; i < fit; ++i)
                 m_painter.drawText(QRectF(mm(memo.leftMm), m_y + i * m_lineHeight, columnWidth(memo), m_lineHeight),
@@ -379,12 +382,18 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
     sEmpresaContabil = GetNomeEmpresa(GetEmpresaAtual().toDouble());
     const QString inicio = mavren::format::formatDateTime(QStringLiteral("dd/mm/yyyy"), DataServidor());
     sPeriodoContabil = inicio + QStringLiteral(" a ")
-                       + mavren::format::formatDateTime(QStringLiteral("dd/mm/yyyy"), DataServidor());
+        + mavren::format::formatDateTime(QStringLiteral("dd/mm/yyyy"), DataServidor());
 }
 
-void TF_ProcessarContabilizacaoInconsistencia::FormShow() { TF_Single_Form5::FormShow(); }
+void TF_ProcessarContabilizacaoInconsistencia::FormShow()
+{
+    TF_Single_Form5::FormShow();
+}
 
-void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick() { Relatorio->print(); }
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
+{
+    Relatorio->print();
+}
 
 void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint()
 {

@@ -104,21 +104,23 @@ TF_Relatorio_Default5::TF_Relatorio_Default5(QObject* owner) : QObject(owner)
 
     using Kind = QRPrintable::Kind;
     QRImage1 = put(QRBand2, printable(QStringLiteral("QRImage1"), Kind::Image, QRect(4, 2, 145, 61)));
-    QRLabel1 = put(QRBand2, printable(QStringLiteral("QRLabel1"), Kind::Label, QRect(0, 40, PortraitWidth, 23),
-                                      QStringLiteral("Título do Relatório")));
+    QRLabel1 = put(QRBand2,
+                   printable(QStringLiteral("QRLabel1"), Kind::Label, QRect(0, 40, PortraitWidth, 23),
+                             QStringLiteral("Título do Relatório")));
     QRLabel1->fontPointSize = 14;
     QRLabel1->alignment = Qt::AlignRight;
     QRLabel1->alignToBand = true;
     QRShape2 = put(QRBand2, printable(QStringLiteral("QRShape2"), Kind::Shape, QRect(0, 64, PortraitWidth, 2)));
     QRShape2->enabled = false;
 
-    QRLabel4 = put(QRBand4, printable(QStringLiteral("QRLabel4"), Kind::Label, QRect(0, 4, 250, 17),
-                                      QStringLiteral(" MAVREN - Sistemas Corporativos")));
-    QRLabel5 = put(QRBand4, printable(QStringLiteral("QRLabel5"), Kind::Label, QRect(393, 4, 55, 17),
-                                      QStringLiteral("Emissão:")));
+    QRLabel4 = put(QRBand4,
+                   printable(QStringLiteral("QRLabel4"), Kind::Label, QRect(0, 4, 250, 17),
+                             QStringLiteral(" MAVREN - Sistemas Corporativos")));
+    QRLabel5 = put(
+        QRBand4, printable(QStringLiteral("QRLabel5"), Kind::Label, QRect(393, 4, 55, 17), QStringLiteral("Emissão:")));
     QRSysData1 = put(QRBand4, printable(QStringLiteral("QRSysData1"), Kind::SysDateTime, QRect(451, 4, 140, 17)));
-    QRLabel6 = put(QRBand4, printable(QStringLiteral("QRLabel6"), Kind::Label, QRect(624, 4, 50, 17),
-                                      QStringLiteral("Página:")));
+    QRLabel6 = put(
+        QRBand4, printable(QStringLiteral("QRLabel6"), Kind::Label, QRect(624, 4, 50, 17), QStringLiteral("Página:")));
     QRSysData2 = put(QRBand4, printable(QStringLiteral("QRSysData2"), Kind::SysPageNumber, QRect(680, 4, 38, 17)));
     QRSysData2->alignment = Qt::AlignRight;
     QRSysData2->alignToBand = true;
@@ -146,9 +148,15 @@ void TF_Relatorio_Default5::CarregaLogotipo()
     }
 }
 
-void TF_Relatorio_Default5::QuickRepBeforePrint() { CarregaLogotipo(); }
+void TF_Relatorio_Default5::QuickRepBeforePrint()
+{
+    CarregaLogotipo();
+}
 
-void TF_Relatorio_Default5::QRBand2BeforePrint() { CarregaLogotipo(); }
+void TF_Relatorio_Default5::QRBand2BeforePrint()
+{
+    CarregaLogotipo();
+}
 
 void TF_Relatorio_Default5::drawBand(QPainter& painter, const QRBand& band, int top, int row, int page) const
 {
@@ -211,10 +219,10 @@ void TF_Relatorio_Default5::drawBand(QPainter& painter, const QRBand& band, int 
 int TF_Relatorio_Default5::print(QPagedPaintDevice* device)
 {
     QuickRepBeforePrint();
-    device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4),
-                                      m_orientation == Orientation::Portrait ? QPageLayout::Portrait
-                                                                             : QPageLayout::Landscape,
-                                      QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
+    device->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4),
+                    m_orientation == Orientation::Portrait ? QPageLayout::Portrait : QPageLayout::Landscape,
+                    QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter));
     QPainter painter(device);
     const double scale = double(device->width()) / bandWidth();
     painter.scale(scale, scale);

@@ -24,11 +24,11 @@ struct QRPrintable {
     enum class Kind { Label, DBText, Image, SysDateTime, SysPageNumber, Shape };
     QString name;
     Kind kind = Kind::Label;
-    QRect rect;                   // left, top, width, height within the band
-    QString caption;              // a label's text
-    QString fieldName;            // a data-aware text's field
+    QRect rect;        // left, top, width, height within the band
+    QString caption;   // a label's text
+    QString fieldName; // a data-aware text's field
     Qt::Alignment alignment = Qt::AlignLeft;
-    bool alignToBand = false;     // aligned right to the band rather than within its own box
+    bool alignToBand = false; // aligned right to the band rather than within its own box
     bool bold = false;
     int fontPointSize = 10;
     bool enabled = true;
@@ -71,10 +71,10 @@ public:
     QString ReportTitle = QStringLiteral("Visualização");
     QPointer<mavren::db::Query> DataSet;
 
-    QRBand QRBand2;            // page header
+    QRBand QRBand2; // page header
     QRBand ColumnHeaderBand1;
     QRBand DetailBand1;
-    QRBand QRBand4;            // page footer
+    QRBand QRBand4; // page footer
     QRPrintable* QRImage1;
     QRPrintable* QRLabel1;
     QRPrintable* QRLabel4;

@@ -28,26 +28,54 @@ bool isIdentPart(QChar c)
     return isIdentStart(c) || (c >= u'0' && c <= u'9') || c == u'$' || c == u'#';
 }
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+bool isDigit(QChar c)
+{
+    return c >= u'0' && c <= u'9';
+}
 
-bool isBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
 
 // Words that begin, join or extend a statement or a query: an expression never needs them.
 const QSet<QString>& forbiddenWords()
 {
     static const QSet<QString> words = {
-        QStringLiteral("SELECT"),   QStringLiteral("INSERT"),    QStringLiteral("UPDATE"),
-        QStringLiteral("DELETE"),   QStringLiteral("MERGE"),     QStringLiteral("UNION"),
-        QStringLiteral("INTERSECT"), QStringLiteral("MINUS"),    QStringLiteral("EXCEPT"),
-        QStringLiteral("INTO"),     QStringLiteral("FROM"),      QStringLiteral("WHERE"),
-        QStringLiteral("DROP"),     QStringLiteral("ALTER"),     QStringLiteral("CREATE"),
-        QStringLiteral("GRANT"),    QStringLiteral("REVOKE"),    QStringLiteral("TRUNCATE"),
-        QStringLiteral("EXECUTE"),  QStringLiteral("CALL"),      QStringLiteral("BEGIN"),
-        QStringLiteral("COMMIT"),   QStringLiteral("ROLLBACK"),  QStringLiteral("DECLARE"),
-        QStringLiteral("COPY"),     QStringLiteral("RETURNING"), QStringLiteral("SET"),
-        QStringLiteral("WITH"),     QStringLiteral("LOCK"),      QStringLiteral("FOR"),
+        QStringLiteral("SELECT"),
+        QStringLiteral("INSERT"),
+        QStringLiteral("UPDATE"),
+        QStringLiteral("DELETE"),
+        QStringLiteral("MERGE"),
+        QStringLiteral("UNION"),
+        QStringLiteral("INTERSECT"),
+        QStringLiteral("MINUS"),
+        QStringLiteral("EXCEPT"),
+        QStringLiteral("INTO"),
+        QStringLiteral("FROM"),
+        QStringLiteral("WHERE"),
+        QStringLiteral("DROP"),
+        QStringLiteral("ALTER"),
+        QStringLiteral("CREATE"),
+        QStringLiteral("GRANT"),
+        QStringLiteral("REVOKE"),
+        QStringLiteral("TRUNCATE"),
+        QStringLiteral("EXECUTE"),
+        QStringLiteral("CALL"),
+        QStringLiteral("BEGIN"),
+        QStringLiteral("COMMIT"),
+        QStringLiteral("ROLLBACK"),
+        QStringLiteral("DECLARE"),
+        QStringLiteral("COPY"),
+        QStringLiteral("RETURNING"),
+        QStringLiteral("SET"),
+        QStringLiteral("WITH"),
+        QStringLiteral("LOCK"),
+        QStringLiteral("FOR"),
         // TABLE x is a query of its own; a sequence's pseudo-columns draw or read its values.
-        QStringLiteral("TABLE"),    QStringLiteral("NEXTVAL"),   QStringLiteral("CURRVAL"),
+        QStringLiteral("TABLE"),
+        QStringLiteral("NEXTVAL"),
+        QStringLiteral("CURRVAL"),
     };
     return words;
 }
@@ -56,17 +84,14 @@ const QSet<QString>& forbiddenWords()
 const QSet<QString>& allowedFunctions()
 {
     static const QSet<QString> names = {
-        QStringLiteral("NVL"),    QStringLiteral("NVL2"),     QStringLiteral("DECODE"),
-        QStringLiteral("COALESCE"), QStringLiteral("NULLIF"), QStringLiteral("UPPER"),
-        QStringLiteral("LOWER"),  QStringLiteral("TRIM"),     QStringLiteral("LTRIM"),
-        QStringLiteral("RTRIM"),  QStringLiteral("SUBSTR"),   QStringLiteral("INSTR"),
-        QStringLiteral("LENGTH"), QStringLiteral("LPAD"),     QStringLiteral("RPAD"),
-        QStringLiteral("REPLACE"), QStringLiteral("CONCAT"),  QStringLiteral("TO_CHAR"),
-        QStringLiteral("TO_NUMBER"), QStringLiteral("TO_DATE"), QStringLiteral("TRUNC"),
-        QStringLiteral("ROUND"),  QStringLiteral("ABS"),      QStringLiteral("MOD"),
-        QStringLiteral("SIGN"),   QStringLiteral("GREATEST"), QStringLiteral("LEAST"),
-        QStringLiteral("COUNT"),  QStringLiteral("SUM"),      QStringLiteral("MIN"),
-        QStringLiteral("MAX"),    QStringLiteral("AVG"),
+        QStringLiteral("NVL"),    QStringLiteral("NVL2"),     QStringLiteral("DECODE"),    QStringLiteral("COALESCE"),
+        QStringLiteral("NULLIF"), QStringLiteral("UPPER"),    QStringLiteral("LOWER"),     QStringLiteral("TRIM"),
+        QStringLiteral("LTRIM"),  QStringLiteral("RTRIM"),    QStringLiteral("SUBSTR"),    QStringLiteral("INSTR"),
+        QStringLiteral("LENGTH"), QStringLiteral("LPAD"),     QStringLiteral("RPAD"),      QStringLiteral("REPLACE"),
+        QStringLiteral("CONCAT"), QStringLiteral("TO_CHAR"),  QStringLiteral("TO_NUMBER"), QStringLiteral("TO_DATE"),
+        QStringLiteral("TRUNC"),  QStringLiteral("ROUND"),    QStringLiteral("ABS"),       QStringLiteral("MOD"),
+        QStringLiteral("SIGN"),   QStringLiteral("GREATEST"), QStringLiteral("LEAST"),     QStringLiteral("COUNT"),
+        QStringLiteral("SUM"),    QStringLiteral("MIN"),      QStringLiteral("MAX"),       QStringLiteral("AVG"),
     };
     return names;
 }
@@ -75,10 +100,9 @@ const QSet<QString>& allowedFunctions()
 const QSet<QString>& operatorWords()
 {
     static const QSet<QString> words = {
-        QStringLiteral("AND"),  QStringLiteral("OR"),   QStringLiteral("NOT"),
-        QStringLiteral("IN"),   QStringLiteral("CASE"), QStringLiteral("WHEN"),
-        QStringLiteral("THEN"), QStringLiteral("ELSE"), QStringLiteral("BETWEEN"),
-        QStringLiteral("LIKE"), QStringLiteral("IS"),
+        QStringLiteral("AND"),     QStringLiteral("OR"),   QStringLiteral("NOT"),  QStringLiteral("IN"),
+        QStringLiteral("CASE"),    QStringLiteral("WHEN"), QStringLiteral("THEN"), QStringLiteral("ELSE"),
+        QStringLiteral("BETWEEN"), QStringLiteral("LIKE"), QStringLiteral("IS"),
     };
     return words;
 }
@@ -122,8 +146,7 @@ class ExpressionCheck {
 public:
     ExpressionCheck(const char* routine, const char* argument, const QString& text)
         : m_routine(routine), m_argument(argument), m_text(text), m_size(text.size())
-    {
-    }
+    {}
 
     void run()
     {
@@ -243,7 +266,7 @@ private:
     const qsizetype m_size;
     qsizetype m_at = 0;
     int m_depth = 0;
-    QString m_lastWord;           // the identifier just read, when the previous token was one
+    QString m_lastWord; // the identifier just read, when the previous token was one
     bool m_afterWord = false;
     bool m_afterDot = false;      // the previous token was a '.'
     bool m_qualifiedWord = false; // the identifier just read followed a '.'
@@ -270,8 +293,8 @@ void requireTableList(const char* routine, const char* argument, const QString& 
     for (const QString& item : items) {
         const QStringList words = item.simplified().split(u' ', Qt::SkipEmptyParts);
         const bool ok = (words.size() == 1 || words.size() == 2) && isQualifiedName(words.at(0), 3)
-                        && (words.size() == 1
-                            || (isQualifiedName(words.at(1), 1) && !forbiddenWords().contains(words.at(1).toUpper())));
+            && (words.size() == 1
+                || (isQualifiedName(words.at(1), 1) && !forbiddenWords().contains(words.at(1).toUpper())));
         if (!ok)
             refuse(routine, argument, text, QStringLiteral("esperada uma lista de tabelas"));
     }

@@ -4,9 +4,7 @@
 #include "platform/db/update_sql.h"
 
 TF_Nota_Entrada::TF_Nota_Entrada(QWidget* parent)
-    : QWidget(parent)
-    , Q_Nota_Entrada(new mavren::db::Query(this))
-    , Upd_Nota_Entrada(new mavren::db::UpdateSql(this))
+    : QWidget(parent), Q_Nota_Entrada(new mavren::db::Query(this)), Upd_Nota_Entrada(new mavren::db::UpdateSql(this))
 {
     setObjectName(QStringLiteral("F_Nota_Entrada"));
     Q_Nota_Entrada->setObjectName(QStringLiteral("Q_Nota_Entrada"));

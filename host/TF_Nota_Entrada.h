@@ -5,7 +5,7 @@
 namespace mavren::db {
 class Query;
 class UpdateSql;
-}
+} // namespace mavren::db
 
 // The host's incoming-invoice form, as far as the print layouts use it: the host passes it as
 // the owner component of a print entry point, standing on the invoice to print. The layouts

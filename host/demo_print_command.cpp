@@ -23,8 +23,8 @@ namespace {
 // another layout had marked first would keep its empty number.
 bool numbersTheInvoice(const char* entryPoint)
 {
-    for (const char* name : {"ex_imprime_nota_entrada_holdrave", "ex_ImprimeNotaEntradaHoldraveNovo",
-                             "ex_imprime_nota_entrada_sapdorin"})
+    for (const char* name :
+         {"ex_imprime_nota_entrada_holdrave", "ex_ImprimeNotaEntradaHoldraveNovo", "ex_imprime_nota_entrada_sapdorin"})
         if (qstrcmp(entryPoint, name) == 0)
             return true;
     return false;
@@ -92,11 +92,14 @@ int runDemoPrintCommand(LibraryLoader& library, HostSession& session, const QStr
             QStringList outcome;
             for (const char* kind : {"txt", "pdf"}) {
                 if (!QDir().mkpath(layoutFolder)) {
-                    std::fprintf(stderr, "mavren-host: não foi possível criar a pasta %s\n", layoutFolder.toLocal8Bit().constData());
+                    std::fprintf(stderr, "mavren-host: não foi possível criar a pasta %s\n",
+                                 layoutFolder.toLocal8Bit().constData());
                     return 1;
                 }
-                const QString file = QDir(layoutFolder).filePath(QStringLiteral("%1.%2").arg(number, QLatin1String(kind)));
-                printer.setOutput({QLatin1String(kind) == QLatin1String("pdf") ? PrintOutput::PdfFile : PrintOutput::TextFile, file});
+                const QString file =
+                    QDir(layoutFolder).filePath(QStringLiteral("%1.%2").arg(number, QLatin1String(kind)));
+                printer.setOutput(
+                    {QLatin1String(kind) == QLatin1String("pdf") ? PrintOutput::PdfFile : PrintOutput::TextFile, file});
                 const PrintAttempt attempt = printInvoice(entryPoint, form, printer, nota, answers, demoFormChoices());
                 if (attempt.outcome == PrintAttempt::Printed) {
                     ++printed;

@@ -93,15 +93,15 @@ void HostSession::open(const Options& options)
         m_connection->open(logon);
     } catch (const mavren::db::ConnectionError& e) {
         // libpq says what failed in its own words, in English; the lead says it in the users'.
-        const bool privateClusterDown
-            = options.host == QStringLiteral(MAVREN_DEFAULT_PGDATA "/run")
-              && !QFileInfo::exists(options.host + QStringLiteral("/.s.PGSQL.") + options.port);
-        throw std::runtime_error(
-            QStringLiteral("não foi possível conectar ao banco %1%2: %3")
-                .arg(options.database,
-                     privateClusterDown ? QStringLiteral(" (o cluster privado não está no ar: scripts/db up)") : QString(),
-                     e.message())
-                .toStdString());
+        const bool privateClusterDown = options.host == QStringLiteral(MAVREN_DEFAULT_PGDATA "/run")
+            && !QFileInfo::exists(options.host + QStringLiteral("/.s.PGSQL.") + options.port);
+        throw std::runtime_error(QStringLiteral("não foi possível conectar ao banco %1%2: %3")
+                                     .arg(options.database,
+                                          privateClusterDown
+                                              ? QStringLiteral(" (o cluster privado não está no ar: scripts/db up)")
+                                              : QString(),
+                                          e.message())
+                                     .toStdString());
     }
 
     // The host's own database component, beside the library's "Data_Base".
@@ -139,7 +139,8 @@ void HostSession::writeHandOver()
     };
     mavren::db::Query insert;
     insert.setDatabase(m_database.get());
-    insert.setSql(QStringLiteral("INSERT INTO mavren.mavren_session (name, c_value, n_value) VALUES (:name, :c_value, :n_value)"));
+    insert.setSql(QStringLiteral(
+        "INSERT INTO mavren.mavren_session (name, c_value, n_value) VALUES (:name, :c_value, :n_value)"));
     int order = 0;
     for (const auto& [name, value] : rows) {
         insert.paramByName(QStringLiteral("name")).setAsString(QStringLiteral("*BDE*") + name);

@@ -9,7 +9,7 @@
 namespace mavren::db {
 class Connection;
 class Database;
-}
+} // namespace mavren::db
 
 // What the host program does with its own database session before it hands it to the library:
 // log on as the installation's login, enable the role, set the NLS parameters, the company
@@ -17,7 +17,7 @@ class Database;
 class HostSession {
 public:
     struct Options {
-        QString host;     // socket folder or host name
+        QString host; // socket folder or host name
         QString port;
         QString database;
         double empresa = 1;

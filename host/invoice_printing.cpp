@@ -20,10 +20,15 @@ namespace {
 
 // Queued: clicking inside the timer's own slot would start the window's follow-up (a nested
 // modal loop) before the timer could fire again.
-template <typename Action>
-void queue(const QPointer<QWidget>& target, Action action)
+template <typename Action> void queue(const QPointer<QWidget>& target, Action action)
 {
-    QMetaObject::invokeMethod(target, [target, action] { if (target) action(target.data()); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        target,
+        [target, action] {
+            if (target)
+                action(target.data());
+        },
+        Qt::QueuedConnection);
 }
 
 void pick(mavren::db::Query& invoice, const char* field, std::optional<double> value, bool onlyWhereEmpty)
@@ -66,20 +71,24 @@ QStringList lacksOf(TF_Nota_Entrada& form)
 {
     mavren::db::Query& invoice = *form.Q_Nota_Entrada;
     QStringList lacks;
-    if (!exists(invoice, {QStringLiteral("SELECT 1 FROM MAVREN_MAT.CATEGORIA_NOTA_ENTRADA"),
-                          QStringLiteral("WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CHAVE")},
+    if (!exists(invoice,
+                {QStringLiteral("SELECT 1 FROM MAVREN_MAT.CATEGORIA_NOTA_ENTRADA"),
+                 QStringLiteral("WHERE SEQUENCIAL_CATEGORIA_ENTRADA = :CHAVE")},
                 "SEQUENCIAL_CATEGORIA_ENTRADA"))
         return {QStringLiteral("sem categoria")};
-    if (!exists(invoice, {QStringLiteral("SELECT 1 FROM MAVREN_MAT.FORNECEDOR F, MAVREN_VEN.ENTIDADE E"),
-                          QStringLiteral("WHERE F.CODIGO_FORNECEDOR = :CHAVE AND E.ID_ENTIDADE = F.ID_ENTIDADE")},
+    if (!exists(invoice,
+                {QStringLiteral("SELECT 1 FROM MAVREN_MAT.FORNECEDOR F, MAVREN_VEN.ENTIDADE E"),
+                 QStringLiteral("WHERE F.CODIGO_FORNECEDOR = :CHAVE AND E.ID_ENTIDADE = F.ID_ENTIDADE")},
                 "CODIGO_FORNECEDOR"))
         lacks << QStringLiteral("sem fornecedor");
-    if (!exists(invoice, {QStringLiteral("SELECT 1 FROM MAVREN_FIN.CLIENTE CL, MAVREN_VEN.ENTIDADE E"),
-                          QStringLiteral("WHERE CL.CODIGO_CLIENTE = :CHAVE AND E.ID_ENTIDADE = CL.ID_ENTIDADE")},
+    if (!exists(invoice,
+                {QStringLiteral("SELECT 1 FROM MAVREN_FIN.CLIENTE CL, MAVREN_VEN.ENTIDADE E"),
+                 QStringLiteral("WHERE CL.CODIGO_CLIENTE = :CHAVE AND E.ID_ENTIDADE = CL.ID_ENTIDADE")},
                 "CODIGO_CLIENTE"))
         lacks << QStringLiteral("sem cliente");
-    if (!exists(invoice, {QStringLiteral("SELECT 1 FROM MAVREN_VEN.TRANSPORTADORA"),
-                          QStringLiteral("WHERE SEQUENCIAL_TRANSPORTADORA = :CHAVE")},
+    if (!exists(invoice,
+                {QStringLiteral("SELECT 1 FROM MAVREN_VEN.TRANSPORTADORA"),
+                 QStringLiteral("WHERE SEQUENCIAL_TRANSPORTADORA = :CHAVE")},
                 "SEQUENCIAL_TRANSPORTADORA"))
         lacks << QStringLiteral("sem transportadora");
     return lacks;
@@ -90,15 +99,24 @@ QStringList lacksOf(TF_Nota_Entrada& form)
 const QList<const char*>& printEntryPoints()
 {
     static const QList<const char*> names = {
-        "ex_ImpressaoNotaEntradaLintavo",          "ex_imprime_nota_entrada_quenrol",
-        "ex_ImpressaoNotaEntradaTelvunaPirsoke",   "ex_imprime_nota_entrada_holdrave",
-        "ex_ImprimeNotaEntradaHoldraveNovo",       "ex_imprime_nota_entrada_vesparo",
-        "ex_imprime_nota_entrada_vesparo_continuo", "ex_imprime_nota_entrada_vesparo_plemba",
-        "ex_imprime_nota_entrada_vesparo_yendral", "ex_imprime_nota_entrada_vesparo_fossel",
-        "ex_imprime_nota_entrada_vesparo_ulmeth",  "ex_imprime_nota_entrada_osquineCP",
-        "ex_imprime_nota_entrada_nadrumel",        "ex_imprime_nota_entrada_brunsel",
-        "ex_ImprimeNotaEntradaKelmo",              "ex_imprime_nota_entrada_tavrick",
-        "ex_imprime_nota_entrada_merlune",         "ex_imprime_nota_entrada_sapdorin",
+        "ex_ImpressaoNotaEntradaLintavo",
+        "ex_imprime_nota_entrada_quenrol",
+        "ex_ImpressaoNotaEntradaTelvunaPirsoke",
+        "ex_imprime_nota_entrada_holdrave",
+        "ex_ImprimeNotaEntradaHoldraveNovo",
+        "ex_imprime_nota_entrada_vesparo",
+        "ex_imprime_nota_entrada_vesparo_continuo",
+        "ex_imprime_nota_entrada_vesparo_plemba",
+        "ex_imprime_nota_entrada_vesparo_yendral",
+        "ex_imprime_nota_entrada_vesparo_fossel",
+        "ex_imprime_nota_entrada_vesparo_ulmeth",
+        "ex_imprime_nota_entrada_osquineCP",
+        "ex_imprime_nota_entrada_nadrumel",
+        "ex_imprime_nota_entrada_brunsel",
+        "ex_ImprimeNotaEntradaKelmo",
+        "ex_imprime_nota_entrada_tavrick",
+        "ex_imprime_nota_entrada_merlune",
+        "ex_imprime_nota_entrada_sapdorin",
     };
     return names;
 }
@@ -216,7 +234,8 @@ QString describe(const PrintAttempt& attempt, const QString& nota)
         return QStringLiteral("nota %1 não encontrada, nada impresso").arg(nota);
     case PrintAttempt::NothingToPrint:
         if (!attempt.lacks.isEmpty())
-            return QStringLiteral("nota %1 não impressa: o layout não encontrou o que imprimir (nota %2), nada impresso")
+            return QStringLiteral(
+                       "nota %1 não impressa: o layout não encontrou o que imprimir (nota %2), nada impresso")
                 .arg(nota, attempt.lacks.join(QStringLiteral(", ")));
         return QStringLiteral("nota %1 não impressa: o layout não encontrou o que imprimir, nada impresso").arg(nota);
     case PrintAttempt::Cancelled:

@@ -24,12 +24,14 @@ void LibraryLoader::load(const QString& path)
 {
     unload();
     if (!QFileInfo::exists(path))
-        throw std::runtime_error(QStringLiteral("não foi possível carregar %1: o arquivo não existe").arg(path).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("não foi possível carregar %1: o arquivo não existe").arg(path).toStdString());
     m_handle = ::dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!m_handle) {
         const char* error = ::dlerror();
-        throw std::runtime_error(
-            QStringLiteral("não foi possível carregar %1: %2").arg(path, QString::fromLocal8Bit(error ? error : "?")).toStdString());
+        throw std::runtime_error(QStringLiteral("não foi possível carregar %1: %2")
+                                     .arg(path, QString::fromLocal8Bit(error ? error : "?"))
+                                     .toStdString());
     }
     DBSync = reinterpret_cast<DBSyncProc>(resolve("DBSync"));
     LibExit = reinterpret_cast<LibExitProc>(resolve("LibExit"));

@@ -30,7 +30,6 @@
 
 namespace {
 
-
 struct HostContext {
     LibraryLoader& library;
     HostSession& session;
@@ -55,7 +54,9 @@ const QList<Command>& commands()
          }},
         {"suprimentos", "abre o cadastro de suprimentos (precisa de uma tela): [--modal]", true,
          [](HostContext& context) { return runSuppliesCommand(context.library, context.arguments); }},
-        {"imprimir", "imprime uma nota de entrada: <ponto de entrada> <sequencial> [--saida ARQUIVO] [--porta DISPOSITIVO] [--fila FILA] [--preview] [--setup ok|cancelar] [--cliente CÓDIGO] [--transportadora SEQUENCIAL]",
+        {"imprimir",
+         "imprime uma nota de entrada: <ponto de entrada> <sequencial> [--saida ARQUIVO] [--porta DISPOSITIVO] [--fila "
+         "FILA] [--preview] [--setup ok|cancelar] [--cliente CÓDIGO] [--transportadora SEQUENCIAL]",
          false, [](HostContext& context) { return runPrintCommand(context.library, context.arguments); }},
         {"imprimir-demo", "imprime cada nota em cada layout que a biblioteca traz, numa pasta: [PASTA]", false,
          [](HostContext& context) { return runDemoPrintCommand(context.library, context.session, context.arguments); }},
@@ -76,7 +77,8 @@ QString usage()
     QList<std::pair<QString, QString>> rows;
     for (const Command& command : commands())
         rows.append({QString::fromUtf8(command.name), QString::fromUtf8(command.description)});
-    return QStringLiteral("uso: mavren-host [opções] <comando> [argumentos do comando]\ncomandos:\n") + helpColumns(rows);
+    return QStringLiteral("uso: mavren-host [opções] <comando> [argumentos do comando]\ncomandos:\n")
+        + helpColumns(rows);
 }
 
 // An error from an entry point, as a host reports it: in a box when it has a window (and a
@@ -91,13 +93,15 @@ void report(const Command* command, const QString& text)
 
 // The options of the host's database session.
 struct SessionOptions {
-    QCommandLineOption host{QStringLiteral("host"),
-                            QStringLiteral("servidor do banco: pasta do soquete ou nome do host (padrão: MAVREN_PGHOST, "
-                                           "senão o cluster privado de scripts/db)"),
-                            QStringLiteral("servidor")};
-    QCommandLineOption port{QStringLiteral("port"),
-                            QStringLiteral("porta do servidor do banco (padrão: MAVREN_PGPORT, senão a do cluster privado)"),
-                            QStringLiteral("porta")};
+    QCommandLineOption host{
+        QStringLiteral("host"),
+        QStringLiteral("servidor do banco: pasta do soquete ou nome do host (padrão: MAVREN_PGHOST, "
+                       "senão o cluster privado de scripts/db)"),
+        QStringLiteral("servidor")};
+    QCommandLineOption port{
+        QStringLiteral("port"),
+        QStringLiteral("porta do servidor do banco (padrão: MAVREN_PGPORT, senão a do cluster privado)"),
+        QStringLiteral("porta")};
     QCommandLineOption database{QStringLiteral("database"),
                                 QStringLiteral("nome do banco (padrão: MAVREN_PGDATABASE, senão mavren)"),
                                 QStringLiteral("nome")};
@@ -187,7 +191,8 @@ int run()
 {
     QCommandLineParser parser;
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("mostra esta ajuda"));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")}, QStringLiteral("mostra a versão"));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("mostra a versão"));
     const SessionOptions sessionOptions;
     parser.addOptions({help, version});
     sessionOptions.addTo(parser);
@@ -199,11 +204,13 @@ int run()
         return 2;
     }
     if (parser.isSet(help)) {
-        std::printf("%s", helpText(QList<QCommandLineOption>{help, version} + sessionOptions.all()).toLocal8Bit().constData());
+        std::printf(
+            "%s", helpText(QList<QCommandLineOption>{help, version} + sessionOptions.all()).toLocal8Bit().constData());
         return 0;
     }
     if (parser.isSet(version)) {
-        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()), qPrintable(QCoreApplication::applicationVersion()));
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
         return 0;
     }
 

@@ -83,16 +83,19 @@ int runPrintCommand(LibraryLoader& library, const QStringList& arguments)
     QCommandLineParser parser;
     const QCommandLineOption saida(QStringLiteral("saida"), QStringLiteral("as páginas num arquivo de texto ou PDF"),
                                    QStringLiteral("arquivo"));
-    const QCommandLineOption porta(QStringLiteral("porta"), QStringLiteral("os bytes da impressora num dispositivo ou arquivo"),
+    const QCommandLineOption porta(QStringLiteral("porta"),
+                                   QStringLiteral("os bytes da impressora num dispositivo ou arquivo"),
                                    QStringLiteral("dispositivo"));
     const QCommandLineOption fila(QStringLiteral("fila"), QStringLiteral("uma fila do serviço de impressão do sistema"),
                                   QStringLiteral("fila"));
     const QCommandLineOption preview(QStringLiteral("preview"), QStringLiteral("as páginas na janela de visualização"));
-    const QCommandLineOption setup(QStringLiteral("setup"), QStringLiteral("resposta ao diálogo de configuração da impressora"),
+    const QCommandLineOption setup(QStringLiteral("setup"),
+                                   QStringLiteral("resposta ao diálogo de configuração da impressora"),
                                    QStringLiteral("ok|cancelar"));
     // What the user picked on the invoice form: the layouts that take the client and carrier
     // from the form print these.
-    const QCommandLineOption cliente(QStringLiteral("cliente"), QStringLiteral("o cliente que o formulário da nota mostra"),
+    const QCommandLineOption cliente(QStringLiteral("cliente"),
+                                     QStringLiteral("o cliente que o formulário da nota mostra"),
                                      QStringLiteral("código"));
     const QCommandLineOption transportadora(QStringLiteral("transportadora"),
                                             QStringLiteral("a transportadora que o formulário da nota mostra"),
@@ -121,8 +124,8 @@ int runPrintCommand(LibraryLoader& library, const QStringList& arguments)
     if (!sequencial)
         return usageError(error);
     InvoiceFormChoices choices;
-    for (const auto& [option, choice] : {std::pair{&cliente, &choices.cliente},
-                                         std::pair{&transportadora, &choices.transportadora}}) {
+    for (const auto& [option, choice] :
+         {std::pair{&cliente, &choices.cliente}, std::pair{&transportadora, &choices.transportadora}}) {
         if (!parser.isSet(*option))
             continue;
         *choice = sequenceNumber(parser.value(*option), error);
@@ -131,10 +134,12 @@ int runPrintCommand(LibraryLoader& library, const QStringList& arguments)
     }
     const QByteArray name = positional[0].toLatin1();
     if (!name.startsWith("ex_"))
-        return usageError(QStringLiteral("%1 não é um ponto de entrada de impressão; %2").arg(positional[0], validEntryPoints(library)));
+        return usageError(QStringLiteral("%1 não é um ponto de entrada de impressão; %2")
+                              .arg(positional[0], validEntryPoints(library)));
     const auto entryPoint = reinterpret_cast<PrintEntryPoint>(library.find(name.constData()));
     if (!entryPoint) {
-        complain(QStringLiteral("libmavrenlib.so não tem o ponto de entrada %1; %2").arg(positional[0], validEntryPoints(library)));
+        complain(QStringLiteral("libmavrenlib.so não tem o ponto de entrada %1; %2")
+                     .arg(positional[0], validEntryPoints(library)));
         return 1;
     }
 

@@ -41,7 +41,8 @@ int runSuppliesCommand(LibraryLoader& library, const QStringList& arguments)
     bool modal = false;
     for (const QString& argument : arguments) {
         if (argument != QLatin1String("--modal")) {
-            std::fprintf(stderr, "mavren-host suprimentos: opção desconhecida: %s\nuso: mavren-host suprimentos [--modal]\n",
+            std::fprintf(stderr,
+                         "mavren-host suprimentos: opção desconhecida: %s\nuso: mavren-host suprimentos [--modal]\n",
                          argument.toLocal8Bit().constData());
             return 2;
         }
@@ -49,8 +50,9 @@ int runSuppliesCommand(LibraryLoader& library, const QStringList& arguments)
     }
     const auto open = reinterpret_cast<SuppliesEntryPoint>(library.resolve("Ex_F_Suprimentos"));
     if (!hasDisplay()) {
-        std::fprintf(stderr, "mavren-host suprimentos: o cadastro de suprimentos precisa de uma tela "
-                             "(DISPLAY ou WAYLAND_DISPLAY); sem tela, use o comando imprimir\n");
+        std::fprintf(stderr,
+                     "mavren-host suprimentos: o cadastro de suprimentos precisa de uma tela "
+                     "(DISPLAY ou WAYLAND_DISPLAY); sem tela, use o comando imprimir\n");
         return 2;
     }
     open(nullptr, modal);

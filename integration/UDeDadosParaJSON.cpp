@@ -6,11 +6,9 @@ namespace mavren::integration {
 
 TDeDadosParaJSON::TDeDadosParaJSON(std::string ANomeColunaDataSet, std::string ANomeColunaAPI,
                                    TJSONTipoCampo ATipoDoCampoJSon)
-    : m_nomeColunaDataSet(std::move(ANomeColunaDataSet))
-    , m_nomeColunaAPI(std::move(ANomeColunaAPI))
-    , m_tipoDoCampoJSON(ATipoDoCampoJSon)
-{
-}
+    : m_nomeColunaDataSet(std::move(ANomeColunaDataSet)), m_nomeColunaAPI(std::move(ANomeColunaAPI)),
+      m_tipoDoCampoJSON(ATipoDoCampoJSon)
+{}
 
 void JsonFieldMap::add(std::string key, std::unique_ptr<TDeDadosParaJSON> entry)
 {
@@ -31,7 +29,7 @@ namespace {
 using T = TJSONTipoCampo;
 
 struct FieldEntry {
-    const char* column;  // empty: no column supplies it
+    const char* column; // empty: no column supplies it
     const char* api;
     TJSONTipoCampo type;
 };
@@ -166,10 +164,25 @@ const JsonFieldMap agreementFields = byApiField({
 
 } // namespace
 
-const JsonFieldMap& titleFieldMap() { return titleFields; }
-const JsonFieldMap& printTypeFieldMap() { return printTypeFields; }
-const JsonFieldMap& assignorFieldMap() { return assignorFields; }
-const JsonFieldMap& accountFieldMap() { return accountFields; }
-const JsonFieldMap& agreementFieldMap() { return agreementFields; }
+const JsonFieldMap& titleFieldMap()
+{
+    return titleFields;
+}
+const JsonFieldMap& printTypeFieldMap()
+{
+    return printTypeFields;
+}
+const JsonFieldMap& assignorFieldMap()
+{
+    return assignorFields;
+}
+const JsonFieldMap& accountFieldMap()
+{
+    return accountFields;
+}
+const JsonFieldMap& agreementFieldMap()
+{
+    return agreementFields;
+}
 
 } // namespace mavren::integration

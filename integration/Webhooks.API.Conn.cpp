@@ -26,9 +26,15 @@ namespace {
 
 const QString kDataBase = QStringLiteral("Data_Base");
 
-std::string utf8(const QString& text) { return text.toStdString(); }
+std::string utf8(const QString& text)
+{
+    return text.toStdString();
+}
 
-QString text(const std::string& value) { return QString::fromStdString(value); }
+QString text(const std::string& value)
+{
+    return QString::fromStdString(value);
+}
 
 } // namespace
 
@@ -137,13 +143,13 @@ double TConexao::RetornaSequencial(const QString& sequenceName)
 }
 
 QString TConexao::RequestJson(const QString& ANomeApi, const QString& AOperacao, const QString& AServico,
-                              const QString& Aid_integracao, const nlohmann::ordered_json& AJson,
-                              long& AStatusCode, const QString& AMetodoLog, const QString& /*AJsonRetorno*/)
+                              const QString& Aid_integracao, const nlohmann::ordered_json& AJson, long& AStatusCode,
+                              const QString& AMetodoLog, const QString& /*AJsonRetorno*/)
 {
     const std::string body = AJson.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
     const QString requestText = text(body);
     const OperationKind logKind = RetornaMetodo(utf8(AMetodoLog));
-    (void)AOperacao;  // every poster sends "I": the document always goes with POST
+    (void)AOperacao; // every poster sends "I": the document always goes with POST
 
     ApiSettings api;
     try {
@@ -221,14 +227,14 @@ void TConexao::logExchange(const ExchangeOutcome& outcome, const QString& servic
             throw;
         // The API has the document: say so, so that nobody posts it again without looking.
         const bool waiting = unwritten().size() >= outcome.rows.size();
-        throw WebhookError(utf8(
-            QStringLiteral("O documento foi entregue à API (resposta HTTP %1), mas o log da integração não pôde "
-                           "ser gravado: %2. ")
-                .arg(outcome.statusCode)
-                .arg(QString::fromUtf8(error.what()).trimmed())
-            + (waiting ? QStringLiteral("O log será gravado quando a conexão com o banco de dados voltar. ")
-                       : QString())
-            + QStringLiteral("Confira a integração antes de enviar o documento de novo.")));
+        throw WebhookError(
+            utf8(QStringLiteral("O documento foi entregue à API (resposta HTTP %1), mas o log da integração não pôde "
+                                "ser gravado: %2. ")
+                     .arg(outcome.statusCode)
+                     .arg(QString::fromUtf8(error.what()).trimmed())
+                 + (waiting ? QStringLiteral("O log será gravado quando a conexão com o banco de dados voltar. ")
+                            : QString())
+                 + QStringLiteral("Confira a integração antes de enviar o documento de novo.")));
     }
 }
 
@@ -274,10 +280,19 @@ std::optional<double> logResource(db::Database& database, const QString& resourc
     db::Query resource;
     resource.setDatabase(&database);
     resource.setSql(QStringList{
-        "select id_integracao_recurso,", "id_integracao_api,", "nome_recurso,", "stored_procedure,", "frequencia,",
-        "id_job,", "ponteiro_integracao,", "ultima_mensagem,", "resolve_automatico",
-        "from mavren_mat.integracao_recurso r", "where upper(r.nome_recurso) = upper( :nome_recurso )",
-        "and upper(r.stored_procedure) like ('%'||upper(:stored_procedure)||'%')", "and rownum <= 1",
+        "select id_integracao_recurso,",
+        "id_integracao_api,",
+        "nome_recurso,",
+        "stored_procedure,",
+        "frequencia,",
+        "id_job,",
+        "ponteiro_integracao,",
+        "ultima_mensagem,",
+        "resolve_automatico",
+        "from mavren_mat.integracao_recurso r",
+        "where upper(r.nome_recurso) = upper( :nome_recurso )",
+        "and upper(r.stored_procedure) like ('%'||upper(:stored_procedure)||'%')",
+        "and rownum <= 1",
     });
     resource.paramByName("nome_recurso").setAsString(resourceName);
     resource.paramByName("stored_procedure").setAsString(service.toUpper());
@@ -299,17 +314,28 @@ bool logRowWritten(db::Database& database, double id)
 }
 
 // The earlier rows of the same document that still wait to be settled.
-std::vector<double> unsettledRows(db::Database& database, double resourceId, double newId,
-                                  const QString& identifier, const QString& key)
+std::vector<double> unsettledRows(db::Database& database, double resourceId, double newId, const QString& identifier,
+                                  const QString& key)
 {
     db::Query pending;
     pending.setDatabase(&database);
     pending.setSql(QStringList{
-        "select id_integracao_log,", "id_integracao_recurso,", "timestamp_log,", "identificador,", "chave,",
-        "situacao,", "json_envio,", "json_retorno,", "mensagem_retorno,", "resolve_integracao,",
-        "id_resolve_integracao", "from mavren_mat.integracao_log il",
-        "where il.id_integracao_recurso = :id_integracao_recurso", "and il.id_integracao_log     < :id_integracao_log",
-        "and il.identificador         = :identificador", "and il.resolve_integracao    = 1",
+        "select id_integracao_log,",
+        "id_integracao_recurso,",
+        "timestamp_log,",
+        "identificador,",
+        "chave,",
+        "situacao,",
+        "json_envio,",
+        "json_retorno,",
+        "mensagem_retorno,",
+        "resolve_integracao,",
+        "id_resolve_integracao",
+        "from mavren_mat.integracao_log il",
+        "where il.id_integracao_recurso = :id_integracao_recurso",
+        "and il.id_integracao_log     < :id_integracao_log",
+        "and il.identificador         = :identificador",
+        "and il.resolve_integracao    = 1",
         "and il.chave                 = :chave",
     });
     pending.paramByName("id_integracao_recurso").setAsFloat(resourceId);
@@ -328,8 +354,7 @@ std::vector<double> unsettledRows(db::Database& database, double resourceId, dou
 void insertLogRow(db::Database& database, LogRow& row, double resourceId, const QString& identifier,
                   const LogStatus& status)
 {
-    const QString message =
-        row.messageOverride.isEmpty() ? row.replyText : row.messageOverride;
+    const QString message = row.messageOverride.isEmpty() ? row.replyText : row.messageOverride;
     db::Query log;
     log.setDatabase(&database);
     if (row.id) {
@@ -380,22 +405,21 @@ void settleRows(db::Database& database, const std::vector<double>& ids, double n
         db::Query settle;
         settle.setDatabase(&database);
         settle.setSql(QStringList{"update mavren_mat.integracao_log",
-                                   "set id_resolve_integracao = :id_resolve_integracao, resolve_integracao = 0",
-                                   "where id_integracao_log = :id_integracao_log"});
+                                  "set id_resolve_integracao = :id_resolve_integracao, resolve_integracao = 0",
+                                  "where id_integracao_log = :id_integracao_log"});
         settle.paramByName("id_resolve_integracao").setAsFloat(newId);
         settle.paramByName("id_integracao_log").setAsFloat(id);
         settle.exec();
     }
 }
 
-void moveResourcePointer(db::Database& database, double resourceId, const QDateTime& loggedAt,
-                         const LogStatus& status)
+void moveResourcePointer(db::Database& database, double resourceId, const QDateTime& loggedAt, const LogStatus& status)
 {
     db::Query pointer;
     pointer.setDatabase(&database);
     pointer.setSql(QStringList{"update mavren_mat.integracao_recurso",
-                              "set ponteiro_integracao = :ponteiro_integracao, ultima_mensagem = :ultima_mensagem",
-                              "where id_integracao_recurso = :id_integracao_recurso"});
+                               "set ponteiro_integracao = :ponteiro_integracao, ultima_mensagem = :ultima_mensagem",
+                               "where id_integracao_recurso = :id_integracao_recurso"});
     pointer.paramByName("ponteiro_integracao").setAsDateTime(loggedAt);
     pointer.paramByName("ultima_mensagem").setAsString(text(status.lastMessage));
     pointer.paramByName("id_integracao_recurso").setAsFloat(resourceId);
@@ -407,8 +431,8 @@ void moveResourcePointer(db::Database& database, double resourceId, const QDateT
 void TConexao::GravaLogIntegracao(LogRow& row)
 {
     try {
-        const std::optional<double> resourceId =
-            logResource(*m_conexao, RetornaNomeRecurso(row.apiName, row.service), row.service);
+        const std::optional<double> resourceId = logResource(*m_conexao, RetornaNomeRecurso(row.apiName, row.service),
+                                                             row.service);
         if (!resourceId) {
             m_conexao->commit();
             return;

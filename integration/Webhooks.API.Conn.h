@@ -23,7 +23,7 @@
 namespace mavren::db {
 class Database;
 class Session;
-}
+} // namespace mavren::db
 
 namespace mavren::integration {
 

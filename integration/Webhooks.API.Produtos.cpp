@@ -83,14 +83,14 @@ QString TProdutos::Post_Produto(const QString& AId_Produto, const QString& AOper
 
         const QString operation = TConexao::RetornaOperacao(AOperacao);
         const QString service = client.RetornaNomeServico(kApiName, kResource);
-        const ordered_json document =
-            productDocument(operation.toStdString(), AId_Produto.toStdString(), rowToJson(currentRow(*TProduto)));
+        const ordered_json document = productDocument(operation.toStdString(), AId_Produto.toStdString(),
+                                                      rowToJson(currentRow(*TProduto)));
         TProduto->close();
 
         // Always "I", hence POST; the log identifier follows the caller's operation.
         long statusCode = 0;
-        return client.RequestJson(kApiName, QStringLiteral("I"), service, AId_Produto, document, statusCode,
-                                   AOperacao, AJsonRetorno);
+        return client.RequestJson(kApiName, QStringLiteral("I"), service, AId_Produto, document, statusCode, AOperacao,
+                                  AJsonRetorno);
     } catch (const Abort&) {
         throw;
     } catch (const std::exception& error) {

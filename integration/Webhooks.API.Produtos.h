@@ -25,7 +25,7 @@ double materialCode(const std::string& productId);
 // {"documento":"Produtos","operacao":<word>,"id_integracao":<code>,"dados":<row>}. The code
 // is written as the bare number the caller's text holds.
 nlohmann::ordered_json productDocument(const std::string& operation, const std::string& productId,
-                                        const nlohmann::ordered_json& data);
+                                       const nlohmann::ordered_json& data);
 
 // The data module "Produtos". The caller creates it, calls Post_Produto once and frees it.
 class TProdutos : public QObject {

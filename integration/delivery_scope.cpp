@@ -35,9 +35,15 @@ QString failureInWords(std::exception_ptr failure)
 
 } // namespace
 
-DeliveryScope::DeliveryScope() : m_outer(s_current) { s_current = this; }
+DeliveryScope::DeliveryScope() : m_outer(s_current)
+{
+    s_current = this;
+}
 
-DeliveryScope::~DeliveryScope() { s_current = m_outer; }
+DeliveryScope::~DeliveryScope()
+{
+    s_current = m_outer;
+}
 
 void DeliveryScope::written(std::uint64_t exchange, double logId)
 {

@@ -31,8 +31,7 @@ WebhookConnection& WebhookConnection::instance()
 }
 
 WebhookConnection::WebhookConnection(QObject* dataModule)
-    : QObject(dataModule)
-    , m_session(std::make_unique<db::Session>(QStringLiteral("Conexao")))
+    : QObject(dataModule), m_session(std::make_unique<db::Session>(QStringLiteral("Conexao")))
 {
     setObjectName(QStringLiteral("WebhookConnection"));
     m_database = new db::Database(this);
@@ -92,10 +91,9 @@ void markLogRowSaveUndone(db::Database& database, double id)
     const LogStatus status = saveUndoneStatus();
     db::Query mark;
     mark.setDatabase(&database);
-    mark.setSql(QStringList{"update mavren_mat.integracao_log",
-                            "set situacao = :situacao, mensagem_retorno = :mensagem_retorno,",
-                            "resolve_integracao = :resolve_integracao",
-                            "where id_integracao_log = :id_integracao_log"});
+    mark.setSql(QStringList{
+        "update mavren_mat.integracao_log", "set situacao = :situacao, mensagem_retorno = :mensagem_retorno,",
+        "resolve_integracao = :resolve_integracao", "where id_integracao_log = :id_integracao_log"});
     mark.paramByName(QStringLiteral("situacao")).setAsString(QString::fromStdString(status.statusText));
     mark.paramByName(QStringLiteral("mensagem_retorno")).setAsString(QString::fromUtf8(kSaveUndoneMessage));
     mark.paramByName(QStringLiteral("resolve_integracao")).setAsFloat(status.pending);

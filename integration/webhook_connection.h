@@ -23,7 +23,7 @@ namespace mavren::db {
 class Connection;
 class Database;
 class Session;
-}
+} // namespace mavren::db
 
 namespace mavren::integration {
 
@@ -37,7 +37,7 @@ struct LogRow {
     QString requestText;
     QString key;
     long code = 0;
-    QDateTime loggedAt;          // when the exchange ended: the row's timestamp_log
+    QDateTime loggedAt;         // when the exchange ended: the row's timestamp_log
     std::optional<double> id;   // the row's id, once drawn from the log sequence
     std::uint64_t exchange = 0; // the exchange it belongs to
     bool saveUndone = false;    // its document was accepted inside a save that was undone

@@ -21,7 +21,10 @@ LogStatus logStatusFor(long code)
     return {"ERRO DESCONHECIDO", "Integração com pendências", 1};
 }
 
-LogStatus saveUndoneStatus() { return {kSaveUndoneStatus, "Integração com pendências", 1}; }
+LogStatus saveUndoneStatus()
+{
+    return {kSaveUndoneStatus, "Integração com pendências", 1};
+}
 
 std::string RetornaJsonErro(const std::string& message)
 {
@@ -92,8 +95,8 @@ std::string emptyOrRedirectMessage(const http::HttpResult& httpResult)
 {
     const std::string status = "HTTP " + std::to_string(httpResult.statusCode);
     if (httpResult.statusCode >= 300 && httpResult.statusCode <= 399) {
-        const std::string target =
-            httpResult.redirectUrl.empty() ? std::string("sem dizer para onde") : "para " + httpResult.redirectUrl;
+        const std::string target = httpResult.redirectUrl.empty() ? std::string("sem dizer para onde")
+                                                                  : "para " + httpResult.redirectUrl;
         return "A API de integração respondeu com um redirecionamento (" + status + ") " + target
             + ", que não é seguido: confira o endereço da API.";
     }
@@ -146,8 +149,7 @@ CheckedReply checkReply(const std::string& reply)
     if (const auto at = checked.text.find(portugueseName); at != std::string::npos)
         checked.text.replace(at, portugueseName.size(), "\"message\"");
 
-    if (checked.text.find("status") == std::string::npos
-        || checked.text.find("message") == std::string::npos) {
+    if (checked.text.find("status") == std::string::npos || checked.text.find("message") == std::string::npos) {
         checked.verdict = CheckedReply::Verdict::OffStandard;
         checked.message = kOffStandardMessage;
         return checked;
@@ -241,8 +243,8 @@ ExchangeOutcome assessExchange(const http::HttpResult& httpResult)
         // Never read whole (nor kept whole in memory): a failure, logged with the part read.
         const std::string message = limitMessage(httpResult);
         outcome.result = RetornaJsonErro(message);
-        outcome.rows.push_back(
-            {httpResult.isSuccessStatus() ? kFailureCode : httpResult.statusCode, truncatedCopy(httpResult.body), message});
+        outcome.rows.push_back({httpResult.isSuccessStatus() ? kFailureCode : httpResult.statusCode,
+                                truncatedCopy(httpResult.body), message});
         outcome.failure = message;
         return outcome;
     }

@@ -22,7 +22,7 @@ inline constexpr long kFailureCode = 404;
 struct LogStatus {
     std::string statusText;
     std::string lastMessage;
-    int pending = 1;  // 1 = pending, 0 = settled
+    int pending = 1; // 1 = pending, 0 = settled
 };
 LogStatus logStatusFor(long code);
 
@@ -44,8 +44,7 @@ std::string logIdentifier(OperationKind kind);
 inline constexpr const char* kOffStandardMessage =
     "Atenção Json fora do padrão esperado pelo Zelmar ERP! Campos esperados: status e message, "
     "por favor verifique!";
-inline constexpr const char* kInvalidJsonMessage =
-    "Resposta da API não é um objeto JSON válido.";
+inline constexpr const char* kInvalidJsonMessage = "Resposta da API não é um objeto JSON válido.";
 inline constexpr const char* kPermissionDeniedMessage = "403 : Permissão negada";
 inline constexpr const char* kNulByteMessage =
     "A resposta da API de integração contém o caractere NUL (byte 0) e não é um JSON válido.";
@@ -74,8 +73,8 @@ struct CheckedReply {
         OffStandard, // "status" or "message" missing from the text
     };
     Verdict verdict = Verdict::OffStandard;
-    std::string text;     // the reply after "mensagem" became "message"
-    std::string message;  // the failure's message, for Refused, Unreadable and OffStandard
+    std::string text;    // the reply after "mensagem" became "message"
+    std::string message; // the failure's message, for Refused, Unreadable and OffStandard
 };
 CheckedReply checkReply(const std::string& reply);
 
@@ -83,14 +82,14 @@ CheckedReply checkReply(const std::string& reply);
 struct LogEntry {
     long code = 0;
     std::string replyText;
-    std::string messageOverride;  // logged in place of the reply text when not empty
+    std::string messageOverride; // logged in place of the reply text when not empty
     bool operator==(const LogEntry&) const = default;
 };
 
 // The whole outcome of one exchange: the rows to log in order, then either the result to
 // return or the message to fail with.
 struct ExchangeOutcome {
-    long statusCode = 0;  // the HTTP status, 0 when no answer arrived
+    long statusCode = 0; // the HTTP status, 0 when no answer arrived
     std::vector<LogEntry> rows;
     std::string result;
     std::optional<std::string> failure;

@@ -16,8 +16,9 @@ struct Replacement {
 };
 
 constexpr std::array<Replacement, 26> replacements{{
-    {u' ', u"\u0022\u0027\u00A3\u00A4\u00A9\u00AC\u00B1\u00B6\u00BC\u00BD\u00BE\u00BF\u00DE\u00F7"
-           u"\u00FE\u201D\u2020\u2021"},
+    {u' ',
+     u"\u0022\u0027\u00A3\u00A4\u00A9\u00AC\u00B1\u00B6\u00BC\u00BD\u00BE\u00BF\u00DE\u00F7"
+     u"\u00FE\u201D\u2020\u2021"},
     {u'A', u"\u00C0\u00C1\u00C2\u00C3\u00C4\u00C5\u00C6"},
     {u'C', u"\u00C7"},
     {u'D', u"\u00D0"},

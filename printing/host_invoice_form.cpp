@@ -23,8 +23,8 @@ QObject* checkedForm(QObject* owner)
     if (!owner)
         throw OwnerFormError(formNeeded() + QStringLiteral(", que não foi informada."));
     if (!owner->inherits(FormClass))
-        throw OwnerFormError(formNeeded() + QStringLiteral(", não de %1.")
-                                                .arg(QString::fromLatin1(owner->metaObject()->className())));
+        throw OwnerFormError(
+            formNeeded() + QStringLiteral(", não de %1.").arg(QString::fromLatin1(owner->metaObject()->className())));
     return owner;
 }
 
@@ -45,23 +45,18 @@ db::Query* checkedQuery(QObject* form, double sequence)
 
 } // namespace
 
-OwnerFormError::OwnerFormError(const QString& message)
-    : std::runtime_error(message.toStdString())
-{
-}
+OwnerFormError::OwnerFormError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 HostInvoiceForm::HostInvoiceForm(QObject* owner, double sequence)
-    : m_form(checkedForm(owner))
-    , m_query(checkedQuery(m_form, sequence))
-{
-}
+    : m_form(checkedForm(owner)), m_query(checkedQuery(m_form, sequence))
+{}
 
 double HostInvoiceForm::number(const QString& field) const
 {
     db::Field* value = m_query->findField(field);
     if (!value)
-        throw OwnerFormError(QStringLiteral("A consulta Q_Nota_Entrada da tela de notas de entrada não tem o campo %1.")
-                                 .arg(field));
+        throw OwnerFormError(
+            QStringLiteral("A consulta Q_Nota_Entrada da tela de notas de entrada não tem o campo %1.").arg(field));
     return value->asFloat();
 }
 
@@ -69,7 +64,8 @@ void bindClientAndCarrier(db::Query& master, double sequence, const HostInvoiceF
 {
     master.paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(sequence);
     master.paramByName(QStringLiteral("CODIGO_CLIENTE")).setAsFloat(form.number(QStringLiteral("codigo_cliente")));
-    master.paramByName(QStringLiteral("TRANSPORTADORA")).setAsFloat(form.number(QStringLiteral("sequencial_transportadora")));
+    master.paramByName(QStringLiteral("TRANSPORTADORA"))
+        .setAsFloat(form.number(QStringLiteral("sequencial_transportadora")));
 }
 
 double HostInvoiceForm::idPropriedadeRural() const

@@ -25,49 +25,51 @@ QList<SelectPart> masterSelectList(const MasterQueryForm& form)
     };
     if (form.entryTime)
         items << SelectPart{QStringLiteral("TO_CHAR(SYSDATE,'HH24:MI:SS') HORA_ENTRADA")};
-    items << SelectPart{QStringLiteral("NOTA_ENTRADA.TOTAL_PRODUTOS")}
-          << SelectPart{QStringLiteral("NOTA_ENTRADA.VALOR_TOTAL")}
-          << SelectPart{QStringLiteral("NOTA_ENTRADA.FRETE")}
-          << SelectPart{QStringLiteral("NOTA_ENTRADA.OBSERVACOES")}
-          << SelectPart{QStringLiteral("NOTA_ENTRADA.DESCONTOS DESCONTO")}
-          << SelectPart{QStringLiteral("NOTA_ENTRADA.DESPESAS_ACESSORIAS")}
-          << SelectPart{QStringLiteral("NOTA_ENTRADA.USO_INTERNO")}
-          << SelectPart{QStringLiteral("/*FORNECEDOR*/"), true}
-          << SelectPart{QStringLiteral("E.TIPO_ENTIDADE TIPO_PESSOA")}
-          << SelectPart{QStringLiteral("E.ID_ENTIDADE")}
-          << SelectPart{QStringLiteral("TO_CHAR(E.CODIGO_ENTIDADE, '00000000') ||' - '|| E.NOME RAZAO_SOCIAL_FORNECEDOR")}
-          << SelectPart{QStringLiteral("TRANSLATE(E.CPF_CNPJ,'0123456789.-/','0123456789') CGC_FORNECEDOR")}
-          << SelectPart{QStringLiteral("NVL(PR.INSCRICAO_PRODUTOR, E.RG_INSCRICAO) IE_FORNECEDOR")}
-          << SelectPart{QStringLiteral("NVL(PR.DESCRICAO, E.ENDERECO ||' '|| E.NUMERO) ENDERECO_FORNECEDOR")}
-          << SelectPart{QStringLiteral("NVL(PR.BAIRRO, E.BAIRRO) BAIRRO_FORNECEDOR")}
-          << SelectPart{QStringLiteral("NVL(C.DESCRICAO, E.CIDADE) CIDADE_FORNECEDOR")}
-          << SelectPart{QStringLiteral("NVL(PR.CEP, E.CEP) CEP_FORNECEDOR")}
-          << SelectPart{QStringLiteral("E.FONE FONE_FORNECEDOR")}
-          << SelectPart{QStringLiteral("NVL(C.UF, E.UF) UF_FORNECEDOR")}
-          << SelectPart{QStringLiteral("E.REGIME_ESPECIAL")}
-          << SelectPart{QStringLiteral("/*EMPRESA*/"), true}
-          << SelectPart{QStringLiteral("EMPRESA.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA")}
-          << SelectPart{QStringLiteral("SUBSTR(CATEGORIA_NOTA_ENTRADA.DESCRICAO,0,40) NOME_CATEGORIA")}
-          << SelectPart{QStringLiteral("CATEGORIA_NOTA_ENTRADA.FRETE EH_FRETE")}
-          << SelectPart{QStringLiteral("/*TRANSPORTADORA*/"), true}
-          << SelectPart{QStringLiteral("DECODE(TRANSPORTADORA.RAZAO_SOCIAL,NULL,'O Mesmo', TRANSPORTADORA.RAZAO_SOCIAL) RAZAO_SOCIAL_TRANSPORTADORA")}
-          << SelectPart{QStringLiteral("TRANSPORTADORA.CGC CGC_TRANSPORTADORA")}
-          << SelectPart{QStringLiteral("TRANSPORTADORA.INSCRICAO_ESTADUAL IE_TRANSPORTADORA")}
-          << SelectPart{QStringLiteral("TRANSPORTADORA.ENDERECO ||' '||TRANSPORTADORA.NUMERO ENDERECO_TRANSPORTADORA")}
-          << SelectPart{QStringLiteral("TRANSPORTADORA.BAIRRO BAIRRO_TRANSPORTADORA")}
-          << SelectPart{QStringLiteral("TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA")}
-          << SelectPart{QStringLiteral("TRANSPORTADORA.UF UF_TRANSPORTADORA")}
-          << SelectPart{QStringLiteral("(select sum(quantidade_und) from mavren_mat.item_entrada where sequencial_nota_entrada = nota_entrada.sequencial_nota_entrada ) QUANTIDADE_VOLUMES")}
-          << SelectPart{QStringLiteral("DECODE(TRANSPORTADORA.PLACA_VEICULO,NULL,DECODE(NOTA_ENTRADA.PLACA_VEICULO,NULL,'DVS', NOTA_ENTRADA.PLACA_VEICULO),TRANSPORTADORA.PLACA_VEICULO) PLACA_CAMINHAO")}
-          << SelectPart{QStringLiteral("NOTA_ENTRADA.ESPECIE_VOLUMES")}
-          << SelectPart{QStringLiteral("NOTA_ENTRADA.PESO_BRUTO")}
-          << SelectPart{QStringLiteral("NOTA_ENTRADA.PESO_LIQUIDO")}
-          << SelectPart{QStringLiteral("DECODE(TRANSPORTADORA.RAZAO_SOCIAL,'PROPRIO', 1, 2) TIPO_FRETE")}
-          << SelectPart{QStringLiteral("MAVREN_MAT.F_NATUREZA_OPERACAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) CODIGO_NATUREZA_OPERACAO")}
-          << SelectPart{QStringLiteral("NATUREZA_OPERACAO.NOME DESCRICAO_NATUREZA_OPERACAO")}
-          << SelectPart{QStringLiteral("MAVREN_MAT.F_BASE_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_CALCULO_ICMS")}
-          << SelectPart{QStringLiteral("MAVREN_MAT.F_VALOR_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_ICMS")}
-          << SelectPart{QStringLiteral("MAVREN_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_IPI")};
+    items
+        << SelectPart{QStringLiteral("NOTA_ENTRADA.TOTAL_PRODUTOS")}
+        << SelectPart{QStringLiteral("NOTA_ENTRADA.VALOR_TOTAL")} << SelectPart{QStringLiteral("NOTA_ENTRADA.FRETE")}
+        << SelectPart{QStringLiteral("NOTA_ENTRADA.OBSERVACOES")}
+        << SelectPart{QStringLiteral("NOTA_ENTRADA.DESCONTOS DESCONTO")}
+        << SelectPart{QStringLiteral("NOTA_ENTRADA.DESPESAS_ACESSORIAS")}
+        << SelectPart{QStringLiteral("NOTA_ENTRADA.USO_INTERNO")} << SelectPart{QStringLiteral("/*FORNECEDOR*/"), true}
+        << SelectPart{QStringLiteral("E.TIPO_ENTIDADE TIPO_PESSOA")} << SelectPart{QStringLiteral("E.ID_ENTIDADE")}
+        << SelectPart{QStringLiteral("TO_CHAR(E.CODIGO_ENTIDADE, '00000000') ||' - '|| E.NOME RAZAO_SOCIAL_FORNECEDOR")}
+        << SelectPart{QStringLiteral("TRANSLATE(E.CPF_CNPJ,'0123456789.-/','0123456789') CGC_FORNECEDOR")}
+        << SelectPart{QStringLiteral("NVL(PR.INSCRICAO_PRODUTOR, E.RG_INSCRICAO) IE_FORNECEDOR")}
+        << SelectPart{QStringLiteral("NVL(PR.DESCRICAO, E.ENDERECO ||' '|| E.NUMERO) ENDERECO_FORNECEDOR")}
+        << SelectPart{QStringLiteral("NVL(PR.BAIRRO, E.BAIRRO) BAIRRO_FORNECEDOR")}
+        << SelectPart{QStringLiteral("NVL(C.DESCRICAO, E.CIDADE) CIDADE_FORNECEDOR")}
+        << SelectPart{QStringLiteral("NVL(PR.CEP, E.CEP) CEP_FORNECEDOR")}
+        << SelectPart{QStringLiteral("E.FONE FONE_FORNECEDOR")}
+        << SelectPart{QStringLiteral("NVL(C.UF, E.UF) UF_FORNECEDOR")}
+        << SelectPart{QStringLiteral("E.REGIME_ESPECIAL")} << SelectPart{QStringLiteral("/*EMPRESA*/"), true}
+        << SelectPart{QStringLiteral("EMPRESA.RAZAO_SOCIAL RAZAO_SOCIAL_EMPRESA")}
+        << SelectPart{QStringLiteral("SUBSTR(CATEGORIA_NOTA_ENTRADA.DESCRICAO,0,40) NOME_CATEGORIA")}
+        << SelectPart{QStringLiteral("CATEGORIA_NOTA_ENTRADA.FRETE EH_FRETE")}
+        << SelectPart{QStringLiteral("/*TRANSPORTADORA*/"), true}
+        << SelectPart{QStringLiteral("DECODE(TRANSPORTADORA.RAZAO_SOCIAL,NULL,'O Mesmo', TRANSPORTADORA.RAZAO_SOCIAL) "
+                                     "RAZAO_SOCIAL_TRANSPORTADORA")}
+        << SelectPart{QStringLiteral("TRANSPORTADORA.CGC CGC_TRANSPORTADORA")}
+        << SelectPart{QStringLiteral("TRANSPORTADORA.INSCRICAO_ESTADUAL IE_TRANSPORTADORA")}
+        << SelectPart{QStringLiteral("TRANSPORTADORA.ENDERECO ||' '||TRANSPORTADORA.NUMERO ENDERECO_TRANSPORTADORA")}
+        << SelectPart{QStringLiteral("TRANSPORTADORA.BAIRRO BAIRRO_TRANSPORTADORA")}
+        << SelectPart{QStringLiteral("TRANSPORTADORA.CIDADE CIDADE_TRANSPORTADORA")}
+        << SelectPart{QStringLiteral("TRANSPORTADORA.UF UF_TRANSPORTADORA")}
+        << SelectPart{QStringLiteral(
+               "(select sum(quantidade_und) from mavren_mat.item_entrada where sequencial_nota_entrada = "
+               "nota_entrada.sequencial_nota_entrada ) QUANTIDADE_VOLUMES")}
+        << SelectPart{QStringLiteral("DECODE(TRANSPORTADORA.PLACA_VEICULO,NULL,DECODE(NOTA_ENTRADA.PLACA_VEICULO,NULL,'"
+                                     "DVS', NOTA_ENTRADA.PLACA_VEICULO),TRANSPORTADORA.PLACA_VEICULO) PLACA_CAMINHAO")}
+        << SelectPart{QStringLiteral("NOTA_ENTRADA.ESPECIE_VOLUMES")}
+        << SelectPart{QStringLiteral("NOTA_ENTRADA.PESO_BRUTO")}
+        << SelectPart{QStringLiteral("NOTA_ENTRADA.PESO_LIQUIDO")}
+        << SelectPart{QStringLiteral("DECODE(TRANSPORTADORA.RAZAO_SOCIAL,'PROPRIO', 1, 2) TIPO_FRETE")}
+        << SelectPart{QStringLiteral(
+               "MAVREN_MAT.F_NATUREZA_OPERACAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) CODIGO_NATUREZA_OPERACAO")}
+        << SelectPart{QStringLiteral("NATUREZA_OPERACAO.NOME DESCRICAO_NATUREZA_OPERACAO")}
+        << SelectPart{QStringLiteral("MAVREN_MAT.F_BASE_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_CALCULO_ICMS")}
+        << SelectPart{QStringLiteral("MAVREN_MAT.F_VALOR_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_ICMS")}
+        << SelectPart{QStringLiteral("MAVREN_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_IPI")};
     return items;
 }
 
@@ -91,7 +93,8 @@ QStringList masterConditions(const MasterQueryForm& form)
 {
     QStringList conditions{
         QStringLiteral("EMPRESA.CODIGO_EMPRESA = NOTA_ENTRADA.CODIGO_EMPRESA"),
-        QStringLiteral("AND CATEGORIA_NOTA_ENTRADA.SEQUENCIAL_CATEGORIA_ENTRADA = NOTA_ENTRADA.SEQUENCIAL_CATEGORIA_ENTRADA"),
+        QStringLiteral(
+            "AND CATEGORIA_NOTA_ENTRADA.SEQUENCIAL_CATEGORIA_ENTRADA = NOTA_ENTRADA.SEQUENCIAL_CATEGORIA_ENTRADA"),
         QStringLiteral("AND NOTA_ENTRADA.ID_PROPRIEDADE_RURAL = PR.ID_PROPRIEDADE_RURAL(+)"),
     };
     if (form.clientCounterpart)
@@ -100,10 +103,11 @@ QStringList masterConditions(const MasterQueryForm& form)
     else
         conditions << QStringLiteral("AND NOTA_ENTRADA.CODIGO_FORNECEDOR = F.CODIGO_FORNECEDOR")
                    << QStringLiteral("AND F.ID_ENTIDADE = E.ID_ENTIDADE");
-    conditions << QStringLiteral("AND PR.CEP = CEP.CEP(+)")
-               << QStringLiteral("AND CEP.CODIGO_CIDADE = C.ID_CIDADE(+)")
-               << QStringLiteral("AND NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+)")
-               << QStringLiteral("AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = MAVREN_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)")
+    conditions << QStringLiteral("AND PR.CEP = CEP.CEP(+)") << QStringLiteral("AND CEP.CODIGO_CIDADE = C.ID_CIDADE(+)")
+               << QStringLiteral(
+                      "AND NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+)")
+               << QStringLiteral("AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = "
+                                 "MAVREN_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)")
                << QStringLiteral("AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA");
     return conditions;
 }
@@ -132,7 +136,7 @@ QStringList masterLines(const MasterQueryForm& form)
     const QStringList from = masterFromList(form);
     for (qsizetype i = 0; i < from.size(); ++i)
         sql << (i == 0 ? QStringLiteral("FROM ") : QString()) + from[i]
-                   + (i + 1 < from.size() ? QStringLiteral(",") : QString());
+                + (i + 1 < from.size() ? QStringLiteral(",") : QString());
     const QStringList conditions = masterConditions(form);
     for (qsizetype i = 0; i < conditions.size(); ++i)
         sql << (i == 0 ? QStringLiteral("WHERE ") : QString()) + conditions[i];
@@ -202,8 +206,7 @@ QStringList itemQuerySql(const ItemQueryForm& form)
         sql << QStringLiteral("       I.ICMS ALIQUOTA_ICMS,") << QStringLiteral("       COUNT(1) OVER() QTD_ITENS");
     else
         sql << QStringLiteral("I.ICMS ALIQUOTA_ICMS");
-    sql << QStringLiteral("FROM MAVREN_MAT.ITEM_ENTRADA I,")
-        << QStringLiteral("MAVREN_MAT.MATERIAL M,")
+    sql << QStringLiteral("FROM MAVREN_MAT.ITEM_ENTRADA I,") << QStringLiteral("MAVREN_MAT.MATERIAL M,")
         << QStringLiteral("MAVREN_FIS.CLASSIFICACAO_FISCAL C")
         << QStringLiteral("WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL")
         << QStringLiteral("AND I.SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA")
@@ -227,8 +230,8 @@ QStringList markingBlockSql(const MarkingBlockForm& form)
     QStringList sql{QStringLiteral("BEGIN"), update, QStringLiteral("SET USO_INTERNO = 'I'")};
     if (form.setsNumber)
         sql << QStringLiteral(", NOTA_ENTRADA = :NOTA_ENTRADA");
-    sql << QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;")
-        << QStringLiteral("COMMIT;") << QStringLiteral("END;");
+    sql << QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;") << QStringLiteral("COMMIT;")
+        << QStringLiteral("END;");
     return sql;
 }
 
@@ -263,8 +266,9 @@ QStringList clientAddressLines(ClientMaster form, bool propertyFound)
     const QString registration = form == ClientMaster::Counterpart ? QStringLiteral("IE_CLIENTE")
                                                                    : QStringLiteral("INSCRICAO_ESTADUAL_CLIENTE");
     return {
-        form == ClientMaster::Holdrave ? QStringLiteral("       CLIENTE.ENDERECO ||' '||CLIENTE.NUMERO ENDERECO_CLIENTE, ")
-                                       : QStringLiteral("       CLIENTE.ENDERECO ||' '|| CLIENTE.NUMERO ENDERECO_CLIENTE, "),
+        form == ClientMaster::Holdrave
+            ? QStringLiteral("       CLIENTE.ENDERECO ||' '||CLIENTE.NUMERO ENDERECO_CLIENTE, ")
+            : QStringLiteral("       CLIENTE.ENDERECO ||' '|| CLIENTE.NUMERO ENDERECO_CLIENTE, "),
         QStringLiteral("       CLIENTE.BAIRRO BAIRRO_CLIENTE, "),
         QStringLiteral("       DECODE(CLIENTE.UF,'EX','',CLIENTE.INSCRICAO_ESTADUAL) %1, ").arg(registration),
         QStringLiteral("       CLIENTE.CIDADE CIDADE_CLIENTE, "),
@@ -280,26 +284,24 @@ QStringList clientMasterSql(ClientMaster form, bool propertyFound)
     const bool holdrave = form == ClientMaster::Holdrave || form == ClientMaster::HoldraveNovo;
     QStringList sql;
     if (holdrave)
-        sql << QStringLiteral("SELECT /*PRG# 1688*/ ") << QStringLiteral("       NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,");
+        sql << QStringLiteral("SELECT /*PRG# 1688*/ ")
+            << QStringLiteral("       NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,");
     else if (form == ClientMaster::Counterpart)
         sql << QStringLiteral("SELECT /*PRG #7653*/ NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,");
     else
         sql << QStringLiteral("SELECT NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA,");
     sql << QStringLiteral("       NOTA_ENTRADA.NOTA_ENTRADA,")
         << QStringLiteral("       NOTA_ENTRADA.CODIGO_FORNECEDOR,")
-        << QStringLiteral("       NOTA_ENTRADA.CODIGO_EMPRESA,")
-        << QStringLiteral("       NOTA_ENTRADA.ESPECIE,")
-        << QStringLiteral("       NOTA_ENTRADA.SERIE,")
-        << QStringLiteral("       NOTA_ENTRADA.DATA_ENTRADA,")
-        << QStringLiteral("       NOTA_ENTRADA.DATA_EMISSAO,")
-        << QStringLiteral("       NOTA_ENTRADA.TOTAL_PRODUTOS,")
+        << QStringLiteral("       NOTA_ENTRADA.CODIGO_EMPRESA,") << QStringLiteral("       NOTA_ENTRADA.ESPECIE,")
+        << QStringLiteral("       NOTA_ENTRADA.SERIE,") << QStringLiteral("       NOTA_ENTRADA.DATA_ENTRADA,")
+        << QStringLiteral("       NOTA_ENTRADA.DATA_EMISSAO,") << QStringLiteral("       NOTA_ENTRADA.TOTAL_PRODUTOS,")
         << QStringLiteral("       NOTA_ENTRADA.VALOR_TOTAL,")
         << QStringLiteral("       NOTA_ENTRADA.OBSERVACOES observacoes_corpo,")
-        << QStringLiteral("       NOTA_ENTRADA.DESCONTOS DESCONTO,")
-        << QStringLiteral("       NOTA_ENTRADA.FRETE,")
+        << QStringLiteral("       NOTA_ENTRADA.DESCONTOS DESCONTO,") << QStringLiteral("       NOTA_ENTRADA.FRETE,")
         << QStringLiteral("       NOTA_ENTRADA.DESPESAS_ACESSORIAS,")
         << QStringLiteral("       NOTA_ENTRADA.USO_INTERNO,")
-        << QStringLiteral("       DECODE(TRANSPORTADORA.RAZAO_SOCIAL,NULL,'O Mesmo', TRANSPORTADORA.RAZAO_SOCIAL) RAZAO_SOCIAL_TRANSPORTADORA,")
+        << QStringLiteral("       DECODE(TRANSPORTADORA.RAZAO_SOCIAL,NULL,'O Mesmo', TRANSPORTADORA.RAZAO_SOCIAL) "
+                          "RAZAO_SOCIAL_TRANSPORTADORA,")
         << QStringLiteral("       TRANSPORTADORA.UF UF_TRANSPORTADORA,")
         << QStringLiteral("       TRANSPORTADORA.CGC CGC_TRANSPORTADORA,")
         << QStringLiteral("       TRANSPORTADORA.ENDERECO ||' '||TRANSPORTADORA.NUMERO ENDERECO_TRANSPORTADORA,")
@@ -309,23 +311,21 @@ QStringList clientMasterSql(ClientMaster form, bool propertyFound)
         sql << QStringLiteral("       TRANSPORTADORA.INSCRICAO_ESTADUAL IE_TRANSPORTADORA, ");
     else if (form == ClientMaster::Sapdorin)
         sql << QStringLiteral("       TRANSPORTADORA.INSCRICAO_ESTADUAL INSCRICAO_ESTADUAL_TRANSP, ");
-    sql << QStringLiteral("       (select sum(quantidade_und) from mavren_mat.item_entrada where sequencial_nota_entrada = nota_entrada.sequencial_nota_entrada ) QUANTIDADE_VOLUMES,")
-        << QStringLiteral("       NOTA_ENTRADA.ESPECIE_VOLUMES,")
-        << QStringLiteral("       NOTA_ENTRADA.SITUACAO,")
-        << QStringLiteral("       '2' TIPO_FRETE,")
-        << QStringLiteral("       NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO,")
-        << QStringLiteral("       NOTA_ENTRADA.PESO_BRUTO,")
-        << QStringLiteral("       NOTA_ENTRADA.PESO_LIQUIDO,")
+    sql << QStringLiteral("       (select sum(quantidade_und) from mavren_mat.item_entrada where "
+                          "sequencial_nota_entrada = nota_entrada.sequencial_nota_entrada ) QUANTIDADE_VOLUMES,")
+        << QStringLiteral("       NOTA_ENTRADA.ESPECIE_VOLUMES,") << QStringLiteral("       NOTA_ENTRADA.SITUACAO,")
+        << QStringLiteral("       '2' TIPO_FRETE,") << QStringLiteral("       NOTA_ENTRADA.SEQUENCIAL_LANCAMENTO,")
+        << QStringLiteral("       NOTA_ENTRADA.PESO_BRUTO,") << QStringLiteral("       NOTA_ENTRADA.PESO_LIQUIDO,")
         << QStringLiteral("       CLIENTE.CODIGO_CLIENTE,")
         << QStringLiteral("       CLIENTE.RAZAO_SOCIAL  RAZAO_SOCIAL_CLIENTE,")
-        << QStringLiteral("       CLIENTE.NOME_FANTAZIA,")
-        << clientAddressLines(form, propertyFound)
-        << (holdrave ? QStringLiteral("       CLIENTE.CGC CGC_CLIENTE,") : QStringLiteral("       CLIENTE.CGC    CGC_CLIENTE,"))
-        << QStringLiteral("       CLIENTE.FONE FONE_CLIENTE,")
-        << QStringLiteral("       CLIENTE.FAX FAX_CLIENTE,")
+        << QStringLiteral("       CLIENTE.NOME_FANTAZIA,") << clientAddressLines(form, propertyFound)
+        << (holdrave ? QStringLiteral("       CLIENTE.CGC CGC_CLIENTE,")
+                     : QStringLiteral("       CLIENTE.CGC    CGC_CLIENTE,"))
+        << QStringLiteral("       CLIENTE.FONE FONE_CLIENTE,") << QStringLiteral("       CLIENTE.FAX FAX_CLIENTE,")
         << QStringLiteral("       CLIENTE.TIPO_PESSOA,")
         << QStringLiteral("       NOTA_ENTRADA.OBSERVACOES OBSERVACAO_NOTA,")
-        << QStringLiteral("       MAVREN_MAT.F_NATUREZA_OPERACAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) CODIGO_NATUREZA_OPERACAO,")
+        << QStringLiteral(
+               "       MAVREN_MAT.F_NATUREZA_OPERACAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) CODIGO_NATUREZA_OPERACAO,")
         << QStringLiteral("       NATUREZA_OPERACAO.NOME DESCRICAO_NATUREZA_OPERACAO,")
         << QStringLiteral("       MAVREN_MAT.F_ALIQUOTA_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) ALIQUOTA_ICMS,")
         << QStringLiteral("       MAVREN_MAT.F_BASE_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) BASE_ICMS,");
@@ -335,21 +335,25 @@ QStringList clientMasterSql(ClientMaster form, bool propertyFound)
     else
         sql << QStringLiteral("       MAVREN_MAT.F_VALOR_ICMS(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) IMPOSTO_ICMS,")
             << QStringLiteral("       MAVREN_MAT.F_VALOR_IPI(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA) VALOR_TOTAL_IPI");
-    sql << QStringLiteral("  FROM MAVREN_MAT.NOTA_ENTRADA,")
-        << QStringLiteral("       MAVREN_FIN.CLIENTE,")
-        << QStringLiteral("       MAVREN_MAT.NATUREZA_OPERACAO,")
-        << QStringLiteral("       MAVREN_VEN.TRANSPORTADORA");
+    sql << QStringLiteral("  FROM MAVREN_MAT.NOTA_ENTRADA,") << QStringLiteral("       MAVREN_FIN.CLIENTE,")
+        << QStringLiteral("       MAVREN_MAT.NATUREZA_OPERACAO,") << QStringLiteral("       MAVREN_VEN.TRANSPORTADORA");
     if (holdrave)
         return sql << QStringLiteral(" WHERE CLIENTE.CODIGO_CLIENTE                        = :CODIGO_CLIENTE")
-                   << QStringLiteral("   AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = MAVREN_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)")
+                   << QStringLiteral("   AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = "
+                                     "MAVREN_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)")
                    << QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA          = :SEQUENCIAL_NOTA_ENTRADA ")
-                   << QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA        = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) ");
-    return sql << QStringLiteral(" WHERE CLIENTE.CODIGO_CLIENTE =  :CODIGO_CLIENTE")
-               << QStringLiteral("   AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = MAVREN_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)")
-               << QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada ")
-               << QStringLiteral("   AND ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA) OR ")
-               << QStringLiteral("         ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA IS NULL) and (TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = :TRANSPORTADORA) ) ")
-               << QStringLiteral("       ) ");
+                   << QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA        = "
+                                     "TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA (+) ");
+    return sql
+        << QStringLiteral(" WHERE CLIENTE.CODIGO_CLIENTE =  :CODIGO_CLIENTE")
+        << QStringLiteral("   AND NATUREZA_OPERACAO.CODIGO_NATUREZA_OPERACAO(+) = "
+                          "MAVREN_MAT.NATUREZA_DEVOLUCAO(NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA)")
+        << QStringLiteral("   AND NOTA_ENTRADA.SEQUENCIAL_NOTA_ENTRADA = :sequencial_nota_entrada ")
+        << QStringLiteral(
+               "   AND ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA) OR ")
+        << QStringLiteral("         ( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA IS NULL) and "
+                          "(TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = :TRANSPORTADORA) ) ")
+        << QStringLiteral("       ) ");
 }
 
 QStringList selfNumberedItemSql(const QString& tag, bool ipi, bool rateLineBlank)
@@ -369,9 +373,9 @@ QStringList selfNumberedItemSql(const QString& tag, bool ipi, bool rateLineBlank
         sql << QStringLiteral("       I.ICMS ALIQUOTA_ICMS,") << QStringLiteral("       I.IPI ALIQUOTA_IPI,")
             << QStringLiteral("       I.VALOR_IPI ");
     else
-        sql << (rateLineBlank ? QStringLiteral("       I.ICMS ALIQUOTA_ICMS ") : QStringLiteral("       I.ICMS ALIQUOTA_ICMS"));
-    return sql << QStringLiteral("  FROM MAVREN_MAT.ITEM_ENTRADA I,")
-               << QStringLiteral("       MAVREN_MAT.MATERIAL M,")
+        sql << (rateLineBlank ? QStringLiteral("       I.ICMS ALIQUOTA_ICMS ")
+                              : QStringLiteral("       I.ICMS ALIQUOTA_ICMS"));
+    return sql << QStringLiteral("  FROM MAVREN_MAT.ITEM_ENTRADA I,") << QStringLiteral("       MAVREN_MAT.MATERIAL M,")
                << QStringLiteral("       MAVREN_MAT.ESTADO ES, ")
                << QStringLiteral("       MAVREN_FIS.CLASSIFICACAO_FISCAL C ")
                << QStringLiteral(" WHERE M.CODIGO_MATERIAL = I.CODIGO_MATERIAL ")

@@ -18,8 +18,8 @@ public:
     {
         const bool full = m_pageLines >= m_rules.capacity;
         const bool ownItems = m_pageItems > 0;
-        if (full || (last && ownItems && m_rules.lastItemGoesWithObservations
-                     && !observationsFit(m_line + 1, observations)))
+        if (full
+            || (last && ownItems && m_rules.lastItemGoesWithObservations && !observationsFit(m_line + 1, observations)))
             breakPage();
         ++m_line;
         ++m_pageLines;
@@ -69,10 +69,7 @@ private:
         m_pageItems = 0;
     }
 
-    void add(PlannedLine::Kind kind, int line, int index)
-    {
-        m_plan.lines.append({kind, m_page, line, index, m_total});
-    }
+    void add(PlannedLine::Kind kind, int line, int index) { m_plan.lines.append({kind, m_page, line, index, m_total}); }
 
     const PageFlowRules& m_rules;
     PagePlan& m_plan;
@@ -100,8 +97,8 @@ PagePlan planPages(const PageFlowRules& rules, const QList<double>& itemTotals, 
     return plan;
 }
 
-void placePages(print::CharacterPrinter& printer, const PageFlowRules& rules, const PagePlan& plan,
-                db::Query& items, const QStringList& observations, const PageFlowHooks& hooks)
+void placePages(print::CharacterPrinter& printer, const PageFlowRules& rules, const PagePlan& plan, db::Query& items,
+                const QStringList& observations, const PageFlowHooks& hooks)
 {
     int page = 0;
     items.first();

@@ -59,16 +59,16 @@ PagePlan planPages(const PageFlowRules& rules, const QList<double>& itemTotals, 
 
 // What a layout places around the flow.
 struct PageFlowHooks {
-    std::function<void(int page)> header;  // every later page's (from 1)
-    std::function<void()> pageClosed;      // the filler and footer of a page that more follow
-    std::function<void(int line)> item;    // the item of the query's current row on `line`
+    std::function<void(int page)> header; // every later page's (from 1)
+    std::function<void()> pageClosed;     // the filler and footer of a page that more follow
+    std::function<void(int line)> item;   // the item of the query's current row on `line`
 };
 
 // Places `plan` with the items of `items` (read from the first row on, in the plan's order)
 // below the first page's header, which the layout has placed: every line, turning pages as
 // planned, each later page under its header.
-void placePages(print::CharacterPrinter& printer, const PageFlowRules& rules, const PagePlan& plan,
-                db::Query& items, const QStringList& observations, const PageFlowHooks& hooks);
+void placePages(print::CharacterPrinter& printer, const PageFlowRules& rules, const PagePlan& plan, db::Query& items,
+                const QStringList& observations, const PageFlowHooks& hooks);
 
 // The VALOR_TOTAL of every row of `items`, read through once.
 QList<double> itemTotals(db::Query& items);

@@ -12,7 +12,7 @@
 namespace mavren::db {
 class Field;
 class Query;
-}
+} // namespace mavren::db
 namespace mavren::print {
 class CharacterPrinter;
 }
@@ -46,8 +46,8 @@ struct FieldFormat {
     int count = 0; // characters kept; 0: all
     int width = 0; // right-aligned in this width; 0: as it is
     Align align = Align::PadLeft;
-    bool stripsAccents = false; // StripAccents on the result
-    const char* prefix = nullptr; // joined before the value, before the cut
+    bool stripsAccents = false;       // StripAccents on the result
+    const char* prefix = nullptr;     // joined before the value, before the cut
     const char* hiddenWhen = nullptr; // a value equal to this text places nothing
 
     constexpr FieldFormat first(int characters) const
@@ -150,9 +150,9 @@ struct PageGeometry {
 
 // The observations of a full-page form, cut from TextoEmLinha at fixed positions.
 struct ObservationPieces {
-    int gap;    // empty lines between the last item line and the first piece
+    int gap; // empty lines between the last item line and the first piece
     int column;
-    int width;  // characters per piece; at most three pieces
+    int width; // characters per piece; at most three pieces
 };
 
 // The values a layout places: the current row of a query, and numbers the run drew itself

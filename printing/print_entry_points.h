@@ -13,7 +13,7 @@ class CharacterPrinter;
 // form for the layouts that read it), the host's print component and the invoice's
 // SEQUENCIAL_NOTA_ENTRADA, and hands them to its layout. They catch nothing: messages, the
 // silent stop of the item limit and database errors reach the host.
-#define MAVREN_PRINT_ENTRY_POINT(name)                                                         \
+#define MAVREN_PRINT_ENTRY_POINT(name)                                                                                 \
     MAVREN_ENTRY_POINT void name(QObject* owner, mavren::print::CharacterPrinter* printer, double sequence)
 
 MAVREN_PRINT_ENTRY_POINT(ex_ImpressaoNotaEntradaLintavo);

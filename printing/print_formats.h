@@ -8,23 +8,23 @@
 // that cut, split and mask.
 namespace mavren::printing {
 
-inline constexpr char MoneyPattern[] = "###,###,##0.00";        // money, weights, instalments
-inline constexpr char CarriedTotalPattern[] = "##,###,##0.00";  // the total a page carries out
-inline constexpr char QuantityPattern[] = "00#.###";            // quantities
-inline constexpr char GroupedQuantityPattern[] = "#,##0.00";    // quantities of the narrow forms
-inline constexpr char FineQuantityPattern[] = "##0.000#";       // quantities to the thousandth
-inline constexpr char RatePattern[] = "#0.0";                   // tax rates
-inline constexpr char RateHundredthsPattern[] = "##0.00";       // tax rates to the hundredth
-inline constexpr char WholeRatePattern[] = "#0";                // tax rates without decimals
-inline constexpr char PercentPattern[] = "0%";                  // a rate with its sign
-inline constexpr char NullPercentPattern[] = "###%";            // a null rate: the sign alone
-inline constexpr char ShortNullPercentPattern[] = "#0%";        // a null rate on the Sapdorin form
-inline constexpr char InvoiceNumberPattern[] = "000000";        // the invoice number
-inline constexpr char WeightPattern[] = "#,##0.000";            // weights to the gram
-inline constexpr char MaterialCodePattern[] = "######";         // a material code without grouping
-inline constexpr char TaxValuePattern[] = "###,##0.00";         // an item's IPI value
-inline constexpr char UnitValuePattern[] = ",##0.0000";         // unit values to four decimals
-inline constexpr char ItemTotalPattern[] = ",##0.00";           // item totals, grouped
+inline constexpr char MoneyPattern[] = "###,###,##0.00";       // money, weights, instalments
+inline constexpr char CarriedTotalPattern[] = "##,###,##0.00"; // the total a page carries out
+inline constexpr char QuantityPattern[] = "00#.###";           // quantities
+inline constexpr char GroupedQuantityPattern[] = "#,##0.00";   // quantities of the narrow forms
+inline constexpr char FineQuantityPattern[] = "##0.000#";      // quantities to the thousandth
+inline constexpr char RatePattern[] = "#0.0";                  // tax rates
+inline constexpr char RateHundredthsPattern[] = "##0.00";      // tax rates to the hundredth
+inline constexpr char WholeRatePattern[] = "#0";               // tax rates without decimals
+inline constexpr char PercentPattern[] = "0%";                 // a rate with its sign
+inline constexpr char NullPercentPattern[] = "###%";           // a null rate: the sign alone
+inline constexpr char ShortNullPercentPattern[] = "#0%";       // a null rate on the Sapdorin form
+inline constexpr char InvoiceNumberPattern[] = "000000";       // the invoice number
+inline constexpr char WeightPattern[] = "#,##0.000";           // weights to the gram
+inline constexpr char MaterialCodePattern[] = "######";        // a material code without grouping
+inline constexpr char TaxValuePattern[] = "###,##0.00";        // an item's IPI value
+inline constexpr char UnitValuePattern[] = ",##0.0000";        // unit values to four decimals
+inline constexpr char ItemTotalPattern[] = ",##0.00";          // item totals, grouped
 
 // The width amounts are right-aligned in on most forms.
 inline constexpr int AmountWidth = 10;

@@ -36,24 +36,25 @@ struct StoredMark {
 
 StoredMark currentMark(double sequence)
 {
-    auto query = openInvoiceQuery(nullptr, {QStringLiteral("SELECT USO_INTERNO, NOTA_ENTRADA"),
-                                            QStringLiteral("FROM MAVREN_MAT.NOTA_ENTRADA"),
-                                            QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA")},
+    auto query = openInvoiceQuery(nullptr,
+                                  {QStringLiteral("SELECT USO_INTERNO, NOTA_ENTRADA"),
+                                   QStringLiteral("FROM MAVREN_MAT.NOTA_ENTRADA"),
+                                   QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA")},
                                   sequence);
     if (query->isEmpty())
         return {};
     const db::Field& mark = query->fieldByName(QStringLiteral("USO_INTERNO"));
-    return {mark.isNull() ? QVariant() : QVariant(mark.asString()), query->fieldByName(QStringLiteral("NOTA_ENTRADA")).value()};
+    return {mark.isNull() ? QVariant() : QVariant(mark.asString()),
+            query->fieldByName(QStringLiteral("NOTA_ENTRADA")).value()};
 }
 
 void restoreMark(double sequence, const StoredMark& previous)
 {
-    auto query = newInvoiceQuery(nullptr, {QStringLiteral("BEGIN"),
-                                    QStringLiteral("UPDATE MAVREN_MAT.NOTA_ENTRADA"),
-                                    QStringLiteral("SET USO_INTERNO = :USO_INTERNO, NOTA_ENTRADA = :NOTA_ENTRADA"),
-                                    QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;"),
-                                    QStringLiteral("COMMIT;"),
-                                    QStringLiteral("END;")});
+    auto query = newInvoiceQuery(nullptr,
+                                 {QStringLiteral("BEGIN"), QStringLiteral("UPDATE MAVREN_MAT.NOTA_ENTRADA"),
+                                  QStringLiteral("SET USO_INTERNO = :USO_INTERNO, NOTA_ENTRADA = :NOTA_ENTRADA"),
+                                  QStringLiteral("WHERE SEQUENCIAL_NOTA_ENTRADA = :SEQUENCIAL_NOTA_ENTRADA;"),
+                                  QStringLiteral("COMMIT;"), QStringLiteral("END;")});
     query->paramByName(QStringLiteral("USO_INTERNO")).setAsString(previous.mark.toString());
     query->paramByName(QStringLiteral("NOTA_ENTRADA")).setValue(previous.number);
     query->paramByName(SequenceParam).setAsFloat(sequence);
@@ -77,8 +78,8 @@ std::exception_ptr takeBackAfterFailedOutput(std::exception_ptr closeError, cons
         } catch (const std::exception& e) {
             text = QString::fromUtf8(e.what());
         }
-        return std::make_exception_ptr(print::PrintError(
-            QStringLiteral("%1 A nota continua marcada como impressa: %2").arg(text, QString::fromUtf8(restore.what()))));
+        return std::make_exception_ptr(print::PrintError(QStringLiteral("%1 A nota continua marcada como impressa: %2")
+                                                             .arg(text, QString::fromUtf8(restore.what()))));
     }
 }
 
@@ -99,8 +100,7 @@ class LayoutRunner {
 public:
     LayoutRunner(print::CharacterPrinter& printer, double sequence, const LayoutRun& layout)
         : m_printer(printer), m_sequence(sequence), m_layout(layout)
-    {
-    }
+    {}
 
     std::unique_ptr<db::Query> openMaster()
     {
@@ -141,8 +141,9 @@ private:
     void closePerInvoice(Marking marking, const PlacedInvoice& placed)
     {
         if (marking == Marking::NumberedUntilOutput) {
-            closeReportAfterMark(m_printer, m_layout.setup,
-                                 [&] { restoreMark(m_sequence, {QVariant(), placed.previousNumber}); });
+            closeReportAfterMark(m_printer, m_layout.setup, [&] {
+                restoreMark(m_sequence, {QVariant(), placed.previousNumber});
+            });
             return;
         }
         if (marking != Marking::BeforeClose) {
@@ -270,10 +271,8 @@ void closeReportAfterMark(print::CharacterPrinter& printer, SetupDialog when, co
     }
 }
 
-ClosingPrintRun::ClosingPrintRun(print::CharacterPrinter& printer, SetupDialog when)
-    : m_printer(printer), m_when(when)
-{
-}
+ClosingPrintRun::ClosingPrintRun(print::CharacterPrinter& printer, SetupDialog when) : m_printer(printer), m_when(when)
+{}
 
 ClosingPrintRun::~ClosingPrintRun() = default;
 

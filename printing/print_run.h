@@ -174,8 +174,7 @@ public:
 
     // Marks the invoice (markPrinted()) before the close that outputs its pages. When that
     // output fails, the invoice's mark and number go back to what they were before, committed.
-    void markBeforeClose(const QStringList& block, double sequence,
-                         std::optional<double> number = std::nullopt);
+    void markBeforeClose(const QStringList& block, double sequence, std::optional<double> number = std::nullopt);
 
 private:
     struct Mark {

@@ -74,8 +74,7 @@ public:
         : m_form(form), m_numbering(numbering),
           m_sequence(master.fieldByName(QStringLiteral("sequencial_nota_entrada")).asFloat()),
           m_company(master.fieldByName(QStringLiteral("Codigo_Empresa")).asFloat())
-    {
-    }
+    {}
 
     double run()
     {
@@ -115,7 +114,8 @@ double CounterNumbering::nextNumber() const
 
 void CounterNumbering::writeNumber(double number) const
 {
-    auto block = newInvoiceQuery(m_form.form(), numberingBlockSql(m_numbering.tag, m_numbering.ruralProperty.has_value()));
+    auto block = newInvoiceQuery(m_form.form(),
+                                 numberingBlockSql(m_numbering.tag, m_numbering.ruralProperty.has_value()));
     block->paramByName(QStringLiteral("nota")).setAsFloat(number);
     block->paramByName(QStringLiteral("documento")).setAsFloat(number);
     block->paramByName(QStringLiteral("empresa")).setAsFloat(m_company);
@@ -127,10 +127,7 @@ void CounterNumbering::writeNumber(double number) const
 
 } // namespace
 
-NumberingError::NumberingError(const QString& message)
-    : std::runtime_error(message.toStdString())
-{
-}
+NumberingError::NumberingError(const QString& message) : std::runtime_error(message.toStdString()) {}
 
 DrawnNumber drawInvoiceNumber(double sequence, const NumberingFrame& frame)
 {

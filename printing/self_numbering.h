@@ -11,7 +11,7 @@
 namespace mavren::db {
 class Database;
 class Query;
-}
+} // namespace mavren::db
 
 // The numbering of the layouts that print an invoice the company issues on its own form: the
 // invoice takes the next number of its company's counter (MAVREN_MAT.NOTA_SAIDA_SEQUENCIA),

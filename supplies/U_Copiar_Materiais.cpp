@@ -115,62 +115,112 @@ struct CopyBlock {
 
 // In the order they run; the first four copy the material's rows, the rest the product's.
 const CopyBlock Blocks[] = {
-    {&TF_Copiar_Materiais::Q_InsereMaterial, "Q_InsereMaterial", "MAVREN_MAT.MATERIAL",
-     {{"CODIGO_MATERIAL", ":CODIGO_MATERIAL_NOVO"}}, MaterialColumns, "CODIGO_MATERIAL", "CODIGO_MATERIAL", true,
+    {&TF_Copiar_Materiais::Q_InsereMaterial,
+     "Q_InsereMaterial",
+     "MAVREN_MAT.MATERIAL",
+     {{"CODIGO_MATERIAL", ":CODIGO_MATERIAL_NOVO"}},
+     MaterialColumns,
+     "CODIGO_MATERIAL",
+     "CODIGO_MATERIAL",
+     true,
      "MAVREN_MAT.V_MATERIAL MATERIAL"},
-    {&TF_Copiar_Materiais::Q_InsereUnidadeEquivalente, "Q_InsereUnidadeEquivalente", "MAVREN_MAT.UNIDADE_EQUIVALENTE",
+    {&TF_Copiar_Materiais::Q_InsereUnidadeEquivalente,
+     "Q_InsereUnidadeEquivalente",
+     "MAVREN_MAT.UNIDADE_EQUIVALENTE",
      {{"ID_UNIDADE_EQUIVALENTE", "MAVREN_MAT.SQ_UNIDADE_EQUIVALENTE.NEXTVAL"},
       {"CODIGO_MATERIAL", ":CODIGO_MATERIAL_NOVO"}},
-     "CODIGO_UNIDADE_MEDIDA, FATOR_CONVERSAO, METODO_CONVERSAO_UNIDADE", "CODIGO_MATERIAL", "CODIGO_MATERIAL"},
-    {&TF_Copiar_Materiais::Q_InsereEstoque, "Q_InsereEstoque", "MAVREN_MAT.ESTOQUE",
+     "CODIGO_UNIDADE_MEDIDA, FATOR_CONVERSAO, METODO_CONVERSAO_UNIDADE",
+     "CODIGO_MATERIAL",
+     "CODIGO_MATERIAL"},
+    {&TF_Copiar_Materiais::Q_InsereEstoque,
+     "Q_InsereEstoque",
+     "MAVREN_MAT.ESTOQUE",
      {{"CODIGO_MATERIAL", ":CODIGO_MATERIAL_NOVO"}},
      "CODIGO_ALMOXARIFADO, ID_ENDERECO_ALMOXARIFADO, CODIGO_UNIDADE_MEDIDA, ESTOQUE_MINIMO, ESTOQUE_MAXIMO, ATIVO, "
      "CODIGO_IDENTIFICACAO, XYZ",
-     "CODIGO_MATERIAL", "CODIGO_MATERIAL"},
-    {&TF_Copiar_Materiais::Q_InsereObsMaterial, "Q_InsereObsMaterial", "MAVREN_MAT.OBSERVACAO_MATERIAL",
+     "CODIGO_MATERIAL",
+     "CODIGO_MATERIAL"},
+    {&TF_Copiar_Materiais::Q_InsereObsMaterial,
+     "Q_InsereObsMaterial",
+     "MAVREN_MAT.OBSERVACAO_MATERIAL",
      {{"ID_OBSERVACAO_MATERIAL", "MAVREN_MAT.SQ_OBSERVACAO_MATERIAL.NEXTVAL"},
       {"CODIGO_MATERIAL", ":CODIGO_MATERIAL_NOVO"}},
-     "DATA, USUARIO, OBSERVACAO", "CODIGO_MATERIAL", "CODIGO_MATERIAL"},
-    {&TF_Copiar_Materiais::Q_InsereProduto, "Q_InsereProduto", "MAVREN_VEN.PRODUTO",
+     "DATA, USUARIO, OBSERVACAO",
+     "CODIGO_MATERIAL",
+     "CODIGO_MATERIAL"},
+    {&TF_Copiar_Materiais::Q_InsereProduto,
+     "Q_InsereProduto",
+     "MAVREN_VEN.PRODUTO",
      {{"SEQUENCIAL_PRODUTO", ":SEQUENCIAL_PRODUTO_NOVO"},
       {"CODIGO_PRODUTO", ":CODIGO_PRODUTO_NOVO"},
       {"CODIGO_MATERIAL", ":CODIGO_MATERIAL_NOVO"},
       {"CODIGO_BARRA", ":CODIGO_BARRA_NOVO"}},
-     ProductColumns, "SEQUENCIAL_PRODUTO", "SEQUENCIAL_PRODUTO"},
-    {&TF_Copiar_Materiais::Q_InsereComposicao, "Q_InsereComposicao", "MAVREN_VEN.COMPOSICAO",
+     ProductColumns,
+     "SEQUENCIAL_PRODUTO",
+     "SEQUENCIAL_PRODUTO"},
+    {&TF_Copiar_Materiais::Q_InsereComposicao,
+     "Q_InsereComposicao",
+     "MAVREN_VEN.COMPOSICAO",
      {{"SEQUENCIAL_COMPOSICAO", "MAVREN_VEN.SQ_COMPOSICAO.NEXTVAL"},
       {"SEQUENCIAL_PRODUTO", ":SEQUENCIAL_PRODUTO_NOVO"}},
      "CODIGO_ALMOXARIFADO, SEQUENCIAL_PRODUTO_FILHO, QUANTIDADE, BAIXA_ESTOQUE, BONIFICADO, PERCENTUAL_FINANCEIRO, "
      "PERCENTUAL_PESO",
-     "SEQUENCIAL_PRODUTO", "SEQUENCIAL_PRODUTO"},
-    {&TF_Copiar_Materiais::Q_InsereComposicaoRastreabilidade, "Q_InsereComposicaoRastreabilidade",
+     "SEQUENCIAL_PRODUTO",
+     "SEQUENCIAL_PRODUTO"},
+    {&TF_Copiar_Materiais::Q_InsereComposicaoRastreabilidade,
+     "Q_InsereComposicaoRastreabilidade",
      "MAVREN_VEN.COMPOSICAO_RASTREABILIDADE",
      {{"ID_COMPOSICAO_RASTREABILIDADE", "MAVREN_VEN.SQ_COMPOSICAO_RASTREABILIDADE.NEXTVAL"},
       {"SEQUENCIAL_PRODUTO", ":SEQUENCIAL_PRODUTO_NOVO"}},
-     "SEQUENCIAL_PRODUTO_FILHO", "SEQUENCIAL_PRODUTO", "SEQUENCIAL_PRODUTO"},
-    {&TF_Copiar_Materiais::Q_InsereGrupoProdutos, "Q_InsereGrupoProdutos", "MAVREN_VEN.GRUPO_PRODUTO",
+     "SEQUENCIAL_PRODUTO_FILHO",
+     "SEQUENCIAL_PRODUTO",
+     "SEQUENCIAL_PRODUTO"},
+    {&TF_Copiar_Materiais::Q_InsereGrupoProdutos,
+     "Q_InsereGrupoProdutos",
+     "MAVREN_VEN.GRUPO_PRODUTO",
      {{"ID_GRUPO_PRODUTO", "MAVREN_VEN.SQ_GRUPO_PRODUTO.NEXTVAL"}, {"SEQUENCIAL_PRODUTO", ":SEQUENCIAL_PRODUTO_NOVO"}},
-     "PRODUTO_SUBSTITUIDO", "SEQUENCIAL_PRODUTO", "SEQUENCIAL_PRODUTO"},
-    {&TF_Copiar_Materiais::Q_InsereProdutoPCP, "Q_InsereProdutoPCP", "MAVREN_VEN.PRODUTO_PCP",
+     "PRODUTO_SUBSTITUIDO",
+     "SEQUENCIAL_PRODUTO",
+     "SEQUENCIAL_PRODUTO"},
+    {&TF_Copiar_Materiais::Q_InsereProdutoPCP,
+     "Q_InsereProdutoPCP",
+     "MAVREN_VEN.PRODUTO_PCP",
      {{"ID_PRODUTO_PCP", "MAVREN_VEN.SQ_PRODUTO_PCP.NEXTVAL"}, {"SEQUENCIAL_PRODUTO", ":SEQUENCIAL_PRODUTO_NOVO"}},
-     "ID_IDIOMA, DESCRICAO, DESCRICAO_MINISTERIO", "SEQUENCIAL_PRODUTO", "SEQUENCIAL_PRODUTO"},
-    {&TF_Copiar_Materiais::Q_InsereComposicaoCertificado, "Q_InsereComposicaoCertificado",
+     "ID_IDIOMA, DESCRICAO, DESCRICAO_MINISTERIO",
+     "SEQUENCIAL_PRODUTO",
+     "SEQUENCIAL_PRODUTO"},
+    {&TF_Copiar_Materiais::Q_InsereComposicaoCertificado,
+     "Q_InsereComposicaoCertificado",
      "MAVREN_VEN.COMPOSICAO_CERTIFICADO",
      {{"ID_COMPOSICAO_CERTIFICADO", "MAVREN_VEN.SQ_COMPOSICAO_CERTIFICADO.NEXTVAL"},
       {"SEQUENCIAL_PRODUTO", ":SEQUENCIAL_PRODUTO_NOVO"}},
-     "DESCRICAO, QUANTIDADE, PERCENTUAL", "SEQUENCIAL_PRODUTO", "SEQUENCIAL_PRODUTO"},
-    {&TF_Copiar_Materiais::Q_InsereTabelaNutricional, "Q_InsereTabelaNutricional", "MAVREN_VEN.TABELA_NUTRICIONAL",
+     "DESCRICAO, QUANTIDADE, PERCENTUAL",
+     "SEQUENCIAL_PRODUTO",
+     "SEQUENCIAL_PRODUTO"},
+    {&TF_Copiar_Materiais::Q_InsereTabelaNutricional,
+     "Q_InsereTabelaNutricional",
+     "MAVREN_VEN.TABELA_NUTRICIONAL",
      {{"ID_TABELA_NUTRICIONAL", "MAVREN_VEN.SQ_TABELA_NUTRICIONAL.NEXTVAL"},
       {"SEQUENCIAL_PRODUTO", ":SEQUENCIAL_PRODUTO_NOVO"}},
-     "DESCRICAO, QUANTIDADE, PERCENTUAL_DIARIO, CODIGO", "SEQUENCIAL_PRODUTO", "SEQUENCIAL_PRODUTO"},
-    {&TF_Copiar_Materiais::Q_InsereProdSimilarPallet, "Q_InsereProdSimilarPallet", "MAVREN_VEN.PRODUTO_SIMILAR_PALLET",
+     "DESCRICAO, QUANTIDADE, PERCENTUAL_DIARIO, CODIGO",
+     "SEQUENCIAL_PRODUTO",
+     "SEQUENCIAL_PRODUTO"},
+    {&TF_Copiar_Materiais::Q_InsereProdSimilarPallet,
+     "Q_InsereProdSimilarPallet",
+     "MAVREN_VEN.PRODUTO_SIMILAR_PALLET",
      {{"ID_PRODUTO_SIMILAR_PALLET", "MAVREN_VEN.SQ_PRODUTO_SIMILAR_PALLET.NEXTVAL"},
       {"SEQUENCIAL_PRODUTO", ":SEQUENCIAL_PRODUTO_NOVO"}},
-     "SEQUENCIAL_PRODUTO_FILHO", "SEQUENCIAL_PRODUTO", "SEQUENCIAL_PRODUTO"},
-    {&TF_Copiar_Materiais::Q_InsereCotaVendaProduto, "Q_InsereCotaVendaProduto", "MAVREN_VEN.COTA_VENDA_PRODUTO",
+     "SEQUENCIAL_PRODUTO_FILHO",
+     "SEQUENCIAL_PRODUTO",
+     "SEQUENCIAL_PRODUTO"},
+    {&TF_Copiar_Materiais::Q_InsereCotaVendaProduto,
+     "Q_InsereCotaVendaProduto",
+     "MAVREN_VEN.COTA_VENDA_PRODUTO",
      {{"ID_COTA_VENDA_PRODUTO", "MAVREN_VEN.SQ_COTA_VENDA_PRODUTO.NEXTVAL"},
       {"SEQUENCIAL_PRODUTO", ":SEQUENCIAL_PRODUTO_NOVO"}},
-     "ID_COTA_VENDA", "SEQUENCIAL_PRODUTO", "SEQUENCIAL_PRODUTO"},
+     "ID_COTA_VENDA",
+     "SEQUENCIAL_PRODUTO",
+     "SEQUENCIAL_PRODUTO"},
 };
 constexpr int MaterialBlocks = 4;
 
@@ -190,13 +240,15 @@ QStringList blockSql(const CopyBlock& block)
         QStringLiteral("    FROM %1").arg(QString::fromLatin1(block.source ? block.source : block.table)),
         QStringLiteral("   WHERE %1 = :%2%3;")
             .arg(QString::fromLatin1(block.originColumn), QString::fromLatin1(block.originParam),
-                 block.grantedOnly ? QStringLiteral(" AND ") + grantedToUser(QStringLiteral("MATERIAL"))
-                                   : QString()),
+                 block.grantedOnly ? QStringLiteral(" AND ") + grantedToUser(QStringLiteral("MATERIAL")) : QString()),
         QStringLiteral("END;"),
     };
 }
 
-QString codeText(double code) { return QString::number(std::llround(code)); }
+QString codeText(double code)
+{
+    return QString::number(std::llround(code));
+}
 
 } // namespace
 
@@ -293,7 +345,10 @@ void TF_Copiar_Materiais::buildQueries()
     }
 }
 
-QString TF_Copiar_Materiais::kindLetter() const { return vChamou.left(1).toUpper(); }
+QString TF_Copiar_Materiais::kindLetter() const
+{
+    return vChamou.left(1).toUpper();
+}
 
 bool TF_Copiar_Materiais::FormKeyPress(QKeyEvent* event)
 {
@@ -318,8 +373,9 @@ void TF_Copiar_Materiais::b_CodigoOrigemClick()
 {
     edt_CodigoOrigem->setFocus();
     const QVariant codigo = F_PesquisaGlobal5->Open(
-        QStringLiteral("SELECT SUBSTR(TO_CHAR(M.CODIGO_MATERIAL), 1, 10) \"Código\",        M.NOME \"Descrição\",        "
-                       "M.CODIGO_UNIDADE_MEDIDA \"Unidade\"   FROM MAVREN_MAT.MATERIAL M  WHERE M.TIPO_MATERIAL = '")
+        QStringLiteral(
+            "SELECT SUBSTR(TO_CHAR(M.CODIGO_MATERIAL), 1, 10) \"Código\",        M.NOME \"Descrição\",        "
+            "M.CODIGO_UNIDADE_MEDIDA \"Unidade\"   FROM MAVREN_MAT.MATERIAL M  WHERE M.TIPO_MATERIAL = '")
             + kindLetter() + QStringLiteral("'   AND ") + grantedToUser(),
         1, 2, 2, pgWordSearch, QString());
     if (codigo.isValid() && !codigo.isNull())
@@ -351,8 +407,9 @@ void TF_Copiar_Materiais::edt_CodigoOrigemExit()
     if (!Q_DescricaoMaterial->isEmpty() || edt_CodigoOrigem->value() <= 0) {
         if (edt_NovoCodigo->value() <= 0 || geraNumero) {
             const auto isTaken = [](double codigo) {
-                const QVariant found = BuscaCampo(QStringLiteral("MAVREN_MAT.MATERIAL"), QStringLiteral("CODIGO_MATERIAL"),
-                                                   QStringLiteral("CODIGO_MATERIAL"), QString(), codigo);
+                const QVariant found = BuscaCampo(QStringLiteral("MAVREN_MAT.MATERIAL"),
+                                                  QStringLiteral("CODIGO_MATERIAL"), QStringLiteral("CODIGO_MATERIAL"),
+                                                  QString(), codigo);
                 return found.isValid() && !found.isNull();
             };
             double codigo = 0;
@@ -374,7 +431,10 @@ void TF_Copiar_Materiais::edt_CodigoOrigemExit()
 
 // ---------------------------------------------------------------- the copy
 
-void TF_Copiar_Materiais::SpeedButton2Click() { copyItem(); }
+void TF_Copiar_Materiais::SpeedButton2Click()
+{
+    copyItem();
+}
 
 void TF_Copiar_Materiais::checkCodeRange()
 {
@@ -384,12 +444,12 @@ void TF_Copiar_Materiais::checkCodeRange()
     const qint64 codigo = codeAsInteger(vSQ_Material);
     if (range.contains(codigo))
         return;
-    mavren::ui::messageBox(
-        MessageKind::Error, QString(),
-        (material ? QStringLiteral("ATENÇÃO: Não é permitido gravar este Suprimento! O Código: ")
-                  : QStringLiteral("ATENÇÃO: Não é permitido gravar este Serviço! O Código: "))
-            + QString::number(codigo) + QStringLiteral(" está fora da faixa permitida ") + range.firstText()
-            + QStringLiteral(" a ") + range.lastText() + QStringLiteral(". Verifique nos Parâmetros de Suprimentos."));
+    mavren::ui::messageBox(MessageKind::Error, QString(),
+                           (material ? QStringLiteral("ATENÇÃO: Não é permitido gravar este Suprimento! O Código: ")
+                                     : QStringLiteral("ATENÇÃO: Não é permitido gravar este Serviço! O Código: "))
+                               + QString::number(codigo) + QStringLiteral(" está fora da faixa permitida ")
+                               + range.firstText() + QStringLiteral(" a ") + range.lastText()
+                               + QStringLiteral(". Verifique nos Parâmetros de Suprimentos."));
     throw mavren::Abort();
 }
 
@@ -412,7 +472,7 @@ void TF_Copiar_Materiais::copyItem()
 
     {
         auto taken = newStatement({QStringLiteral("SELECT CODIGO_MATERIAL FROM MAVREN_MAT.MATERIAL"),
-                                    QStringLiteral(" WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL")});
+                                   QStringLiteral(" WHERE CODIGO_MATERIAL = :CODIGO_MATERIAL")});
         taken->paramByName(QStringLiteral("CODIGO_MATERIAL")).setValue(edt_NovoCodigo->value());
         taken->open();
         if (!taken->isEmpty())
@@ -468,8 +528,8 @@ void TF_Copiar_Materiais::copyItem()
                 db->rollback();
         } catch (...) {
         }
-        const QString reason =
-            deliveries.delivered() ? deliveries.undone(std::current_exception()) : QString::fromUtf8(e.what());
+        const QString reason = deliveries.delivered() ? deliveries.undone(std::current_exception())
+                                                      : QString::fromUtf8(e.what());
         mavren::ui::messageBox(MessageKind::Error, mavren::ui::errorTitle(),
                                QStringLiteral("Problemas ao Copiar ") + vChamou + LineBreak + reason);
         return;
@@ -538,7 +598,7 @@ void TF_Copiar_Materiais::PostaWebHookProduto(const QString& codigo)
         if (result != QLatin1String("OK"))
             throw std::runtime_error(result.toStdString());
     } catch (const std::exception& e) {
-        throw std::runtime_error(("Erro ao comunicar com o WebHooks " + LineBreak + QString::fromUtf8(e.what()))
-                                     .toStdString());
+        throw std::runtime_error(
+            ("Erro ao comunicar com o WebHooks " + LineBreak + QString::fromUtf8(e.what())).toStdString());
     }
 }

@@ -21,10 +21,26 @@ namespace {
 
 // The family columns the update object writes besides the code, in its order.
 const QStringList FamilyColumns = {
-    "NOME", "CODIGO_ALMOXARIFADO", "CLASSIFICACAO_XYZ", "CODIGO_IDENTIFICACAO", "APLICACAO_DIRETA", "LEAD_TIME",
-    "CODIGO_UNIDADE_MEDIDA", "FORMA_COMPRA", "CODIGO_MARCA", "TIPO_PRODUTO", "UTILIZA_PRODUTO", "SEQUENCIAL_LINHA",
-    "MARGEM_VENDA", "METODO_CONVERSAO_UNIDADE", "OBRIGATORIO_CONTROLE_COTA", "IMPRIME_INVENTARIO",
-    "LOTE_VALIDADE_COMPRA", "SEQUENCIAL_GRUPO_ICMS", "ESPECIE_VOLUME", "ID_TIPO_ITEM_EFD",
+    "NOME",
+    "CODIGO_ALMOXARIFADO",
+    "CLASSIFICACAO_XYZ",
+    "CODIGO_IDENTIFICACAO",
+    "APLICACAO_DIRETA",
+    "LEAD_TIME",
+    "CODIGO_UNIDADE_MEDIDA",
+    "FORMA_COMPRA",
+    "CODIGO_MARCA",
+    "TIPO_PRODUTO",
+    "UTILIZA_PRODUTO",
+    "SEQUENCIAL_LINHA",
+    "MARGEM_VENDA",
+    "METODO_CONVERSAO_UNIDADE",
+    "OBRIGATORIO_CONTROLE_COTA",
+    "IMPRIME_INVENTARIO",
+    "LOTE_VALIDADE_COMPRA",
+    "SEQUENCIAL_GRUPO_ICMS",
+    "ESPECIE_VOLUME",
+    "ID_TIPO_ITEM_EFD",
 };
 
 QStringList modifySql()
@@ -119,11 +135,9 @@ QStringList TF_Familia::familySql()
 const QList<TF_Familia::RequiredDefault>& TF_Familia::requiredDefaults()
 {
     static const QList<RequiredDefault> defaults = {
-        {"CODIGO_IDENTIFICACAO", "DBEdit4",
-         "Atenção! É Obrigatório informar a Identificação. Por favor verifique!"},
+        {"CODIGO_IDENTIFICACAO", "DBEdit4", "Atenção! É Obrigatório informar a Identificação. Por favor verifique!"},
         {"CODIGO_MARCA", "DBEdit1", "Atenção! É Obrigatório informar a Marca. Por favor verifique!"},
-        {"CODIGO_UNIDADE_MEDIDA", "DBEdit6",
-         "Atenção! É Obrigatório informar a Unidade Medida. Por favor verifique!"},
+        {"CODIGO_UNIDADE_MEDIDA", "DBEdit6", "Atenção! É Obrigatório informar a Unidade Medida. Por favor verifique!"},
         {"CODIGO_ALMOXARIFADO", "DBEdit5", "Atenção! É Obrigatório informar o Almoxarifado. Por favor verifique!"},
         {"CODIGO_TIPO_EFD", "edtTipoEFD", "Atenção! É Obrigatório informar o Tipo EFD. Por favor verifique!"},
         {"CODIGO_LINHA", "edtLinha", "Atenção! É Obrigatório informar a Linha Por favor verifique!"},
@@ -156,7 +170,8 @@ void TF_Familia::buildData()
     Upd_Familia->setObjectName(QStringLiteral("Upd_Familia"));
     Upd_Familia->setModifySql(modifySql());
     Upd_Familia->setInsertSql(insertSql());
-    Upd_Familia->setDeleteSql(QStringList{"delete from MAVREN_MAT.FAMILIA", "where", "  CODIGO_FAMILIA = :OLD_CODIGO_FAMILIA"});
+    Upd_Familia->setDeleteSql(
+        QStringList{"delete from MAVREN_MAT.FAMILIA", "where", "  CODIGO_FAMILIA = :OLD_CODIGO_FAMILIA"});
     Q_Familia->setCachedUpdates(true);
     Q_Familia->setUpdateObject(Upd_Familia);
     Q_Familia->setHandler(Query::Event::BeforePost, [this](Query&) { Q_FamiliaBeforePost(); });

@@ -36,9 +36,9 @@ public:
 
     // The required defaults, in the order the save reports them.
     struct RequiredDefault {
-        const char* fieldName;    // field of Q_Familia
-        const char* editor;   // objectName of its editor field
-        const char* message; // the save's message when it is empty
+        const char* fieldName; // field of Q_Familia
+        const char* editor;    // objectName of its editor field
+        const char* message;   // the save's message when it is empty
     };
     static const QList<RequiredDefault>& requiredDefaults();
     // The first required default of the current row of `family` that is empty, or null. A

@@ -37,7 +37,10 @@ using mavren::ui::MessageKind;
 
 namespace {
 
-QFormLayout* formOf(QWidget* panel) { return static_cast<QFormLayout*>(panel->layout()); }
+QFormLayout* formOf(QWidget* panel)
+{
+    return static_cast<QFormLayout*>(panel->layout());
+}
 
 // The value of `fieldName` in a BuscaRegistro row, Null when it is empty.
 QVariant valueOf(const TParamList& row, const QString& fieldName)
@@ -75,7 +78,10 @@ TF_Familia_Detalhe::TF_Familia_Detalhe(TF_Familia* list, QWidget* parent) : TF_D
 
 TF_Familia_Detalhe::~TF_Familia_Detalhe() = default;
 
-Query& TF_Familia_Detalhe::family() const { return *m_list->Q_Familia; }
+Query& TF_Familia_Detalhe::family() const
+{
+    return *m_list->Q_Familia;
+}
 
 bool TF_Familia_Detalhe::focusIfPossible(QWidget* control)
 {
@@ -134,7 +140,8 @@ void TF_Familia_Detalhe::buildGeneralTab()
     tabGeral = new QWidget(PageControl1);
     tabGeral->setObjectName(QStringLiteral("tabGeral"));
     auto* box = new QVBoxLayout(tabGeral);
-    DBCheckBoxImprimeInventario = new mavren::ui::DataCheckBox(QStringLiteral("Imprimir Registro Inventário"), tabGeral);
+    DBCheckBoxImprimeInventario = new mavren::ui::DataCheckBox(QStringLiteral("Imprimir Registro Inventário"),
+                                                               tabGeral);
     DBCheckBoxImprimeInventario->setObjectName(QStringLiteral("DBCheckBoxImprimeInventario"));
     DBCheckBoxLoteValidade = new mavren::ui::DataCheckBox(QStringLiteral("Informa Lote Validade na Compra"), tabGeral);
     DBCheckBoxLoteValidade->setObjectName(QStringLiteral("DBCheckBoxLoteValidade"));
@@ -170,10 +177,12 @@ void TF_Familia_Detalhe::buildBasicData(QBoxLayout* box)
     new QFormLayout(basicDataGroup);
     box->addWidget(basicDataGroup);
     QWidget* g = basicDataGroup;
-    DBEdit4 = codeRow(g, QStringLiteral("Identificação"), QStringLiteral("DBEdit4"), QStringLiteral("CODIGO_IDENTIFICACAO"),
-                      ds, QStringLiteral("b_identificacao"), &b_identificacao, QStringLiteral("DESCRICAO_IDENTIFICACAO"));
-    DBEdit5 = codeRow(g, QStringLiteral("Almoxarifado"), QStringLiteral("DBEdit5"), QStringLiteral("CODIGO_ALMOXARIFADO"),
-                      ds, QStringLiteral("b_almoxarifado"), &b_almoxarifado, QStringLiteral("NOME_ALMOXARIFADO"));
+    DBEdit4 = codeRow(g, QStringLiteral("Identificação"), QStringLiteral("DBEdit4"),
+                      QStringLiteral("CODIGO_IDENTIFICACAO"), ds, QStringLiteral("b_identificacao"), &b_identificacao,
+                      QStringLiteral("DESCRICAO_IDENTIFICACAO"));
+    DBEdit5 = codeRow(g, QStringLiteral("Almoxarifado"), QStringLiteral("DBEdit5"),
+                      QStringLiteral("CODIGO_ALMOXARIFADO"), ds, QStringLiteral("b_almoxarifado"), &b_almoxarifado,
+                      QStringLiteral("NOME_ALMOXARIFADO"));
     DBEdit6 = codeRow(g, QStringLiteral("Unidade Medida"), QStringLiteral("DBEdit6"),
                       QStringLiteral("CODIGO_UNIDADE_MEDIDA"), ds, QStringLiteral("b_unidade"), &b_unidade,
                       QStringLiteral("DESCRICAO_UNIDADE_MEDIDA"));
@@ -181,7 +190,8 @@ void TF_Familia_Detalhe::buildBasicData(QBoxLayout* box)
                              QStringLiteral("LEAD_TIME"), ds);
     purchaseFormGroup = new mavren::ui::DataRadioGroup(QString(), g);
     purchaseFormGroup->setObjectName(QStringLiteral("purchaseFormGroup"));
-    purchaseFormGroup->setItems({QStringLiteral("Processo de Compra"), QStringLiteral("Compra Direta"), QStringLiteral("Ambos")});
+    purchaseFormGroup->setItems(
+        {QStringLiteral("Processo de Compra"), QStringLiteral("Compra Direta"), QStringLiteral("Ambos")});
     purchaseFormGroup->setValues({QStringLiteral("PC"), QStringLiteral("DI"), QStringLiteral("A")});
     purchaseFormGroup->setColumns(3);
     purchaseFormGroup->setDataSource(ds);
@@ -273,8 +283,8 @@ void TF_Familia_Detalhe::FormShow()
 {
     FirstTabField = DBEdit2;
     TF_DetailGrid2::FormShow();
-    PageControl1->setCurrentWidget(PageControl1->isTabVisible(PageControl1->indexOf(tabGeral)) ? tabGeral
-                                                                                                 : tabInformacoesIniciais);
+    PageControl1->setCurrentWidget(
+        PageControl1->isTabVisible(PageControl1->indexOf(tabGeral)) ? tabGeral : tabInformacoesIniciais);
     OnCommit = [this](std::uint8_t operation) { CommitFamilia(*this, operation); };
 }
 
@@ -300,9 +310,8 @@ bool TF_Familia_Detalhe::FormKeyPress(QKeyEvent* event)
     if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
         QWidget* focused = focusWidget();
         const std::pair<QWidget*, QToolButton*> lookups[] = {
-            {DBEdit4, b_identificacao}, {DBEdit5, b_almoxarifado}, {DBEdit6, b_unidade},
-            {DBEdit1, b_marca},         {edtTipoEFD, btnTipoEFD},  {edtLinha, b_Linha},
-            {edtGrupoICMS, btnGrupoICMS},
+            {DBEdit4, b_identificacao}, {DBEdit5, b_almoxarifado}, {DBEdit6, b_unidade},         {DBEdit1, b_marca},
+            {edtTipoEFD, btnTipoEFD},   {edtLinha, b_Linha},       {edtGrupoICMS, btnGrupoICMS},
         };
         for (const auto& [edit, button] : lookups) {
             if (focused != edit)
@@ -336,7 +345,10 @@ QVariant search(const QStringList& sql, bool wordSearch = false, int resultField
     return F_PesquisaGlobal->Open();
 }
 
-bool picked(const QVariant& value) { return value.isValid() && !value.isNull(); }
+bool picked(const QVariant& value)
+{
+    return value.isValid() && !value.isNull();
+}
 
 } // namespace
 
@@ -353,48 +365,48 @@ void TF_Familia_Detalhe::lookup(QWidget* edit, const QString& column, const QStr
 void TF_Familia_Detalhe::b_identificacaoClick()
 {
     lookup(DBEdit4, QStringLiteral("CODIGO_IDENTIFICACAO"),
-                          {"select descricao \"Descrição\", codigo_identificacao \"Código\" from mavren_mat.identificacao "});
+           {"select descricao \"Descrição\", codigo_identificacao \"Código\" from mavren_mat.identificacao "});
 }
 
 void TF_Familia_Detalhe::b_almoxarifadoClick()
 {
     lookup(DBEdit5, QStringLiteral("CODIGO_ALMOXARIFADO"),
-                          {"select Nome \"Nome\", codigo_almoxarifado \"Código\" from mavren_mat.v_almoxarifado ",
-                           " WHERE Nome like :wordsearch  "},
-                          true);
+           {"select Nome \"Nome\", codigo_almoxarifado \"Código\" from mavren_mat.v_almoxarifado ",
+            " WHERE Nome like :wordsearch  "},
+           true);
 }
 
 void TF_Familia_Detalhe::b_unidadeClick()
 {
     lookup(DBEdit6, QStringLiteral("CODIGO_UNIDADE_MEDIDA"),
-                          {"select descricao \"Descrição\", codigo_unidade_medida \"Código\" from mavren_mat.unidade_medida "});
+           {"select descricao \"Descrição\", codigo_unidade_medida \"Código\" from mavren_mat.unidade_medida "});
 }
 
 void TF_Familia_Detalhe::b_marcaClick()
 {
     lookup(DBEdit1, QStringLiteral("CODIGO_MARCA"),
-                          {"select descricao \"Descrição\", codigo_marca \"Código\" from mavren_mat.marca "});
+           {"select descricao \"Descrição\", codigo_marca \"Código\" from mavren_mat.marca "});
 }
 
 void TF_Familia_Detalhe::btnTipoEFDClick()
 {
     lookup(edtTipoEFD, QStringLiteral("CODIGO_TIPO_EFD"),
-                          {"SELECT T.DESCRICAO \"Descrição\", T.CODIGO_TIPO_EFD \"Código\" FROM MAVREN_FIS.TIPO_ITEM_EFD T "
-                           "ORDER BY T.DESCRICAO ASC"});
+           {"SELECT T.DESCRICAO \"Descrição\", T.CODIGO_TIPO_EFD \"Código\" FROM MAVREN_FIS.TIPO_ITEM_EFD T "
+            "ORDER BY T.DESCRICAO ASC"});
 }
 
 void TF_Familia_Detalhe::btnGrupoICMSClick()
 {
     lookup(edtGrupoICMS, QStringLiteral("CODIGO_GRUPO_ICMS"),
-                          {"SELECT G.DESCRICAO \"Descrição\", G.CODIGO_GRUPO_ICMS \"Código\" FROM MAVREN_VEN.GRUPO_ICMS G "
-                           "ORDER BY DESCRICAO ASC"});
+           {"SELECT G.DESCRICAO \"Descrição\", G.CODIGO_GRUPO_ICMS \"Código\" FROM MAVREN_VEN.GRUPO_ICMS G "
+            "ORDER BY DESCRICAO ASC"});
 }
-
 
 void TF_Familia_Detalhe::b_LinhaClick()
 {
     edtLinha->setFocus(Qt::OtherFocusReason);
-    const QVariant codigo = search({"SELECT descricao \"Descrição\", Codigo_Linha \"Código\" ", "FROM MAVREN_VEN.Linha"});
+    const QVariant codigo = search(
+        {"SELECT descricao \"Descrição\", Codigo_Linha \"Código\" ", "FROM MAVREN_VEN.Linha"});
     if (picked(codigo)) {
         edtLinha->setText(codigo.toString());
         mavren::ui::runExit(edtLinha);
@@ -404,12 +416,11 @@ void TF_Familia_Detalhe::b_LinhaClick()
 void TF_Familia_Detalhe::searchVolumeSpecies()
 {
     const QVariant species = search({"SELECT ESPECIE_VOLUME \"Espécie Volume\"",
-                                       "  FROM (SELECT TRIM(ESPECIE_VOLUME) ESPECIE_VOLUME FROM MAVREN_MAT.FAMILIA",
-                                       "        UNION",
-                                       "        SELECT TRIM(ESPECIE_VOLUME) ESPECIE_VOLUME FROM MAVREN_VEN.PRODUTO) E",
-                                       " WHERE ESPECIE_VOLUME IS NOT NULL",
-                                       " ORDER BY 1"},
-                                      false, 1);
+                                     "  FROM (SELECT TRIM(ESPECIE_VOLUME) ESPECIE_VOLUME FROM MAVREN_MAT.FAMILIA",
+                                     "        UNION",
+                                     "        SELECT TRIM(ESPECIE_VOLUME) ESPECIE_VOLUME FROM MAVREN_VEN.PRODUTO) E",
+                                     " WHERE ESPECIE_VOLUME IS NOT NULL", " ORDER BY 1"},
+                                    false, 1);
     if (picked(species))
         family().fieldByName(QStringLiteral("ESPECIE_VOLUME")).setValue(species);
 }
@@ -468,9 +479,9 @@ void TF_Familia_Detalhe::edtTipoEFDExit()
         f.fieldByName(QStringLiteral("DESCRICAO_TIPO_ITEM_EFD")).clear();
         return;
     }
-    const std::unique_ptr<TParamList> row =
-        BuscaRegistro(QStringLiteral("MAVREN_FIS.TIPO_ITEM_EFD"), QStringLiteral("ID_TIPO_ITEM_EFD, DESCRICAO"),
-                      QStringLiteral("CODIGO_TIPO_EFD"), QString(), codigo);
+    const std::unique_ptr<TParamList> row = BuscaRegistro(QStringLiteral("MAVREN_FIS.TIPO_ITEM_EFD"),
+                                                          QStringLiteral("ID_TIPO_ITEM_EFD, DESCRICAO"),
+                                                          QStringLiteral("CODIGO_TIPO_EFD"), QString(), codigo);
     if (!row) {
         messageBox(MessageKind::Information, {}, QStringLiteral("Tipo EFD não localizado!"));
         f.fieldByName(QStringLiteral("ID_TIPO_ITEM_EFD")).clear();
@@ -490,9 +501,9 @@ void TF_Familia_Detalhe::edtGrupoICMSExit()
         f.fieldByName(QStringLiteral("DESCRICAO_GRUPO_ICMS")).clear();
         return;
     }
-    const std::unique_ptr<TParamList> row =
-        BuscaRegistro(QStringLiteral("MAVREN_VEN.GRUPO_ICMS"), QStringLiteral("SEQUENCIAL_GRUPO_ICMS, DESCRICAO"),
-                      QStringLiteral("CODIGO_GRUPO_ICMS"), QString(), codigo);
+    const std::unique_ptr<TParamList> row = BuscaRegistro(QStringLiteral("MAVREN_VEN.GRUPO_ICMS"),
+                                                          QStringLiteral("SEQUENCIAL_GRUPO_ICMS, DESCRICAO"),
+                                                          QStringLiteral("CODIGO_GRUPO_ICMS"), QString(), codigo);
     if (!row) {
         messageBox(MessageKind::Information, {}, QStringLiteral("Grupo ICMS não localizado!"));
         f.fieldByName(QStringLiteral("SEQUENCIAL_GRUPO_ICMS")).clear();
@@ -520,7 +531,8 @@ void TF_Familia_Detalhe::edtLinhaExit()
     }
     Query line;
     line.setDatabaseName(QStringLiteral("Data_Base"));
-    line.setSql(QStringList{"SELECT LINHA.SEQUENCIAL_LINHA", "FROM MAVREN_VEN.LINHA", "WHERE CODIGO_LINHA = :CODIGO_LINHA"});
+    line.setSql(
+        QStringList{"SELECT LINHA.SEQUENCIAL_LINHA", "FROM MAVREN_VEN.LINHA", "WHERE CODIGO_LINHA = :CODIGO_LINHA"});
     line.paramByName(QStringLiteral("CODIGO_LINHA")).setAsString(codigo);
     line.open();
     // A code that names no line leaves the family without one, so that the save refuses it

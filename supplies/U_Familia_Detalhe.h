@@ -59,10 +59,10 @@ public:
     QToolButton* b_almoxarifado;
     mavren::ui::DataEdit* DBEdit6; // CODIGO_UNIDADE_MEDIDA
     QToolButton* b_unidade;
-    mavren::ui::DataEdit* DBEditLeadTime; // LEAD_TIME
-    mavren::ui::DataRadioGroup* purchaseFormGroup;   // FORMA_COMPRA
-    mavren::ui::DataRadioGroup* xyzClassGroup; // CLASSIFICACAO_XYZ
-    mavren::ui::DataEdit* DBEdit1; // CODIGO_MARCA
+    mavren::ui::DataEdit* DBEditLeadTime;          // LEAD_TIME
+    mavren::ui::DataRadioGroup* purchaseFormGroup; // FORMA_COMPRA
+    mavren::ui::DataRadioGroup* xyzClassGroup;     // CLASSIFICACAO_XYZ
+    mavren::ui::DataEdit* DBEdit1;                 // CODIGO_MARCA
     QToolButton* b_marca;
     mavren::ui::DataEdit* edtTipoEFD; // CODIGO_TIPO_EFD
     QToolButton* btnTipoEFD;

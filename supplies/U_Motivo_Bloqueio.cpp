@@ -91,10 +91,10 @@ void TF_Motivo_Bloqueio::ValidaMotivo(double codigo)
         txtMotivo->clear();
         return;
     }
-    const QVariant descricao =
-        BuscaCampo(QStringLiteral("MAVREN_MAT.MOTIVO_BLOQUEIO_MATERIAL"), QStringLiteral("DESCRICAO"),
-                   QStringLiteral("ID_MOTIVO_BLOQUEIO_MATERIAL"),
-                   QStringLiteral("ATIVO = 1 AND TIPO = '") + tipoMotivo + QStringLiteral("'"), codigo);
+    const QVariant descricao = BuscaCampo(QStringLiteral("MAVREN_MAT.MOTIVO_BLOQUEIO_MATERIAL"),
+                                          QStringLiteral("DESCRICAO"), QStringLiteral("ID_MOTIVO_BLOQUEIO_MATERIAL"),
+                                          QStringLiteral("ATIVO = 1 AND TIPO = '") + tipoMotivo + QStringLiteral("'"),
+                                          codigo);
     if (!descricao.isValid() || descricao.isNull()) {
         mavren::ui::messageBox(mavren::ui::MessageKind::Warning, mavren::ui::warningTitle(),
                                QStringLiteral("Atenção! Motivo não localizado. Por favor verifique!"));

@@ -96,8 +96,7 @@ bool isCodeColumn(const QString& column)
 
 bool isPatternOperator(const QString& op)
 {
-    return op == QLatin1String("Contendo") || op == QLatin1String("Iniciado")
-           || op == QLatin1String("Finalizado");
+    return op == QLatin1String("Contendo") || op == QLatin1String("Iniciado") || op == QLatin1String("Finalizado");
 }
 
 // A value a code column can be compared with: a whole number it can hold ("1E308" is none).
@@ -208,18 +207,33 @@ TF_Suprimentos::~TF_Suprimentos()
 
 QStringList TF_Suprimentos::materialCaptions()
 {
-    return {QStringLiteral("Código Material"), QStringLiteral("Material"), QStringLiteral("Código Familia"),
-            QStringLiteral("Familia"), QStringLiteral("Código Grupo"), QStringLiteral("Grupo"),
-            QStringLiteral("NCM"), QStringLiteral("Almoxarifado"), QStringLiteral("Marca"),
-            QStringLiteral("Unidade Medida"), QStringLiteral("XYZ"), QStringLiteral("Classificacao Fiscal"),
-            QStringLiteral("Data Criação"), QStringLiteral("Usuário Criação"), QStringLiteral("Data Alteração"),
+    return {QStringLiteral("Código Material"),
+            QStringLiteral("Material"),
+            QStringLiteral("Código Familia"),
+            QStringLiteral("Familia"),
+            QStringLiteral("Código Grupo"),
+            QStringLiteral("Grupo"),
+            QStringLiteral("NCM"),
+            QStringLiteral("Almoxarifado"),
+            QStringLiteral("Marca"),
+            QStringLiteral("Unidade Medida"),
+            QStringLiteral("XYZ"),
+            QStringLiteral("Classificacao Fiscal"),
+            QStringLiteral("Data Criação"),
+            QStringLiteral("Usuário Criação"),
+            QStringLiteral("Data Alteração"),
             QStringLiteral("Usuário Alteração")};
 }
 
 QStringList TF_Suprimentos::serviceCaptions()
 {
-    return {QStringLiteral("Código Serviço"), QStringLiteral("Serviço"), QStringLiteral("Código Familia"),
-            QStringLiteral("Familia"), QStringLiteral("Código Grupo"), QStringLiteral("Grupo"), QStringLiteral("NCM")};
+    return {QStringLiteral("Código Serviço"),
+            QStringLiteral("Serviço"),
+            QStringLiteral("Código Familia"),
+            QStringLiteral("Familia"),
+            QStringLiteral("Código Grupo"),
+            QStringLiteral("Grupo"),
+            QStringLiteral("NCM")};
 }
 
 namespace {
@@ -277,26 +291,88 @@ MaterialStatements materialStatements()
     // The columns both statements write, in the insert's order; the modify statement leaves
     // out the code (its key) and LOTE_ECONOMICO and adds ABC after NOME and three service
     // columns at the end.
-    static const QStringList columns = {
-        "CODIGO_MATERIAL", "CODIGO_GRUPO", "CODIGO_FAMILIA", "CODIGO_MARCA", "CODIGO_IDENTIFICACAO",
-        "CODIGO_UNIDADE_MEDIDA", "NOME", "XYZ", "ENDERECAMENTO", "CODIGO_BARRA", "PADRAO_CODIGO_BARRA",
-        "ESTOQUE_MINIMO", "ESTOQUE_MAXIMO", "PERIODO_UTILIZACAO", "LEAD_TIME", "AGENDAMENTO_COMPRA",
-        "APLICACAO_DIRETA", "CONSUMO_ABC", "VALOR_RELATIVO", "VALOR_ACUMULADO", "QUANTIDADE_ACUMULADA",
-        "PERC_IND_QUANTIDADE", "PERC_IND_VALOR", "PER_ACU_QUANTIDADE", "PER_ACU_VALOR", "ULTIMA_CONFERENCIA",
-        "PRECO_REVENDA", "TIPO_PRODUTO", "CODIGO_ANTIGO", "REDUCAO_ICMS", "CLASSIFICACAO_FISCAL",
-        "SEQUENCIAL_PARAMETROS", "CODIGO_ALMOXARIFADO", "TIPO_MATERIAL", "FORMA_COMPRA", "MINIMO_PARTICIPANTE",
-        "PERMITIR_ALTERACAO_COMPRA", "OBSERVACAO", "PRECO_VISTA", "PRECO_PRAZO", "PRECO_ATACADO", "ID_LAYOUT_EXP",
-        "CUSTO_MERCADO", "PESO_LIQUIDO", "PESO_BRUTO", "RAZAO_SOCIAL_FABRICANTE", "CGC_FABRICANTE", "PAIS_ORIGEM",
-        "COMPOSICAO1", "COMPOSICAO2", "COMPOSICAO3", "ARQUIVO1", "ARQUIVO2", "ARQUIVO3", "ARQUIVO4", "ARQUIVO5",
-        "LARGURA", "UTILIZA_LOTE_VALIDADE", "ID_CLASSIF_PIS_COFINS", "ID_CLASSIFICACAO_COFINS",
-        "TIPO_DEVOLUCAO_DEFAULT", "DURABILIDADE_EPI", "TIPO_VALIDACAO_DURABILIDADE", "LOTE_ECONOMICO",
-        "ID_CLASSIFICACAO_FISCAL", "SEQUENCIAL_GRUPO_ICMS", "HABILITA_FATURAMENTO", "ID_TIPO_ITEM_EFD",
-        "ID_GENERO_ITEM", "CODIGO_EX_IPI", "CODIGO_LST", "ALIQUOTA_ICMS_INTERNO", "ID_CLASSIFICACAO_ITEM_NFE",
-        "DESTACA_IPI_BASE_CALCULO_ICMS", "CODIGO_PRODUTO_ANP", "ANP_PERCENTUAL_MIXGN", "PAPEL_IMUNE",
-        "NUMERO_RECOPI", "DESCRICAO_PRODUTO_ANP"};
+    static const QStringList columns = {"CODIGO_MATERIAL",
+                                        "CODIGO_GRUPO",
+                                        "CODIGO_FAMILIA",
+                                        "CODIGO_MARCA",
+                                        "CODIGO_IDENTIFICACAO",
+                                        "CODIGO_UNIDADE_MEDIDA",
+                                        "NOME",
+                                        "XYZ",
+                                        "ENDERECAMENTO",
+                                        "CODIGO_BARRA",
+                                        "PADRAO_CODIGO_BARRA",
+                                        "ESTOQUE_MINIMO",
+                                        "ESTOQUE_MAXIMO",
+                                        "PERIODO_UTILIZACAO",
+                                        "LEAD_TIME",
+                                        "AGENDAMENTO_COMPRA",
+                                        "APLICACAO_DIRETA",
+                                        "CONSUMO_ABC",
+                                        "VALOR_RELATIVO",
+                                        "VALOR_ACUMULADO",
+                                        "QUANTIDADE_ACUMULADA",
+                                        "PERC_IND_QUANTIDADE",
+                                        "PERC_IND_VALOR",
+                                        "PER_ACU_QUANTIDADE",
+                                        "PER_ACU_VALOR",
+                                        "ULTIMA_CONFERENCIA",
+                                        "PRECO_REVENDA",
+                                        "TIPO_PRODUTO",
+                                        "CODIGO_ANTIGO",
+                                        "REDUCAO_ICMS",
+                                        "CLASSIFICACAO_FISCAL",
+                                        "SEQUENCIAL_PARAMETROS",
+                                        "CODIGO_ALMOXARIFADO",
+                                        "TIPO_MATERIAL",
+                                        "FORMA_COMPRA",
+                                        "MINIMO_PARTICIPANTE",
+                                        "PERMITIR_ALTERACAO_COMPRA",
+                                        "OBSERVACAO",
+                                        "PRECO_VISTA",
+                                        "PRECO_PRAZO",
+                                        "PRECO_ATACADO",
+                                        "ID_LAYOUT_EXP",
+                                        "CUSTO_MERCADO",
+                                        "PESO_LIQUIDO",
+                                        "PESO_BRUTO",
+                                        "RAZAO_SOCIAL_FABRICANTE",
+                                        "CGC_FABRICANTE",
+                                        "PAIS_ORIGEM",
+                                        "COMPOSICAO1",
+                                        "COMPOSICAO2",
+                                        "COMPOSICAO3",
+                                        "ARQUIVO1",
+                                        "ARQUIVO2",
+                                        "ARQUIVO3",
+                                        "ARQUIVO4",
+                                        "ARQUIVO5",
+                                        "LARGURA",
+                                        "UTILIZA_LOTE_VALIDADE",
+                                        "ID_CLASSIF_PIS_COFINS",
+                                        "ID_CLASSIFICACAO_COFINS",
+                                        "TIPO_DEVOLUCAO_DEFAULT",
+                                        "DURABILIDADE_EPI",
+                                        "TIPO_VALIDACAO_DURABILIDADE",
+                                        "LOTE_ECONOMICO",
+                                        "ID_CLASSIFICACAO_FISCAL",
+                                        "SEQUENCIAL_GRUPO_ICMS",
+                                        "HABILITA_FATURAMENTO",
+                                        "ID_TIPO_ITEM_EFD",
+                                        "ID_GENERO_ITEM",
+                                        "CODIGO_EX_IPI",
+                                        "CODIGO_LST",
+                                        "ALIQUOTA_ICMS_INTERNO",
+                                        "ID_CLASSIFICACAO_ITEM_NFE",
+                                        "DESTACA_IPI_BASE_CALCULO_ICMS",
+                                        "CODIGO_PRODUTO_ANP",
+                                        "ANP_PERCENTUAL_MIXGN",
+                                        "PAPEL_IMUNE",
+                                        "NUMERO_RECOPI",
+                                        "DESCRICAO_PRODUTO_ANP"};
     // A missing value of these is written as 0, a missing kind as "M".
     const auto value = [](const QString& column) {
-        static const QStringList zeroWhenMissing = {"LEAD_TIME", "REDUCAO_ICMS", "PRECO_VISTA", "PRECO_PRAZO",
+        static const QStringList zeroWhenMissing = {"LEAD_TIME",     "REDUCAO_ICMS",  "PRECO_VISTA",     "PRECO_PRAZO",
                                                     "PRECO_ATACADO", "CUSTO_MERCADO", "DURABILIDADE_EPI"};
         if (zeroWhenMissing.contains(column))
             return QStringLiteral("NVL(:%1,0)").arg(column);
@@ -324,8 +400,9 @@ MaterialStatements materialStatements()
                   << QStringLiteral("ID_CODIGO_ATIVIDADE");
     QStringList modify{QStringLiteral("update /*PRG# 1731*/ MAVREN_MAT.Material"), QStringLiteral("set")};
     for (qsizetype i = 0; i < modifyColumns.size(); ++i)
-        modify << QStringLiteral("  %1 = %2%3").arg(modifyColumns[i], value(modifyColumns[i]),
-                                                  i + 1 < modifyColumns.size() ? QStringLiteral(",") : QString());
+        modify << QStringLiteral("  %1 = %2%3")
+                      .arg(modifyColumns[i], value(modifyColumns[i]),
+                           i + 1 < modifyColumns.size() ? QStringLiteral(",") : QString());
     modify << QStringLiteral("where") << QStringLiteral("  CODIGO_MATERIAL = :OLD_CODIGO_MATERIAL");
     return {insert + values, modify};
 }
@@ -442,8 +519,8 @@ void TF_Suprimentos::buildSearchBar(QWidget* area)
     auto* operatorCombo = new CloseUpComboBox(group(QStringLiteral("Operador")));
     operatorCombo->setObjectName(QStringLiteral("ComboBox2"));
     operatorCombo->addItems({QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"),
-                        QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
-                        QStringLiteral(">="), QStringLiteral("<>")});
+                             QStringLiteral("="), QStringLiteral("<"), QStringLiteral("<="), QStringLiteral(">"),
+                             QStringLiteral(">="), QStringLiteral("<>")});
     operatorCombo->onCloseUp = [this] { btnLocalizarClick(); };
     operatorCombo->parentWidget()->layout()->addWidget(operatorCombo);
     ComboBox2 = operatorCombo;
@@ -509,9 +586,9 @@ QList<mavren::ui::GridColumn> listColumns(mavren::ui::DataGrid* grid, const QFon
     // do, so that the columns show what they showed there.
     // A cell's text lies inside the delegate's margins and the grid line.
     const int margins = 2 * (grid->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, grid) + 1) + 2;
-    const double scale =
-        std::max(grid->logicalDpiX() / 96.0,
-                 (QFontMetrics(font).horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + margins) / 122.0);
+    const double scale = std::max(
+        grid->logicalDpiX() / 96.0,
+        (QFontMetrics(font).horizontalAdvance(QStringLiteral("00/00/0000 00:00:00")) + margins) / 122.0);
     const auto column = [scale](const char* caption, const char* field, int width) {
         mavren::ui::GridColumn c;
         c.caption = QString::fromUtf8(caption);
@@ -569,7 +646,7 @@ void TF_Suprimentos::buildGrid(QWidget* area)
             return;
         }
         style.text = cell.row.value(QStringLiteral("TIPO")).toString() == QLatin1String("B") ? QColor(255, 0, 0)
-                                                                                              : QColor(Qt::black);
+                                                                                             : QColor(Qt::black);
     });
     connect(grdMaterial, &mavren::ui::DataGrid::topRowChanged, this,
             guarded(this, [this] { grdMaterialTopRecordIndexChanged(); }));
@@ -599,7 +676,8 @@ void TF_Suprimentos::buildCommands()
     };
     b_bloquear = button("b_bloquear", QStringLiteral("&Bloquear"));
     // Wide enough for either caption.
-    b_bloquear->setFixedWidth(std::max(67, b_bloquear->fontMetrics().horizontalAdvance(QStringLiteral("Desbloquear")) + 16));
+    b_bloquear->setFixedWidth(
+        std::max(67, b_bloquear->fontMetrics().horizontalAdvance(QStringLiteral("Desbloquear")) + 16));
     btnCopiar = button("btnCopiar", QStringLiteral("&Copiar"));
     btnLocalizar = button("btnLocalizar", QStringLiteral("&Localizar"));
     // "Sair" stays the last button.
@@ -778,13 +856,20 @@ QString TF_Suprimentos::NomeCampo(const QString& caption, const QString& kind)
         const char* column;
     };
     static const Entry materialColumns[] = {
-        {"Código Material", "m.codigo_material"}, {"Material", "m.nome"},
-        {"Código Familia", "m.codigo_familia"},   {"Familia", "m.familia"},
-        {"Código Grupo", "m.codigo_grupo"},       {"Grupo", "m.grupo"},
-        {"NCM", "m.codigo_ncm"},                  {"Almoxarifado", "m.nome_almoxarifado"},
-        {"Marca", "m.descricao_marca"},           {"Unidade Medida", "m.unidade_medida"},
-        {"XYZ", "m.XYZ"},                         {"Classificacao Fiscal", "m.codigo_classificacao_fiscal"},
-        {"Data Criação", "m.data_criacao"},       {"Usuário Criação", "m.usuario_criacao"},
+        {"Código Material", "m.codigo_material"},
+        {"Material", "m.nome"},
+        {"Código Familia", "m.codigo_familia"},
+        {"Familia", "m.familia"},
+        {"Código Grupo", "m.codigo_grupo"},
+        {"Grupo", "m.grupo"},
+        {"NCM", "m.codigo_ncm"},
+        {"Almoxarifado", "m.nome_almoxarifado"},
+        {"Marca", "m.descricao_marca"},
+        {"Unidade Medida", "m.unidade_medida"},
+        {"XYZ", "m.XYZ"},
+        {"Classificacao Fiscal", "m.codigo_classificacao_fiscal"},
+        {"Data Criação", "m.data_criacao"},
+        {"Usuário Criação", "m.usuario_criacao"},
         {"Data Alteração", "m.data_alteracao"},
     };
     static const Entry serviceColumns[] = {
@@ -921,7 +1006,7 @@ void TF_Suprimentos::fillSearchColumns()
 void TF_Suprimentos::updateBlockCaption()
 {
     const bool blocked = Q_Material->isActive() && !Q_Material->isEmpty()
-                           && Q_Material->fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B");
+        && Q_Material->fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B");
     b_bloquear->setText(blocked ? QStringLiteral("Des&bloquear") : QStringLiteral("&Bloquear"));
 }
 
@@ -1044,9 +1129,9 @@ void TF_Suprimentos::Q_MaterialAfterInsert()
     set("permitir_alteracao_Compra", QStringLiteral("N"));
     set("forma_compra", QStringLiteral("PC"));
     set("minimo_participante", 3.0);
-    for (const char* field : {"estoque_minimo", "estoque_maximo", "preco_vista", "preco_prazo", "preco_atacado",
-                              "custo_mercado", "durabilidade_epi", "HABILITA_FATURAMENTO",
-                              "DESTACA_IPI_BASE_CALCULO_ICMS", "PAPEL_IMUNE"})
+    for (const char* field :
+         {"estoque_minimo", "estoque_maximo", "preco_vista", "preco_prazo", "preco_atacado", "custo_mercado",
+          "durabilidade_epi", "HABILITA_FATURAMENTO", "DESTACA_IPI_BASE_CALCULO_ICMS", "PAPEL_IMUNE"})
         set(field, 0.0);
     set("utiliza_lote_validade", QStringLiteral("N"));
     set("tipo_validacao_durabilidade", QStringLiteral("M"));
@@ -1140,8 +1225,8 @@ void checkGroupIsActive(Query& material)
 {
     const auto field = fieldsOf(material);
     auto groupQuery = newStatement({QStringLiteral("select /*PRG# 1731*/ ativo from mavren_mat.grupo g  "),
-                               QStringLiteral(" where codigo_familia = :familia "),
-                               QStringLiteral("   and codigo_grupo   = :grupo ")});
+                                    QStringLiteral(" where codigo_familia = :familia "),
+                                    QStringLiteral("   and codigo_grupo   = :grupo ")});
     groupQuery->paramByName(QStringLiteral("familia")).setValue(field("codigo_familia").value());
     groupQuery->paramByName(QStringLiteral("grupo")).setValue(field("codigo_grupo").value());
     groupQuery->open();
@@ -1191,7 +1276,8 @@ void fillFiscalKeys(Query& material)
     else
         field("SEQUENCIAL_GRUPO_ICMS")
             .setValue(BuscaCampo(QStringLiteral("MAVREN_VEN.Grupo_Icms"), QStringLiteral("sequencial_grupo_icms"),
-                                 QStringLiteral("Codigo_Grupo_Icms"), QString(), field("codigo_grupo_icms").asString()));
+                                 QStringLiteral("Codigo_Grupo_Icms"), QString(),
+                                 field("codigo_grupo_icms").asString()));
 }
 
 // The default storeroom is required.
@@ -1288,8 +1374,8 @@ void markProductDocument(Query& material, const QString& tipo, TF_SuprimentosDet
 {
     const auto field = fieldsOf(material);
     bool changed = false;
-    for (const char* name : {"NOME", "CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_ALMOXARIFADO", "CODIGO_UNIDADE_MEDIDA",
-                             "TIPO_MATERIAL"}) {
+    for (const char* name :
+         {"NOME", "CODIGO_FAMILIA", "CODIGO_GRUPO", "CODIGO_ALMOXARIFADO", "CODIGO_UNIDADE_MEDIDA", "TIPO_MATERIAL"}) {
         const Field& f = field(name);
         if (mavren::db::valueToString(f.value()) != mavren::db::valueToString(f.oldValue()))
             changed = true;
@@ -1353,12 +1439,15 @@ void TF_Suprimentos::Q_MaterialAfterPost()
             bool number;
         };
         static const Column columns[] = {
-            {"CODIGO_IDENTIFICACAO", true},  {"CODIGO_MARCA", true},          {"CODIGO_FAMILIA", true},
-            {"CODIGO_UNIDADE_MEDIDA", false}, {"CODIGO_ALMOXARIFADO", true},   {"PESO_LIQUIDO", true},
-            {"PESO_BRUTO", true},             {"ID_TIPO_ITEM_EFD", true},      {"CODIGO_EX_IPI", false},
-            {"ID_CLASSIFICACAO_ITEM_NFE", true}, {"CODIGO_LST", true},         {"ALIQUOTA_ICMS_INTERNO", true},
-            {"CODIGO_PRODUTO_ANP", true},     {"DESCRICAO_PRODUTO_ANP", false}, {"ANP_PERCENTUAL_MIXGN", true},
-            {"ID_CLASSIFICACAO_FISCAL", true}, {"FORMA_COMPRA", false},        {"ID_GENERO_ITEM", true},
+            {"CODIGO_IDENTIFICACAO", true}, {"CODIGO_MARCA", true},
+            {"CODIGO_FAMILIA", true},       {"CODIGO_UNIDADE_MEDIDA", false},
+            {"CODIGO_ALMOXARIFADO", true},  {"PESO_LIQUIDO", true},
+            {"PESO_BRUTO", true},           {"ID_TIPO_ITEM_EFD", true},
+            {"CODIGO_EX_IPI", false},       {"ID_CLASSIFICACAO_ITEM_NFE", true},
+            {"CODIGO_LST", true},           {"ALIQUOTA_ICMS_INTERNO", true},
+            {"CODIGO_PRODUTO_ANP", true},   {"DESCRICAO_PRODUTO_ANP", false},
+            {"ANP_PERCENTUAL_MIXGN", true}, {"ID_CLASSIFICACAO_FISCAL", true},
+            {"FORMA_COMPRA", false},        {"ID_GENERO_ITEM", true},
         };
         QStringList sql{QStringLiteral(
             " UPDATE MAVREN_VEN.PRODUTO SET DESCRICAO        = :DESCRICAO, DESCRICAO_FATURAMENTO = :FATURAMENTO")};
@@ -1411,7 +1500,7 @@ void TF_Suprimentos::writeMaterial()
         if (!inserting)
             throw;
         auto duplicateCode = newStatement({QStringLiteral("select /*PRG# 1731*/ 1 from mavren_mat.material"),
-                                    QStringLiteral(" where codigo_material = :codigo_material")});
+                                           QStringLiteral(" where codigo_material = :codigo_material")});
         duplicateCode->paramByName(QStringLiteral("codigo_material"))
             .setAsFloat(Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
         duplicateCode->open();

@@ -74,7 +74,8 @@ TF_SuprimentosDetalhe::TF_SuprimentosDetalhe(TF_Suprimentos* list, QWidget* pare
     buildFiscalTab();
     buildHistoryTab();
     buildBlockHistoryTab();
-    salesProduct = new SalesProduct({this, PageControl1, TabSheet7, DBCheckBoxFaturamento, DBEdit4, [this] { saveMaterial(); }});
+    salesProduct = new SalesProduct(
+        {this, PageControl1, TabSheet7, DBCheckBoxFaturamento, DBEdit4, [this] { saveMaterial(); }});
     installChildHandlers();
     buildRowMenus();
     connectCommands();
@@ -93,12 +94,12 @@ TF_Suprimentos* TF_SuprimentosDetalhe::list() const
 void TF_SuprimentosDetalhe::createRowDialogs()
 {
     Query* material = m_list ? m_list->Q_Material : nullptr;
-    F_SuprimentosDetalheConversaoUnidade =
-        new TF_SuprimentosDetalheConversaoUnidade(this, DS_Conversao_Unidade, material);
+    F_SuprimentosDetalheConversaoUnidade = new TF_SuprimentosDetalheConversaoUnidade(this, DS_Conversao_Unidade,
+                                                                                     material);
     F_SuprimentosDetalheFornecimento = new TF_SuprimentosDetalheFornecimento(
         this, DS_Fornecimento, material, m_list ? m_list->DS_Unidade_Medida : nullptr);
-    F_SuprimentosDetalheUnidadeEquivalente =
-        new TF_SuprimentosDetalheUnidadeEquivalente(this, DS_Unidade_Equivalente, material);
+    F_SuprimentosDetalheUnidadeEquivalente = new TF_SuprimentosDetalheUnidadeEquivalente(this, DS_Unidade_Equivalente,
+                                                                                         material);
     F_SuprimentosDetalheEnderecamento = new TF_SuprimentosDetalheEnderecamento(this, DS_Enderecamento, material);
     F_SuprimentosDetalheObservacao = new TF_SuprimentosDetalheObservacao(this, DS_Observacao_Material, material);
 }
@@ -122,8 +123,9 @@ void TF_SuprimentosDetalhe::setEditEnabled(QWidget* control, bool enabled)
 {
     control->setEnabled(enabled);
     QPalette palette = control->palette();
-    palette.setColor(QPalette::Base, enabled ? QApplication::palette().color(QPalette::Base)
-                                             : QApplication::palette().color(QPalette::Button));
+    palette.setColor(QPalette::Base,
+                     enabled ? QApplication::palette().color(QPalette::Base)
+                             : QApplication::palette().color(QPalette::Button));
     control->setPalette(palette);
 }
 
@@ -174,8 +176,8 @@ void TF_SuprimentosDetalhe::unlockCodeAndKind()
 void TF_SuprimentosDetalhe::FormShow()
 {
     codeAtShow = MainTable && MainTable->findField(QStringLiteral("CODIGO_MATERIAL"))
-                          ? MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value()
-                          : QVariant();
+        ? MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).value()
+        : QVariant();
     // The code and the kind are chosen once, while inserting.
     const bool inserting = MainTable && MainTable->state() == Query::State::Insert;
     m_newMaterial = inserting;
@@ -336,11 +338,12 @@ void TF_SuprimentosDetalhe::cbkPapelImuneClick()
 
 void TF_SuprimentosDetalhe::Q_EnderecamentoAfterScroll()
 {
-    const mavren::db::Field* permission =
-        Q_Enderecamento->isActive() && !Q_Enderecamento->isEmpty() ? Q_Enderecamento->findField(QStringLiteral("PERMISSAO"))
-                                                                   : nullptr;
+    const mavren::db::Field* permission = Q_Enderecamento->isActive() && !Q_Enderecamento->isEmpty()
+        ? Q_Enderecamento->findField(QStringLiteral("PERMISSAO"))
+        : nullptr;
     // A read-only view keeps every row command off.
-    const bool allowed = permission && !permission->isNull() && permission->asInteger() == 1 && savedObjects().isEmpty();
+    const bool allowed = permission && !permission->isNull() && permission->asInteger() == 1
+        && savedObjects().isEmpty();
     b_Modifica1->setEnabled(allowed);
     b_Exclui1->setEnabled(allowed);
 }

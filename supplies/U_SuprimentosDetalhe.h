@@ -133,13 +133,13 @@ public:
     QToolButton* b_add_equivalente;
     QToolButton* b_upd_equivalente;
     QToolButton* b_del_equivalente;
-    QWidget* PanelIdentificacao; // its height follows the kind
-    mavren::ui::DataEdit* DBEdit3;   // CODIGO_IDENTIFICACAO
-    mavren::ui::DataEdit* DBEdit15;  // CODIGO_MARCA
-    mavren::ui::DataEdit* DBEdit11;  // CODIGO_UNIDADE_MEDIDA
-    mavren::ui::DataEdit* DBEdit18;  // ID_LAYOUT_EXP
-    mavren::ui::DataEdit* DBEdit19;  // PESO_BRUTO
-    mavren::ui::DataEdit* DBEdit20;  // PESO_LIQUIDO
+    QWidget* PanelIdentificacao;    // its height follows the kind
+    mavren::ui::DataEdit* DBEdit3;  // CODIGO_IDENTIFICACAO
+    mavren::ui::DataEdit* DBEdit15; // CODIGO_MARCA
+    mavren::ui::DataEdit* DBEdit11; // CODIGO_UNIDADE_MEDIDA
+    mavren::ui::DataEdit* DBEdit18; // ID_LAYOUT_EXP
+    mavren::ui::DataEdit* DBEdit19; // PESO_BRUTO
+    mavren::ui::DataEdit* DBEdit20; // PESO_LIQUIDO
     mavren::ui::DataCheckBox* DBCheckBoxAplicacaoDireta;
     mavren::ui::DataEdit* DBEdit10; // CODIGO_CLASSIFICACAO_FISCAL
     mavren::ui::DataCheckBox* DBCheckBoxDestacaIpi;
@@ -152,7 +152,7 @@ public:
     QToolButton* b_Adiciona1;
     QToolButton* b_Modifica1;
     QToolButton* b_Exclui1;
-    QWidget* PanelEpi; // "Durabilidade EPI", "Validação Durabilidade", "Tipo de Devolução"
+    QWidget* PanelEpi;              // "Durabilidade EPI", "Validação Durabilidade", "Tipo de Devolução"
     mavren::ui::DataEdit* DBEdit37; // CODIGO_TIPO_DEVOLUCAO
     mavren::ui::DataEdit* DBEdit13; // CODIGO_ALMOXARIFADO
     QGroupBox* GroupTransferencia;
@@ -322,7 +322,8 @@ private:
                                       const QString& descriptionField, QToolButton** button = nullptr,
                                       const char* buttonName = nullptr);
     // A grid with its add, change and delete buttons under a captioned group of `page`.
-    mavren::ui::DataGrid* addRowGrid(QWidget* page, const QString& caption, const QList<QPair<QString, QString>>& columns,
+    mavren::ui::DataGrid* addRowGrid(QWidget* page, const QString& caption,
+                                     const QList<QPair<QString, QString>>& columns,
                                      const std::array<const char*, 3>& buttonNames,
                                      const std::array<QToolButton**, 3>& buttons);
     // Shows or hides a form row: its control and its label.

@@ -42,7 +42,8 @@ void TF_SuprimentosDetalheConversaoUnidade::FormShow()
     FirstTabField = DBEdit11;
     MaterialRowDialog::FormShow();
     // The material's main unit converts to itself: only whether it is the default may change.
-    const QString unit = MainTable ? MainTable->fieldByName(QStringLiteral("UNIDADE_MEDIDA_CONVERSAO")).asString() : QString();
+    const QString unit = MainTable ? MainTable->fieldByName(QStringLiteral("UNIDADE_MEDIDA_CONVERSAO")).asString()
+                                   : QString();
     const bool other = unit != material().fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString();
     DBEdit1->setEnabled(other);
     DBEdit11->setEnabled(other);

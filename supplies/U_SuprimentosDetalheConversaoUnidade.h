@@ -2,7 +2,6 @@
 
 #include "supplies/row_dialogs.h"
 
-
 class QToolButton;
 
 namespace mavren::db {
@@ -25,7 +24,7 @@ public:
 
     mavren::ui::DataEdit* DBEdit11; // UNIDADE_MEDIDA_CONVERSAO
     QToolButton* b_unidade;
-    mavren::ui::DataEdit* DBEdit1; // FATOR_CONVERSAO
+    mavren::ui::DataEdit* DBEdit1;         // FATOR_CONVERSAO
     mavren::ui::DataCheckBox* DBCheckBox1; // UNIDADE_DEFAULT
 
 protected:

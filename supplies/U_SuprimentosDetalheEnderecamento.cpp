@@ -54,8 +54,7 @@ void addressExit(const LookupContext& c)
     query.setDatabaseName(QStringLiteral("Data_Base"));
     query.setReadOnly(true);
     query.setSql(QStringList{"select descricao, id_endereco_almoxarifado, nvl(ativo,1) status",
-                             "  from mavren_mat.endereco_almoxarifado",
-                             " where descricao = :enderecamento",
+                             "  from mavren_mat.endereco_almoxarifado", " where descricao = :enderecamento",
                              "   and codigo_almoxarifado = :codigo_almoxarifado"});
     query.paramByName(QStringLiteral("enderecamento")).setAsString(c.edit->field()->asString());
     query.paramByName(QStringLiteral("codigo_almoxarifado"))
@@ -101,9 +100,8 @@ TF_SuprimentosDetalheEnderecamento::TF_SuprimentosDetalheEnderecamento(QWidget* 
     DBCheckBoxAtivo->setDataSource(source);
     DBCheckBoxAtivo->setDataField(QStringLiteral("ATIVO"));
     form->addRow(DBCheckBoxAtivo);
-    DBEdit3 = addRowCodeEdit(form, "DBEdit3", QStringLiteral("Identificação"),
-                             QStringLiteral("CODIGO_IDENTIFICACAO"), "b_identificacao",
-                             QStringLiteral("DESCRICAO_IDENTIFICACAO"), &b_identificacao);
+    DBEdit3 = addRowCodeEdit(form, "DBEdit3", QStringLiteral("Identificação"), QStringLiteral("CODIGO_IDENTIFICACAO"),
+                             "b_identificacao", QStringLiteral("DESCRICAO_IDENTIFICACAO"), &b_identificacao);
     // The storage row's own class, which its update object writes.
     DBRadioGroupXYZ = new mavren::ui::DataRadioGroup(QStringLiteral("Classificação"), clientArea());
     DBRadioGroupXYZ->setObjectName(QStringLiteral("DBRadioGroupXYZ"));
@@ -114,18 +112,23 @@ TF_SuprimentosDetalheEnderecamento::TF_SuprimentosDetalheEnderecamento(QWidget* 
     form->addRow(DBRadioGroupXYZ);
 
     attachLookups(this,
-                  {{"DBEdit1", "b_almoxarifado",
+                  {{"DBEdit1",
+                    "b_almoxarifado",
                     {LookupSearch::Dialog::Global,
                      {"SELECT Nome \"Nome\", codigo_almoxarifado \"Código\"", "  FROM mavren_mat.v_almoxarifado",
                       " WHERE Nome like :wordsearch", "   AND mavren.permissao_empresa(codigo_empresa) = 1",
                       " ORDER BY \"Nome\""},
-                     2, true},
+                     2,
+                     true},
                     storeroomExit},
-                   {"DBEdit2", "b_enderecamento",
+                   {"DBEdit2",
+                    "b_enderecamento",
                     {LookupSearch::Dialog::ByColumn,
                      {"SELECT Descricao \"Descrição\"", "  FROM mavren_mat.endereco_almoxarifado",
                       " WHERE codigo_almoxarifado = :codigo_almoxarifado", "   and ativo = 1"},
-                     1, false, 1,
+                     1,
+                     false,
+                     1,
                      [](Query& search, Query& row) {
                          search.paramByName(QStringLiteral("codigo_almoxarifado"))
                              .setValue(row.fieldByName(QStringLiteral("CODIGO_ALMOXARIFADO")).value());

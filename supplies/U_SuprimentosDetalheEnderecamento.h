@@ -2,7 +2,6 @@
 
 #include "supplies/row_dialogs.h"
 
-
 class QToolButton;
 
 namespace mavren::db {
@@ -32,7 +31,7 @@ public:
     mavren::ui::DataEdit* DBEdit11; // CODIGO_UNIDADE_MEDIDA
     QToolButton* b_unidade;
     mavren::ui::DataCheckBox* DBCheckBoxAtivo; // ATIVO
-    mavren::ui::DataEdit* DBEdit3; // CODIGO_IDENTIFICACAO
+    mavren::ui::DataEdit* DBEdit3;             // CODIGO_IDENTIFICACAO
     QToolButton* b_identificacao;
     mavren::ui::DataRadioGroup* DBRadioGroupXYZ; // the storage row's XYZ
 

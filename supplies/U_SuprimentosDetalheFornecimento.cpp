@@ -34,14 +34,22 @@ TF_SuprimentosDetalheFornecimento::TF_SuprimentosDetalheFornecimento(QWidget* pa
     addRowEdit(form, "DBEditSubCategoria", QStringLiteral("SubCategoría"), QStringLiteral("SUBCATEGORIA"));
     addRowEdit(form, "DBEditGrupo", QStringLiteral("Grupo"), QStringLiteral("GRUPO"));
     addRowEdit(form, "DBEditSubGrupo", QStringLiteral("SubGrupo"), QStringLiteral("SUBGRUPO"));
-    attachLookups(this, {{"DBEdit1", "b_fornecedor",
-                          {LookupSearch::Dialog::ByColumn,
-                           {"SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\", cgc \"CGC\", "
-                            "nome_fantasia \"Fantasia\"",
-                            "  FROM MAVREN_MAT.Fornecedor"},
-                           2, false, 1},
-                          describe({{"Mavren_Mat.Fornecedor", "Razao_Social", "codigo_fornecedor", {},
-                                     LookupDescription::Key::Number, "razao_social_fornecedor"}})}});
+    attachLookups(this,
+                  {{"DBEdit1",
+                    "b_fornecedor",
+                    {LookupSearch::Dialog::ByColumn,
+                     {"SELECT razao_social \"Razão Social\", codigo_fornecedor \"Código\", cgc \"CGC\", "
+                      "nome_fantasia \"Fantasia\"",
+                      "  FROM MAVREN_MAT.Fornecedor"},
+                     2,
+                     false,
+                     1},
+                    describe({{"Mavren_Mat.Fornecedor",
+                               "Razao_Social",
+                               "codigo_fornecedor",
+                               {},
+                               LookupDescription::Key::Number,
+                               "razao_social_fornecedor"}})}});
     resize(560, 300);
 }
 

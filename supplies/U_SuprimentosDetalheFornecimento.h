@@ -2,7 +2,6 @@
 
 #include "supplies/row_dialogs.h"
 
-
 class QToolButton;
 
 namespace mavren::db {

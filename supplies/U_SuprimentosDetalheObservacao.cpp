@@ -1,6 +1,5 @@
 #include "supplies/U_SuprimentosDetalheObservacao.h"
 
-
 #include "platform/ui/data/data_edit.h"
 #include "platform/ui/data/data_memo.h"
 
@@ -14,8 +13,7 @@ TF_SuprimentosDetalheObservacao::TF_SuprimentosDetalheObservacao(QWidget* parent
     setObjectName(QStringLiteral("F_SuprimentosDetalheObservacao"));
     setWindowTitle(QStringLiteral("Material Detalhe Observação"));
     auto* form = new QFormLayout(clientArea());
-    DBEditCodigo = addRowEdit(form, "DBEditCodigo", QStringLiteral("Código"),
-                              QStringLiteral("ID_OBSERVACAO_MATERIAL"));
+    DBEditCodigo = addRowEdit(form, "DBEditCodigo", QStringLiteral("Código"), QStringLiteral("ID_OBSERVACAO_MATERIAL"));
     DBEditCodigo->setReadOnly(true);
     DBEditCodigo->setFocusPolicy(Qt::NoFocus);
     DBEditCodigo->setMaximumWidth(110);

@@ -2,8 +2,6 @@
 
 #include "supplies/row_dialogs.h"
 
-
-
 namespace mavren::db {
 class DataSource;
 class Query;

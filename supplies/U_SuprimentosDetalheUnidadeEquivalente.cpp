@@ -65,6 +65,6 @@ void TF_SuprimentosDetalheUnidadeEquivalente::writeProportion()
     const QString factor = MainTable->fieldByName(QStringLiteral("FATOR_CONVERSAO")).asString();
     // One of the smaller unit is the factor of the row's; one of the larger, the factor of the main.
     const bool smaller = AdrockDBRadioGroup4->itemIndex() == 0;
-    lbResultado->setText(QStringLiteral("1 ") + (smaller ? mainUnit : unit) + QStringLiteral(" = ") + factor
-                         + u' ' + (smaller ? unit : mainUnit));
+    lbResultado->setText(QStringLiteral("1 ") + (smaller ? mainUnit : unit) + QStringLiteral(" = ") + factor + u' '
+                         + (smaller ? unit : mainUnit));
 }

@@ -2,7 +2,6 @@
 
 #include "supplies/row_dialogs.h"
 
-
 class QLabel;
 class QToolButton;
 
@@ -27,7 +26,7 @@ public:
 
     mavren::ui::DataEdit* DBEdit11; // CODIGO_UNIDADE_MEDIDA
     QToolButton* b_unidade;
-    mavren::ui::DataEdit* DBEdit1;                  // FATOR_CONVERSAO
+    mavren::ui::DataEdit* DBEdit1;                   // FATOR_CONVERSAO
     mavren::ui::DataRadioGroup* AdrockDBRadioGroup4; // METODO_CONVERSAO_UNIDADE: "E" smaller, "A" larger
     QLabel* lbResultado;                             // the proportion
 

@@ -7,9 +7,9 @@
 #include <QLabel>
 #include <QToolButton>
 
-CodeEditRow addCodeEditRow(QFormLayout* form, const QString& label, const QString& name,
-                           mavren::db::DataSource* source, const QString& field, const QString& descriptionField,
-                           const QString& buttonName, int editWidth)
+CodeEditRow addCodeEditRow(QFormLayout* form, const QString& label, const QString& name, mavren::db::DataSource* source,
+                           const QString& field, const QString& descriptionField, const QString& buttonName,
+                           int editWidth)
 {
     QWidget* panel = form->parentWidget();
     CodeEditRow r;

@@ -18,7 +18,7 @@ class DataEdit;
 struct CodeEditRow {
     QWidget* row = nullptr; // named after the edit + "_Linha"
     mavren::ui::DataEdit* edit = nullptr;
-    QToolButton* button = nullptr;              // none without a button name
+    QToolButton* button = nullptr;               // none without a button name
     mavren::ui::DataEdit* description = nullptr; // none without a description field
 };
 
@@ -28,7 +28,6 @@ struct CodeEditRow {
 // the description takes the rest of the row, showing a long text from its start; without a
 // description, an edit of width 0 takes the whole row (a text of its own, a storage address),
 // and a narrower one leaves the rest empty.
-CodeEditRow addCodeEditRow(QFormLayout* form, const QString& label, const QString& name,
-                           mavren::db::DataSource* source, const QString& field,
-                           const QString& descriptionField = {}, const QString& buttonName = {},
+CodeEditRow addCodeEditRow(QFormLayout* form, const QString& label, const QString& name, mavren::db::DataSource* source,
+                           const QString& field, const QString& descriptionField = {}, const QString& buttonName = {},
                            int editWidth = 110);

@@ -10,9 +10,7 @@
 
 using mavren::db::Query;
 
-namespace {
-
-} // namespace
+namespace {} // namespace
 
 qint64 codeAsInteger(const QVariant& value)
 {
@@ -34,9 +32,15 @@ bool CodeRange::contains(qint64 code) const
     return code >= codeAsInteger(first) && code <= codeAsInteger(last);
 }
 
-QString CodeRange::firstText() const { return QString::number(codeAsInteger(first)); }
+QString CodeRange::firstText() const
+{
+    return QString::number(codeAsInteger(first));
+}
 
-QString CodeRange::lastText() const { return QString::number(codeAsInteger(last)); }
+QString CodeRange::lastText() const
+{
+    return QString::number(codeAsInteger(last));
+}
 
 CodeRanges readCodeRanges()
 {
@@ -56,9 +60,9 @@ CodeRanges readCodeRanges()
 QVariant nextCodeInRange(bool materials)
 {
     const QString lastColumn = materials ? QStringLiteral("FAIXA_NUMERICA_SUPRIMENTO_FIM")
-                                  : QStringLiteral("FAIXA_NUMERICA_SERVICO_FIM");
+                                         : QStringLiteral("FAIXA_NUMERICA_SERVICO_FIM");
     const QString firstColumn = materials ? QStringLiteral("FAIXA_NUMERICA_SUPRIMENTO_INI")
-                                  : QStringLiteral("FAIXA_NUMERICA_SERVICO_INI");
+                                          : QStringLiteral("FAIXA_NUMERICA_SERVICO_INI");
     auto q = newStatement({
         QStringLiteral(" select max(p.CODIGO_MATERIAL)+1 as CODIGO_MATERIAL from MAVREN_MAT.V_MATERIAL p "),
         QStringLiteral("  where p.CODIGO_MATERIAL <= (select a.%1 from mavren.config_mavren a) ").arg(lastColumn),

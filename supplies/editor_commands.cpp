@@ -248,7 +248,7 @@ void TF_SuprimentosDetalhe::buildRowMenus()
     changeSupplierItem = item(suppliersMenu, "changeSupplierItem", QStringLiteral("Modifica"), enter);
     deleteSupplierItem = item(suppliersMenu, "deleteSupplierItem", QStringLiteral("Exclui"), ctrlDel);
     selectAllSuppliersItem = item(suppliersMenu, "selectAllSuppliersItem", QStringLiteral("Seleciona&r Tudo"),
-                                    QKeySequence(Qt::CTRL | Qt::Key_A));
+                                  QKeySequence(Qt::CTRL | Qt::Key_A));
     storageMenu = menu("storageMenu");
     addStorageRowItem = item(storageMenu, "addStorageRowItem", QStringLiteral("Adiciona"), ins);
     changeStorageRowItem = item(storageMenu, "changeStorageRowItem", QStringLiteral("Modifica"), enter);
@@ -259,9 +259,9 @@ void TF_SuprimentosDetalhe::buildRowMenus()
     deleteObservationItem = item(observationsMenu, "deleteObservationItem", QStringLiteral("Exclui"), ctrlDel);
 
     const QList<QPair<mavren::ui::DataGrid*, QMenu*>> grids{
-        {DBGridConversao, PopupMenu2},           {DBGridUnidadeEquivalente, equivalentUnitsMenu},
+        {DBGridConversao, PopupMenu2},       {DBGridUnidadeEquivalente, equivalentUnitsMenu},
         {DBGridFornecimento, suppliersMenu}, {DBGridEnderecamento, storageMenu},
-        {DBGridEstoque, storageMenu},     {DBGridObservacao, observationsMenu}};
+        {DBGridEstoque, storageMenu},        {DBGridObservacao, observationsMenu}};
     for (const auto& [grid, popup] : grids) {
         grid->setContextMenuPolicy(Qt::CustomContextMenu);
         grid->setProperty("mavren_rowMenu", QVariant::fromValue(static_cast<QObject*>(popup)));
@@ -387,7 +387,8 @@ void TF_SuprimentosDetalhe::connectCommands()
 
     onClick(b_executa, &E::b_executaClick);
     connect(PageControl1, &QTabWidget::currentChanged, this, guarded(this, [this] { PageControl1Change(); }));
-    connect(rgTipoMaterial, &mavren::ui::DataRadioGroup::clicked, this, guarded(this, [this] { rgTipoMaterialClick(); }));
+    connect(rgTipoMaterial, &mavren::ui::DataRadioGroup::clicked, this,
+            guarded(this, [this] { rgTipoMaterialClick(); }));
     connect(cbkPapelImune, &QAbstractButton::clicked, this, guarded(this, [this] { cbkPapelImuneClick(); }));
     mavren::ui::setExitHandler(DBEdit1, [this](QWidget*) { DBEdit1Exit(); });
     mavren::ui::setExitHandler(DBEdit14, [this](QWidget*) { DBEdit14Exit(); });

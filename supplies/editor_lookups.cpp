@@ -163,7 +163,7 @@ LookupExit describe(std::vector<LookupDescription> descriptions)
                 continue;
             }
             const QVariant key = d.key == LookupDescription::Key::Number ? QVariant(c.edit->field()->asFloat())
-                                                                          : QVariant(c.edit->field()->asString());
+                                                                         : QVariant(c.edit->field()->asString());
             c.row.fieldByName(d.target).setValue(BuscaCampo(d.table, d.column, d.keyColumn, d.condition, key));
         }
     };
@@ -174,7 +174,8 @@ void attachLookups(QWidget* form, const std::vector<LookupField>& lookups)
     for (const LookupField& lookup : lookups) {
         auto* edit = form->findChild<DataEdit*>(lookup.edit);
         if (!edit)
-            throw mavren::db::UsageError(QStringLiteral("%1 has no code field %2").arg(form->objectName(), lookup.edit));
+            throw mavren::db::UsageError(
+                QStringLiteral("%1 has no code field %2").arg(form->objectName(), lookup.edit));
         auto* button = form->findChild<QToolButton*>(lookup.button);
         if (!button)
             button = makeSearchButton(edit, lookup.button);
@@ -185,8 +186,9 @@ void attachLookups(QWidget* form, const std::vector<LookupField>& lookups)
 void runLookupExit(QWidget* form, const QString& editName)
 {
     auto* edit = form->findChild<DataEdit*>(editName);
-    auto* binding = edit ? dynamic_cast<LookupBinding*>(edit->findChild<QObject*>(BindingName, Qt::FindDirectChildrenOnly))
-                         : nullptr;
+    auto* binding = edit
+        ? dynamic_cast<LookupBinding*>(edit->findChild<QObject*>(BindingName, Qt::FindDirectChildrenOnly))
+        : nullptr;
     if (!binding)
         throw mavren::db::UsageError(QStringLiteral("%1 has no lookup on %2").arg(form->objectName(), editName));
     binding->exit();
@@ -309,8 +311,8 @@ void groupExit(const LookupContext& c)
     query.paramByName(QStringLiteral("grupo")).setValue(c.code());
     query.open();
     const bool found = !query.isEmpty();
-    c.row.fieldByName(QStringLiteral("GRUPO")).setValue(found ? query.fieldByName(QStringLiteral("nome")).value()
-                                                              : QVariant());
+    c.row.fieldByName(QStringLiteral("GRUPO"))
+        .setValue(found ? query.fieldByName(QStringLiteral("nome")).value() : QVariant());
     const bool active = found && !isZero(query.fieldByName(QStringLiteral("ativo")).value());
     if (!active && !isZero(c.code()))
         messageBox(MessageKind::Error, {}, QStringLiteral("ATENÇÃO: O grupo informado não está ativo !"));
@@ -326,9 +328,17 @@ void fiscalClassExit(const LookupContext& c)
         return;
     }
     describe({
-        {"MAVREN_FIS.CLASSIFICACAO_FISCAL", "SUBSTR(DESCRICAO,1,255)", "CODIGO_CLASSIFICACAO", {}, Key::Number,
+        {"MAVREN_FIS.CLASSIFICACAO_FISCAL",
+         "SUBSTR(DESCRICAO,1,255)",
+         "CODIGO_CLASSIFICACAO",
+         {},
+         Key::Number,
          "DESCRICAO_CLASSIFICACAO_FISCAL"},
-        {"MAVREN_FIS.CLASSIFICACAO_FISCAL", "id_classificacao_fiscal", "CODIGO_CLASSIFICACAO", {}, Key::Number,
+        {"MAVREN_FIS.CLASSIFICACAO_FISCAL",
+         "id_classificacao_fiscal",
+         "CODIGO_CLASSIFICACAO",
+         {},
+         Key::Number,
          "id_classificacao_fiscal"},
         {"MAVREN_FIS.Classificacao_Fiscal", "CODIGO_NCM", "Codigo_Classificacao", {}, Key::Text, "CODIGO_NCM"},
     })(c);
@@ -343,9 +353,9 @@ LookupExit describeForCompany(QStringList statement, QString target)
         if (!c.row.isEditing())
             return;
         c.row.fieldByName(target).setValue(
-            c.code().isNull() ? QVariant()
-                              : lookupValue(statement, {{"codigo", c.edit->field()->asFloat()},
-                                                        {"empresa", GetEmpresaAtual()}}));
+            c.code().isNull()
+                ? QVariant()
+                : lookupValue(statement, {{"codigo", c.edit->field()->asFloat()}, {"empresa", GetEmpresaAtual()}}));
     };
 }
 
@@ -396,31 +406,39 @@ std::vector<LookupField> materialLookups()
 {
     using Dialog = LookupSearch::Dialog;
     return {
-        {"DBEdit4", "b_familia", {Dialog::Global, searchSql("nome \"Nome\", codigo_familia \"Código\"", "mavren_mat.familia")},
+        {"DBEdit4",
+         "b_familia",
+         {Dialog::Global, searchSql("nome \"Nome\", codigo_familia \"Código\"", "mavren_mat.familia")},
          familyExit},
-        {"DBEdit5", "b_grupo",
+        {"DBEdit5",
+         "b_grupo",
          {Dialog::Global,
           searchSql("nome \"Nome\", codigo_grupo \"Código\"", "mavren_mat.grupo",
                     {" where codigo_familia = :familia ", "   and ativo          = 1 "}),
           2, false, 1,
           [](Query& search, Query& row) {
-              search.paramByName(QStringLiteral("familia")).setValue(row.fieldByName(QStringLiteral("CODIGO_FAMILIA")).value());
+              search.paramByName(QStringLiteral("familia"))
+                  .setValue(row.fieldByName(QStringLiteral("CODIGO_FAMILIA")).value());
           }},
          groupExit},
         identificationLookup("DBEdit3", "b_identificacao", "Descricao_Identificacao", true),
-        {"DBEdit15", "b_marca",
+        {"DBEdit15",
+         "b_marca",
          {Dialog::Global,
-          searchSql("descricao \"Nome\", codigo_marca \"Código\"", "mavren_mat.marca", {" WHERE Descricao like :wordsearch "}),
+          searchSql("descricao \"Nome\", codigo_marca \"Código\"", "mavren_mat.marca",
+                    {" WHERE Descricao like :wordsearch "}),
           2, true},
          describe({{"Mavren_Mat.Marca", "descricao", "codigo_marca", {}, Key::Number, "descricao_marca"}})},
         unitLookup("DBEdit11", "b_unidade", "unidade_medida", true),
-        {"DBEdit10", "b_classificacao_fiscal",
+        {"DBEdit10",
+         "b_classificacao_fiscal",
          {Dialog::ByColumn,
           searchSql("CODIGO_CLASSIFICACAO \"Código\", codigo_ncm \"Código NCM\", substr(DESCRICAO,1,255) \"Descrição\"",
                     "Mavren_Fis.CLASSIFICACAO_FISCAL"),
           1, false, 3},
          fiscalClassExit},
-        {"DBEdit13", "b_almoxarifado",
+        {"DBEdit13",
+         "b_almoxarifado",
          {Dialog::Global,
           searchSql("Nome \"Nome\", codigo_almoxarifado \"Código\"", "mavren_mat.v_almoxarifado",
                     {" WHERE Nome like :wordsearch  AND CODIGO_EMPRESA = :empresa"}),
@@ -429,35 +447,44 @@ std::vector<LookupField> materialLookups()
          describeForCompany({"SELECT nome FROM Mavren_Mat.v_Almoxarifado", " WHERE codigo_almoxarifado = :codigo",
                              "   AND CODIGO_EMPRESA = :empresa"},
                             "nome_almoxarifado")},
-        {"DBEdit37", "b_Devolucao",
+        {"DBEdit37",
+         "b_Devolucao",
          {Dialog::ByColumn,
           searchSql("codigo_tipo_devolucao \"Código\", DESCRICAO \"Descrição\", CODIGO_EMPRESA \"Empresa\"",
                     "Mavren_mat.tipo_devolucao", {" Where CODIGO_EMPRESA = :empresa"}),
           1, false, 2, bindCompany},
          // Return-type codes are the company's own: another company may use the same code.
-         describeForCompany({"SELECT DESCRICAO FROM MAVREN_MAT.TIPO_DEVOLUCAO", " WHERE CODIGO_TIPO_DEVOLUCAO = :codigo",
-                             "   AND CODIGO_EMPRESA = :empresa"},
+         describeForCompany({"SELECT DESCRICAO FROM MAVREN_MAT.TIPO_DEVOLUCAO",
+                             " WHERE CODIGO_TIPO_DEVOLUCAO = :codigo", "   AND CODIGO_EMPRESA = :empresa"},
                             "DESCRICAO_TIPO_DEVOLUCAO")},
-        {"DBEdit24", "B_ICMS",
+        {"DBEdit24",
+         "B_ICMS",
          {Dialog::Global, searchSql("descricao \"Descrição\", Codigo_Grupo_Icms \"Código\"", "MAVREN_VEN.Grupo_Icms")},
          describe({{"MAVREN_VEN.Grupo_Icms", "Descricao", "Codigo_Grupo_Icms", {}, Key::Text, "descricao"}})},
-        {"DBEdit25", "SpeedButton10",
-         {Dialog::ByColumn, searchSql("codigo_tipo_efd \"Código\", descricao \"Descrição\"", "mavren_fis.tipo_item_efd"), 1,
-          false, 2},
-         describe({{"mavren_fis.tipo_item_efd", "descricao", "codigo_tipo_efd", {}, Key::Text, "DESC_TIPO_EFD"},
-                   {"mavren_fis.tipo_item_efd", "Id_Tipo_Item_Efd", "codigo_tipo_efd", {}, Key::Text,
-                    "Id_Tipo_Item_Efd"}})},
-        {"DBEdit40", "SpeedButton11",
-         {Dialog::ByColumn, searchSql("codigo \"Código\", substr(descricao,1,150) \"Descrição\"", "mavren_fis.Genero_Item"),
-          1, false, 2},
+        {"DBEdit25",
+         "SpeedButton10",
+         {Dialog::ByColumn,
+          searchSql("codigo_tipo_efd \"Código\", descricao \"Descrição\"", "mavren_fis.tipo_item_efd"), 1, false, 2},
+         describe(
+             {{"mavren_fis.tipo_item_efd", "descricao", "codigo_tipo_efd", {}, Key::Text, "DESC_TIPO_EFD"},
+              {"mavren_fis.tipo_item_efd", "Id_Tipo_Item_Efd", "codigo_tipo_efd", {}, Key::Text, "Id_Tipo_Item_Efd"}})},
+        {"DBEdit40",
+         "SpeedButton11",
+         {Dialog::ByColumn,
+          searchSql("codigo \"Código\", substr(descricao,1,150) \"Descrição\"", "mavren_fis.Genero_Item"), 1, false, 2},
          describe({{"mavren_fis.Genero_Item", "descricao", "codigo", {}, Key::Text, "DESC_GENERO"},
                    {"mavren_fis.Genero_Item", "id_genero_item", "codigo", {}, Key::Text, "id_genero_item"}})},
-        {"DBEdit41", "SpeedButton12",
+        {"DBEdit41",
+         "SpeedButton12",
          {Dialog::ByColumn,
           searchSql("codigo \"Código\", substr(descricao,1,150) \"Descrição\"", "mavren_fis.Classificacao_Item_Nfe"), 1,
           false, 2},
          describe({{"mavren_fis.Classificacao_Item_Nfe", "descricao", "codigo", {}, Key::Text, "DESC_CLASSIFICACAO"},
-                   {"mavren_fis.Classificacao_Item_Nfe", "id_classificacao_item_nfe", "codigo", {}, Key::Text,
+                   {"mavren_fis.Classificacao_Item_Nfe",
+                    "id_classificacao_item_nfe",
+                    "codigo",
+                    {},
+                    Key::Text,
                     "id_classificacao_item_nfe"}})},
     };
 }
@@ -466,12 +493,14 @@ std::vector<LookupField> productLookups()
 {
     using Dialog = LookupSearch::Dialog;
     return {
-        {"DBEdit35", "b_linha",
+        {"DBEdit35",
+         "b_linha",
          {Dialog::Global, searchSql("descricao \"Descrição\", Codigo_Linha \"Código\"", "MAVREN_VEN.Linha")},
          productExit({"MAVREN_VEN.Linha", "Codigo_Linha", "descricao_linha", "Codigo_Linha", "sequencial_linha",
                       "Linha incorreta ou não cadastrada, verifique!", true}),
          ensureEditing},
-        {"DBEdit39", "SpeedButton8",
+        {"DBEdit39",
+         "SpeedButton8",
          {Dialog::Global, searchSql("descricao \"Descrição\", Codigo_Grupo_Icms \"Código\"", "MAVREN_VEN.Grupo_Icms")},
          productExit({"MAVREN_VEN.Grupo_Icms", "Codigo_Grupo_Icms", "descricao_grupo_icms", "Codigo_Grupo_Icms",
                       "sequencial_grupo_icms", "Grupo ICMS incorreto ou não cadastrado, verifique!", false}),
@@ -496,21 +525,24 @@ void attachProductLookups(QWidget* form)
 
 LookupField unitLookup(const QString& edit, const QString& button, const QString& descriptionField, bool tagged)
 {
-    return {edit, button,
-            {LookupSearch::Dialog::Global,
-             searchSql("descricao \"Descrição\", codigo_unidade_medida \"Código\"", "mavren_mat.unidade_medida", {},
-                       tagged)},
-            describe({{"Mavren_Mat.Unidade_Medida", "descricao", "codigo_unidade_medida", {}, Key::Text,
-                       descriptionField}})};
+    return {
+        edit,
+        button,
+        {LookupSearch::Dialog::Global,
+         searchSql("descricao \"Descrição\", codigo_unidade_medida \"Código\"", "mavren_mat.unidade_medida", {},
+                   tagged)},
+        describe(
+            {{"Mavren_Mat.Unidade_Medida", "descricao", "codigo_unidade_medida", {}, Key::Text, descriptionField}})};
 }
 
 LookupField identificationLookup(const QString& edit, const QString& button, const QString& descriptionField,
                                  bool tagged)
 {
-    return {edit, button,
-            {LookupSearch::Dialog::Global,
-             searchSql("descricao \"Descrição\", codigo_identificacao \"Código\"", "mavren_mat.identificacao", {},
-                       tagged)},
-            describe({{"Mavren_Mat.Identificacao", "descricao", "codigo_identificacao", {}, Key::Number,
-                       descriptionField}})};
+    return {
+        edit,
+        button,
+        {LookupSearch::Dialog::Global,
+         searchSql("descricao \"Descrição\", codigo_identificacao \"Código\"", "mavren_mat.identificacao", {}, tagged)},
+        describe(
+            {{"Mavren_Mat.Identificacao", "descricao", "codigo_identificacao", {}, Key::Number, descriptionField}})};
 }

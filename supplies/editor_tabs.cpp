@@ -99,11 +99,16 @@ mavren::ui::DataGrid* TF_SuprimentosDetalhe::addRowGrid(QWidget* page, const QSt
     grid->horizontalHeader()->setStretchLastSection(true);
     grid->setMinimumHeight(110);
     // Names and texts get room; codes and numbers as much as their title needs.
-    static const QStringList wide{QStringLiteral("NOME"),       QStringLiteral("NOME_ALMOXARIFADO"),
-                                  QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), QStringLiteral("DESCRICAO"),
-                                  QStringLiteral("ENDERECAMENTO"), QStringLiteral("MOTIVO"),
-                                  QStringLiteral("DESCRICAO_UNIDADE_MEDIDA"), QStringLiteral("UNIDADE_MEDIDA"),
-                                  QStringLiteral("VALOR_ANTERIOR"), QStringLiteral("OBSERVACAO")};
+    static const QStringList wide{QStringLiteral("NOME"),
+                                  QStringLiteral("NOME_ALMOXARIFADO"),
+                                  QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"),
+                                  QStringLiteral("DESCRICAO"),
+                                  QStringLiteral("ENDERECAMENTO"),
+                                  QStringLiteral("MOTIVO"),
+                                  QStringLiteral("DESCRICAO_UNIDADE_MEDIDA"),
+                                  QStringLiteral("UNIDADE_MEDIDA"),
+                                  QStringLiteral("VALOR_ANTERIOR"),
+                                  QStringLiteral("OBSERVACAO")};
     static const QStringList medium{QStringLiteral("DATA_ALTERACAO"), QStringLiteral("DATA"),
                                     QStringLiteral("NOME_CAMPO"), QStringLiteral("TIPO")};
     for (const auto& [field, title] : columns) {
@@ -132,8 +137,8 @@ mavren::ui::DataGrid* TF_SuprimentosDetalhe::addRowGrid(QWidget* page, const QSt
 void TF_SuprimentosDetalhe::setRowShown(QWidget* control, bool shown)
 {
     QWidget* row = control->parentWidget() && control->parentWidget()->objectName().endsWith(QStringLiteral("_Linha"))
-                       ? control->parentWidget()
-                       : control;
+        ? control->parentWidget()
+        : control;
     row->setVisible(shown);
     if (auto* form = qobject_cast<QFormLayout*>(row->parentWidget()->layout()))
         if (QWidget* label = form->labelForField(row))
@@ -233,7 +238,8 @@ void TF_SuprimentosDetalhe::buildFiscalPanel(QWidget* column)
 {
     auto* fiscal = addPanel(column, "PanelClassificacaoFiscal");
     DBEdit10 = addCodeEdit(fiscal, "DBEdit10", QStringLiteral("Classificação Fiscal"),
-                           QStringLiteral("CODIGO_CLASSIFICACAO_FISCAL"), QStringLiteral("DESCRICAO_CLASSIFICACAO_FISCAL"));
+                           QStringLiteral("CODIGO_CLASSIFICACAO_FISCAL"),
+                           QStringLiteral("DESCRICAO_CLASSIFICACAO_FISCAL"));
     auto* ncm = addFieldEdit(fiscal, "DBEditNCM", QStringLiteral("Código NCM"), QStringLiteral("CODIGO_NCM"));
     ncm->setReadOnly(true);
     ncm->setFocusPolicy(Qt::NoFocus);
@@ -343,7 +349,8 @@ void TF_SuprimentosDetalhe::buildStockTab()
         formOf(info)->addRow(new QLabel(caption, info), value);
         return value;
     };
-    infoField("DBEditUltimaEntrada", QStringLiteral("Última Entrada"), DS_Informativo, QStringLiteral("ULTIMA_ENTRADA"));
+    infoField("DBEditUltimaEntrada", QStringLiteral("Última Entrada"), DS_Informativo,
+              QStringLiteral("ULTIMA_ENTRADA"));
     infoField("DBEditUltimaSaida", QStringLiteral("Ultima Saída"), DS_Informativo, QStringLiteral("ULTIMA_SAIDA"));
     infoField("DBEditEstoqueAtual", QStringLiteral("Estoque Atual "), DS_Estoque, QStringLiteral("ESTOQUE_TOTAL"));
     addFieldEdit(info, "DBEditCustoMercado", QStringLiteral("Valor Última Compra"), QStringLiteral("CUSTO_MERCADO"));
@@ -374,15 +381,15 @@ void TF_SuprimentosDetalhe::buildPurchaseTab()
                                   {QStringLiteral("DESCRICAO_DEFAULT"), QStringLiteral("Padrão")}},
                                  {"b_adiciona", "b_modifica", "b_exclui"}, {&b_adiciona, &b_modifica, &b_exclui});
     DBGridConversao->setDataSource(DS_Conversao_Unidade);
-    DBGridFornecimento =
-        addRowGrid(TabSheet5, QStringLiteral("Fornecedores"),
-                   {{QStringLiteral("CODIGO_FORNECEDOR"), QStringLiteral("Fornecedor")},
-                    {QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), QStringLiteral("Razão Social")},
-                    {QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), QStringLiteral("Cod. Fabricante")},
-                    {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição Material Fornecedor")},
-                    {QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("Und")}},
-                   {"btnAddMaterialFornecedor", "btnAlterarMaterialFornecedor", "btnExcluirMaterialFornecedor"},
-                   {&btnAddMaterialFornecedor, &btnAlterarMaterialFornecedor, &btnExcluirMaterialFornecedor});
+    DBGridFornecimento = addRowGrid(
+        TabSheet5, QStringLiteral("Fornecedores"),
+        {{QStringLiteral("CODIGO_FORNECEDOR"), QStringLiteral("Fornecedor")},
+         {QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), QStringLiteral("Razão Social")},
+         {QStringLiteral("CODIGO_MATERIAL_FORNECEDOR"), QStringLiteral("Cod. Fabricante")},
+         {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição Material Fornecedor")},
+         {QStringLiteral("CODIGO_UNIDADE_MEDIDA"), QStringLiteral("Und")}},
+        {"btnAddMaterialFornecedor", "btnAlterarMaterialFornecedor", "btnExcluirMaterialFornecedor"},
+        {&btnAddMaterialFornecedor, &btnAlterarMaterialFornecedor, &btnExcluirMaterialFornecedor});
     DBGridFornecimento->setDataSource(DS_Fornecimento);
 }
 
@@ -427,8 +434,8 @@ void TF_SuprimentosDetalhe::buildFiscalTab()
                            QStringLiteral("DESC_CLASSIFICACAO"));
     addFieldEdit(efd, "DBEditCodigoEx", QStringLiteral("Código EX"), QStringLiteral("CODIGO_EX_IPI"));
     addFieldEdit(efd, "DBEditCodigoLst", QStringLiteral("Código do Serviço"), QStringLiteral("CODIGO_LST"));
-    auto* icmsRate =
-        addFieldEdit(efd, "DBEditAliquotaIcms", QStringLiteral("Alíquota ICMS"), QStringLiteral("ALIQUOTA_ICMS_INTERNO"));
+    auto* icmsRate = addFieldEdit(efd, "DBEditAliquotaIcms", QStringLiteral("Alíquota ICMS"),
+                                  QStringLiteral("ALIQUOTA_ICMS_INTERNO"));
     icmsRate->setMaximumWidth(110);
     auto* percent = formOf(efd)->itemAt(formOf(efd)->rowCount() - 1, QFormLayout::FieldRole)->widget();
     formOf(efd)->removeWidget(percent);

@@ -13,8 +13,7 @@
 
 MaterialRowDialog::MaterialRowDialog(QWidget* parent, mavren::db::DataSource* source, mavren::db::Query* material)
     : TF_DetailGrid2(parent), m_source(source), m_material(material)
-{
-}
+{}
 
 mavren::db::Query& MaterialRowDialog::material() const
 {

@@ -43,8 +43,8 @@ protected:
     // `descriptionField` is not empty, the read-only description of the code; without a
     // description the edit is as wide as the row.
     mavren::ui::DataEdit* addRowCodeEdit(QFormLayout* form, const char* name, const QString& label,
-                                         const QString& field, const char* buttonName,
-                                         const QString& descriptionField, QToolButton** button);
+                                         const QString& field, const char* buttonName, const QString& descriptionField,
+                                         QToolButton** button);
 
 private:
     QPointer<mavren::db::DataSource> m_source;

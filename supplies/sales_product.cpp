@@ -38,66 +38,219 @@ const QString UpdateCaption = QStringLiteral("Atualizar Produto");
 
 // The product columns that the insert and the modify statement write, in their order.
 const QStringList ProductColumns = {
-    "SEQUENCIAL_PRODUTO", "CODIGO_PRODUTO", "SEQUENCIAL_LINHA", "CLASSIFICACAO_FISCAL", "CODIGO_UNIDADE_MEDIDA",
-    "CODIGO_IDENTIFICACAO", "ALIQUOTA_ICMS", "PESO_BRUTO", "PESO_LIQUIDO", "ESPECIE_VOLUME", "MARCA", "DESCRICAO",
-    "SEQUENCIAL_GRUPO_ICMS", "DESCRICAO_FATURAMENTO", "CODIGO_SITUACAO_TRIBUTARIA", "TIPO", "DESCRICAO_EXPORTACAO",
-    "SIF", "QUANTIDADE_CAIXA", "QUANTIDADE_CAIXA_PALLET", "SITUACAO", "USUARIO_APROVACAO", "DIAS_VALIDADE",
-    "DIAS_INCUBACAO", "CODIGO_ALMOXARIFADO", "CODIGO_material", "CODIGO_UNIDADE_PESO", "ROMANEIO_COMPOSICAO",
-    "ID_TAMANHO", "EMBALAGEM", "VOLUME", "CODIGO_BARRA", "PADRAO_CODIGO_BARRA", "SUBSTITUICAO_PIS_COFINS",
-    "METODO_CONVERSAO_UNIDADE", "ID_EMBALAGEM", "ID_CLASSIFICACAO_FISCAL", "SUBSTITUICAO_RETENCAO",
-    "VALOR_UNITARIO_RETENCAO", "ALIQUOTA_RETENCAO", "DESCONTA_DIFERENCA_ICMS", "EMBALAGEM_INDIVIDUAL",
-    "EMBALAGEM_COLETIVA", "REGISTRO_ROTULO", "DESCRICAO_MINISTERIO", "CONVERTE_CAIXA", "QUANTIDADE_EMBALAGEM",
-    "TEMPO_INCUBACAO", "DESCRICAO_CERTIFICADO", "NBM", "tipo_frete", "COMESTIVEL", "CREDITO_PRESUMIDO",
-    "OBSERVACAO", "TIPO_CLASSIFICACAO", "DESCRICAO_ETIQUETA", "UTILIZA_PAGAMENTO_ICMS", "ID_TIPO_CONSERVACAO",
-    "SEXO", "PERMITE_CARREGAR_PRODUCAO_DIA", "REGISTRO_MINISTERIO", "CODIGO_TIPO_EMBALAGEM", "ID_GRUPO",
-    "TARA_PRODUCAO", "PRINCIPAL", "quantidade_minima_pecas", "quantidade_maxima_pecas", "NATUREZA", "CODIGO_INAC",
-    "RENDIMENTO_PADRAO", "PERMITE_PESO_PADRAO", "HAM", "EMITIR_ETIQUETA", "UNIDADE_MEDIDA_INDEA",
-    "CODIGO_EMBALAGEM_INDEA", "ID_FICHA_TECNICA", "ID_INSPECAO_FEDERAL", "DESTACA_IPI_BASE_CALCULO_ICMS",
-    "PERMITE_PEDIDO_SEM_LEITOR", "MOVIMENTACAO_PRODUCAO", "TIPO_UNIDADE_EXPEDICAO", "TARA_CARRETILHA",
-    "TARA_GANCHEIRA", "APURACAO_QUANTIDADE_EXPEDIDA", "RENDIMENTO_COMPOSTO", "FATOR_RASTREABILIDADE_DESOSSA",
-    "UTILIZA_GANCHEIRA", "VALIDA_PRODUCAO_PESO_PADRAO", "VARIACAO_PESO_PADRAO_MINIMO",
-    "VARIACAO_PESO_PADRAO_MAXIMO", "PERCENTUAL_LIMITE_PESO", "TIPO_PESO_PADRAO", "CPE", "LIMITE_PESO_MINIMO",
-    "LIMITE_PESO_MAXIMO", "PERTENCE_VARIAS_FAMILIAS", "FORMA_EXPEDICAO_PADRAO", "EXIGE_EXPEDIR_TODAS_ETIQUETAS",
-    "MULTIPLAS_ETQ_EXPEDICAO", "IMPRIMIR_ETIQUETA_PRODUCAO", "EPDV_QUANTIDADE_SECUNDARIA", "ID_LAYOUT_ETQ_INTERNA",
-    "FORMA_MOVIMENTACAO", "TIPO_PECA", "INF_PESO_BRUTO_FECHA_ROMANEIO", "ENDERECAR_AUTOMATICAMENTE", "ID_CAMARA",
-    "ID_ENDERECO_ALMOXARIFADO", "TARA_VARA", "VALIDAR_LIMITE_PESO", "TIPO_LIMITE_PESO", "PESO_EXPED_MINIMO",
-    "PESO_EXPED_MAXIMO", "UTILIZA_RECIPIENTE_INDUSTRIAL", "INGREDIENTES", "EXIGE_ETIQUETA_INTERNA", "CODIGO_MARCA",
-    "ID_TIPO_ITEM_EFD", "CODIGO_FAMILIA", "CODIGO_GRUPO",
+    "SEQUENCIAL_PRODUTO",
+    "CODIGO_PRODUTO",
+    "SEQUENCIAL_LINHA",
+    "CLASSIFICACAO_FISCAL",
+    "CODIGO_UNIDADE_MEDIDA",
+    "CODIGO_IDENTIFICACAO",
+    "ALIQUOTA_ICMS",
+    "PESO_BRUTO",
+    "PESO_LIQUIDO",
+    "ESPECIE_VOLUME",
+    "MARCA",
+    "DESCRICAO",
+    "SEQUENCIAL_GRUPO_ICMS",
+    "DESCRICAO_FATURAMENTO",
+    "CODIGO_SITUACAO_TRIBUTARIA",
+    "TIPO",
+    "DESCRICAO_EXPORTACAO",
+    "SIF",
+    "QUANTIDADE_CAIXA",
+    "QUANTIDADE_CAIXA_PALLET",
+    "SITUACAO",
+    "USUARIO_APROVACAO",
+    "DIAS_VALIDADE",
+    "DIAS_INCUBACAO",
+    "CODIGO_ALMOXARIFADO",
+    "CODIGO_material",
+    "CODIGO_UNIDADE_PESO",
+    "ROMANEIO_COMPOSICAO",
+    "ID_TAMANHO",
+    "EMBALAGEM",
+    "VOLUME",
+    "CODIGO_BARRA",
+    "PADRAO_CODIGO_BARRA",
+    "SUBSTITUICAO_PIS_COFINS",
+    "METODO_CONVERSAO_UNIDADE",
+    "ID_EMBALAGEM",
+    "ID_CLASSIFICACAO_FISCAL",
+    "SUBSTITUICAO_RETENCAO",
+    "VALOR_UNITARIO_RETENCAO",
+    "ALIQUOTA_RETENCAO",
+    "DESCONTA_DIFERENCA_ICMS",
+    "EMBALAGEM_INDIVIDUAL",
+    "EMBALAGEM_COLETIVA",
+    "REGISTRO_ROTULO",
+    "DESCRICAO_MINISTERIO",
+    "CONVERTE_CAIXA",
+    "QUANTIDADE_EMBALAGEM",
+    "TEMPO_INCUBACAO",
+    "DESCRICAO_CERTIFICADO",
+    "NBM",
+    "tipo_frete",
+    "COMESTIVEL",
+    "CREDITO_PRESUMIDO",
+    "OBSERVACAO",
+    "TIPO_CLASSIFICACAO",
+    "DESCRICAO_ETIQUETA",
+    "UTILIZA_PAGAMENTO_ICMS",
+    "ID_TIPO_CONSERVACAO",
+    "SEXO",
+    "PERMITE_CARREGAR_PRODUCAO_DIA",
+    "REGISTRO_MINISTERIO",
+    "CODIGO_TIPO_EMBALAGEM",
+    "ID_GRUPO",
+    "TARA_PRODUCAO",
+    "PRINCIPAL",
+    "quantidade_minima_pecas",
+    "quantidade_maxima_pecas",
+    "NATUREZA",
+    "CODIGO_INAC",
+    "RENDIMENTO_PADRAO",
+    "PERMITE_PESO_PADRAO",
+    "HAM",
+    "EMITIR_ETIQUETA",
+    "UNIDADE_MEDIDA_INDEA",
+    "CODIGO_EMBALAGEM_INDEA",
+    "ID_FICHA_TECNICA",
+    "ID_INSPECAO_FEDERAL",
+    "DESTACA_IPI_BASE_CALCULO_ICMS",
+    "PERMITE_PEDIDO_SEM_LEITOR",
+    "MOVIMENTACAO_PRODUCAO",
+    "TIPO_UNIDADE_EXPEDICAO",
+    "TARA_CARRETILHA",
+    "TARA_GANCHEIRA",
+    "APURACAO_QUANTIDADE_EXPEDIDA",
+    "RENDIMENTO_COMPOSTO",
+    "FATOR_RASTREABILIDADE_DESOSSA",
+    "UTILIZA_GANCHEIRA",
+    "VALIDA_PRODUCAO_PESO_PADRAO",
+    "VARIACAO_PESO_PADRAO_MINIMO",
+    "VARIACAO_PESO_PADRAO_MAXIMO",
+    "PERCENTUAL_LIMITE_PESO",
+    "TIPO_PESO_PADRAO",
+    "CPE",
+    "LIMITE_PESO_MINIMO",
+    "LIMITE_PESO_MAXIMO",
+    "PERTENCE_VARIAS_FAMILIAS",
+    "FORMA_EXPEDICAO_PADRAO",
+    "EXIGE_EXPEDIR_TODAS_ETIQUETAS",
+    "MULTIPLAS_ETQ_EXPEDICAO",
+    "IMPRIMIR_ETIQUETA_PRODUCAO",
+    "EPDV_QUANTIDADE_SECUNDARIA",
+    "ID_LAYOUT_ETQ_INTERNA",
+    "FORMA_MOVIMENTACAO",
+    "TIPO_PECA",
+    "INF_PESO_BRUTO_FECHA_ROMANEIO",
+    "ENDERECAR_AUTOMATICAMENTE",
+    "ID_CAMARA",
+    "ID_ENDERECO_ALMOXARIFADO",
+    "TARA_VARA",
+    "VALIDAR_LIMITE_PESO",
+    "TIPO_LIMITE_PESO",
+    "PESO_EXPED_MINIMO",
+    "PESO_EXPED_MAXIMO",
+    "UTILIZA_RECIPIENTE_INDUSTRIAL",
+    "INGREDIENTES",
+    "EXIGE_ETIQUETA_INTERNA",
+    "CODIGO_MARCA",
+    "ID_TIPO_ITEM_EFD",
+    "CODIGO_FAMILIA",
+    "CODIGO_GRUPO",
 };
 
 // The columns that only the insert writes: the modify leaves them as they are.
 const QStringList InsertOnlyColumns = {
-    "ID_GENERO_ITEM", "ID_CLASSIFICACAO_ITEM_NFE", "CODIGO_EX_IPI", "CODIGO_LST", "ALIQUOTA_ICMS_INTERNO",
-    "CODIGO_PRODUTO_ANP", "DESCRICAO_PRODUTO_ANP", "ANP_PERCENTUAL_MIXGN", "FORMA_COMPRA",
+    "ID_GENERO_ITEM",     "ID_CLASSIFICACAO_ITEM_NFE", "CODIGO_EX_IPI",        "CODIGO_LST",   "ALIQUOTA_ICMS_INTERNO",
+    "CODIGO_PRODUTO_ANP", "DESCRICAO_PRODUTO_ANP",     "ANP_PERCENTUAL_MIXGN", "FORMA_COMPRA",
 };
 
 // Product fields a new row takes from the material's field of the same name.
 const QStringList FromMaterial = {
-    "codigo_material", "codigo_almoxarifado", "classificacao_fiscal", "codigo_unidade_medida", "peso_bruto",
-    "peso_liquido", "CODIGO_BARRA", "PADRAO_CODIGO_BARRA", "DESTACA_IPI_BASE_CALCULO_ICMS", "CODIGO_IDENTIFICACAO",
-    "CODIGO_GRUPO", "CODIGO_FAMILIA", "CODIGO_MARCA", "ID_TIPO_ITEM_EFD", "ID_GENERO_ITEM",
-    "ID_CLASSIFICACAO_ITEM_NFE", "CODIGO_EX_IPI", "CODIGO_LST", "ALIQUOTA_ICMS_INTERNO", "CODIGO_PRODUTO_ANP",
-    "DESCRICAO_PRODUTO_ANP", "ANP_PERCENTUAL_MIXGN", "FORMA_COMPRA", "SEQUENCIAL_GRUPO_ICMS",
+    "codigo_material",
+    "codigo_almoxarifado",
+    "classificacao_fiscal",
+    "codigo_unidade_medida",
+    "peso_bruto",
+    "peso_liquido",
+    "CODIGO_BARRA",
+    "PADRAO_CODIGO_BARRA",
+    "DESTACA_IPI_BASE_CALCULO_ICMS",
+    "CODIGO_IDENTIFICACAO",
+    "CODIGO_GRUPO",
+    "CODIGO_FAMILIA",
+    "CODIGO_MARCA",
+    "ID_TIPO_ITEM_EFD",
+    "ID_GENERO_ITEM",
+    "ID_CLASSIFICACAO_ITEM_NFE",
+    "CODIGO_EX_IPI",
+    "CODIGO_LST",
+    "ALIQUOTA_ICMS_INTERNO",
+    "CODIGO_PRODUTO_ANP",
+    "DESCRICAO_PRODUTO_ANP",
+    "ANP_PERCENTUAL_MIXGN",
+    "FORMA_COMPRA",
+    "SEQUENCIAL_GRUPO_ICMS",
 };
 
 // Product fields a new row starts with at 0.
 const QStringList Zeros = {
-    "tributa_ipi", "aliquota_ipi", "substituicao_pis_cofins", "substituicao_retencao", "volume",
-    "romaneio_composicao", "desconta_diferenca_icms", "credito_presumido", "comestivel", "embalagem_individual",
-    "embalagem_coletiva", "utiliza_pagamento_icms", "PERMITE_CARREGAR_PRODUCAO_DIA", "TARA_PRODUCAO",
-    "RENDIMENTO_PADRAO", "PERMITE_PESO_PADRAO", "EMITIR_ETIQUETA", "TARA_GANCHEIRA", "TARA_CARRETILHA",
-    "APURACAO_QUANTIDADE_EXPEDIDA", "RENDIMENTO_COMPOSTO", "FATOR_RASTREABILIDADE_DESOSSA", "UTILIZA_GANCHEIRA",
-    "VALIDA_PRODUCAO_PESO_PADRAO", "VARIACAO_PESO_PADRAO_MINIMO", "VARIACAO_PESO_PADRAO_MAXIMO",
-    "PERCENTUAL_LIMITE_PESO", "PERTENCE_VARIAS_FAMILIAS", "EXIGE_EXPEDIR_TODAS_ETIQUETAS",
-    "MULTIPLAS_ETQ_EXPEDICAO", "ENDERECAR_AUTOMATICAMENTE", "TARA_VARA", "VALIDAR_LIMITE_PESO",
-    "UTILIZA_RECIPIENTE_INDUSTRIAL", "MULTIPLAS_ETQ_EXPEDICAO_IMP", "EXIGE_ETIQUETA_INTERNA",
+    "tributa_ipi",
+    "aliquota_ipi",
+    "substituicao_pis_cofins",
+    "substituicao_retencao",
+    "volume",
+    "romaneio_composicao",
+    "desconta_diferenca_icms",
+    "credito_presumido",
+    "comestivel",
+    "embalagem_individual",
+    "embalagem_coletiva",
+    "utiliza_pagamento_icms",
+    "PERMITE_CARREGAR_PRODUCAO_DIA",
+    "TARA_PRODUCAO",
+    "RENDIMENTO_PADRAO",
+    "PERMITE_PESO_PADRAO",
+    "EMITIR_ETIQUETA",
+    "TARA_GANCHEIRA",
+    "TARA_CARRETILHA",
+    "APURACAO_QUANTIDADE_EXPEDIDA",
+    "RENDIMENTO_COMPOSTO",
+    "FATOR_RASTREABILIDADE_DESOSSA",
+    "UTILIZA_GANCHEIRA",
+    "VALIDA_PRODUCAO_PESO_PADRAO",
+    "VARIACAO_PESO_PADRAO_MINIMO",
+    "VARIACAO_PESO_PADRAO_MAXIMO",
+    "PERCENTUAL_LIMITE_PESO",
+    "PERTENCE_VARIAS_FAMILIAS",
+    "EXIGE_EXPEDIR_TODAS_ETIQUETAS",
+    "MULTIPLAS_ETQ_EXPEDICAO",
+    "ENDERECAR_AUTOMATICAMENTE",
+    "TARA_VARA",
+    "VALIDAR_LIMITE_PESO",
+    "UTILIZA_RECIPIENTE_INDUSTRIAL",
+    "MULTIPLAS_ETQ_EXPEDICAO_IMP",
+    "EXIGE_ETIQUETA_INTERNA",
 };
 
 // The product's values that Q_AlteraProdutos passes to the other products, in its order.
 const QStringList OtherProductsColumns = {
-    "ALIQUOTA_IPI", "PESO_BRUTO", "PESO_LIQUIDO", "ESPECIE_VOLUME", "SEQUENCIAL_GRUPO_ICMS", "ROMANEIO_COMPOSICAO",
-    "SUBSTITUICAO_RETENCAO", "VALOR_UNITARIO_RETENCAO", "ALIQUOTA_RETENCAO", "VOLUME", "TRIBUTA_IPI",
-    "DESTACA_IPI_BASE_CALCULO_ICMS", "SUBSTITUICAO_PIS_COFINS", "DESCONTA_DIFERENCA_ICMS", "PERCENTUAL_LIMITE_PESO",
+    "ALIQUOTA_IPI",
+    "PESO_BRUTO",
+    "PESO_LIQUIDO",
+    "ESPECIE_VOLUME",
+    "SEQUENCIAL_GRUPO_ICMS",
+    "ROMANEIO_COMPOSICAO",
+    "SUBSTITUICAO_RETENCAO",
+    "VALOR_UNITARIO_RETENCAO",
+    "ALIQUOTA_RETENCAO",
+    "VOLUME",
+    "TRIBUTA_IPI",
+    "DESTACA_IPI_BASE_CALCULO_ICMS",
+    "SUBSTITUICAO_PIS_COFINS",
+    "DESCONTA_DIFERENCA_ICMS",
+    "PERCENTUAL_LIMITE_PESO",
     "ID_CLASSIFICACAO_FISCAL",
 };
 
@@ -123,8 +276,9 @@ QStringList insertSql()
     for (const QString& column : columns)
         values << valueOf(column);
     QStringList lines{QStringLiteral("insert into MAVREN_VEN.PRODUTO"), QStringLiteral("  (")};
-    lines << QStringLiteral("   ") + columns.join(QStringLiteral(",\n   ")) << QStringLiteral("  )") << QStringLiteral("values")
-          << QStringLiteral("  (") << QStringLiteral("   ") + values.join(QStringLiteral(",\n   ")) << QStringLiteral("  )");
+    lines << QStringLiteral("   ") + columns.join(QStringLiteral(",\n   ")) << QStringLiteral("  )")
+          << QStringLiteral("values") << QStringLiteral("  (")
+          << QStringLiteral("   ") + values.join(QStringLiteral(",\n   ")) << QStringLiteral("  )");
     return lines.join(u'\n').split(u'\n');
 }
 
@@ -139,7 +293,10 @@ QStringList modifySql()
     return lines;
 }
 
-bool isBlank(const Field& field) { return field.isNull() || field.asString().isEmpty(); }
+bool isBlank(const Field& field)
+{
+    return field.isNull() || field.asString().isEmpty();
+}
 
 void setColor(QWidget* control, QPalette::ColorRole role)
 {
@@ -150,7 +307,8 @@ void setColor(QWidget* control, QPalette::ColorRole role)
 
 } // namespace
 
-SalesProduct::SalesProduct(const SalesProductEditor& editor) : QObject(editor.form), m_form(editor.form), m_editor(editor)
+SalesProduct::SalesProduct(const SalesProductEditor& editor)
+    : QObject(editor.form), m_form(editor.form), m_editor(editor)
 {
     setObjectName(QStringLiteral("SalesProduct"));
     buildData();
@@ -188,7 +346,8 @@ QStringList SalesProduct::otherProductsSql()
     QStringList lines;
     for (qsizetype i = 0; i < OtherProductsColumns.size(); ++i)
         lines << QStringLiteral("%1%2 = :%3,")
-                     .arg(i == 0 ? QStringLiteral("update /*PRG# 1733*/ MAVREN_VEN.PRODUTO  set ") : QStringLiteral("       "),
+                     .arg(i == 0 ? QStringLiteral("update /*PRG# 1733*/ MAVREN_VEN.PRODUTO  set ")
+                                 : QStringLiteral("       "),
                           OtherProductsColumns[i].leftJustified(23), OtherProductsColumns[i]);
     lines.last().chop(1);
     lines << QStringLiteral("where SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO");
@@ -205,8 +364,8 @@ void SalesProduct::buildData()
     Upd_Produto->setObjectName(QStringLiteral("Upd_Produto"));
     Upd_Produto->setInsertSql(insertSql());
     Upd_Produto->setModifySql(modifySql());
-    Upd_Produto->setDeleteSql(QStringList{"delete from MAVREN_VEN.PRODUTO", "where",
-                                          "  SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO"});
+    Upd_Produto->setDeleteSql(
+        QStringList{"delete from MAVREN_VEN.PRODUTO", "where", "  SEQUENCIAL_PRODUTO = :OLD_SEQUENCIAL_PRODUTO"});
     Q_Produto->setCachedUpdates(true);
     Q_Produto->setUpdateObject(Upd_Produto);
     Q_Produto->setHandler(Query::Event::AfterInsert, [this](Query&) { Q_ProdutoAfterInsert(); });
@@ -245,7 +404,8 @@ void SalesProduct::buildControls(QWidget* page)
     if (auto* box = qobject_cast<QBoxLayout*>(page->layout()))
         box->insertWidget(box->count() > 0 ? box->count() - 1 : 0, panel);
 
-    connect(SpeedButton7, &QToolButton::clicked, this, mavren::ui::guarded(m_form.data(), [this] { SpeedButton7Click(); }));
+    connect(SpeedButton7, &QToolButton::clicked, this,
+            mavren::ui::guarded(m_form.data(), [this] { SpeedButton7Click(); }));
     if (m_editor.billing)
         connect(m_editor.billing, &QAbstractButton::clicked, this,
                 mavren::ui::guarded(m_form.data(), [this] { DBCheckBox4Click(); }));
@@ -291,7 +451,8 @@ void SalesProduct::updateControls()
 {
     const bool billingOn = material().fieldByName(QStringLiteral("HABILITA_FATURAMENTO")).asString() == u"1";
     enableControls(billingOn);
-    SpeedButton7->setText(billingOn && Q_Produto->isActive() && !Q_Produto->isEmpty() ? UpdateCaption : GenerateCaption);
+    SpeedButton7->setText(billingOn && Q_Produto->isActive() && !Q_Produto->isEmpty() ? UpdateCaption
+                                                                                      : GenerateCaption);
 }
 
 // ---------------------------------------------------------------- billing switch
@@ -336,13 +497,14 @@ void SalesProduct::startProduct()
     Q_Produto->insert();
     Q_Produto->fieldByName(QStringLiteral("especie_volume")).setValue(QStringLiteral(" "));
 
-    auto familyLine = newStatement({"SELECT /*PRG# 1733*/ LINHA.CODIGO_LINHA", "FROM MAVREN_VEN.LINHA, MAVREN_MAT.FAMILIA",
-                               "WHERE FAMILIA.SEQUENCIAL_LINHA = LINHA.SEQUENCIAL_LINHA",
-                               "AND FAMILIA.CODIGO_FAMILIA = :CODIGO_FAMILIA"});
+    auto familyLine = newStatement(
+        {"SELECT /*PRG# 1733*/ LINHA.CODIGO_LINHA", "FROM MAVREN_VEN.LINHA, MAVREN_MAT.FAMILIA",
+         "WHERE FAMILIA.SEQUENCIAL_LINHA = LINHA.SEQUENCIAL_LINHA", "AND FAMILIA.CODIGO_FAMILIA = :CODIGO_FAMILIA"});
     familyLine->paramByName(QStringLiteral("CODIGO_FAMILIA")).setAsString(m_editor.family->text());
     familyLine->open();
     if (!familyLine->isEmpty()) {
-        Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA")).setValue(familyLine->fieldByName(QStringLiteral("CODIGO_LINHA")).value());
+        Q_Produto->fieldByName(QStringLiteral("CODIGO_LINHA"))
+            .setValue(familyLine->fieldByName(QStringLiteral("CODIGO_LINHA")).value());
         // The line lookup that the editor attached to the field fills the line's other columns.
         if (const mavren::ui::ExitHandler lookup = mavren::ui::exitHandler(DBEdit35))
             lookup(DBEdit35);
@@ -360,7 +522,8 @@ void SalesProduct::startProduct()
     auto icmsGroup = newStatement({"SELECT MIN(sequencial_grupo_icms) SEQUENCIAL FROM MAVREN_VEN.Grupo_ICMS"});
     icmsGroup->open();
     if (!icmsGroup->fieldByName(QStringLiteral("SEQUENCIAL")).isNull())
-        Q_Produto->fieldByName(QStringLiteral("sequencial_grupo_icms")).setValue(icmsGroup->fieldByName(QStringLiteral("SEQUENCIAL")).value());
+        Q_Produto->fieldByName(QStringLiteral("sequencial_grupo_icms"))
+            .setValue(icmsGroup->fieldByName(QStringLiteral("SEQUENCIAL")).value());
 }
 
 // ---------------------------------------------------------------- generate or update
@@ -382,7 +545,7 @@ void SalesProduct::SpeedButton7Click()
 void SalesProduct::generateProduct()
 {
     const QString message = SpeedButton7->text() == GenerateCaption ? QStringLiteral("Produto gerado! ")
-                                                           : QStringLiteral("Produto atualizado! ");
+                                                                    : QStringLiteral("Produto atualizado! ");
     mavren::db::Database& db = database();
     const bool own = !db.inTransaction();
     if (own)
@@ -440,21 +603,30 @@ void SalesProduct::Q_ProdutoAfterInsert()
     p(QStringLiteral("descricao_faturamento")).setValue(materialField(QStringLiteral("NOME")).value());
     p(QStringLiteral("MARCA")).setValue(materialField(QStringLiteral("DESCRICAO_MARCA")).value());
     const QVariant familia = materialField(QStringLiteral("CODIGO_FAMILIA")).value();
-    p(QStringLiteral("tipo")).setValue(BuscaCampo(QStringLiteral("MAVREN_MAT.Familia"), QStringLiteral("tipo_produto"),
-                                                  QStringLiteral("codigo_familia"), QString(), familia));
+    p(QStringLiteral("tipo"))
+        .setValue(BuscaCampo(QStringLiteral("MAVREN_MAT.Familia"), QStringLiteral("tipo_produto"),
+                             QStringLiteral("codigo_familia"), QString(), familia));
     p(QStringLiteral("codigo_linha"))
-        .setValue(BuscaCampo(QStringLiteral("MAVREN_MAT.Familia F, MAVREN_VEN.Linha L"), QStringLiteral("L.Codigo_Linha"),
-                             QStringLiteral("F.Codigo_Familia"), QStringLiteral("L.Sequencial_Linha = F.Sequencial_Linha"),
-                             familia));
+        .setValue(BuscaCampo(QStringLiteral("MAVREN_MAT.Familia F, MAVREN_VEN.Linha L"),
+                             QStringLiteral("L.Codigo_Linha"), QStringLiteral("F.Codigo_Familia"),
+                             QStringLiteral("L.Sequencial_Linha = F.Sequencial_Linha"), familia));
     for (const char* field : {"quantidade_caixa", "PRINCIPAL", "quantidade_minima_pecas", "PERMITE_PEDIDO_SEM_LEITOR",
                               "IMPRIMIR_ETIQUETA_PRODUCAO", "EPDV_QUANTIDADE_SECUNDARIA"})
         p(QString::fromLatin1(field)).setValue(1.0);
     p(QStringLiteral("quantidade_maxima_pecas")).setValue(99.0);
     const std::pair<const char*, const char*> texts[] = {
-        {"converte_caixa", "A"},         {"TIPO_PESO_PADRAO", "A"},       {"metodo_conversao_unidade", "E"},
-        {"tipo_frete", "C"},             {"FORMA_MOVIMENTACAO", "C"},     {"tipo_classificacao", "CCO"},
-        {"natureza", "P"},               {"SEXO", "S"},                   {"MOVIMENTACAO_PRODUCAO", "M"},
-        {"TIPO_UNIDADE_EXPEDICAO", "U"}, {"FORMA_EXPEDICAO_PADRAO", "L"}, {"TIPO_LIMITE_PESO", "L"},
+        {"converte_caixa", "A"},
+        {"TIPO_PESO_PADRAO", "A"},
+        {"metodo_conversao_unidade", "E"},
+        {"tipo_frete", "C"},
+        {"FORMA_MOVIMENTACAO", "C"},
+        {"tipo_classificacao", "CCO"},
+        {"natureza", "P"},
+        {"SEXO", "S"},
+        {"MOVIMENTACAO_PRODUCAO", "M"},
+        {"TIPO_UNIDADE_EXPEDICAO", "U"},
+        {"FORMA_EXPEDICAO_PADRAO", "L"},
+        {"TIPO_LIMITE_PESO", "L"},
     };
     for (const auto& [field, value] : texts)
         p(QString::fromLatin1(field)).setValue(QString::fromLatin1(value));
@@ -468,8 +640,9 @@ void SalesProduct::Q_ProdutoBeforePost()
     if (m.fieldByName(QStringLiteral("TIPO_MATERIAL")).asString() == u"M") {
         const Field& fiscalClass = m.fieldByName(QStringLiteral("CODIGO_CLASSIFICACAO_FISCAL"));
         if (fiscalClass.isNull()) {
-            mavren::ui::messageBox(mavren::ui::MessageKind::Warning, mavren::ui::warningTitle(),
-                                   QStringLiteral("É obrigatório informar o campo \"Classificação Fiscal\" na aba \"Geral\"!"));
+            mavren::ui::messageBox(
+                mavren::ui::MessageKind::Warning, mavren::ui::warningTitle(),
+                QStringLiteral("É obrigatório informar o campo \"Classificação Fiscal\" na aba \"Geral\"!"));
             throw mavren::Abort();
         }
         auto id = newStatement({"Select /*PRG# 1733*/ id_classificacao_fiscal", "from mavren_fis.classificacao_fiscal",
@@ -483,10 +656,12 @@ void SalesProduct::Q_ProdutoBeforePost()
         auto stored = newStatement(
             {"select codigo_identificacao, codigo_grupo, codigo_familia, codigo_marca, id_tipo_item_efd",
              "from mavren_ven.produto p", "where p.codigo_material  = :codigo_material"});
-        stored->paramByName(QStringLiteral("codigo_material")).setValue(m.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+        stored->paramByName(QStringLiteral("codigo_material"))
+            .setValue(m.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
         stored->open();
         if (!stored->isEmpty())
-            for (const char* name : {"CODIGO_IDENTIFICACAO", "CODIGO_GRUPO", "CODIGO_FAMILIA", "CODIGO_MARCA", "ID_TIPO_ITEM_EFD"}) {
+            for (const char* name :
+                 {"CODIGO_IDENTIFICACAO", "CODIGO_GRUPO", "CODIGO_FAMILIA", "CODIGO_MARCA", "ID_TIPO_ITEM_EFD"}) {
                 const QString field = QString::fromLatin1(name);
                 if (isBlank(stored->fieldByName(field)))
                     Q_Produto->fieldByName(field).setValue(m.fieldByName(field).value());
@@ -500,12 +675,13 @@ void SalesProduct::Q_ProdutoAfterPost()
     const Field& boxQuantity = Q_Produto->fieldByName(QStringLiteral("QUANTIDADE_CAIXA"));
     if (!boxQuantity.isNull() && boxQuantity.asFloat() == 1.0
         && Q_Produto->fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString()
-               == m.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString()) {
+            == m.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString()) {
         auto otherProducts = newStatement({"SELECT  /*PRG# 1733*/ P.SEQUENCIAL_PRODUTO", "FROM MAVREN_VEN.PRODUTO P,",
-                                    "MAVREN_MAT.MATERIAL M", "WHERE P.CODIGO_MATERIAL       = :MATERIAL",
-                                    "AND P.CODIGO_MATERIAL       = M.CODIGO_MATERIAL",
-                                    "AND P.CODIGO_UNIDADE_MEDIDA <> M.CODIGO_UNIDADE_MEDIDA"});
-        otherProducts->paramByName(QStringLiteral("MATERIAL")).setValue(m.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
+                                           "MAVREN_MAT.MATERIAL M", "WHERE P.CODIGO_MATERIAL       = :MATERIAL",
+                                           "AND P.CODIGO_MATERIAL       = M.CODIGO_MATERIAL",
+                                           "AND P.CODIGO_UNIDADE_MEDIDA <> M.CODIGO_UNIDADE_MEDIDA"});
+        otherProducts->paramByName(QStringLiteral("MATERIAL"))
+            .setValue(m.fieldByName(QStringLiteral("CODIGO_MATERIAL")).value());
         otherProducts->open();
         for (otherProducts->first(); !otherProducts->eof(); otherProducts->next()) {
             for (const QString& column : OtherProductsColumns) {

@@ -26,7 +26,7 @@ class DataEdit;
 struct SalesProductEditor {
     TF_DetailGrid2* form = nullptr; // the editor: its MainTable is the material row
     QTabWidget* tabs = nullptr;
-    QWidget* page = nullptr; // the billing tab among `tabs`, which takes the product's controls
+    QWidget* page = nullptr;                     // the billing tab among `tabs`, which takes the product's controls
     mavren::ui::DataCheckBox* billing = nullptr; // "Habilita para o Faturamento"
     mavren::ui::DataEdit* family = nullptr;      // the material's family code
     // Saves the material as the editor's commands do, leaving it in editing.

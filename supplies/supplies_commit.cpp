@@ -39,7 +39,6 @@ QWidget* dialogField(const char* dialogName, const char* field)
     return nullptr;
 }
 
-
 } // namespace
 
 // ---------------------------------------------------------------- commit hook
@@ -96,7 +95,8 @@ void TF_SuprimentosDetalhe::linkFamilySuppliers()
     insertLinks->paramByName(QStringLiteral("codigo_familia")).setValue(number("CODIGO_FAMILIA"));
     insertLinks->paramByName(QStringLiteral("codigo_grupo")).setValue(number("CODIGO_GRUPO"));
     insertLinks->paramByName(QStringLiteral("codigo_material")).setValue(number("CODIGO_MATERIAL"));
-    insertLinks->paramByName(QStringLiteral("descricao")).setAsString(material.fieldByName(QStringLiteral("NOME")).asString());
+    insertLinks->paramByName(QStringLiteral("descricao"))
+        .setAsString(material.fieldByName(QStringLiteral("NOME")).asString());
     insertLinks->paramByName(QStringLiteral("codigo_unidade_medida"))
         .setAsString(material.fieldByName(QStringLiteral("CODIGO_UNIDADE_MEDIDA")).asString());
     insertLinks->exec();
@@ -106,7 +106,7 @@ void TF_SuprimentosDetalhe::linkFamilySuppliers()
 void TF_SuprimentosDetalhe::requireDefaultUnit()
 {
     auto defaultUnit = newStatement({"SELECT /*PRG# 1733*/ * FROM MAVREN_MAT.Conversao_Unidade",
-                                "WHERE (codigo_material = :material", "AND  unidade_default = 1)"});
+                                     "WHERE (codigo_material = :material", "AND  unidade_default = 1)"});
     defaultUnit->paramByName(QStringLiteral("material"))
         .setAsFloat(MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat());
     defaultUnit->open();
@@ -141,9 +141,8 @@ void TF_SuprimentosDetalhe::postProduct()
         if (EnviaWebHooks != QStringLiteral("S"))
             return;
         mavren::integration::TProdutos poster;
-        const QString result =
-            poster.Post_Produto(MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString(), Tipo_Operacao,
-                                  QStringLiteral("N"));
+        const QString result = poster.Post_Produto(MainTable->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asString(),
+                                                   Tipo_Operacao, QStringLiteral("N"));
         if (result != QStringLiteral("OK"))
             throw std::runtime_error(result.toStdString());
         EnviaWebHooks = QStringLiteral("N");
@@ -240,8 +239,8 @@ void TF_SuprimentosDetalhe::Q_EnderecamentoBeforePost()
     Query& q = *Q_Enderecamento;
     const QVariant storeroom = q.fieldByName(QStringLiteral("codigo_almoxarifado")).value();
     auto allowed = newStatement({"select 1 from mavren_mat.v_almoxarifado",
-                                   "where codigo_almoxarifado = :codigo_almoxarifado",
-                                   "and mavren.permissao_empresa(codigo_empresa) = 1"});
+                                 "where codigo_almoxarifado = :codigo_almoxarifado",
+                                 "and mavren.permissao_empresa(codigo_empresa) = 1"});
     allowed->paramByName(QStringLiteral("codigo_almoxarifado")).setValue(storeroom);
     allowed->open();
     if (allowed->isEmpty()) {
@@ -255,8 +254,8 @@ void TF_SuprimentosDetalhe::Q_EnderecamentoBeforePost()
     const auto* edit = qobject_cast<QLineEdit*>(field);
     const QString address = edit ? edit->text() : q.fieldByName(QStringLiteral("ENDERECAMENTO")).asString();
     auto addressQuery = newStatement({"select id_endereco_almoxarifado, nvl(ativo,1) status",
-                               "from mavren_mat.endereco_almoxarifado", "where descricao = :enderecamento",
-                               "and codigo_almoxarifado = :codigo_almoxarifado"});
+                                      "from mavren_mat.endereco_almoxarifado", "where descricao = :enderecamento",
+                                      "and codigo_almoxarifado = :codigo_almoxarifado"});
     addressQuery->paramByName(QStringLiteral("enderecamento")).setAsString(address);
     addressQuery->paramByName(QStringLiteral("codigo_almoxarifado")).setValue(storeroom);
     addressQuery->open();

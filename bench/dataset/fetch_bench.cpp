@@ -40,7 +40,8 @@ void prepareTable()
         std::exit(1);
     }
     PQclear(PQexec(c, "DROP TABLE IF EXISTS bench_fetch"));
-    PGresult* r = PQexec(c,
+    PGresult* r = PQexec(
+        c,
         "CREATE TABLE bench_fetch AS SELECT g::numeric AS codigo, 'Material ' || g AS nome,"
         " (g * 1.25)::numeric(12,2) AS preco, timestamp '2024-01-01' + g * interval '1 minute' AS criado"
         " FROM generate_series(1, 10000) g");
@@ -60,8 +61,7 @@ void prepareTable()
 // Fetch: run the statement and walk every cell of every row (raw: its bytes; Query: its
 // null test). Text: also turn every cell into the text a program shows (raw: the server's
 // text as a QString; Query: asString(), with the decimal comma and "dd/mm/yyyy").
-template <bool Text>
-void rawLibpq(benchmark::State& state)
+template <bool Text> void rawLibpq(benchmark::State& state)
 {
     PGconn* c = PQconnectdb(conninfo().c_str());
     const mavren::sql::TranslatedStatement st = mavren::sql::translate(Statement).statements.front();
@@ -89,8 +89,7 @@ void rawLibpq(benchmark::State& state)
     PQfinish(c);
 }
 
-template <bool Text>
-void throughQuery(benchmark::State& state)
+template <bool Text> void throughQuery(benchmark::State& state)
 {
     mavren::db::Connection connection;
     connection.open(QString::fromStdString(conninfo()));
@@ -179,11 +178,23 @@ void paired(benchmark::State& state)
 BENCHMARK(paired)->Name("paired/fetch")->Arg(100)->Arg(10000)->Unit(benchmark::kMicrosecond)->MinTime(3);
 
 // Repeated and compared by median: the server's share of the time varies on a shared machine.
-#define MAVREN_FETCH_BENCH(fn, name)                                                           \
-    BENCHMARK_TEMPLATE(fn, false)->Name(name "/fetch")->Arg(100)->Arg(10000)                   \
-        ->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true); \
-    BENCHMARK_TEMPLATE(fn, true)->Name(name "/text")->Arg(100)->Arg(10000)                     \
-        ->Unit(benchmark::kMicrosecond)->UseRealTime()->Repetitions(7)->ReportAggregatesOnly(true);
+#define MAVREN_FETCH_BENCH(fn, name)                                                                                   \
+    BENCHMARK_TEMPLATE(fn, false)                                                                                      \
+        ->Name(name "/fetch")                                                                                          \
+        ->Arg(100)                                                                                                     \
+        ->Arg(10000)                                                                                                   \
+        ->Unit(benchmark::kMicrosecond)                                                                                \
+        ->UseRealTime()                                                                                                \
+        ->Repetitions(7)                                                                                               \
+        ->ReportAggregatesOnly(true);                                                                                  \
+    BENCHMARK_TEMPLATE(fn, true)                                                                                       \
+        ->Name(name "/text")                                                                                           \
+        ->Arg(100)                                                                                                     \
+        ->Arg(10000)                                                                                                   \
+        ->Unit(benchmark::kMicrosecond)                                                                                \
+        ->UseRealTime()                                                                                                \
+        ->Repetitions(7)                                                                                               \
+        ->ReportAggregatesOnly(true);
 MAVREN_FETCH_BENCH(rawLibpq, "raw")
 MAVREN_FETCH_BENCH(throughQuery, "query")
 
@@ -215,8 +226,7 @@ public:
                 if (raw == m_times.end() || query == m_times.end() || raw->second <= 0)
                     continue;
                 const double ratio = query->second / raw->second;
-                std::printf("Query / raw libpq, %-5s %5s rows: %.2f (medians of separate runs)\n", kind,
-                            rows, ratio);
+                std::printf("Query / raw libpq, %-5s %5s rows: %.2f (medians of separate runs)\n", kind, rows, ratio);
             }
         }
     }

@@ -82,8 +82,9 @@ void prepareTables()
 {
     PGconn* c = rawConnection();
     rawExec(c, "DROP TABLE IF EXISTS bench_stmt, bench_many, bench_recent");
-    rawExec(c, "CREATE TABLE bench_stmt AS SELECT g::numeric AS codigo, 'Material ' || g AS nome,"
-               " (g * 1.25)::numeric(12,2) AS preco FROM generate_series(1, 1000) g");
+    rawExec(c,
+            "CREATE TABLE bench_stmt AS SELECT g::numeric AS codigo, 'Material ' || g AS nome,"
+            " (g * 1.25)::numeric(12,2) AS preco FROM generate_series(1, 1000) g");
     rawExec(c, "ALTER TABLE bench_stmt ADD PRIMARY KEY (codigo)");
     rawExec(c, "CREATE TABLE bench_many (codigo numeric PRIMARY KEY, nome varchar(40))");
     rawExec(c, "CREATE TABLE bench_recent (codigo numeric, nome varchar(40))");
@@ -109,9 +110,8 @@ struct Sides {
     int next = 0;
 
     explicit Sides(const char* sql)
-        : statement(mavren::sql::translate(sql).statements.front())
-        , read(std::string(sql).rfind("SELECT", 0) == 0)
-        , raw(rawConnection())
+        : statement(mavren::sql::translate(sql).statements.front()), read(std::string(sql).rfind("SELECT", 0) == 0),
+          raw(rawConnection())
     {
         driverConnection.open(QString::fromStdString(conninfo()));
         queryConnection.open(QString::fromStdString(conninfo()));
@@ -120,7 +120,8 @@ struct Sides {
         q.setSql(QString::fromLatin1(sql));
         if (!read)
             q.paramByName("NOME").setAsString("Sal grosso");
-        pinned.emplace(std::vector<int>{PQbackendPID(raw), driverConnection.backendPid(), queryConnection.backendPid()});
+        pinned.emplace(
+            std::vector<int>{PQbackendPID(raw), driverConnection.backendPid(), queryConnection.backendPid()});
         PQclear(PQprepare(raw, "raw_statement", statement.text.c_str(), int(statement.params.size()), nullptr));
     }
     ~Sides() { PQfinish(raw); }
@@ -271,10 +272,22 @@ void outsideATransaction(benchmark::State& state, const char* sql, const std::st
         });
 }
 
-void BM_WriteInside(benchmark::State& s) { insideATransaction(s, kWrite, "write inside a transaction"); }
-void BM_ReadInside(benchmark::State& s) { insideATransaction(s, kRead, "read inside a transaction"); }
-void BM_WriteOutside(benchmark::State& s) { outsideATransaction(s, kWrite, "write outside a transaction"); }
-void BM_ReadOutside(benchmark::State& s) { outsideATransaction(s, kRead, "read outside a transaction"); }
+void BM_WriteInside(benchmark::State& s)
+{
+    insideATransaction(s, kWrite, "write inside a transaction");
+}
+void BM_ReadInside(benchmark::State& s)
+{
+    insideATransaction(s, kRead, "read inside a transaction");
+}
+void BM_WriteOutside(benchmark::State& s)
+{
+    outsideATransaction(s, kWrite, "write outside a transaction");
+}
+void BM_ReadOutside(benchmark::State& s)
+{
+    outsideATransaction(s, kRead, "read outside a transaction");
+}
 
 // ---- a transaction of many writing statements ------------------------------------------------
 
@@ -358,8 +371,8 @@ void readsWhileOpen(benchmark::State& state, const std::string& name, const std:
     PGconn* reader = rawConnection();
     write();
     for (int t = 0; t < 100; ++t) {
-        const std::string insert = "INSERT INTO bench_recent SELECT g, 'x' FROM generate_series(" + std::to_string(t * 100)
-            + ", " + std::to_string(t * 100 + 99) + ") g";
+        const std::string insert = "INSERT INTO bench_recent SELECT g, 'x' FROM generate_series("
+            + std::to_string(t * 100) + ", " + std::to_string(t * 100 + 99) + ") g";
         rawExec(others, insert.c_str());
     }
     rawExec(reader, read); // sets the hint bits
@@ -381,20 +394,23 @@ void BM_ReadsBeside1000FramedWrites(benchmark::State& state)
 {
     Library lib(kInsert);
     lib.q.paramByName("NOME").setAsString("Sal grosso");
-    readsWhileOpen(state, "1000 framed", [&] { libraryWrites(lib, 1000); }, [&] { lib.db.rollback(); });
+    readsWhileOpen(
+        state, "1000 framed", [&] { libraryWrites(lib, 1000); }, [&] { lib.db.rollback(); });
 }
 
 void BM_ReadsBeside60FramedWrites(benchmark::State& state)
 {
     Library lib(kInsert);
     lib.q.paramByName("NOME").setAsString("Sal grosso");
-    readsWhileOpen(state, "60 framed", [&] { libraryWrites(lib, 60); }, [&] { lib.db.rollback(); });
+    readsWhileOpen(
+        state, "60 framed", [&] { libraryWrites(lib, 60); }, [&] { lib.db.rollback(); });
 }
 
 void BM_ReadsBeside1000RawWrites(benchmark::State& state)
 {
     PGconn* c = rawConnection();
-    readsWhileOpen(state, "1000 raw", [&] { rawWrites(c, 1000); }, [&] { rawExec(c, "ROLLBACK"); });
+    readsWhileOpen(
+        state, "1000 raw", [&] { rawWrites(c, 1000); }, [&] { rawExec(c, "ROLLBACK"); });
     PQfinish(c);
 }
 
@@ -425,11 +441,23 @@ BENCHMARK(BM_ReadInside)->Name("frame/read_inside")->Unit(benchmark::kMicrosecon
 BENCHMARK(BM_WriteOutside)->Name("frame/write_outside")->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(BM_ReadOutside)->Name("frame/read_outside")->Unit(benchmark::kMicrosecond)->MinTime(3);
 BENCHMARK(BM_ThousandWrites)->Name("frame/transaction_of_1000_writes")->Unit(benchmark::kMillisecond)->Iterations(15);
-BENCHMARK(BM_ReadsBeside1000RawWrites)->Name("others_read/beside_1000_raw_writes")->Unit(benchmark::kMicrosecond)->Iterations(300);
-BENCHMARK(BM_ReadsBeside60FramedWrites)->Name("others_read/beside_60_framed_writes")->Unit(benchmark::kMicrosecond)->Iterations(300);
-BENCHMARK(BM_ReadsBeside1000FramedWrites)->Name("others_read/beside_1000_framed_writes")->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_ReadsBeside1000RawWrites)
+    ->Name("others_read/beside_1000_raw_writes")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
+BENCHMARK(BM_ReadsBeside60FramedWrites)
+    ->Name("others_read/beside_60_framed_writes")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
+BENCHMARK(BM_ReadsBeside1000FramedWrites)
+    ->Name("others_read/beside_1000_framed_writes")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
 BENCHMARK(BM_WritersRowsRaw)->Name("others_read/writers_1000_raw_rows")->Unit(benchmark::kMicrosecond)->Iterations(300);
-BENCHMARK(BM_WritersRowsFramed)->Name("others_read/writers_1000_framed_rows")->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_WritersRowsFramed)
+    ->Name("others_read/writers_1000_framed_rows")
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(300);
 
 void summary()
 {

@@ -100,8 +100,8 @@ std::string clusterAddress()
     const char* port = std::getenv("MAVREN_PGPORT");
     const std::string base = std::string(MAVREN_SOURCE_DIR) + "/.pgdata";
     const std::string filePort = readFile(base + "/port");
-    return "host=" + std::string(host ? host : (base + "/run").c_str()) + " port="
-        + std::string(port ? port : (filePort.empty() ? MAVREN_DEFAULT_PGPORT : filePort.c_str()));
+    return "host=" + std::string(host ? host : (base + "/run").c_str())
+        + " port=" + std::string(port ? port : (filePort.empty() ? MAVREN_DEFAULT_PGPORT : filePort.c_str()));
 }
 
 const char* const kBenchDatabase = "mavren_bench_webhook";
@@ -181,7 +181,8 @@ void BM_LibraryPost(benchmark::State& state)
     double total = 0;
     for (auto _ : state) {
         const auto started = std::chrono::steady_clock::now();
-        const auto outcome = mavren::integration::assessExchange(mavren::integration::postJson(api, "produtos", kDocumento));
+        const auto outcome = mavren::integration::assessExchange(
+            mavren::integration::postJson(api, "produtos", kDocumento));
         total += std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - started).count();
         if (outcome.result != "OK")
             state.SkipWithError("post failed");
@@ -382,9 +383,22 @@ void BM_CurlCommandLine(benchmark::State& state)
     const std::string body = std::string(P_tmpdir) + "/mavren-bench-body-" + std::to_string(::getpid()) + ".json";
     std::ofstream(body, std::ios::binary) << kDocumento;
     const std::string url = server().baseUrl() + "/produtos";
-    std::vector<std::string> args = {"curl", "-s", "-o", "/dev/null", "-X", "POST", "--http1.1",
-                                     "-u", "bench:bench", "-H", "Content-Type: application/json",
-                                     "-H", "Content-Encoding: UTF-8", "--data-binary", "@" + body, url};
+    std::vector<std::string> args = {"curl",
+                                     "-s",
+                                     "-o",
+                                     "/dev/null",
+                                     "-X",
+                                     "POST",
+                                     "--http1.1",
+                                     "-u",
+                                     "bench:bench",
+                                     "-H",
+                                     "Content-Type: application/json",
+                                     "-H",
+                                     "Content-Encoding: UTF-8",
+                                     "--data-binary",
+                                     "@" + body,
+                                     url};
     std::vector<char*> argv;
     for (auto& arg : args)
         argv.push_back(arg.data());

@@ -172,12 +172,14 @@ void fivePageRun(QObject& owner, CharacterPrinter& rd)
                 double total = 0;
                 for (itens->first(); !itens->eof(); itens->next()) {
                     if (++onPage > ItemsPerPage) {
-                        rd.print(++line, 10, QStringLiteral("A TRANSPORTAR....           ") + QString::number(total, 'f', 2));
+                        rd.print(++line, 10,
+                                 QStringLiteral("A TRANSPORTAR....           ") + QString::number(total, 'f', 2));
                         fillBoxes(rd);
                         rd.newPage();
                         printHeader(rd, *nota);
                         line = 24;
-                        rd.print(line, 10, QStringLiteral("DE TRANSPORTE....           ") + QString::number(total, 'f', 2));
+                        rd.print(line, 10,
+                                 QStringLiteral("DE TRANSPORTE....           ") + QString::number(total, 'f', 2));
                         onPage = 1;
                     }
                     ++line;
@@ -290,8 +292,7 @@ void continuousQueriesAlone(double nota)
 }
 
 // Times one step in nanoseconds.
-template <typename Step>
-double timed(Step&& step)
+template <typename Step> double timed(Step&& step)
 {
     const auto started = std::chrono::steady_clock::now();
     step();
@@ -366,18 +367,26 @@ bool copyContinuousInvoice(double nota, int copies)
 {
     PGconn* conn = PQconnectdb(conninfo().c_str());
     const std::string n = std::to_string(int(nota));
-    const std::string sql =
-        "BEGIN;"
-        "DELETE FROM mavren_mat.item_entrada WHERE sequencial_nota_entrada = " + n + ";"
-        "DELETE FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = " + n + ";"
-        "CREATE TEMP TABLE n AS SELECT * FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4211;"
-        "UPDATE n SET sequencial_nota_entrada = " + n + ", uso_interno = NULL;"
-        "INSERT INTO mavren_mat.nota_entrada SELECT * FROM n;"
-        "CREATE TEMP TABLE i AS SELECT i.* FROM mavren_mat.item_entrada i, generate_series(1, "
-        + std::to_string(copies) + ") WHERE sequencial_nota_entrada = 4211;"
-        "UPDATE i SET sequencial_nota_entrada = " + n + ", sequencial_item_entrada = nextval('mavren_mat.sq_item_entrada');"
-        "INSERT INTO mavren_mat.item_entrada SELECT * FROM i;"
-        "COMMIT;";
+    const std::string sql = "BEGIN;"
+                            "DELETE FROM mavren_mat.item_entrada WHERE sequencial_nota_entrada = "
+        + n
+        + ";"
+          "DELETE FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = "
+        + n
+        + ";"
+          "CREATE TEMP TABLE n AS SELECT * FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4211;"
+          "UPDATE n SET sequencial_nota_entrada = "
+        + n
+        + ", uso_interno = NULL;"
+          "INSERT INTO mavren_mat.nota_entrada SELECT * FROM n;"
+          "CREATE TEMP TABLE i AS SELECT i.* FROM mavren_mat.item_entrada i, generate_series(1, "
+        + std::to_string(copies)
+        + ") WHERE sequencial_nota_entrada = 4211;"
+          "UPDATE i SET sequencial_nota_entrada = "
+        + n
+        + ", sequencial_item_entrada = nextval('mavren_mat.sq_item_entrada');"
+          "INSERT INTO mavren_mat.item_entrada SELECT * FROM i;"
+          "COMMIT;";
     PGresult* result = PQstatus(conn) == CONNECTION_OK ? PQexec(conn, sql.c_str()) : nullptr;
     const bool ok = result && PQresultStatus(result) == PGRES_COMMAND_OK;
     if (!ok)

@@ -56,7 +56,10 @@ HttpTestServer& server()
     return instance;
 }
 
-std::string login() { return qEnvironmentVariable("MAVREN_LOGIN_USER", QStringLiteral("mavren_app")).toStdString(); }
+std::string login()
+{
+    return qEnvironmentVariable("MAVREN_LOGIN_USER", QStringLiteral("mavren_app")).toStdString();
+}
 
 PGconn* connectTo(const std::string& info)
 {
@@ -110,13 +113,15 @@ void prepareDatabase()
              "codigo_material, descricao) VALUES (1, 1, 1000, 'MATERIAL')",
          })
         run(c, sql);
-    run(c, "INSERT INTO mavren_mat.grupo_usuario (usuario, codigo_familia, codigo_grupo, manutencao) "
-           "VALUES (upper($1), 1, 1, 1)",
+    run(c,
+        "INSERT INTO mavren_mat.grupo_usuario (usuario, codigo_familia, codigo_grupo, manutencao) "
+        "VALUES (upper($1), 1, 1, 1)",
         {login()});
     run(c, "INSERT INTO mavren_mat.integracao_api VALUES (1, 'ZelmarWebhooks', $1, 'bench', 'bench')",
         {server().baseUrl() + "/"});
-    run(c, "INSERT INTO mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
-           "stored_procedure) VALUES (1, 1, 'Produtos', 'produtos')");
+    run(c,
+        "INSERT INTO mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso, "
+        "stored_procedure) VALUES (1, 1, 'Produtos', 'produtos')");
     PQfinish(c);
 }
 
@@ -269,9 +274,10 @@ struct RawSave {
             {"RAW " + std::to_string(++n)});
         run(host, "SELECT * FROM mavren_mat.v_material_fornecedor WHERE codigo_material = 1000");
         run(host, "SELECT * FROM mavren_mat.conversao_unidade WHERE codigo_material = 1000 AND unidade_default = 1");
-        run(host, "SELECT 1 FROM mavren_mat.integracao_api a JOIN mavren_mat.integracao_recurso r "
-                  "ON r.id_integracao_api = a.id_integracao_api WHERE upper(a.nome) LIKE '%ZELMARWEBHOOKS%' "
-                  "AND upper(r.nome_recurso) = 'PRODUTOS' AND a.url IS NOT NULL");
+        run(host,
+            "SELECT 1 FROM mavren_mat.integracao_api a JOIN mavren_mat.integracao_recurso r "
+            "ON r.id_integracao_api = a.id_integracao_api WHERE upper(a.nome) LIKE '%ZELMARWEBHOOKS%' "
+            "AND upper(r.nome_recurso) = 'PRODUTOS' AND a.url IS NOT NULL");
         run(host,
             "SELECT material.codigo_material \"codigo_produto\", material.nome \"nome\", "
             "material.tipo_material \"tipo\", material.codigo_unidade_medida \"codigo_unidade_medida\", "
@@ -283,10 +289,11 @@ struct RawSave {
             {rolePassword});
         post();
         run(client, "BEGIN");
-        run(client, "INSERT INTO mavren_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log, "
-                    "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao) "
-                    "VALUES (nextval('mavren_mat.sq_integracao_log'), 1, localtimestamp(0), 'ALTERAÇÃO', '1000', "
-                    "'Integração Concluida', $1, '{\"status\":\"OK\"}', '', 0)",
+        run(client,
+            "INSERT INTO mavren_mat.integracao_log (id_integracao_log, id_integracao_recurso, timestamp_log, "
+            "identificador, chave, situacao, json_envio, json_retorno, mensagem_retorno, resolve_integracao) "
+            "VALUES (nextval('mavren_mat.sq_integracao_log'), 1, localtimestamp(0), 'ALTERAÇÃO', '1000', "
+            "'Integração Concluida', $1, '{\"status\":\"OK\"}', '', 0)",
             {document});
         run(client, "COMMIT");
         run(host, "COMMIT");
@@ -321,7 +328,8 @@ void saveWithPost(benchmark::State& state)
     const int before = int(server().requestCount());
     state.counters["statements"] = statementsOfOneSave(true);
     RawSave raw;
-    paired(state, "save_us", [] { session().save(true); }, "raw_us", [&] { raw.save(); });
+    paired(
+        state, "save_us", [] { session().save(true); }, "raw_us", [&] { raw.save(); });
     state.counters["posts"] = double(int(server().requestCount()) - before);
 }
 BENCHMARK(saveWithPost)->Name("item_save/with_post")->Unit(benchmark::kMillisecond)->Iterations(200);
@@ -330,7 +338,8 @@ void saveWithoutPost(benchmark::State& state)
 {
     state.counters["statements"] = statementsOfOneSave(false);
     RawSave raw;
-    paired(state, "save_us", [] { session().save(false); }, "raw_post_us", [&] { raw.post(); });
+    paired(
+        state, "save_us", [] { session().save(false); }, "raw_post_us", [&] { raw.post(); });
 }
 BENCHMARK(saveWithoutPost)->Name("item_save/without_post")->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -338,14 +347,16 @@ void postAlone(benchmark::State& state)
 {
     RawSave raw;
     mavren::db::Database& db = *session().module.Database1;
-    paired(state, "post_us",
-           [&] {
-               db.startTransaction();
-               mavren::integration::TProdutos produtos;
-               benchmark::DoNotOptimize(produtos.Post_Produto(QStringLiteral("1000"), QStringLiteral("U"), QStringLiteral("N")));
-               db.rollback();
-           },
-           "raw_post_us", [&] { raw.post(); });
+    paired(
+        state, "post_us",
+        [&] {
+            db.startTransaction();
+            mavren::integration::TProdutos produtos;
+            benchmark::DoNotOptimize(
+                produtos.Post_Produto(QStringLiteral("1000"), QStringLiteral("U"), QStringLiteral("N")));
+            db.rollback();
+        },
+        "raw_post_us", [&] { raw.post(); });
 }
 BENCHMARK(postAlone)->Name("item_save/post_alone")->Unit(benchmark::kMillisecond)->Iterations(200);
 
@@ -365,13 +376,12 @@ public:
         const double ratio = v("item_save/with_post.ratio");
         std::printf("item save with its post / raw (same work over libpq + one libcurl POST): %.2f  (goal 1.50: %s)\n",
                     ratio, ratio > 0 && ratio <= 1.5 ? "met" : "NOT met");
-        std::printf("where the time goes (medians, us): save with post %.0f = save without post %.0f + post %.0f "
-                    "(+ %.0f rest); raw save %.0f, raw POST alone %.0f\n",
-                    v("item_save/with_post.save_us"), v("item_save/without_post.save_us"),
-                    v("item_save/post_alone.post_us"),
-                    v("item_save/with_post.save_us") - v("item_save/without_post.save_us")
-                        - v("item_save/post_alone.post_us"),
-                    v("item_save/with_post.raw_us"), v("item_save/post_alone.raw_post_us"));
+        std::printf(
+            "where the time goes (medians, us): save with post %.0f = save without post %.0f + post %.0f "
+            "(+ %.0f rest); raw save %.0f, raw POST alone %.0f\n",
+            v("item_save/with_post.save_us"), v("item_save/without_post.save_us"), v("item_save/post_alone.post_us"),
+            v("item_save/with_post.save_us") - v("item_save/without_post.save_us") - v("item_save/post_alone.post_us"),
+            v("item_save/with_post.raw_us"), v("item_save/post_alone.raw_post_us"));
         std::printf("statements one save sends: %.0f with the post, %.0f without\n",
                     v("item_save/with_post.statements"), v("item_save/without_post.statements"));
     }

@@ -76,22 +76,30 @@ void prepareDatabase()
     run(c, "INSERT INTO mavren_mat.identificacao VALUES (1, 'Consumo')");
     run(c, "INSERT INTO mavren_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) VALUES (1, 'Central', 1)");
     run(c, "INSERT INTO mavren_fis.tipo_item_efd VALUES (1, '00', 'Mercadoria para Revenda')");
-    run(c, "INSERT INTO mavren_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_classificacao, codigo_ncm, "
-           "descricao) VALUES (1, 4819, '48191000', 'Caixas de papel')");
-    run(c, "INSERT INTO mavren_mat.familia (codigo_familia, nome) SELECT f, 'FAMILIA ' || f FROM generate_series(1, 10) f");
-    run(c, "INSERT INTO mavren_mat.grupo SELECT f, g, 'GRUPO ' || f || '.' || g, 1 "
-           "FROM generate_series(1, 10) f, generate_series(1, 5) g");
-    run(c, "INSERT INTO mavren_mat.grupo_usuario SELECT 'POSTGRES', codigo_familia, codigo_grupo, 1 FROM mavren_mat.grupo");
+    run(c,
+        "INSERT INTO mavren_fis.classificacao_fiscal (id_classificacao_fiscal, codigo_classificacao, codigo_ncm, "
+        "descricao) VALUES (1, 4819, '48191000', 'Caixas de papel')");
+    run(c,
+        "INSERT INTO mavren_mat.familia (codigo_familia, nome) SELECT f, 'FAMILIA ' || f FROM generate_series(1, 10) "
+        "f");
+    run(c,
+        "INSERT INTO mavren_mat.grupo SELECT f, g, 'GRUPO ' || f || '.' || g, 1 "
+        "FROM generate_series(1, 10) f, generate_series(1, 5) g");
+    run(c,
+        "INSERT INTO mavren_mat.grupo_usuario SELECT 'POSTGRES', codigo_familia, codigo_grupo, 1 FROM "
+        "mavren_mat.grupo");
     run(c, "ALTER TABLE mavren_mat.material DISABLE TRIGGER material_auditoria");
-    run(c, "INSERT INTO mavren_mat.material (codigo_material, tipo_material, nome, codigo_familia, codigo_grupo, "
-           "codigo_identificacao, codigo_unidade_medida, codigo_almoxarifado, id_tipo_item_efd, "
-           "id_classificacao_fiscal, peso_liquido, peso_bruto, data_criacao, usuario_criacao) "
-           "SELECT n, 'M', 'MATERIAL DE TESTE ' || n, 1 + n % 10, 1 + n % 5, 1, 'UN', 1, 1, 1, 1, 1.1, "
-           "timestamp '2020-01-01' + n * interval '1 hour', 'ADMIN' FROM generate_series(1, 100000) n");
+    run(c,
+        "INSERT INTO mavren_mat.material (codigo_material, tipo_material, nome, codigo_familia, codigo_grupo, "
+        "codigo_identificacao, codigo_unidade_medida, codigo_almoxarifado, id_tipo_item_efd, "
+        "id_classificacao_fiscal, peso_liquido, peso_bruto, data_criacao, usuario_criacao) "
+        "SELECT n, 'M', 'MATERIAL DE TESTE ' || n, 1 + n % 10, 1 + n % 5, 1, 'UN', 1, 1, 1, 1, 1.1, "
+        "timestamp '2020-01-01' + n * interval '1 hour', 'ADMIN' FROM generate_series(1, 100000) n");
     run(c, "ALTER TABLE mavren_mat.material ENABLE TRIGGER material_auditoria");
     run(c, "INSERT INTO mavren_mat.motivo_bloqueio_material VALUES (1, 'Fora de linha', 'B', 1)");
-    run(c, "INSERT INTO mavren_mat.historico_bloqueio_material SELECT n, n, timestamp '2024-01-01', 'Fora de linha', "
-           "'B', 'ADMIN', 1 FROM generate_series(100, 100000, 100) n");
+    run(c,
+        "INSERT INTO mavren_mat.historico_bloqueio_material SELECT n, n, timestamp '2024-01-01', 'Fora de linha', "
+        "'B', 'ADMIN', 1 FROM generate_series(100, 100000, 100) n");
     run(c, "ANALYZE");
     PQfinish(c);
 }
@@ -161,8 +169,8 @@ public:
     // Runs it and walks every cell; the rows it fetched.
     int fetch()
     {
-        PGresult* r = PQexecParams(m_conn, m_statement.text.c_str(), int(m_pointers.size()), nullptr,
-                                   m_pointers.data(), nullptr, nullptr, 0);
+        PGresult* r = PQexecParams(m_conn, m_statement.text.c_str(), int(m_pointers.size()), nullptr, m_pointers.data(),
+                                   nullptr, nullptr, 0);
         if (PQresultStatus(r) != PGRES_TUPLES_OK) {
             std::fprintf(stderr, "bench: %s", PQerrorMessage(m_conn));
             std::exit(1);
@@ -197,7 +205,8 @@ void pairedRun(benchmark::State& state, const std::function<void()>& raw, const 
             const bool doRaw = (k == 0) == rawFirst;
             const auto t0 = Clock::now();
             doRaw ? raw() : ours();
-            (doRaw ? rawTimes : ourTimes).push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+            (doRaw ? rawTimes : ourTimes)
+                .push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
         }
         rawFirst = !rawFirst;
     }
@@ -212,11 +221,12 @@ void firstPage(benchmark::State& state)
 {
     TF_Suprimentos& list = *session().list;
     RawStatement raw(1);
-    pairedRun(state, [&] { benchmark::DoNotOptimize(raw.fetch()); },
-              [&] {
-                  list.MudaQueries();
-                  benchmark::DoNotOptimize(list.Q_Material->recordCount());
-              });
+    pairedRun(
+        state, [&] { benchmark::DoNotOptimize(raw.fetch()); },
+        [&] {
+            list.MudaQueries();
+            benchmark::DoNotOptimize(list.Q_Material->recordCount());
+        });
 }
 BENCHMARK(firstPage)->Name("list/first_page")->Unit(benchmark::kMicrosecond)->MinTime(3);
 
@@ -232,16 +242,17 @@ void page(benchmark::State& state)
     q.paramByName(QStringLiteral("TIPO_MATERIAL")).setAsString(QStringLiteral("M"));
     q.paramByName(QStringLiteral("SITUACAO")).setAsString(QStringLiteral("T"));
     q.paramByName(QStringLiteral("PAGINA_INDEX")).setAsInteger(n);
-    pairedRun(state, [&] { benchmark::DoNotOptimize(raw.fetch()); },
-              [&] {
-                  q.open();
-                  size_t touched = 0;
-                  for (const int columns = q.fieldCount(); !q.eof(); q.next())
-                      for (int j = 0; j < columns; ++j)
-                          touched += q.field(j).isNull() ? 0 : 1;
-                  benchmark::DoNotOptimize(touched);
-                  q.close();
-              });
+    pairedRun(
+        state, [&] { benchmark::DoNotOptimize(raw.fetch()); },
+        [&] {
+            q.open();
+            size_t touched = 0;
+            for (const int columns = q.fieldCount(); !q.eof(); q.next())
+                for (int j = 0; j < columns; ++j)
+                    touched += q.field(j).isNull() ? 0 : 1;
+            benchmark::DoNotOptimize(touched);
+            q.close();
+        });
     state.counters["rows"] = double(n * 100);
 }
 BENCHMARK(page)->Name("list/page")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond)->MinTime(3);
@@ -362,7 +373,7 @@ QString nextPageSql(const QString& wrapped)
     const QString start = QStringLiteral("SELECT TMP.* FROM (");
     const QString end = QStringLiteral(") TMP WHERE ROWNUM <= (:PAGINA_INDEX * 100)");
     return start + wrapped.mid(start.size(), wrapped.size() - start.size() - end.size())
-           + QStringLiteral(") TMP OFFSET :LOADED_ROWS ROWS FETCH NEXT 100 ROWS ONLY");
+        + QStringLiteral(") TMP OFFSET :LOADED_ROWS ROWS FETCH NEXT 100 ROWS ONLY");
 }
 
 int runRatios(int pairs)

@@ -28,7 +28,7 @@ std::atomic<std::size_t> peakBytes{0};
 void noteAllocation(void* p)
 {
     const std::size_t now = liveBytes.fetch_add(malloc_usable_size(p), std::memory_order_relaxed)
-                            + malloc_usable_size(p);
+        + malloc_usable_size(p);
     std::size_t peak = peakBytes.load(std::memory_order_relaxed);
     while (now > peak && !peakBytes.compare_exchange_weak(peak, now, std::memory_order_relaxed)) {
     }
@@ -53,12 +53,30 @@ void release(void* p)
 
 } // namespace
 
-void* operator new(std::size_t n) { return allocate(n); }
-void* operator new[](std::size_t n) { return allocate(n); }
-void operator delete(void* p) noexcept { release(p); }
-void operator delete[](void* p) noexcept { release(p); }
-void operator delete(void* p, std::size_t) noexcept { release(p); }
-void operator delete[](void* p, std::size_t) noexcept { release(p); }
+void* operator new(std::size_t n)
+{
+    return allocate(n);
+}
+void* operator new[](std::size_t n)
+{
+    return allocate(n);
+}
+void operator delete(void* p) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p) noexcept
+{
+    release(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    release(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    release(p);
+}
 
 namespace {
 
@@ -74,23 +92,30 @@ struct Shape {
 const std::map<std::string, Shape>& shapes()
 {
     static const std::map<std::string, Shape> s = {
-        {"plain", {"SELECT ", [](std::size_t i) { return "T.COLUNA_" + std::to_string(i % 1000); }, ", ",
-                   " FROM MAVREN_MAT.MATERIAL T"}},
-        {"routine_names", {"SELECT ", [](std::size_t) { return std::string("MAVREN.PKG_MAVREN.GET_EMPRESA"); }, ", ",
-                           " FROM DUAL"}},
-        {"nextval", {"SELECT ", [](std::size_t i) { return "MAVREN_MAT.SQ_" + std::to_string(i) + ".NEXTVAL"; }, ", ",
-                     " FROM DUAL"}},
-        {"currval", {"SELECT ", [](std::size_t) { return std::string("MAVREN_MAT.SQ_CODIGO_MATERIAL.CURRVAL"); }, ", ",
-                     " FROM DUAL"}},
-        {"like", {"SELECT 1 FROM MAVREN_MAT.MATERIAL M WHERE ",
-                  [](std::size_t i) { return i % 2 ? std::string("M.NOME LIKE :P || '%'") : std::string("M.NOME LIKE 'A%'"); },
-                  " OR ", ""}},
-        {"decode", {"SELECT ", [](std::size_t) { return std::string("DECODE(M.TIPO, 'M', 'Material', 'S', 'Serviço', M.TIPO)"); },
-                    ", ", " FROM MAVREN_MAT.MATERIAL M"}},
-        {"nvl", {"SELECT ", [](std::size_t i) { return "NVL(M.PESO_" + std::to_string(i % 100) + ", 0)"; }, ", ",
-                 " FROM MAVREN_MAT.MATERIAL M"}},
-        {"in_list", {"SELECT 1 FROM MAVREN_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL IN (",
-                     [](std::size_t i) { return std::to_string(1000 + i); }, ", ", ")"}},
+        {"plain",
+         {"SELECT ", [](std::size_t i) { return "T.COLUNA_" + std::to_string(i % 1000); }, ", ",
+          " FROM MAVREN_MAT.MATERIAL T"}},
+        {"routine_names",
+         {"SELECT ", [](std::size_t) { return std::string("MAVREN.PKG_MAVREN.GET_EMPRESA"); }, ", ", " FROM DUAL"}},
+        {"nextval",
+         {"SELECT ", [](std::size_t i) { return "MAVREN_MAT.SQ_" + std::to_string(i) + ".NEXTVAL"; }, ", ",
+          " FROM DUAL"}},
+        {"currval",
+         {"SELECT ", [](std::size_t) { return std::string("MAVREN_MAT.SQ_CODIGO_MATERIAL.CURRVAL"); }, ", ",
+          " FROM DUAL"}},
+        {"like",
+         {"SELECT 1 FROM MAVREN_MAT.MATERIAL M WHERE ",
+          [](std::size_t i) { return i % 2 ? std::string("M.NOME LIKE :P || '%'") : std::string("M.NOME LIKE 'A%'"); },
+          " OR ", ""}},
+        {"decode",
+         {"SELECT ", [](std::size_t) { return std::string("DECODE(M.TIPO, 'M', 'Material', 'S', 'Serviço', M.TIPO)"); },
+          ", ", " FROM MAVREN_MAT.MATERIAL M"}},
+        {"nvl",
+         {"SELECT ", [](std::size_t i) { return "NVL(M.PESO_" + std::to_string(i % 100) + ", 0)"; }, ", ",
+          " FROM MAVREN_MAT.MATERIAL M"}},
+        {"in_list",
+         {"SELECT 1 FROM MAVREN_MAT.MATERIAL M WHERE M.CODIGO_MATERIAL IN (",
+          [](std::size_t i) { return std::to_string(1000 + i); }, ", ", ")"}},
         {"outer_join", {"SELECT 1 FROM T0", [](std::size_t i) { return ", T" + std::to_string(i + 1); }, "", ""}},
     };
     return s;

@@ -27,7 +27,10 @@ constexpr QChar backspaceKey(0x08);
 constexpr QChar minus(u'-');
 
 // The system's number format, whatever the process locale says.
-QChar decimalSeparator() { return mavren::format::DecimalSeparator; }
+QChar decimalSeparator()
+{
+    return mavren::format::DecimalSeparator;
+}
 
 // The formatFloat pattern of `decimals` places, grouped or not.
 QString numberPattern(int decimals, bool grouped)
@@ -38,7 +41,10 @@ QString numberPattern(int decimals, bool grouped)
     return pattern;
 }
 
-bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isAsciiDigit(QChar c)
+{
+    return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
 
 // The character a key press types, as the original control received it; null for keys that
 // type none (arrows, Delete, function keys).
@@ -65,7 +71,10 @@ QChar typedCharacter(const QKeyEvent* event)
     return text.isEmpty() ? QChar() : text.at(0);
 }
 
-bool isWindowChange(Qt::FocusReason reason) { return !mavren::ui::isExit(nullptr, reason); }
+bool isWindowChange(Qt::FocusReason reason)
+{
+    return !mavren::ui::isExit(nullptr, reason);
+}
 
 } // namespace
 
@@ -104,7 +113,10 @@ QString TNumEdit::fixedText(double value, int decimals)
     return mavren::format::formatFloat(numberPattern(decimals, false), value == 0 ? 0.0 : value);
 }
 
-double TNumEdit::value() const { return parse(text()); }
+double TNumEdit::value() const
+{
+    return parse(text());
+}
 
 void TNumEdit::setValue(double value)
 {
@@ -370,7 +382,8 @@ void TNumEdit::paintEvent(QPaintEvent* event)
     const int widthUsed = qRound(QFontMetricsF(font()).horizontalAdvance(shown)) + 1;
     int scroll = 0;
     if (widthUsed <= lineWidth) {
-        const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment()) & Qt::AlignHorizontal_Mask;
+        const Qt::Alignment horizontal = QStyle::visualAlignment(layoutDirection(), alignment())
+            & Qt::AlignHorizontal_Mask;
         if (horizontal & Qt::AlignRight)
             scroll = widthUsed - lineWidth + 1;
         else if (horizontal & Qt::AlignHCenter)

@@ -91,8 +91,7 @@ bool succeeded(const PGresult* r)
 // sees each command's reply, unless the server skipped the command after an earlier failure
 // ("pipeline aborted"). False when the replies stop short (a lost connection) or do not match
 // what was sent.
-template <class Reply>
-bool readPipeline(PGconn* conn, size_t commands, Reply&& reply)
+template <class Reply> bool readPipeline(PGconn* conn, size_t commands, Reply&& reply)
 {
     for (size_t i = 0; i < commands; ++i) {
         ResultPtr r(PQgetResult(conn));
@@ -185,7 +184,7 @@ constexpr FrameCommand kReleaseReads{"mavren_frame_release_reads", "RELEASE SAVE
 constexpr FrameCommand kReadOnly{"mavren_frame_read_only", "SET LOCAL transaction_read_only = on"};
 constexpr FrameCommand kRollbackToSavepoint{"mavren_frame_undo", "ROLLBACK TO SAVEPOINT mavren_stmt"};
 constexpr FrameCommand kRollbackAll{"mavren_frame_rollback", "ROLLBACK"};
-constexpr FrameCommand kFrameCommands[] = {kBegin,      kSavepoint,    kRelease,  kOpenWrites,          kReleaseWrites,
+constexpr FrameCommand kFrameCommands[] = {kBegin,     kSavepoint,    kRelease,  kOpenWrites,          kReleaseWrites,
                                            kOpenReads, kReleaseReads, kReadOnly, kRollbackToSavepoint, kRollbackAll};
 // What undoes a failed statement, by the savepoint it made (always the newest of its name).
 constexpr const char* kUndoStatement = "ROLLBACK TO SAVEPOINT mavren_stmt; RELEASE SAVEPOINT mavren_stmt";
@@ -333,10 +332,10 @@ struct Connection::Frame {
     struct Command {
         const FrameCommand* frame; // a command of the frame, or else
         const sql::TranslatedStatement* part;
-        size_t index;              // the part's place, for its values
-        std::string name;          // the part's prepared statement; none: sent unnamed
-        bool parse = false;        // parses the part as `name` (its execution comes next)
-        bool fromCache = false;    // executes a statement parsed by an earlier frame
+        size_t index;           // the part's place, for its values
+        std::string name;       // the part's prepared statement; none: sent unnamed
+        bool parse = false;     // parses the part as `name` (its execution comes next)
+        bool fromCache = false; // executes a statement parsed by an earlier frame
         QString text() const { return frame ? QString::fromLatin1(frame->text) : shownText(*part); }
     };
     // How a statement is framed inside a transaction (see the frame commands).
@@ -345,15 +344,15 @@ struct Connection::Frame {
     bool inTransaction = false;
     bool withoutSavepoint = false; // inside a transaction, with no savepoint of its own
     std::vector<Command> commands;
-    size_t ownSavepoint = 0;            // the command that opens the transaction or makes the statement's savepoint
-    const char* undo = nullptr;         // what undoes the statement once that command ran
-    OpenSavepoints done;                // the savepoints left open once the statement succeeded
-    OpenSavepoints undone;              // once it failed and was undone
-    std::vector<BoundValues> bound;     // per part
-    std::optional<Failure> failure;     // the first command that failed
+    size_t ownSavepoint = 0;        // the command that opens the transaction or makes the statement's savepoint
+    const char* undo = nullptr;     // what undoes the statement once that command ran
+    OpenSavepoints done;            // the savepoints left open once the statement succeeded
+    OpenSavepoints undone;          // once it failed and was undone
+    std::vector<BoundValues> bound; // per part
+    std::optional<Failure> failure; // the first command that failed
     size_t failedCommand = 0;
-    QString failedStatement;            // its text as it may be shown
-    std::shared_ptr<const Result> last; // the last part's result
+    QString failedStatement;                                 // its text as it may be shown
+    std::shared_ptr<const Result> last;                      // the last part's result
     std::vector<std::pair<std::string, std::string>> parsed; // (text, name) the server parsed
 
     static Nesting nestingOf(const sql::TranslatedStatement* parts, size_t count, bool readOnly)
@@ -515,11 +514,8 @@ struct Connection::Frame {
 };
 
 Connection::Connection(const QString& sessionName, QObject* parent)
-    : QObject(parent)
-    , m_sessionName(sessionName)
-    , d(std::make_unique<Private>())
-{
-}
+    : QObject(parent), m_sessionName(sessionName), d(std::make_unique<Private>())
+{}
 
 Connection::~Connection()
 {
@@ -621,8 +617,7 @@ void Connection::open(const QList<std::pair<QString, QString>>& options)
     // expand_dbname: a "dbname" that is a conninfo string or URI is taken apart by libpq.
     PGconn* conn = PQconnectdbParams(k.data(), v.data(), 1);
     if (!conn)
-        throw ConnectionError(DatabaseError::Kind::Connection,
-                              QStringLiteral("out of memory while connecting"));
+        throw ConnectionError(DatabaseError::Kind::Connection, QStringLiteral("out of memory while connecting"));
     if (PQstatus(conn) != CONNECTION_OK) {
         // libpq's message names host, port and user, never the password.
         const QString message = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
@@ -657,11 +652,11 @@ void Connection::prepareSession()
     std::optional<Failure> failure;
     QString failed;
     sent = sent && readPipeline(conn, texts.size(), [&](size_t i, ResultPtr r) {
-        if (!failure && !succeeded(r.get())) {
-            failure = failureOf(conn, r.get());
-            failed = texts[i];
-        }
-    });
+               if (!failure && !succeeded(r.get())) {
+                   failure = failureOf(conn, r.get());
+                   failed = texts[i];
+               }
+           });
     if (sent && !failure)
         return;
     if (!failure) {
@@ -727,8 +722,8 @@ void Connection::rollback()
         if (PQresultStatus(r.get()) != PGRES_COMMAND_OK && PQstatus(d->conn) != CONNECTION_OK) {
             const Failure failure = failureOf(d->conn, r.get());
             emit rolledBack();
-            throw ConnectionError(DatabaseError::Kind::Connection, failure.message,
-                                  QStringLiteral("08006"), QStringLiteral("ROLLBACK"));
+            throw ConnectionError(DatabaseError::Kind::Connection, failure.message, QStringLiteral("08006"),
+                                  QStringLiteral("ROLLBACK"));
         }
     }
     emit rolledBack();
@@ -744,8 +739,8 @@ void Connection::lose()
         emit rolledBack();
 }
 
-std::shared_ptr<const Result> Connection::execute(const sql::Translation& translation,
-                                                  const ValueOf& valueOf, Access access)
+std::shared_ptr<const Result> Connection::execute(const sql::Translation& translation, const ValueOf& valueOf,
+                                                  Access access)
 {
     using Kind = sql::TranslatedStatement::Kind;
     const bool readOnly = access == Access::ReadOnly;

@@ -14,7 +14,7 @@
 namespace mavren::sql {
 struct Translation;
 struct TranslatedStatement;
-}
+} // namespace mavren::sql
 
 namespace mavren::db {
 
@@ -40,8 +40,7 @@ class Result;
 class MAVREN_PLATFORM_EXPORT Connection : public QObject {
     Q_OBJECT
 public:
-    explicit Connection(const QString& sessionName = QStringLiteral("Default"),
-                        QObject* parent = nullptr);
+    explicit Connection(const QString& sessionName = QStringLiteral("Default"), QObject* parent = nullptr);
     ~Connection() override; // closes; pending work is rolled back
 
     // The session this connection belongs to ("Default" for the host's).
@@ -77,8 +76,7 @@ public:
     // outlives it, and the session's pending work stays as it was. A COMMIT or ROLLBACK in
     // it is refused (UsageError) before anything is sent.
     enum class Access { ReadWrite, ReadOnly };
-    std::shared_ptr<const Result> execute(const sql::Translation& translation,
-                                          const ValueOf& valueOf,
+    std::shared_ptr<const Result> execute(const sql::Translation& translation, const ValueOf& valueOf,
                                           Access access = Access::ReadWrite);
 
     // The lock time-out of the connections opened from now on, in milliseconds (0: no limit;

@@ -82,8 +82,8 @@ void Database::setDatabaseName(const QString& databaseName)
     if (m_session) {
         Database* other = m_session->findDatabase(databaseName);
         if (other && other != this)
-            throw UsageError(QStringLiteral("Duplicate database name '%1' in session '%2'")
-                                 .arg(databaseName, m_session->name()));
+            throw UsageError(
+                QStringLiteral("Duplicate database name '%1' in session '%2'").arg(databaseName, m_session->name()));
     }
     m_databaseName = databaseName;
 }
@@ -128,8 +128,7 @@ void Database::open()
 {
     if (isOpen())
         return;
-    auto connection = std::make_unique<Connection>(m_session ? m_session->name()
-                                                             : QStringLiteral("Default"));
+    auto connection = std::make_unique<Connection>(m_session ? m_session->name() : QStringLiteral("Default"));
     QList<std::pair<QString, QString>> options = serverOptions(param(QStringLiteral("SERVER NAME")));
     if (hasParam(QStringLiteral("USER NAME")))
         options.append({QStringLiteral("user"), param(QStringLiteral("USER NAME"))});

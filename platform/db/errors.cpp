@@ -2,16 +2,11 @@
 
 namespace mavren::db {
 
-DatabaseError::DatabaseError(Kind kind, const QString& message, const QString& sqlState,
-                             const QString& statement, const QString& detail)
-    : std::runtime_error(message.toStdString())
-    , m_kind(kind)
-    , m_message(message)
-    , m_sqlState(sqlState)
-    , m_statement(statement)
-    , m_detail(detail)
-{
-}
+DatabaseError::DatabaseError(Kind kind, const QString& message, const QString& sqlState, const QString& statement,
+                             const QString& detail)
+    : std::runtime_error(message.toStdString()), m_kind(kind), m_message(message), m_sqlState(sqlState),
+      m_statement(statement), m_detail(detail)
+{}
 
 // Destructors out of line: one home for the type information, so that catch clauses in
 // host, library and tests see the same types.
@@ -50,8 +45,7 @@ void throwDatabaseError(const QString& sqlState, const QString& message, const Q
     if (sqlState == u"55P03")
         throw LockNotAvailable(K::LockNotAvailable, message, sqlState, statement, detail);
     // Class 08 is a connection exception; 57P01..57P03 the server going away under us.
-    if (sqlState.startsWith(u"08") || sqlState == u"57P01" || sqlState == u"57P02"
-        || sqlState == u"57P03")
+    if (sqlState.startsWith(u"08") || sqlState == u"57P01" || sqlState == u"57P02" || sqlState == u"57P03")
         throw ConnectionError(K::Connection, message, sqlState, statement, detail);
     throw DatabaseError(K::Other, message, sqlState, statement, detail);
 }

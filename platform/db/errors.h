@@ -40,8 +40,8 @@ public:
         UpdateFailed, // an update-SQL statement found no row to change
     };
 
-    DatabaseError(Kind kind, const QString& message, const QString& sqlState = {},
-                  const QString& statement = {}, const QString& detail = {});
+    DatabaseError(Kind kind, const QString& message, const QString& sqlState = {}, const QString& statement = {},
+                  const QString& detail = {});
     ~DatabaseError() override;
 
     Kind kind() const { return m_kind; }
@@ -60,11 +60,11 @@ private:
     QString m_detail;
 };
 
-#define MAVREN_DB_ERROR(Name, Base)                                                            \
-    class MAVREN_PLATFORM_EXPORT Name : public Base {                                          \
-    public:                                                                                    \
-        using Base::Base;                                                                      \
-        ~Name() override;                                                                      \
+#define MAVREN_DB_ERROR(Name, Base)                                                                                    \
+    class MAVREN_PLATFORM_EXPORT Name : public Base {                                                                  \
+    public:                                                                                                            \
+        using Base::Base;                                                                                              \
+        ~Name() override;                                                                                              \
     };
 
 MAVREN_DB_ERROR(ConnectionError, DatabaseError)
@@ -82,10 +82,8 @@ MAVREN_DB_ERROR(UpdateFailed, DatabaseError)
 #undef MAVREN_DB_ERROR
 
 // Throws the DatabaseError subclass that the SQLSTATE names.
-[[noreturn]] MAVREN_PLATFORM_EXPORT void throwDatabaseError(const QString& sqlState,
-                                                            const QString& message,
-                                                            const QString& statement,
-                                                            const QString& detail = {});
+[[noreturn]] MAVREN_PLATFORM_EXPORT void throwDatabaseError(const QString& sqlState, const QString& message,
+                                                            const QString& statement, const QString& detail = {});
 
 // The calling code used the layer wrongly; what() says how.
 class MAVREN_PLATFORM_EXPORT UsageError : public std::logic_error {

@@ -67,8 +67,7 @@ QString valueToDisplayText(const QVariant& value, const QString& displayFormat)
 
 Field::Field(Query* query, int index, const QString& name, Type type)
     : m_query(query), m_index(index), m_name(name), m_type(type)
-{
-}
+{}
 
 QVariant Field::value() const
 {
@@ -148,8 +147,7 @@ void Field::setValue(const QVariant& value)
 
 bool Field::isModified() const
 {
-    return m_query->isEditing()
-        && size_t(m_index) < m_query->m_modified.size() && m_query->m_modified[size_t(m_index)];
+    return m_query->isEditing() && size_t(m_index) < m_query->m_modified.size() && m_query->m_modified[size_t(m_index)];
 }
 
 QString Field::displayFormat() const

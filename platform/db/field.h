@@ -32,9 +32,9 @@ public:
     QVariant value() const;
     bool isNull() const;
     // Null reads as "", 0, an invalid date-time and false.
-    QString asString() const;  // numbers as FloatToStr ("1234,5"), dates "dd/mm/yyyy[ hh:nn:ss]"
-    double asFloat() const;    // ConversionError for a text that is no number
-    int asInteger() const;     // rounded
+    QString asString() const; // numbers as FloatToStr ("1234,5"), dates "dd/mm/yyyy[ hh:nn:ss]"
+    double asFloat() const;   // ConversionError for a text that is no number
+    int asInteger() const;    // rounded
     QDateTime asDateTime() const;
     bool asBoolean() const;
     QByteArray asBytes() const;

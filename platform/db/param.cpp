@@ -13,12 +13,26 @@ void Param::setValue(const QVariant& value)
     if (m_type != Type::Unknown || !value.isValid())
         return;
     switch (value.typeId()) {
-    case QMetaType::Double: m_type = Type::Float; break;
-    case QMetaType::Int: case QMetaType::LongLong: m_type = Type::Integer; break;
-    case QMetaType::QDateTime: case QMetaType::QDate: m_type = Type::DateTime; break;
-    case QMetaType::Bool: m_type = Type::Boolean; break;
-    case QMetaType::QByteArray: m_type = Type::Blob; break;
-    default: m_type = Type::String; break;
+    case QMetaType::Double:
+        m_type = Type::Float;
+        break;
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        m_type = Type::Integer;
+        break;
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
+        m_type = Type::DateTime;
+        break;
+    case QMetaType::Bool:
+        m_type = Type::Boolean;
+        break;
+    case QMetaType::QByteArray:
+        m_type = Type::Blob;
+        break;
+    default:
+        m_type = Type::String;
+        break;
     }
 }
 

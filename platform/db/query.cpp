@@ -45,8 +45,7 @@ const sql::Translation& translationToRun(const sql::Translation& translation, bo
             setting("SELECT pg_catalog.set_config('statement_timeout', '" + std::to_string(timeout) + "', true)"));
     if (unlimitedLockWait)
         bounded.statements.push_back(setting("SET LOCAL lock_timeout = 0"));
-    bounded.statements.insert(bounded.statements.end(), translation.statements.begin(),
-                              translation.statements.end());
+    bounded.statements.insert(bounded.statements.end(), translation.statements.begin(), translation.statements.end());
     if (unlimitedLockWait)
         bounded.statements.push_back(setting("SET LOCAL lock_timeout TO DEFAULT"));
     return bounded;
@@ -54,9 +53,15 @@ const sql::Translation& translationToRun(const sql::Translation& translation, bo
 
 } // namespace
 
-void Query::setReadOnlyTimeout(int milliseconds) { g_readOnlyTimeout.store(std::max(milliseconds, 0)); }
+void Query::setReadOnlyTimeout(int milliseconds)
+{
+    g_readOnlyTimeout.store(std::max(milliseconds, 0));
+}
 
-int Query::readOnlyTimeout() { return g_readOnlyTimeout.load(); }
+int Query::readOnlyTimeout()
+{
+    return g_readOnlyTimeout.load();
+}
 
 namespace {
 
@@ -72,8 +77,7 @@ QString canonicalName(const QString& name)
     return name.toUpper();
 }
 
-bool sameValue(Field::Type type, const QVariant& stored, const QVariant& wanted,
-               Query::LocateOptions options)
+bool sameValue(Field::Type type, const QVariant& stored, const QVariant& wanted, Query::LocateOptions options)
 {
     const bool storedNull = !stored.isValid() || stored.isNull();
     QVariant want;
@@ -163,8 +167,7 @@ Database& Query::requireDatabase()
     if (!m_database) {
         Database* found = Session::defaultSession()->findDatabase(m_databaseName);
         if (!found)
-            throw UsageError(QStringLiteral("%1: unknown database '%2'")
-                                 .arg(objectName(), m_databaseName));
+            throw UsageError(QStringLiteral("%1: unknown database '%2'").arg(objectName(), m_databaseName));
         m_database = found;
     }
     return *m_database;
@@ -366,8 +369,7 @@ void Query::open()
     }
     auto result = runSql(connection);
     if (!result || !result->hasRows())
-        throw UsageError(QStringLiteral("%1: the statement returns no rows; use exec()")
-                             .arg(objectName()));
+        throw UsageError(QStringLiteral("%1: the statement returns no rows; use exec()").arg(objectName()));
     m_results.assign(1, std::move(result));
     buildFields();
     const int n = m_results.front()->rowCount();
@@ -471,19 +473,22 @@ std::shared_ptr<const Result> Query::runSql(Connection& connection)
 }
 
 std::shared_ptr<const Result> Query::runSql(Connection& connection, const QString& text, bool readOnly,
-                                           const QVariantMap& values)
+                                            const QVariantMap& values)
 {
     sql::Translation bounded;
     const sql::CachedTranslation cached = sql::translate(text.toStdString());
     const sql::Translation& translation = translationToRun(*cached, readOnly, m_unlimitedLockWait, bounded);
-    return connection.execute(translation, [this, &values](const std::string& name) {
-        const QString key = QString::fromStdString(name);
-        for (auto it = values.begin(); it != values.end(); ++it)
-            if (it.key().compare(key, Qt::CaseInsensitive) == 0)
-                return it.value();
-        const Param* p = findParam(key);
-        return p ? p->value() : QVariant();
-    }, readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
+    return connection.execute(
+        translation,
+        [this, &values](const std::string& name) {
+            const QString key = QString::fromStdString(name);
+            for (auto it = values.begin(); it != values.end(); ++it)
+                if (it.key().compare(key, Qt::CaseInsensitive) == 0)
+                    return it.value();
+            const Param* p = findParam(key);
+            return p ? p->value() : QVariant();
+        },
+        readOnly ? Connection::Access::ReadOnly : Connection::Access::ReadWrite);
 }
 
 int Query::appendRows(const QString& sql, const QVariantMap& values)
@@ -526,7 +531,7 @@ int Query::appendRows(const QString& sql, const QVariantMap& values)
 bool Query::holdsFetchedRowsOnly() const
 {
     return isActive() && int(m_rows.size()) == m_fetchedRows
-           && std::all_of(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.source >= 0; });
+        && std::all_of(m_rows.begin(), m_rows.end(), [](const Row& row) { return row.source >= 0; });
 }
 
 const Result* Query::resultOf(const Row& row) const
@@ -542,10 +547,8 @@ void Query::attachConnection()
     Connection* connection = m_database ? m_database->connection() : nullptr;
     if (!connection)
         return;
-    m_committedConnection = connect(connection, &Connection::committed, this,
-                                    &Query::onTransactionCommitted);
-    m_rolledBackConnection = connect(connection, &Connection::rolledBack, this,
-                                     &Query::onTransactionRolledBack);
+    m_committedConnection = connect(connection, &Connection::committed, this, &Query::onTransactionCommitted);
+    m_rolledBackConnection = connect(connection, &Connection::rolledBack, this, &Query::onTransactionRolledBack);
 }
 
 void Query::detachConnection()
@@ -575,15 +578,14 @@ void Query::onTransactionRolledBack()
 void Query::requireActive(const char* operation) const
 {
     if (!isActive())
-        throw UsageError(QStringLiteral("%1: cannot %2 a closed dataset")
-                             .arg(objectName(), QLatin1String(operation)));
+        throw UsageError(QStringLiteral("%1: cannot %2 a closed dataset").arg(objectName(), QLatin1String(operation)));
 }
 
 void Query::requireEditing(const char* operation) const
 {
     if (!isEditing())
-        throw UsageError(QStringLiteral("%1: dataset not in edit or insert mode (%2)")
-                             .arg(objectName(), QLatin1String(operation)));
+        throw UsageError(
+            QStringLiteral("%1: dataset not in edit or insert mode (%2)").arg(objectName(), QLatin1String(operation)));
 }
 
 void Query::checkBrowseMode()
@@ -796,11 +798,10 @@ QVariantList Query::values() const
 Record Query::record() const
 {
     Record r;
-    const bool hasRecord = isEditing()
-        || (m_current >= 0 && m_current < int(m_rows.size()));
+    const bool hasRecord = isEditing() || (m_current >= 0 && m_current < int(m_rows.size()));
     for (int f = 0; f < fieldCount(); ++f)
-        r.append({m_fields[size_t(f)]->name(), m_types[size_t(f)],
-                  hasRecord ? toUserValue(currentValue(f)) : QVariant()});
+        r.append(
+            {m_fields[size_t(f)]->name(), m_types[size_t(f)], hasRecord ? toUserValue(currentValue(f)) : QVariant()});
     return r;
 }
 
@@ -1016,8 +1017,7 @@ void Query::deleteRecord()
         return;
     }
     if (m_rows.empty() || m_current < 0)
-        throw UsageError(QStringLiteral("%1: Cannot perform this operation on an empty dataset")
-                             .arg(objectName()));
+        throw UsageError(QStringLiteral("%1: Cannot perform this operation on an empty dataset").arg(objectName()));
     if (m_state == State::Edit) {
         m_buffer.clear();
         m_modified.clear();
@@ -1082,8 +1082,7 @@ void Query::runUpdate(UpdateKind kind, const QVariantList& oldValues, const QVar
         throw UsageError(QStringLiteral("%1: no update object to write the change").arg(objectName()));
     const QStringList lines = m_updateObject->sql(kind);
     if (lines.join(QString()).trimmed().isEmpty())
-        throw UsageError(QStringLiteral("%1: the update object has no statement for this change")
-                             .arg(objectName()));
+        throw UsageError(QStringLiteral("%1: the update object has no statement for this change").arg(objectName()));
     Connection& connection = requireDatabase().activeConnection();
     const std::string text = lines.join(u'\n').toStdString();
     const sql::CachedTranslation translation = sql::translate(text);
@@ -1097,13 +1096,12 @@ void Query::runUpdate(UpdateKind kind, const QVariantList& oldValues, const QVar
         return f >= 0 && f < source.size() ? source[f] : QVariant();
     });
     // A change that reached no row was not written: say so rather than lose it silently.
-    if (translation.statements.size() == 1 && result && !result->hasRows()
-        && result->rowsAffected() == 0)
+    if (translation.statements.size() == 1 && result && !result->hasRows() && result->rowsAffected() == 0)
         throw UpdateFailed(DatabaseError::Kind::UpdateFailed,
-                           QStringLiteral("Registro não encontrado: a gravação não alterou nenhuma linha."),
-                           QString(), QString::fromStdString(translation.statements.front().carriesSecret
-                                                                 ? translation.statements.front().redacted
-                                                                 : translation.statements.front().text));
+                           QStringLiteral("Registro não encontrado: a gravação não alterou nenhuma linha."), QString(),
+                           QString::fromStdString(translation.statements.front().carriesSecret
+                                                      ? translation.statements.front().redacted
+                                                      : translation.statements.front().text));
 }
 
 void Query::applyUpdates()

@@ -49,10 +49,22 @@ class MAVREN_PLATFORM_EXPORT Query : public QObject {
 public:
     enum class State { Inactive, Browse, Edit, Insert };
     enum class Event {
-        BeforeOpen, AfterOpen, BeforeClose, AfterClose,
-        BeforeInsert, AfterInsert, BeforeEdit, AfterEdit,
-        BeforePost, AfterPost, BeforeCancel, AfterCancel,
-        BeforeDelete, AfterDelete, BeforeScroll, AfterScroll,
+        BeforeOpen,
+        AfterOpen,
+        BeforeClose,
+        AfterClose,
+        BeforeInsert,
+        AfterInsert,
+        BeforeEdit,
+        AfterEdit,
+        BeforePost,
+        AfterPost,
+        BeforeCancel,
+        AfterCancel,
+        BeforeDelete,
+        AfterDelete,
+        BeforeScroll,
+        AfterScroll,
         OnNewRecord,
     };
     using Handler = std::function<void(Query&)>;
@@ -210,10 +222,7 @@ public:
     // cached updates of the forms).
     enum class EditStrategy { OnPost, OnManualSubmit };
     void setEditStrategy(EditStrategy strategy) { setCachedUpdates(strategy == EditStrategy::OnManualSubmit); }
-    EditStrategy editStrategy() const
-    {
-        return m_cachedUpdates ? EditStrategy::OnManualSubmit : EditStrategy::OnPost;
-    }
+    EditStrategy editStrategy() const { return m_cachedUpdates ? EditStrategy::OnManualSubmit : EditStrategy::OnPost; }
     void setCachedUpdates(bool on);
     bool cachedUpdates() const { return m_cachedUpdates; }
     void setUpdateObject(UpdateSql* updateObject);
@@ -253,9 +262,9 @@ private:
 
     struct Row {
         quint64 id = 0;
-        int part = 0;                          // which fetched result holds it
-        int source = -1;                       // row of that result; -1 for a new row
-        std::unique_ptr<QVariantList> values;  // set once the row was changed in the dataset
+        int part = 0;                         // which fetched result holds it
+        int source = -1;                      // row of that result; -1 for a new row
+        std::unique_ptr<QVariantList> values; // set once the row was changed in the dataset
     };
     struct DeletedRow {
         int position = 0;
@@ -309,9 +318,9 @@ private:
     std::vector<std::shared_ptr<const Result>> m_results; // the open's, then each appended one
     int m_fetchedRows = 0;
     std::vector<Field::Type> m_types;
-    std::vector<Field*> m_fields;                      // the columns of the open statement
+    std::vector<Field*> m_fields;                          // the columns of the open statement
     std::map<QString, std::unique_ptr<Field>> m_fieldPool; // every field ever made, by upper-case name
-    QHash<QString, int> m_fieldIndex; // upper-case name -> index
+    QHash<QString, int> m_fieldIndex;                      // upper-case name -> index
     std::vector<Row> m_rows;
     std::map<quint64, DeletedRow> m_deletedRows;
     quint64 m_nextRowId = 0;

@@ -7,13 +7,9 @@
 namespace mavren::db {
 
 Result::Result(pg_result* result)
-    : m_result(result)
-    , m_hasRows(PQresultStatus(result) == PGRES_TUPLES_OK)
-    , m_rows(PQntuples(result))
-    , m_columns(PQnfields(result))
-    , m_rowsAffected(std::atoll(PQcmdTuples(result)))
-{
-}
+    : m_result(result), m_hasRows(PQresultStatus(result) == PGRES_TUPLES_OK), m_rows(PQntuples(result)),
+      m_columns(PQnfields(result)), m_rowsAffected(std::atoll(PQcmdTuples(result)))
+{}
 
 Result::~Result()
 {

@@ -34,8 +34,8 @@ void Session::add(Database* database)
 {
     Database* other = findDatabase(database->databaseName());
     if (other && other != database)
-        throw UsageError(QStringLiteral("Duplicate database name '%1' in session '%2'")
-                             .arg(database->databaseName(), m_name));
+        throw UsageError(
+            QStringLiteral("Duplicate database name '%1' in session '%2'").arg(database->databaseName(), m_name));
     if (!m_databases.contains(database))
         m_databases.append(database);
 }

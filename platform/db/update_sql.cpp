@@ -16,9 +16,12 @@ UpdateSql::~UpdateSql()
 QStringList UpdateSql::sql(Kind kind) const
 {
     switch (kind) {
-    case Kind::Insert: return m_insert;
-    case Kind::Modify: return m_modify;
-    case Kind::Delete: return m_delete;
+    case Kind::Insert:
+        return m_insert;
+    case Kind::Modify:
+        return m_modify;
+    case Kind::Delete:
+        return m_delete;
     }
     return {};
 }
@@ -26,9 +29,15 @@ QStringList UpdateSql::sql(Kind kind) const
 void UpdateSql::setSql(Kind kind, const QStringList& lines)
 {
     switch (kind) {
-    case Kind::Insert: m_insert = lines; break;
-    case Kind::Modify: m_modify = lines; break;
-    case Kind::Delete: m_delete = lines; break;
+    case Kind::Insert:
+        m_insert = lines;
+        break;
+    case Kind::Modify:
+        m_modify = lines;
+        break;
+    case Kind::Delete:
+        m_delete = lines;
+        break;
     }
 }
 

@@ -20,10 +20,25 @@ namespace {
 
 // OIDs of pg_type that never change between servers.
 enum : unsigned {
-    BoolOid = 16, ByteaOid = 17, CharOid = 18, NameOid = 19, Int8Oid = 20, Int2Oid = 21,
-    Int4Oid = 23, TextOid = 25, OidOid = 26, Float4Oid = 700, Float8Oid = 701, UnknownOid = 705,
-    BpcharOid = 1042, VarcharOid = 1043, DateOid = 1082, TimeOid = 1083, TimestampOid = 1114,
-    TimestamptzOid = 1184, NumericOid = 1700,
+    BoolOid = 16,
+    ByteaOid = 17,
+    CharOid = 18,
+    NameOid = 19,
+    Int8Oid = 20,
+    Int2Oid = 21,
+    Int4Oid = 23,
+    TextOid = 25,
+    OidOid = 26,
+    Float4Oid = 700,
+    Float8Oid = 701,
+    UnknownOid = 705,
+    BpcharOid = 1042,
+    VarcharOid = 1043,
+    DateOid = 1082,
+    TimeOid = 1083,
+    TimestampOid = 1114,
+    TimestamptzOid = 1184,
+    NumericOid = 1700,
 };
 
 int digits(const char* p, int n)
@@ -85,10 +100,25 @@ QString doubleText(double v)
 bool isKnownOid(unsigned oid)
 {
     switch (oid) {
-    case BoolOid: case ByteaOid: case CharOid: case NameOid: case Int8Oid: case Int2Oid:
-    case Int4Oid: case TextOid: case OidOid: case Float4Oid: case Float8Oid: case UnknownOid:
-    case BpcharOid: case VarcharOid: case DateOid: case TimeOid: case TimestampOid:
-    case TimestamptzOid: case NumericOid:
+    case BoolOid:
+    case ByteaOid:
+    case CharOid:
+    case NameOid:
+    case Int8Oid:
+    case Int2Oid:
+    case Int4Oid:
+    case TextOid:
+    case OidOid:
+    case Float4Oid:
+    case Float8Oid:
+    case UnknownOid:
+    case BpcharOid:
+    case VarcharOid:
+    case DateOid:
+    case TimeOid:
+    case TimestampOid:
+    case TimestamptzOid:
+    case NumericOid:
         return true;
     default:
         return false;
@@ -98,12 +128,18 @@ bool isKnownOid(unsigned oid)
 Field::Type fieldTypeForOid(unsigned oid)
 {
     switch (oid) {
-    case Int8Oid: case Int2Oid: case Int4Oid: case OidOid: case Float4Oid: case Float8Oid:
+    case Int8Oid:
+    case Int2Oid:
+    case Int4Oid:
+    case OidOid:
+    case Float4Oid:
+    case Float8Oid:
     case NumericOid:
         return Field::Type::Float;
     case DateOid:
         return Field::Type::Date;
-    case TimestampOid: case TimestamptzOid:
+    case TimestampOid:
+    case TimestamptzOid:
         return Field::Type::DateTime;
     case BoolOid:
         return Field::Type::Boolean;
@@ -117,10 +153,14 @@ Field::Type fieldTypeForOid(unsigned oid)
 Field::Type fieldTypeForCategory(char category)
 {
     switch (category) {
-    case 'N': return Field::Type::Float;
-    case 'D': return Field::Type::DateTime;
-    case 'B': return Field::Type::Boolean;
-    default: return Field::Type::String;
+    case 'N':
+        return Field::Type::Float;
+    case 'D':
+        return Field::Type::DateTime;
+    case 'B':
+        return Field::Type::Boolean;
+    default:
+        return Field::Type::String;
     }
 }
 
@@ -183,8 +223,12 @@ std::optional<QByteArray> encodeValue(const QVariant& value)
             return std::nullopt;
         return doubleText(v).toLatin1();
     }
-    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-    case QMetaType::Long: case QMetaType::Short:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
         return value.toString().toLatin1();
     case QMetaType::Bool:
         // Oracle has no booleans: flags are the numbers 1 and 0.
@@ -223,9 +267,18 @@ void requireSendable(const std::string& name, const QVariant& value)
     // The types encodeValue writes itself hold no NUL (byte arrays go as hexadecimal bytea);
     // everything else goes as its text.
     switch (value.typeId()) {
-    case QMetaType::UnknownType: case QMetaType::Double: case QMetaType::Float: case QMetaType::Int:
-    case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong: case QMetaType::Long:
-    case QMetaType::Short: case QMetaType::Bool: case QMetaType::QDateTime: case QMetaType::QDate:
+    case QMetaType::UnknownType:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+    case QMetaType::Bool:
+    case QMetaType::QDateTime:
+    case QMetaType::QDate:
     case QMetaType::QByteArray:
         return;
     default:
@@ -269,8 +322,7 @@ QVariant coerceValue(Field::Type type, const QVariant& value)
             return QDateTime(value.toDate(), QTime(0, 0), Qt::UTC);
         if (value.typeId() == QMetaType::QDateTime)
             return wallClock(value.toDateTime());
-        throw format::ConversionError(
-            QStringLiteral("'%1' não é uma data válida").arg(value.toString()));
+        throw format::ConversionError(QStringLiteral("'%1' não é uma data válida").arg(value.toString()));
     case Field::Type::Boolean:
         if (isText) {
             const QString t = value.toString().trimmed().toUpper();

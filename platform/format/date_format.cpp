@@ -12,12 +12,11 @@ namespace mavren::format {
 namespace {
 
 const char* const ShortDays[] = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
-const char* const LongDays[] = {"domingo", "segunda-feira", "terça-feira", "quarta-feira",
-                                "quinta-feira", "sexta-feira", "sábado"};
-const char* const ShortMonths[] = {"jan", "fev", "mar", "abr", "mai", "jun",
-                                   "jul", "ago", "set", "out", "nov", "dez"};
-const char* const LongMonths[] = {"janeiro", "fevereiro", "março", "abril", "maio", "junho",
-                                  "julho", "agosto", "setembro", "outubro", "novembro", "dezembro"};
+const char* const LongDays[] = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
+                                "quinta-feira", "sexta-feira",   "sábado"};
+const char* const ShortMonths[] = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
+const char* const LongMonths[] = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
+                                  "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
 
 const QDate Epoch(1899, 12, 30);
 
@@ -97,23 +96,34 @@ int appendQuoted(PatternPass& p, int i)
 int appendDay(PatternPass& p, int n)
 {
     const int weekday = p.date.dayOfWeek() % 7; // 0 = Sunday
-    if (n == 1) p.out += QString::number(p.date.day());
-    else if (n == 2) p.out += two(p.date.day());
-    else if (n == 3) p.out += QString::fromUtf8(ShortDays[weekday]);
-    else if (n == 4) p.out += QString::fromUtf8(LongDays[weekday]);
-    else if (n == 5) p.out += dateText(p.date);
-    else p.out += formatParts(QStringLiteral("d 'de' mmmm 'de' yyyy"), p.date, p.time);
+    if (n == 1)
+        p.out += QString::number(p.date.day());
+    else if (n == 2)
+        p.out += two(p.date.day());
+    else if (n == 3)
+        p.out += QString::fromUtf8(ShortDays[weekday]);
+    else if (n == 4)
+        p.out += QString::fromUtf8(LongDays[weekday]);
+    else if (n == 5)
+        p.out += dateText(p.date);
+    else
+        p.out += formatParts(QStringLiteral("d 'de' mmmm 'de' yyyy"), p.date, p.time);
     p.afterHour = false;
     return n;
 }
 
 int appendMonthOrMinute(PatternPass& p, int n)
 {
-    if (p.afterHour && n <= 2) p.out += n == 1 ? QString::number(p.time.minute()) : two(p.time.minute());
-    else if (n == 1) p.out += QString::number(p.date.month());
-    else if (n == 2) p.out += two(p.date.month());
-    else if (n == 3) p.out += QString::fromUtf8(ShortMonths[p.date.month() - 1]);
-    else p.out += QString::fromUtf8(LongMonths[p.date.month() - 1]);
+    if (p.afterHour && n <= 2)
+        p.out += n == 1 ? QString::number(p.time.minute()) : two(p.time.minute());
+    else if (n == 1)
+        p.out += QString::number(p.date.month());
+    else if (n == 2)
+        p.out += two(p.date.month());
+    else if (n == 3)
+        p.out += QString::fromUtf8(ShortMonths[p.date.month() - 1]);
+    else
+        p.out += QString::fromUtf8(LongMonths[p.date.month() - 1]);
     p.afterHour = false;
     return n;
 }
@@ -260,8 +270,8 @@ QString timeToStr(const QTime& value)
 
 QDateTime strToDateTime(const QString& text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(\d{1,2})/(\d{1,2})/(\d{2}|\d{4})(?:\s+(\d{1,2}):(\d{1,2})(?::(\d{1,2}))?)?\s*$)"));
     const QRegularExpressionMatch m = re.match(text);
     if (!m.hasMatch())
         throw ConversionError(QStringLiteral("'%1' não é uma data válida").arg(text));

@@ -21,8 +21,7 @@ namespace {
 constexpr int kKeepAliveIdleSeconds = 30;
 constexpr int kKeepAliveIntervalSeconds = 10;
 constexpr int kKeepAliveProbes = 6;
-constexpr unsigned kUserTimeoutMs =
-    (kKeepAliveIdleSeconds + kKeepAliveIntervalSeconds * kKeepAliveProbes) * 1000;
+constexpr unsigned kUserTimeoutMs = (kKeepAliveIdleSeconds + kKeepAliveIntervalSeconds * kKeepAliveProbes) * 1000;
 
 void initializeCurlOnce()
 {
@@ -82,8 +81,7 @@ int tuneSocket(void*, curl_socket_t socket, curlsocktype purpose)
     const int on = 1;
     setsockopt(socket, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
     setsockopt(socket, IPPROTO_TCP, TCP_KEEPIDLE, &kKeepAliveIdleSeconds, sizeof kKeepAliveIdleSeconds);
-    setsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepAliveIntervalSeconds,
-               sizeof kKeepAliveIntervalSeconds);
+    setsockopt(socket, IPPROTO_TCP, TCP_KEEPINTVL, &kKeepAliveIntervalSeconds, sizeof kKeepAliveIntervalSeconds);
     setsockopt(socket, IPPROTO_TCP, TCP_KEEPCNT, &kKeepAliveProbes, sizeof kKeepAliveProbes);
     setsockopt(socket, IPPROTO_TCP, TCP_USER_TIMEOUT, &kUserTimeoutMs, sizeof kUserTimeoutMs);
     return CURL_SOCKOPT_OK;
@@ -91,8 +89,7 @@ int tuneSocket(void*, curl_socket_t socket, curlsocktype purpose)
 
 bool sameHeaderName(const std::string& a, const std::string& b)
 {
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
                return std::tolower(x) == std::tolower(y);
            });
 }
@@ -148,7 +145,10 @@ struct HttpClient::Private {
     std::size_t maxBodyBytes = 0;
 };
 
-HttpClient::HttpClient() : d(std::make_unique<Private>()) { initializeCurlOnce(); }
+HttpClient::HttpClient() : d(std::make_unique<Private>())
+{
+    initializeCurlOnce();
+}
 
 HttpClient::~HttpClient() = default;
 
@@ -168,11 +168,20 @@ void HttpClient::setHeader(const std::string& name, const std::string& value)
         d->headers.emplace_back(name, value);
 }
 
-void HttpClient::setCaFile(const std::string& path) { d->caFile = path; }
+void HttpClient::setCaFile(const std::string& path)
+{
+    d->caFile = path;
+}
 
-std::string HttpClient::caFile() const { return d->caFile; }
+std::string HttpClient::caFile() const
+{
+    return d->caFile;
+}
 
-void HttpClient::setMaxBodyBytes(std::size_t bytes) { d->maxBodyBytes = bytes; }
+void HttpClient::setMaxBodyBytes(std::size_t bytes)
+{
+    d->maxBodyBytes = bytes;
+}
 
 std::string HttpClient::defaultCaFile()
 {
@@ -201,7 +210,7 @@ HttpResult HttpClient::post(const std::string& url, const std::string& body)
     curl_easy_setopt(h, CURLOPT_POST, 1L);
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, body.data());
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-    curl_easy_setopt(h, CURLOPT_COOKIEFILE, "");  // cookie engine on, for this exchange only
+    curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""); // cookie engine on, for this exchange only
     result.bodyLimit = d->maxBodyBytes;
     BodySink sink{&result.body, d->maxBodyBytes, &result.bodyTruncated};
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, appendBody);

@@ -12,38 +12,38 @@ namespace mavren::http {
 class MAVREN_PLATFORM_EXPORT HttpResult {
 public:
     enum class Outcome {
-        Replied,              // an HTTP answer arrived; statusCode and body hold it
-        ConnectionRefused,    // the peer's host actively refused the TCP connection
-        CertificateRejected,  // the peer's certificate failed chain or host-name verification
-        NetworkError,         // any other transport failure (name, route, reset, dead peer, ...)
+        Replied,             // an HTTP answer arrived; statusCode and body hold it
+        ConnectionRefused,   // the peer's host actively refused the TCP connection
+        CertificateRejected, // the peer's certificate failed chain or host-name verification
+        NetworkError,        // any other transport failure (name, route, reset, dead peer, ...)
     };
 
     // What went wrong in a transport failure, finer than the outcome.
     enum class Failure {
-        None,                 // Replied
-        BadAddress,           // not an http or https address, or malformed
-        HostNotFound,         // the host name does not resolve
+        None,         // Replied
+        BadAddress,   // not an http or https address, or malformed
+        HostNotFound, // the host name does not resolve
         ConnectionRefused,
-        Unreachable,          // no route, or no answer to the connection attempt
-        SecureChannelFailed,  // the TLS handshake failed
+        Unreachable,         // no route, or no answer to the connection attempt
+        SecureChannelFailed, // the TLS handshake failed
         CertificateRejected,
-        ConnectionLost,       // the connection broke or closed before the whole answer came
-        TimedOut,             // the kernel gave the peer up
+        ConnectionLost, // the connection broke or closed before the whole answer came
+        TimedOut,       // the kernel gave the peer up
         Other,
     };
 
     Outcome outcome = Outcome::NetworkError;
     Failure failure = Failure::Other;
-    long statusCode = 0;      // HTTP status when outcome is Replied, else 0
-    std::string body;         // the answer's body as received (its first bodyLimit bytes
-                              // when bodyTruncated)
-    bool bodyTruncated = false;  // the body was longer than the client's limit: the rest was
-                                 // not read, and the exchange was ended there
-    std::size_t bodyLimit = 0;   // the limit in force, 0 for none
-    std::string redirectUrl;  // where a 3xx answer pointed (not followed), without any
-                              // user or password it named; empty when it named nowhere
-    std::string errorText;    // transport failure as libcurl tells it (technical, English), free
-                              // of credentials; empty when Replied
+    long statusCode = 0;        // HTTP status when outcome is Replied, else 0
+    std::string body;           // the answer's body as received (its first bodyLimit bytes
+                                // when bodyTruncated)
+    bool bodyTruncated = false; // the body was longer than the client's limit: the rest was
+                                // not read, and the exchange was ended there
+    std::size_t bodyLimit = 0;  // the limit in force, 0 for none
+    std::string redirectUrl;    // where a 3xx answer pointed (not followed), without any
+                                // user or password it named; empty when it named nowhere
+    std::string errorText;      // transport failure as libcurl tells it (technical, English), free
+                                // of credentials; empty when Replied
 
     bool isReply() const { return outcome == Outcome::Replied; }
     bool isSuccessStatus() const { return isReply() && statusCode >= 200 && statusCode <= 299; }

@@ -20,7 +20,7 @@ namespace {
 // The one report of the process, whatever engine object drives it.
 struct SharedReport {
     bool open = false;
-    bool discarded = false; // ended by Cancel or discard(): the next close does nothing
+    bool discarded = false;                // ended by Cancel or discard(): the next close does nothing
     std::optional<PlacementError> refused; // a text it had no place for: it outputs nothing
     PageFormat format;
     QList<Page> pages;
@@ -64,7 +64,7 @@ QString PrintOutput::caption() const
     return target;
 }
 
-CharacterPrinter::CharacterPrinter(QObject* parent) : QObject(parent) { }
+CharacterPrinter::CharacterPrinter(QObject* parent) : QObject(parent) {}
 
 CharacterPrinter::~CharacterPrinter() = default;
 
@@ -132,19 +132,19 @@ void CharacterPrinter::print(int line, int column, const QString& text, int styl
     if (report.refused)
         throw *report.refused;
     if (line < 1 || line > report.format.linesPerPage || column < 1) {
-        report.refused.emplace(QStringLiteral("O texto da linha %1, coluna %2, fica fora do formulário (%3 linhas de %4 "
-                                              "colunas); nada foi impresso.")
-                                   .arg(line)
-                                   .arg(column)
-                                   .arg(report.format.linesPerPage)
-                                   .arg(report.format.columns),
-                               line, column);
+        report.refused.emplace(
+            QStringLiteral("O texto da linha %1, coluna %2, fica fora do formulário (%3 linhas de %4 "
+                           "colunas); nada foi impresso.")
+                .arg(line)
+                .arg(column)
+                .arg(report.format.linesPerPage)
+                .arg(report.format.columns),
+            line, column);
         throw *report.refused;
     }
     if (column > report.format.columns) {
-        reportError(InvalidPosition, QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha %1, Coluna %2")
-                                         .arg(line)
-                                         .arg(column));
+        reportError(InvalidPosition,
+                    QStringLiteral("Erro #09 - (POSIÇÃO INVÁLIDA) Linha %1, Coluna %2").arg(line).arg(column));
         return;
     }
     report.pages.last().place(line, column, text, style);
@@ -259,8 +259,8 @@ void CharacterPrinter::showPreview(const QList<Page>& pages, const PageFormat& f
         deliver(pages, format);
         return;
     }
-    PrintPreviewWindow window(pages, format, [this, pages, format] { deliver(pages, format); },
-                              QApplication::activeWindow());
+    PrintPreviewWindow window(
+        pages, format, [this, pages, format] { deliver(pages, format); }, QApplication::activeWindow());
     window.exec();
     // Closed after a print that failed: the pages did not go out, which the run must hear so
     // that it does not mark the invoice as printed.

@@ -63,8 +63,8 @@ void replaceFile(const QString& path, const QByteArray& bytes)
     // Through a link the file it points to is replaced, not the link.
     const QString target = info.isSymLink() && info.exists() ? info.canonicalFilePath() : info.absoluteFilePath();
     const QFileInfo targetInfo(target);
-    QByteArray temporary = QFile::encodeName(
-        targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName() + QStringLiteral(".XXXXXX"));
+    QByteArray temporary = QFile::encodeName(targetInfo.absolutePath() + QStringLiteral("/.") + targetInfo.fileName()
+                                             + QStringLiteral(".XXXXXX"));
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0)
         fail(path, systemErrorText(errno));
@@ -74,7 +74,8 @@ void replaceFile(const QString& path, const QByteArray& bytes)
         fail(path, systemErrorText(error));
     };
     struct stat existing {};
-    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &existing) == 0 ? (existing.st_mode & 07777) : 0644;
+    const mode_t mode = ::stat(QFile::encodeName(target).constData(), &existing) == 0 ? (existing.st_mode & 07777)
+                                                                                      : 0644;
     // No fsync: a full disk or quota fails the write itself, a network file system fails the
     // close, and syncing each page to the platter would cost more than the whole print run.
     if (::fchmod(fd, mode) != 0 || !writeAll(fd, bytes))

@@ -100,7 +100,8 @@ int Page::room(const Line& texts, size_t index) const
 int Page::charactersThatFit(const Placed& placed, int columns) const
 {
     const double width = (placed.style & Expanded) ? 2.0 : 1.0;
-    const double characters = columns * m_format.charactersPerInch(placed.style) / (m_format.charactersPerInch() * width);
+    const double characters = columns * m_format.charactersPerInch(placed.style)
+        / (m_format.charactersPerInch() * width);
     // A hair over, so that a whole number of characters computed in floating point is not lost.
     return int(characters + 1e-9);
 }

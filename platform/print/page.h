@@ -24,10 +24,10 @@ enum StyleFlag : int {
 
 // Geometry of a report, fixed when it opens.
 struct MAVREN_PLATFORM_EXPORT PageFormat {
-    int pitch = 1;        // default pitch code: 1 = 10, 2 = 12, 3 = 17, 4 = 20 characters per inch
-    int columns = 80;     // a text may start at columns 1 to this
+    int pitch = 1;    // default pitch code: 1 = 10, 2 = 12, 3 = 17, 4 = 20 characters per inch
+    int columns = 80; // a text may start at columns 1 to this
     int linesPerPage = 66;
-    int lineSpacing = 0;  // 0 = 6 lines per inch, 1 = 8 lines per inch
+    int lineSpacing = 0; // 0 = 6 lines per inch, 1 = 8 lines per inch
 
     double charactersPerInch() const;
     double linesPerInch() const;
@@ -41,9 +41,9 @@ MAVREN_PLATFORM_EXPORT double charactersPerInchOfPitch(int pitchCode);
 
 // A piece of one line printed in one style: consecutive characters of one placed text.
 struct MAVREN_PLATFORM_EXPORT Run {
-    int column = 1;        // first cell of the run
-    int textColumn = 1;    // column at which its text was placed
-    int offset = 0;        // characters of that text before the run
+    int column = 1;     // first cell of the run
+    int textColumn = 1; // column at which its text was placed
+    int offset = 0;     // characters of that text before the run
     QString text;
     int style = Plain;
 };
@@ -56,7 +56,7 @@ struct MAVREN_PLATFORM_EXPORT Run {
 class MAVREN_PLATFORM_EXPORT Page {
 public:
     Page() = default;
-    explicit Page(const PageFormat& format) : m_format(format) { }
+    explicit Page(const PageFormat& format) : m_format(format) {}
 
     // Control, format and line or paragraph separator characters (line breaks, ESC, the
     // right-to-left override, ...) take their place as a blank, so that stored texts can never

@@ -100,8 +100,8 @@ QPageLayout layoutOf(const Page& page, const PageFormat& format)
     const QSizeF size = pageSizeInches(page, format);
     const QPageSize::Unit unit = QPageSize::Inch;
     const auto orientation = QPageLayout::Portrait;
-    return QPageLayout(QPageSize(size, unit, QString(), QPageSize::ExactMatch), orientation,
-                       QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+    return QPageLayout(QPageSize(size, unit, QString(), QPageSize::ExactMatch), orientation, QMarginsF(0, 0, 0, 0),
+                       QPageLayout::Inch);
 }
 
 } // namespace
@@ -153,8 +153,7 @@ void writePdf(const QString& path, const QList<Page>& pages, const PageFormat& f
     writeOutputFile(path, pdfDocument(pages, format));
 }
 
-void printOnSystemPrinter(const QString& printerName, const QList<Page>& pages,
-                          const PageFormat& format)
+void printOnSystemPrinter(const QString& printerName, const QList<Page>& pages, const PageFormat& format)
 {
     const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull())

@@ -21,19 +21,17 @@ MAVREN_PLATFORM_EXPORT QSizeF pageSizeInches(const Page& page, const PageFormat&
 // Paints a page in a monospaced font on a device of `dotsPerInch`, the origin at the page's
 // top left: each run starts where its column lies at the default pitch, and its characters
 // are as wide as its own pitch (twice that when expanded) says.
-MAVREN_PLATFORM_EXPORT void paintPage(QPainter& painter, const Page& page,
-                                      const PageFormat& format, double dotsPerInch);
+MAVREN_PLATFORM_EXPORT void paintPage(QPainter& painter, const Page& page, const PageFormat& format,
+                                      double dotsPerInch);
 
 // The pages as a PDF document.
 MAVREN_PLATFORM_EXPORT QByteArray pdfDocument(const QList<Page>& pages, const PageFormat& format);
 // Writes the pages as a PDF file (writeOutputFile()); throws PrintError when it cannot be written.
-MAVREN_PLATFORM_EXPORT void writePdf(const QString& path, const QList<Page>& pages,
-                                     const PageFormat& format);
+MAVREN_PLATFORM_EXPORT void writePdf(const QString& path, const QList<Page>& pages, const PageFormat& format);
 
 // Prints the pages on a printer of the system's print service; throws PrintError when the
 // printer does not exist or refuses the job.
-MAVREN_PLATFORM_EXPORT void printOnSystemPrinter(const QString& printerName,
-                                                 const QList<Page>& pages,
+MAVREN_PLATFORM_EXPORT void printOnSystemPrinter(const QString& printerName, const QList<Page>& pages,
                                                  const PageFormat& format);
 
 } // namespace mavren::print

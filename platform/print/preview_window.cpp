@@ -38,8 +38,8 @@ QImage renderPage(const Page& page, const PageFormat& format)
 
 } // namespace
 
-PrintPreviewWindow::PrintPreviewWindow(QList<Page> pages, PageFormat format,
-                                       std::function<void()> print, QWidget* parent)
+PrintPreviewWindow::PrintPreviewWindow(QList<Page> pages, PageFormat format, std::function<void()> print,
+                                       QWidget* parent)
     : QDialog(parent), m_pages(std::move(pages)), m_format(format), m_print(std::move(print))
 {
     setWindowTitle(QStringLiteral("Visualização da impressão"));

@@ -19,8 +19,7 @@ namespace mavren::print {
 class PrintPreviewWindow : public QDialog {
     Q_OBJECT
 public:
-    PrintPreviewWindow(QList<Page> pages, PageFormat format, std::function<void()> print,
-                       QWidget* parent = nullptr);
+    PrintPreviewWindow(QList<Page> pages, PageFormat format, std::function<void()> print, QWidget* parent = nullptr);
 
     int currentPage() const { return m_current; }
     // The error of the last print from the window, when it failed and no later print succeeded.

@@ -12,8 +12,7 @@ namespace mavren::print {
 // raised by the engine's close after it has ended the report.
 class MAVREN_PLATFORM_EXPORT PrintError : public std::runtime_error {
 public:
-    explicit PrintError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) { }
+    explicit PrintError(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
 private:
@@ -26,8 +25,8 @@ private:
 // the same again.
 class MAVREN_PLATFORM_EXPORT PlacementError : public PrintError {
 public:
-    PlacementError(const QString& message, int line, int column)
-        : PrintError(message), m_line(line), m_column(column) { }
+    PlacementError(const QString& message, int line, int column) : PrintError(message), m_line(line), m_column(column)
+    {}
     int line() const { return m_line; }
     int column() const { return m_column; }
 

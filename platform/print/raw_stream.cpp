@@ -53,8 +53,7 @@ QByteArray escpRun(const Run& run, const PageFormat& format)
 {
     const double cpi = format.charactersPerInch(run.style);
     const double width = (run.style & Expanded) ? 2.0 : 1.0;
-    const double inches = (run.textColumn - 1) / format.charactersPerInch()
-        + run.offset * width / cpi;
+    const double inches = (run.textColumn - 1) / format.charactersPerInch() + run.offset * width / cpi;
     const int position = int(std::lround(inches * 60.0));
 
     QByteArray on, off;

@@ -22,7 +22,6 @@ enum class PrinterModel {
 // characters per inch). Each run of a line starts at its absolute position (ESC $, in 1/60 inch,
 // so that texts in other pitches stand where their column says) and switches its style on and
 // off around its characters; lines end in CR LF and pages in FF.
-MAVREN_PLATFORM_EXPORT QByteArray rawStream(const QList<Page>& pages, const PageFormat& format,
-                                            PrinterModel model);
+MAVREN_PLATFORM_EXPORT QByteArray rawStream(const QList<Page>& pages, const PageFormat& format, PrinterModel model);
 
 } // namespace mavren::print

@@ -78,8 +78,7 @@ PrintSetupDialog::PrintSetupDialog(const CharacterPrinter& printer, QWidget* par
     QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     ok->setObjectName(QStringLiteral("okButton"));
     ok->setDefault(true);
-    QPushButton* cancel =
-        buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
+    QPushButton* cancel = buttons->addButton(QStringLiteral("Cancelar"), QDialogButtonBox::RejectRole);
     cancel->setObjectName(QStringLiteral("cancelButton"));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -99,8 +98,7 @@ void PrintSetupDialog::apply(CharacterPrinter& printer) const
     printer.setPrinterModel(PrinterModel(m_model->currentData().toInt()));
     printer.setCopies(m_copies->value());
     if (m_pageRange->isChecked())
-        printer.setPageRange(m_firstPage->value(),
-                             m_lastPage->value() >= maxPages ? 0 : m_lastPage->value());
+        printer.setPageRange(m_firstPage->value(), m_lastPage->value() >= maxPages ? 0 : m_lastPage->value());
     else
         printer.setPageRange(1, 0);
     printer.setPreview(m_preview->isChecked());

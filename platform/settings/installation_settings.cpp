@@ -135,7 +135,10 @@ QString requiredSetting(const QString& name)
     refuseFile(path, QStringLiteral("não define %1.").arg(name));
 }
 
-QString rolePassword() { return requiredSetting(QStringLiteral("MAVREN_USER_PASSWORD")); }
+QString rolePassword()
+{
+    return requiredSetting(QStringLiteral("MAVREN_USER_PASSWORD"));
+}
 
 int criterionTimeoutMilliseconds()
 {

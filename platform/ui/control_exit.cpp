@@ -20,8 +20,7 @@ QPointer<QWidget> g_leaving; // the control leaveActiveControl() has already exi
 
 bool isWindowChange(Qt::FocusReason reason)
 {
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
-        || reason == Qt::MenuBarFocusReason;
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
 }
 
 // Watches one plain control and runs its handler when the focus leaves it. The control must

@@ -26,8 +26,7 @@ namespace mavren::ui {
 MAVREN_PLATFORM_EXPORT void handleEventException(QObject* sender, std::exception_ptr error) noexcept;
 
 // Runs `handler` now, inside the guard. True when it ran to its end.
-template <class F>
-bool runGuarded(QObject* sender, F&& handler) noexcept
+template <class F> bool runGuarded(QObject* sender, F&& handler) noexcept
 {
     try {
         std::invoke(std::forward<F>(handler));
@@ -40,8 +39,7 @@ bool runGuarded(QObject* sender, F&& handler) noexcept
 
 // A slot for connect(): calls `handler` inside the guard, with the signal's arguments when it
 // takes them and without them otherwise.
-template <class F>
-auto guarded(QObject* sender, F handler)
+template <class F> auto guarded(QObject* sender, F handler)
 {
     return [sender, handler = std::move(handler)](auto&&... args) mutable {
         runGuarded(sender, [&] {

@@ -40,9 +40,15 @@ GridLocalizer::GridLocalizer(QObject* parent) : QObject(parent)
     setObjectName(QStringLiteral("cxLocalizer"));
 }
 
-QString GridLocalizer::fileName() { return QStringLiteral("traducaodevexpress.ini"); }
+QString GridLocalizer::fileName()
+{
+    return QStringLiteral("traducaodevexpress.ini");
+}
 
-QString GridLocalizer::defaultPath() { return QDir(QCoreApplication::applicationDirPath()).filePath(fileName()); }
+QString GridLocalizer::defaultPath()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(fileName());
+}
 
 bool GridLocalizer::loadTranslationFile(const QString& path)
 {
@@ -63,7 +69,9 @@ void GridLocalizer::loadFromFile(const QString& path)
 
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw FileError(QStringLiteral("Não foi possível ler o arquivo de tradução %1: %2").arg(path, file.errorString()).toStdString());
+        throw FileError(QStringLiteral("Não foi possível ler o arquivo de tradução %1: %2")
+                            .arg(path, file.errorString())
+                            .toStdString());
     const QByteArray data = file.readAll();
     file.close();
 
@@ -88,8 +96,9 @@ void GridLocalizer::loadFromFile(const QString& path)
         for (const QString& key : settings.childKeys()) {
             const QVariant value = settings.value(key);
             // An unquoted comma makes QSettings split the text.
-            texts.insert(key, value.typeId() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral(", "))
-                                                                        : value.toString());
+            texts.insert(key,
+                         value.typeId() == QMetaType::QStringList ? value.toStringList().join(QStringLiteral(", "))
+                                                                  : value.toString());
         }
         settings.endGroup();
         m_languages.append(name);
@@ -125,9 +134,15 @@ QString GridLocalizer::text(const QString& id, const QString& builtIn) const
     return it == texts.constEnd() ? builtIn : it.value();
 }
 
-void GridLocalizer::setCurrent(GridLocalizer* localizer) { currentLocalizer() = localizer; }
+void GridLocalizer::setCurrent(GridLocalizer* localizer)
+{
+    currentLocalizer() = localizer;
+}
 
-GridLocalizer* GridLocalizer::current() { return currentLocalizer().data(); }
+GridLocalizer* GridLocalizer::current()
+{
+    return currentLocalizer().data();
+}
 
 QString GridLocalizer::gridText(const QString& id, const QString& builtIn)
 {

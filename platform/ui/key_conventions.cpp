@@ -169,8 +169,8 @@ bool focusNextControl(QWidget* window)
         w = w->nextInFocusChain();
         if (!w || w == start)
             return false;
-        if (w->window() == top && w != top && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus
-            && !w->focusProxy() && w->isVisibleTo(top) && w->isEnabled()) {
+        if (w->window() == top && w != top && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()
+            && w->isVisibleTo(top) && w->isEnabled()) {
             w->setFocus(Qt::TabFocusReason);
             return true;
         }

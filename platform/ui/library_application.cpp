@@ -13,8 +13,7 @@ namespace {
 QPointer<LibraryApplication> g_instance;
 
 // Turns whatever was thrown into something with a message.
-template <class F>
-void withException(std::exception_ptr error, F&& use)
+template <class F> void withException(std::exception_ptr error, F&& use)
 {
     try {
         std::rethrow_exception(error);
@@ -37,7 +36,10 @@ bool isAbort(std::exception_ptr error)
 }
 } // namespace
 
-std::runtime_error LibraryApplication::unknownError() { return std::runtime_error("Erro desconhecido."); }
+std::runtime_error LibraryApplication::unknownError()
+{
+    return std::runtime_error("Erro desconhecido.");
+}
 
 LibraryApplication::LibraryApplication(QObject* parent) : QObject(parent)
 {
@@ -51,7 +53,10 @@ LibraryApplication::~LibraryApplication()
     m_forms.clear();
 }
 
-LibraryApplication* LibraryApplication::instance() { return g_instance.data(); }
+LibraryApplication* LibraryApplication::instance()
+{
+    return g_instance.data();
+}
 
 void LibraryApplication::adoptObject(QObject* object)
 {
@@ -79,9 +84,15 @@ QList<QWidget*> LibraryApplication::forms() const
     return alive;
 }
 
-void LibraryApplication::createHandle() { m_handleAllocated = true; }
+void LibraryApplication::createHandle()
+{
+    m_handleAllocated = true;
+}
 
-void LibraryApplication::setExceptionHandler(ExceptionHandler handler) { m_handler = std::move(handler); }
+void LibraryApplication::setExceptionHandler(ExceptionHandler handler)
+{
+    m_handler = std::move(handler);
+}
 
 void LibraryApplication::handleException(QObject* sender, std::exception_ptr error) noexcept
 {

@@ -36,8 +36,7 @@ public:
     // Takes a top-level form or dialog into the object's care: it stays alive until it is
     // freed by its caller or this object goes, and closing it never quits the host.
     // A non-widget object (a data module) simply becomes a child.
-    template <class T>
-    T* adopt(T* object)
+    template <class T> T* adopt(T* object)
     {
         adoptObject(object);
         return object;

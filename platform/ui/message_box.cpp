@@ -7,9 +7,18 @@
 
 namespace mavren::ui {
 
-QString warningTitle() { return QStringLiteral(".:: Advertência ::."); }
-QString informationTitle() { return QStringLiteral(".:: Informação ::."); }
-QString errorTitle() { return QStringLiteral(".:: Erro ::."); }
+QString warningTitle()
+{
+    return QStringLiteral(".:: Advertência ::.");
+}
+QString informationTitle()
+{
+    return QStringLiteral(".:: Informação ::.");
+}
+QString errorTitle()
+{
+    return QStringLiteral(".:: Erro ::.");
+}
 
 QString defaultTitle(MessageKind kind)
 {

@@ -9,11 +9,11 @@
 namespace mavren::ui {
 
 enum class MessageKind {
-    Plain,       // no icon: the plain message of the original ShowMessage
+    Plain, // no icon: the plain message of the original ShowMessage
     Error,
     Warning,
     Information,
-    Question,    // confirmations ("Deseja excluir registro?")
+    Question, // confirmations ("Deseja excluir registro?")
 };
 
 enum class MessageButtons { Ok, YesNo, YesNoCancel };
@@ -21,9 +21,9 @@ enum class MessageButtons { Ok, YesNo, YesNoCancel };
 enum class MessageResult { Ok, Yes, No, Cancel };
 
 // The titles the library's boxes carry when they have one of their own.
-MAVREN_PLATFORM_EXPORT QString warningTitle(); // ".:: Advertência ::."
-MAVREN_PLATFORM_EXPORT QString informationTitle();  // ".:: Informação ::."
-MAVREN_PLATFORM_EXPORT QString errorTitle();        // ".:: Erro ::."
+MAVREN_PLATFORM_EXPORT QString warningTitle();     // ".:: Advertência ::."
+MAVREN_PLATFORM_EXPORT QString informationTitle(); // ".:: Informação ::."
+MAVREN_PLATFORM_EXPORT QString errorTitle();       // ".:: Erro ::."
 
 // The caption a box gets when the caller gives none: the kind's name ("Erro", "Aviso",
 // "Informação", "Confirmação"), or the application's display name for a plain box.

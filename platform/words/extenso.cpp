@@ -10,23 +10,21 @@ namespace mavren {
 
 namespace {
 
-const std::array<const char*, 20> units{
-    "zero", "um", "dois", "três", "quatro", "cinco", "seis", "sete", "oito", "nove",
-    "dez", "onze", "doze", "treze", "quatorze", "quinze", "dezesseis", "dezessete", "dezoito",
-    "dezenove"};
-const std::array<const char*, 10> tens{
-    "", "", "vinte", "trinta", "quarenta", "cinquenta", "sessenta", "setenta", "oitenta", "noventa"};
-const std::array<const char*, 10> hundreds{
-    "", "cento", "duzentos", "trezentos", "quatrocentos", "quinhentos", "seiscentos", "setecentos",
-    "oitocentos", "novecentos"};
+const std::array<const char*, 20> units{"zero",     "um",     "dois",      "três",      "quatro",  "cinco",   "seis",
+                                        "sete",     "oito",   "nove",      "dez",       "onze",    "doze",    "treze",
+                                        "quatorze", "quinze", "dezesseis", "dezessete", "dezoito", "dezenove"};
+const std::array<const char*, 10> tens{"",          "",         "vinte",   "trinta",  "quarenta",
+                                       "cinquenta", "sessenta", "setenta", "oitenta", "noventa"};
+const std::array<const char*, 10> hundreds{"",           "cento",      "duzentos",   "trezentos",  "quatrocentos",
+                                           "quinhentos", "seiscentos", "setecentos", "oitocentos", "novecentos"};
 
 // Scale names from thousands up, singular then plural.
 struct Scale {
     const char* singular;
     const char* plural;
 };
-const std::array<Scale, 4> scales{{
-    {"mil", "mil"}, {"milhão", "milhões"}, {"bilhão", "bilhões"}, {"trilhão", "trilhões"}}};
+const std::array<Scale, 4> scales{
+    {{"mil", "mil"}, {"milhão", "milhões"}, {"bilhão", "bilhões"}, {"trilhão", "trilhões"}}};
 
 // 1 to 999.
 QString belowThousand(int n)
@@ -73,8 +71,7 @@ QString wholeInWords(long long n)
         else if (i == 1)
             piece = g == 1 ? QStringLiteral("mil") : belowThousand(g) + QStringLiteral(" mil");
         else
-            piece = belowThousand(g) + u' '
-                + QString::fromUtf8(g == 1 ? scales[i - 1].singular : scales[i - 1].plural);
+            piece = belowThousand(g) + u' ' + QString::fromUtf8(g == 1 ? scales[i - 1].singular : scales[i - 1].plural);
         if (!out.isEmpty()) {
             const bool joinWithE = i == lowest && (g < 100 || g % 100 == 0);
             out += joinWithE ? QStringLiteral(" e ") : QStringLiteral(", ");
@@ -108,8 +105,7 @@ QString TExtenso::inWords(double value)
     if (centavos > 0) {
         if (!out.isEmpty())
             out += QStringLiteral(" e ");
-        out += belowThousand(centavos)
-            + (centavos == 1 ? QStringLiteral(" centavo") : QStringLiteral(" centavos"));
+        out += belowThousand(centavos) + (centavos == 1 ? QStringLiteral(" centavo") : QStringLiteral(" centavos"));
     }
     if (value < 0 && total > 0)
         out.prepend(QStringLiteral("menos "));

@@ -13,7 +13,7 @@ namespace mavren {
 class MAVREN_PLATFORM_EXPORT TExtenso {
 public:
     TExtenso() = default;
-    explicit TExtenso(double value) : m_value(value) { }
+    explicit TExtenso(double value) : m_value(value) {}
 
     double value() const { return m_value; }
     void setValue(double value) { m_value = value; }

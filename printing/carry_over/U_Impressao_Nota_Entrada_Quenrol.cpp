@@ -31,8 +31,8 @@ constexpr int LastObservationLine = 41;
 const QString CarryOut = QStringLiteral("A TRANSPORTAR....    ");
 const QString CarryIn = QStringLiteral("DE TRANSPORTE ..... ");
 
-constexpr PageGeometry QuenrolGeometry{CharacterPrinter::Pitch12, 166, 88, CharacterPrinter::EightLinesPerInch, true,
-                                       true, true};
+constexpr PageGeometry QuenrolGeometry{
+    CharacterPrinter::Pitch12, 166, 88, CharacterPrinter::EightLinesPerInch, true, true, true};
 
 QStringList itemSql(const QString& description, const QString& typeCondition)
 {
@@ -125,15 +125,28 @@ constexpr ItemColumn ServiceLine[] = {
 
 // The boxes of a page that is not the last, and its number.
 constexpr FieldPlacement Filler[] = {
-    {58, 8, "******", Literal}, {58, 24, "******", Literal}, {58, 50, "******", Literal},
-    {58, 70, "******", Literal}, {58, 82, "******", Literal},
-    {60, 8, "******", Literal}, {60, 24, "******", Literal}, {60, 50, "******", Literal},
-    {60, 70, "******", Literal}, {60, 82, "******", Literal},
-    {63, 4, "****************", Literal}, {63, 56, "*", Literal}, {63, 60, "********", Literal},
+    {58, 8, "******", Literal},
+    {58, 24, "******", Literal},
+    {58, 50, "******", Literal},
+    {58, 70, "******", Literal},
+    {58, 82, "******", Literal},
+    {60, 8, "******", Literal},
+    {60, 24, "******", Literal},
+    {60, 50, "******", Literal},
+    {60, 70, "******", Literal},
+    {60, 82, "******", Literal},
+    {63, 4, "****************", Literal},
+    {63, 56, "*", Literal},
+    {63, 60, "********", Literal},
     {63, 75, "********", Literal},
-    {65, 4, "****************", Literal}, {65, 48, "****************", Literal}, {65, 70, "**", Literal},
+    {65, 4, "****************", Literal},
+    {65, 48, "****************", Literal},
+    {65, 70, "**", Literal},
     {65, 75, "*********", Literal},
-    {67, 10, "***", Literal}, {67, 20, "*****", Literal}, {67, 72, "*******", Literal}, {67, 85, "*******", Literal},
+    {67, 10, "***", Literal},
+    {67, 20, "*****", Literal},
+    {67, 72, "*******", Literal},
+    {67, 85, "*******", Literal},
     {FooterLine, FooterColumn, "NOTA_ENTRADA", LastDigits},
 };
 // The boxes of the service totals, on the earlier pages of an invoice with services.
@@ -157,11 +170,9 @@ constexpr FieldPlacement IssTotal[] = {{48, 84, "VALOR_ISS", Money.alinhaDireita
 class QuenrolPages {
 public:
     QuenrolPages(CharacterPrinter& rd, Query& master, Query& goods, Query& services)
-        : m_rd(rd), m_master(master), m_goods(goods), m_services(services),
-          m_goodsLeft(goods.recordCount()), m_servicesLeft(services.recordCount()),
-          m_hasServices(services.recordCount() > 0)
-    {
-    }
+        : m_rd(rd), m_master(master), m_goods(goods), m_services(services), m_goodsLeft(goods.recordCount()),
+          m_servicesLeft(services.recordCount()), m_hasServices(services.recordCount() > 0)
+    {}
 
     void printHeader();
     // Takes every goods and service row, turning pages as the areas fill.
@@ -353,8 +364,8 @@ void printQuenrolInvoice(QObject* owner, CharacterPrinter* printer, double seque
                   .markingSql = markingBlockSql({.tag = Tag}),
                   .openMaster =
                       [&] {
-                          auto master =
-                              openInvoiceQuery(owner, masterQuerySql({.tag = Tag, .tagAfterSelect = true}), sequence);
+                          auto master = openInvoiceQuery(owner, masterQuerySql({.tag = Tag, .tagAfterSelect = true}),
+                                                         sequence);
                           master->first();
                           return master;
                       },

@@ -29,8 +29,8 @@ const QStringList& companySql()
 
 const QStringList& masterSql()
 {
-    static const QStringList sql =
-        masterQuerySql({.tag = Tag, .entryTime = true, .clientCounterpart = true, .oneLine = true});
+    static const QStringList sql = masterQuerySql(
+        {.tag = Tag, .entryTime = true, .clientCounterpart = true, .oneLine = true});
     return sql;
 }
 
@@ -79,8 +79,8 @@ void printInvoicePages(const ContinuousForm& form, CharacterPrinter& rd, db::Que
 {
     const Row row(master);
     const QList<double> totals = itemTotals(items);
-    const QStringList pieces =
-        totals.isEmpty() ? QStringList() : observationPieces(TextoEmLinha(fieldText(master, "OBSERVACOES")));
+    const QStringList pieces = totals.isEmpty() ? QStringList()
+                                                : observationPieces(TextoEmLinha(fieldText(master, "OBSERVACOES")));
     const PageFlowRules rules = flowRules(form);
     const Row item(items);
     placePages(rd, rules, planPages(rules, totals, pieces), items, pieces,

@@ -41,7 +41,6 @@ struct ContinuousForm {
 // The run of a continuous form: the company read (an error there is told and reads as company
 // 0), the hand-over of the dispatched companies, then the pages. The report is closed, and what
 // was placed is output, however the run ends; each invoice is marked before that close.
-void printContinuousForm(const ContinuousForm& form, QObject* owner, print::CharacterPrinter* printer,
-                         double sequence);
+void printContinuousForm(const ContinuousForm& form, QObject* owner, print::CharacterPrinter* printer, double sequence);
 
 } // namespace mavren::printing

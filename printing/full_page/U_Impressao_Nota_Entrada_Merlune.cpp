@@ -17,8 +17,7 @@ constexpr int InstalmentLine = 24;
 constexpr int InstalmentColumn = 9;
 
 // The raw output switch stays as the host set it.
-constexpr PageGeometry MerluneGeometry{CharacterPrinter::Pitch20, 170, 72, CharacterPrinter::SixLinesPerInch,
-                                       false};
+constexpr PageGeometry MerluneGeometry{CharacterPrinter::Pitch20, 170, 72, CharacterPrinter::SixLinesPerInch, false};
 
 constexpr auto Header = invoiceHeader({Omitted, at(7, 150), Omitted, at(14, 8), at(14, 52), at(17, 9), at(17, 115),
                                        at(17, 150), at(19, 9), Omitted, at(19, 128), at(19, 150), at(21, 9), at(21, 70),
@@ -47,7 +46,8 @@ constexpr auto Totals = totalsBox({at(45, 26),  at(45, 60),  at(45, 90),  at(45,
 // 2 or 3.
 void printTypeMark(CharacterPrinter& rd, db::Query& master, QObject* owner)
 {
-    auto parameters = newInvoiceQuery(owner, {QStringLiteral("SELECT * FROM MAVREN_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
+    auto parameters = newInvoiceQuery(
+        owner, {QStringLiteral("SELECT * FROM MAVREN_VEN.PARAMETROS WHERE CODIGO_EMPRESA = :CODIGO_EMPRESA")});
     parameters->paramByName(QStringLiteral("CODIGO_EMPRESA")).setAsFloat(fieldNumber(master, "CODIGO_EMPRESA"));
     parameters->open();
     if (parameters->isEmpty())
@@ -65,7 +65,7 @@ void printInstalments(CharacterPrinter& rd, db::Query& instalments)
     for (instalments.first(); !instalments.eof(); instalments.next()) {
         const Row row(instalments);
         text += row.text("NUMERO_TITULO") + separator + row.text("DATA_VENCIMENTO") + separator
-                + formatted(row, "VALOR", Money);
+            + formatted(row, "VALOR", Money);
     }
     rd.print(InstalmentLine, InstalmentColumn, text);
 }

@@ -19,7 +19,9 @@ const QString Tag = QStringLiteral("/*PRG #7591*/");
 QStringList numberingSql()
 {
     return {
-        QStringLiteral(" SELECT %1 DECODE(p.controla_numeracao_nota, 1, b_nota_entrada, a_nota_entrada ) nota_entrada, ").arg(Tag),
+        QStringLiteral(
+            " SELECT %1 DECODE(p.controla_numeracao_nota, 1, b_nota_entrada, a_nota_entrada ) nota_entrada, ")
+            .arg(Tag),
         QStringLiteral("DECODE(p.controla_numeracao_nota, 1, b_data_emissao, a_data_emissao) ultima_data_faturamento "),
         QStringLiteral("FROM ( SELECT (nvl(MAX(b.nota_entrada),0) + 1 ) b_nota_entrada, "),
         QStringLiteral("(nvl(MAX(a.nota_entrada),0) + 1 ) a_nota_entrada, "),
@@ -105,8 +107,8 @@ PlacedInvoice numberInvoice(Row& row)
 }
 
 // Raw output off: the engine writes to the component's port.
-constexpr PageGeometry OsquineGeometry{CharacterPrinter::Pitch20, 160, 66, CharacterPrinter::SixLinesPerInch, true,
-                                       false};
+constexpr PageGeometry OsquineGeometry{CharacterPrinter::Pitch20,         160,  66,
+                                       CharacterPrinter::SixLinesPerInch, true, false};
 
 constexpr auto Header = invoiceHeader({at(4, 124), Omitted, Omitted, at(9, 2), at(9, 49), at(12, 2), at(12, 104),
                                        at(12, 148), at(14, 4), Omitted, at(14, 124), at(14, 148), at(16, 4), at(16, 66),

@@ -28,8 +28,8 @@ int printAmountInWords(print::CharacterPrinter& rd, double value, const WordsPla
 
 // The instalments in the order the query returns them, one per slot, each slot's line moved
 // down by `lineShift`; those beyond the last slot are read and not printed.
-void printInstalmentSlots(print::CharacterPrinter& rd, db::Query& instalments, std::span<const InstalmentSlot> positions,
-                          int lineShift)
+void printInstalmentSlots(print::CharacterPrinter& rd, db::Query& instalments,
+                          std::span<const InstalmentSlot> positions, int lineShift)
 {
     size_t slot = 0;
     for (instalments.first(); !instalments.eof(); instalments.next(), ++slot) {
@@ -79,8 +79,8 @@ int printCountedPieces(print::CharacterPrinter& rd, const QString& observations,
 // Three pieces at fixed lines, printed whatever their length; the rest is not printed.
 void printFixedPieces(print::CharacterPrinter& rd, const QString& observations, const FormObservations& form)
 {
-    const QStringList pieces =
-        cutIntoPieces(form.asStored ? observations : TextoEmLinha(observations), form.pieces.width, ObservationPieceCount);
+    const QStringList pieces = cutIntoPieces(form.asStored ? observations : TextoEmLinha(observations),
+                                             form.pieces.width, ObservationPieceCount);
     rd.print(form.line, form.pieces.column, pieces[0]);
     rd.print(form.line + 1, form.pieces.column, pieces[1]);
     rd.print(form.line + 2, form.pieces.column, trimmedPiece(pieces[2]));

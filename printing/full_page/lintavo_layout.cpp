@@ -40,7 +40,7 @@ void printInstalments(CharacterPrinter& rd, db::Query& instalments)
     for (instalments.first(); !instalments.eof(); instalments.next()) {
         const Row row(instalments);
         const QString entry = row.text("NUMERO_TITULO") + QStringLiteral("  ") + row.text("DATA_VENCIMENTO")
-                              + QStringLiteral("  ") + formatted(row, "VALOR", Money);
+            + QStringLiteral("  ") + formatted(row, "VALOR", Money);
         if (column + entry.size() > InstalmentLastColumn) {
             ++line;
             column = 1;

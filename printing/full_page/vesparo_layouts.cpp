@@ -71,11 +71,7 @@ constexpr auto PlembaHeader = invoiceHeader({at(3, 100), at(3, 120), Omitted, at
 // Left and right slots of lines 17 and 18, then the right slot of line 19; Fossel has the
 // first four.
 constexpr InstalmentSlot PlantSlots[] = {
-    {17, 12, 38, 57},
-    {17, 79, 104, 123},
-    {18, 12, 38, 57},
-    {18, 79, 104, 123},
-    {19, 79, 104, 123},
+    {17, 12, 38, 57}, {17, 79, 104, 123}, {18, 12, 38, 57}, {18, 79, 104, 123}, {19, 79, 104, 123},
 };
 
 constexpr auto PlembaItems = itemLine({9, 16, 82, 91, 104, 122, 134});

@@ -22,8 +22,7 @@ using print::CharacterPrinter;
 const QString Tag = QStringLiteral("/*PRG# 1688*/");
 constexpr char Missing[] = "null"; // what nvl() gives a property's missing district, city, state
 
-constexpr PageGeometry HoldraveGeometry{CharacterPrinter::Pitch17, 137, 68, CharacterPrinter::EightLinesPerInch,
-                                        false};
+constexpr PageGeometry HoldraveGeometry{CharacterPrinter::Pitch17, 137, 68, CharacterPrinter::EightLinesPerInch, false};
 
 // Pages of 19 item lines from line 19, a later page opening with the total carried in; the
 // observations in three pieces of 80 characters on lines 36 to 38 of the last page, which
@@ -126,14 +125,26 @@ constexpr FieldPlacement Footer[] = {
 };
 
 constexpr FieldPlacement AsteriskFiller[] = {
-    {41, 24, "******", Literal}, {41, 52, "******", Literal}, {41, 72, "******", Literal},
-    {41, 94, "******", Literal}, {41, 114, "******", Literal},
-    {43, 24, "******", Literal}, {43, 52, "******", Literal}, {43, 94, "******", Literal},
+    {41, 24, "******", Literal},
+    {41, 52, "******", Literal},
+    {41, 72, "******", Literal},
+    {41, 94, "******", Literal},
+    {41, 114, "******", Literal},
+    {43, 24, "******", Literal},
+    {43, 52, "******", Literal},
+    {43, 94, "******", Literal},
     {43, 114, "******", Literal},
-    {46, 24, "****************", Literal}, {46, 109, "***", Literal}, {46, 114, "********", Literal},
-    {48, 24, "****************", Literal}, {48, 81, "*******", Literal}, {48, 114, "*********", Literal},
-    {50, 30, "***", Literal}, {50, 46, "*****", Literal}, {50, 64, "DIVERSAS", Literal},
-    {50, 102, "*******", Literal}, {50, 119, "*******", Literal},
+    {46, 24, "****************", Literal},
+    {46, 109, "***", Literal},
+    {46, 114, "********", Literal},
+    {48, 24, "****************", Literal},
+    {48, 81, "*******", Literal},
+    {48, 114, "*********", Literal},
+    {50, 30, "***", Literal},
+    {50, 46, "*****", Literal},
+    {50, 64, "DIVERSAS", Literal},
+    {50, 102, "*******", Literal},
+    {50, 119, "*******", Literal},
 };
 
 struct Layout {
@@ -150,7 +161,8 @@ QStringList ruralPropertySql()
     return {
         QStringLiteral("select /*PRG# 1688*/ endereco, "),
         QStringLiteral(" nvl(bairro,'null') bairro, "),
-        QStringLiteral(" DECODE(INSCRICAO_ESTADUAL, NULL, INSCRICAO_PRODUTOR, INSCRICAO_ESTADUAL) INSCRICAO_PRODUTOR, "),
+        QStringLiteral(
+            " DECODE(INSCRICAO_ESTADUAL, NULL, INSCRICAO_PRODUTOR, INSCRICAO_ESTADUAL) INSCRICAO_PRODUTOR, "),
         QStringLiteral(" CNPJ, "),
         QStringLiteral(" nvl(cidade, 'null') cidade, "),
         QStringLiteral(" cep, "),
@@ -191,8 +203,7 @@ class HoldraveRun {
 public:
     HoldraveRun(QObject* owner, double sequence, const Layout& layout)
         : m_owner(owner), m_sequence(sequence), m_layout(layout), m_form(owner, sequence)
-    {
-    }
+    {}
 
     std::unique_ptr<Query> openMaster();
     PlacedInvoice printInvoice(CharacterPrinter& rd, Query& master);
@@ -218,9 +229,13 @@ std::unique_ptr<Query> HoldraveRun::openMaster()
     master->paramByName(QStringLiteral("CODIGO_CLIENTE")).setAsFloat(m_form.number(QStringLiteral("codigo_cliente")));
     if (propertyFound()) {
         const std::pair<const char*, const char*> fromProperty[] = {
-            {"ENDERECO_CLIENTE", "endereco"}, {"BAIRRO_CLIENTE", "bairro"},
-            {"INSCRICAO_ESTADUAL_CLIENTE", "inscricao_produtor"}, {"CNPJ_PROPRIEDADE", "CNPJ"},
-            {"CIDADE_CLIENTE", "cidade"}, {"CEP_CLIENTE", "cep"}, {"UF_CLIENTE", "uf"},
+            {"ENDERECO_CLIENTE", "endereco"},
+            {"BAIRRO_CLIENTE", "bairro"},
+            {"INSCRICAO_ESTADUAL_CLIENTE", "inscricao_produtor"},
+            {"CNPJ_PROPRIEDADE", "CNPJ"},
+            {"CIDADE_CLIENTE", "cidade"},
+            {"CEP_CLIENTE", "cep"},
+            {"UF_CLIENTE", "uf"},
         };
         for (const auto& [param, column] : fromProperty)
             master->paramByName(QLatin1String(param)).setAsString(fieldText(*m_property, column));
@@ -243,7 +258,8 @@ PlacedInvoice HoldraveRun::printInvoice(CharacterPrinter& rd, Query& master)
     const double number = selfNumberedInvoice(m_form, master, numbering);
 
     auto items = newInvoiceQuery(m_owner, selfNumberedItemSql(Tag, m_layout.ipi, false));
-    items->paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(fieldNumber(master, "sequencial_nota_entrada"));
+    items->paramByName(QStringLiteral("sequencial_nota_entrada"))
+        .setAsFloat(fieldNumber(master, "sequencial_nota_entrada"));
     items->paramByName(QStringLiteral("UF")).setAsString(fieldText(master, "uf_cliente"));
     items->open();
     const QStringList observations = observationPieces(fieldText(master, "observacoes_corpo"));

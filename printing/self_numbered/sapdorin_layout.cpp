@@ -81,11 +81,16 @@ constexpr FieldPlacement Totals[] = {
 
 // In the boxes of the totals, the carrier and the volumes of every page but the last.
 constexpr FieldPlacement AsteriskFiller[] = {
-    {42, 8, "******", Literal},  {42, 24, "******", Literal},
-    {42, 50, "******", Literal}, {42, 70, "******", Literal},
-    {42, 82, "******", Literal}, {44, 8, "******", Literal},
-    {44, 24, "******", Literal}, {44, 50, "******", Literal},
-    {44, 70, "******", Literal}, {44, 82, "******", Literal},
+    {42, 8, "******", Literal},
+    {42, 24, "******", Literal},
+    {42, 50, "******", Literal},
+    {42, 70, "******", Literal},
+    {42, 82, "******", Literal},
+    {44, 8, "******", Literal},
+    {44, 24, "******", Literal},
+    {44, 50, "******", Literal},
+    {44, 70, "******", Literal},
+    {44, 82, "******", Literal},
     {47, 4, "****************", Literal},
     {47, 58, "***", Literal},
     {47, 60, "********", Literal},
@@ -123,7 +128,8 @@ std::unique_ptr<Query> openMaster(QObject* owner, double sequence, const HostInv
 std::unique_ptr<Query> openItems(QObject* owner, Query& master)
 {
     auto items = newInvoiceQuery(owner, selfNumberedItemSql(QString(), false, true));
-    items->paramByName(QStringLiteral("sequencial_nota_entrada")).setAsFloat(fieldNumber(master, "sequencial_nota_entrada"));
+    items->paramByName(QStringLiteral("sequencial_nota_entrada"))
+        .setAsFloat(fieldNumber(master, "sequencial_nota_entrada"));
     items->paramByName(QStringLiteral("UF")).setAsString(fieldText(master, "uf_cliente"));
     items->open();
     return items;

@@ -46,8 +46,9 @@ TEST_F(HandOver, ReadsRowsInNValueOrderAndDeletesThem)
 
     library->DBSync(host->connection());
 
-    EXPECT_EQ(params(), (QStringList{QStringLiteral("USER NAME=mavren_app"), QStringLiteral("SERVER NAME=mavren"),
-                                     QStringLiteral("LANGUAGE=1")}));
+    EXPECT_EQ(params(),
+              (QStringList{QStringLiteral("USER NAME=mavren_app"), QStringLiteral("SERVER NAME=mavren"),
+                           QStringLiteral("LANGUAGE=1")}));
     EXPECT_EQ(handOverRowsSeenBy(*host), 0);
     auto* database = LibraryHost::libraryDatabase();
     EXPECT_TRUE(database->isOpen());
@@ -93,7 +94,8 @@ TEST_F(HandOver, RowsOfOtherNamesAreLeftAlone)
     library->DBSync(host->connection());
 
     EXPECT_EQ(params(), QStringList{QStringLiteral("LANGUAGE=2")});
-    EXPECT_EQ(host->value(QStringLiteral("select count(*) from mavren.mavren_session where name = 'OUTRO'")).toInt(), 1);
+    EXPECT_EQ(host->value(QStringLiteral("select count(*) from mavren.mavren_session where name = 'OUTRO'")).toInt(),
+              1);
 }
 
 // The deletion belongs to the host's transaction: the library commits nothing.
@@ -144,17 +146,16 @@ TEST_P(HandOverLanguage, SetsTheInterfaceLanguage)
     EXPECT_EQ(LibraryHost::language(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, HandOverLanguage,
-    ::testing::Values(LanguageCase{"Portuguese", QStringLiteral("1"), true, 1},
-                      LanguageCase{"Spanish", QStringLiteral("2"), true, 2},
-                      LanguageCase{"English", QStringLiteral("3"), true, 3},
-                      LanguageCase{"NotANumber", QStringLiteral("x"), true, 1},
-                      LanguageCase{"Empty", QStringLiteral(""), true, 1},
-                      LanguageCase{"Null", QVariant(), true, 1},
-                      LanguageCase{"Missing", QVariant(), false, 1},
-                      LanguageCase{"OutsideTheRangeIsPassedOn", QStringLiteral("7"), true, 7}),
-    [](const ::testing::TestParamInfo<LanguageCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Values, HandOverLanguage,
+                         ::testing::Values(LanguageCase{"Portuguese", QStringLiteral("1"), true, 1},
+                                           LanguageCase{"Spanish", QStringLiteral("2"), true, 2},
+                                           LanguageCase{"English", QStringLiteral("3"), true, 3},
+                                           LanguageCase{"NotANumber", QStringLiteral("x"), true, 1},
+                                           LanguageCase{"Empty", QStringLiteral(""), true, 1},
+                                           LanguageCase{"Null", QVariant(), true, 1},
+                                           LanguageCase{"Missing", QVariant(), false, 1},
+                                           LanguageCase{"OutsideTheRangeIsPassedOn", QStringLiteral("7"), true, 7}),
+                         [](const ::testing::TestParamInfo<LanguageCase>& p) { return std::string(p.param.name); });
 
 TEST_F(HandOver, SecondDBSyncWithoutNewRowsEmptiesTheParametersAndResetsTheLanguage)
 {
@@ -249,9 +250,10 @@ TEST_F(HandOver, AFailingDeleteOfTheRowsReachesTheHostAndAppliesNothing)
     const QStringList before = params();
     auto observer = DbSession::superuser();
     observer->run(QStringLiteral("CREATE FUNCTION teste_recusa_exclusao() RETURNS trigger LANGUAGE plpgsql AS "
-                                  "'BEGIN RAISE EXCEPTION ''exclusão recusada''; END'"));
-    observer->run(QStringLiteral("CREATE TRIGGER teste_recusa_exclusao BEFORE DELETE ON mavren.mavren_session "
-                                  "FOR EACH ROW WHEN (OLD.name = '*BDE*RECUSA') EXECUTE FUNCTION teste_recusa_exclusao()"));
+                                 "'BEGIN RAISE EXCEPTION ''exclusão recusada''; END'"));
+    observer->run(
+        QStringLiteral("CREATE TRIGGER teste_recusa_exclusao BEFORE DELETE ON mavren.mavren_session "
+                       "FOR EACH ROW WHEN (OLD.name = '*BDE*RECUSA') EXECUTE FUNCTION teste_recusa_exclusao()"));
     observer->commit();
     writeHandOverRow(*host, QStringLiteral("LANGUAGE"), QStringLiteral("2"), 1);
     writeHandOverRow(*host, QStringLiteral("RECUSA"), QStringLiteral("x"), 2);

@@ -19,10 +19,12 @@ namespace mavren::test {
 
 void writeHandOverRow(DbSession& host, const QString& name, const QVariant& value, double order)
 {
-    host.run(QStringLiteral("INSERT INTO mavren.mavren_session (name, c_value, n_value) VALUES (:name, :c_value, :n_value)"),
-             QVariantMap{{QStringLiteral("name"), name.startsWith(QStringLiteral("*BDE*")) ? name : QStringLiteral("*BDE*") + name},
-                         {QStringLiteral("c_value"), value},
-                         {QStringLiteral("n_value"), order}});
+    host.run(
+        QStringLiteral("INSERT INTO mavren.mavren_session (name, c_value, n_value) VALUES (:name, :c_value, :n_value)"),
+        QVariantMap{
+            {QStringLiteral("name"), name.startsWith(QStringLiteral("*BDE*")) ? name : QStringLiteral("*BDE*") + name},
+            {QStringLiteral("c_value"), value},
+            {QStringLiteral("n_value"), order}});
 }
 
 LibraryHost::LibraryHost()

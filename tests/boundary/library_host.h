@@ -9,7 +9,7 @@ class Database;
 namespace mavren::ui {
 class LanguageDispatcher;
 class LibraryApplication;
-}
+} // namespace mavren::ui
 
 namespace mavren::test {
 

@@ -101,15 +101,14 @@ TEST_P(ShowFormClock, ModalShowChecksTheServersClock)
 
 constexpr qint64 ThreeHours = 3 * 3600;
 
-INSTANTIATE_TEST_SUITE_P(
-    Shifts, ShowFormClock,
-    ::testing::Values(ClockCase{"SameClock", 0, true},
-                      ClockCase{"ServerExactlyThreeHoursAhead", ThreeHours, true},
-                      ClockCase{"ServerExactlyThreeHoursBehind", -ThreeHours, true},
-                      ClockCase{"ServerOneSecondMoreAhead", ThreeHours + 1, false},
-                      ClockCase{"ServerOneSecondMoreBehind", -ThreeHours - 1, false},
-                      ClockCase{"ServerADayAhead", 24 * 3600, false}),
-    [](const ::testing::TestParamInfo<ClockCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shifts, ShowFormClock,
+                         ::testing::Values(ClockCase{"SameClock", 0, true},
+                                           ClockCase{"ServerExactlyThreeHoursAhead", ThreeHours, true},
+                                           ClockCase{"ServerExactlyThreeHoursBehind", -ThreeHours, true},
+                                           ClockCase{"ServerOneSecondMoreAhead", ThreeHours + 1, false},
+                                           ClockCase{"ServerOneSecondMoreBehind", -ThreeHours - 1, false},
+                                           ClockCase{"ServerADayAhead", 24 * 3600, false}),
+                         [](const ::testing::TestParamInfo<ClockCase>& p) { return std::string(p.param.name); });
 
 TEST_F(ShowFormTest, NonModalShowIgnoresTheClocksAndKeepsTheForm)
 {

@@ -112,12 +112,15 @@ protected:
 
 struct RightsCase {
     int programa;
-    bool novo;       // B_Novo and Novo1 enabled
+    bool novo;          // B_Novo and Novo1 enabled
     const char* altera; // B_Altera's caption (always enabled)
-    bool exclui;     // B_Exclui and Exclui1 enabled
+    bool exclui;        // B_Exclui and Exclui1 enabled
 };
 
-void PrintTo(const RightsCase& c, std::ostream* os) { *os << "program " << c.programa; }
+void PrintTo(const RightsCase& c, std::ostream* os)
+{
+    *os << "program " << c.programa;
+}
 
 class ListRights : public BrowseListTest, public ::testing::WithParamInterface<RightsCase> {};
 
@@ -149,14 +152,14 @@ TEST_P(ListRights, DecideTheCommandsWhenTheListIsShown)
     EXPECT_EQ(list->altera, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, ListRights,
-    ::testing::Values(RightsCase{TudoNegado, false, "&Visualiza", false},
-                      RightsCase{TudoPermitido, true, "&Altera", true},
-                      RightsCase{DireitosNulos, true, "&Altera", true}, RightsCase{SemLinha, true, "&Altera", true},
-                      RightsCase{SemAlteracao, true, "&Visualiza", true},
-                      RightsCase{SemExclusao, true, "&Altera", false},
-                      RightsCase{SemInclusao, false, "&Altera", true}));
+INSTANTIATE_TEST_SUITE_P(Programs, ListRights,
+                         ::testing::Values(RightsCase{TudoNegado, false, "&Visualiza", false},
+                                           RightsCase{TudoPermitido, true, "&Altera", true},
+                                           RightsCase{DireitosNulos, true, "&Altera", true},
+                                           RightsCase{SemLinha, true, "&Altera", true},
+                                           RightsCase{SemAlteracao, true, "&Visualiza", true},
+                                           RightsCase{SemExclusao, true, "&Altera", false},
+                                           RightsCase{SemInclusao, false, "&Altera", true}));
 
 TEST_F(BrowseListTest, FailedRightsQueryIsReportedAndTheListShownWithItsQueryClosed)
 {
@@ -259,7 +262,7 @@ TEST_F(BrowseListTest, FilterReplacesTheStatementAndRestoresTheSavedParameters)
     minimo.setValue(2.0);
     // The statement as the filter dialog builds it, markers included.
     const QString filtered = "SELECT * FROM ( " + list->SQL_INICIAL_Filtro + ") X where (\"NOME\" like 'B%')"
-                             + orderByMarker() + " order by \"CODIGO\" desc";
+        + orderByMarker() + " order by \"CODIGO\" desc";
     filterAnswers.push_back({filtered, {minimo}, "\"NOME\" like 'B%'", "\"CODIGO\" desc"});
     list->B_Filtro->click();
     EXPECT_TRUE(errors.isEmpty()) << errors.join("\n").toStdString();
@@ -306,8 +309,10 @@ TEST_F(BrowseListTest, FilterActsOnTheDatasetTheListChose)
     list.SetMaintableFiltro(&other);
     ASSERT_TRUE(showActive(&list));
     EXPECT_EQ(list.SQL_INICIAL_Filtro, other.sqlText());
-    filterAnswers.push_back({"SELECT * FROM ( " + list.SQL_INICIAL_Filtro + ") X where (\"NOME\" like 'G%')", {},
-                             "\"NOME\" like 'G%'", ""});
+    filterAnswers.push_back({"SELECT * FROM ( " + list.SQL_INICIAL_Filtro + ") X where (\"NOME\" like 'G%')",
+                             {},
+                             "\"NOME\" like 'G%'",
+                             ""});
     list.B_Filtro->click();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].query, &other);
@@ -326,9 +331,8 @@ TEST_F(BrowseListTest, MarkersAreTheFrameworksCommentsAndTheServerIgnoresThem)
     // A statement as the search dialogs build it, and one as a title click orders it.
     Query q;
     q.setDatabaseName("Data_Base");
-    q.setSql(QStringList{"SELECT * FROM (", "SELECT CODIGO, NOME FROM MAVREN_MAT.T_BASE_ITEM", ")",
-                         whereMarker(), "WHERE \"NOME\" LIKE :VALOR", orderByMarker(),
-                         "ORDER BY \"CODIGO\"" + descendingMarker()});
+    q.setSql(QStringList{"SELECT * FROM (", "SELECT CODIGO, NOME FROM MAVREN_MAT.T_BASE_ITEM", ")", whereMarker(),
+                         "WHERE \"NOME\" LIKE :VALOR", orderByMarker(), "ORDER BY \"CODIGO\"" + descendingMarker()});
     q.paramByName("VALOR").setAsString("B%");
     q.open();
     QStringList names;
@@ -410,8 +414,9 @@ TEST_F(BrowseListTest, CommandsAndMenuAsTheBaseDefinesThem)
     QStringList menu;
     for (QAction* a : list.PopupMenu1->actions())
         menu << (a->isSeparator() ? QString("-") : a->text() + "|" + a->shortcut().toString());
-    EXPECT_EQ(menu, QStringList({"&Novo|Ins", "&Altera|Alt+Return", "&Exclui|Ctrl+Del", "-", "&Filtro|Ctrl+F",
-                                 "&Imprime|Ctrl+P", "-", "&Sair|Alt+F4", "-", "Permissões|"}));
+    EXPECT_EQ(menu,
+              QStringList({"&Novo|Ins", "&Altera|Alt+Return", "&Exclui|Ctrl+Del", "-", "&Filtro|Ctrl+F",
+                           "&Imprime|Ctrl+P", "-", "&Sair|Alt+F4", "-", "Permissões|"}));
 }
 
 } // namespace

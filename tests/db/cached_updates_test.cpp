@@ -32,8 +32,7 @@ protected:
         db->commit();
 
         upd.setObjectName("Upd_Item");
-        upd.setInsertSql(QStringList{"insert into c_item (codigo, nome, peso)",
-                                     "values (:CODIGO, :NOME, :PESO)"});
+        upd.setInsertSql(QStringList{"insert into c_item (codigo, nome, peso)", "values (:CODIGO, :NOME, :PESO)"});
         upd.setModifySql(QStringList{"update c_item set codigo = :CODIGO, nome = :NOME, peso = :PESO",
                                      "where codigo = :OLD_CODIGO"});
         upd.setDeleteSql(QStringList{"delete from c_item", "where", "  codigo = :OLD_CODIGO"});

@@ -28,10 +28,12 @@ protected:
         db = std::make_unique<Database>(QStringLiteral("Data_Base"));
         db->adoptConnection(connection.get());
         run(*db, "DROP TABLE IF EXISTS q_item");
-        run(*db, "CREATE TABLE q_item (id numeric PRIMARY KEY, name varchar(40), price numeric(12,2), "
-                     "created timestamp(0), kind varchar(1))");
-        run(*db, "INSERT INTO q_item VALUES (1, 'Parafuso', 1234.5, '2024-03-05 00:00:00', 'M'), "
-                     "(2, 'Porca', 0.25, '2024-03-06 14:30:15', 'M'), (3, 'Arruela', NULL, NULL, 'S')");
+        run(*db,
+            "CREATE TABLE q_item (id numeric PRIMARY KEY, name varchar(40), price numeric(12,2), "
+            "created timestamp(0), kind varchar(1))");
+        run(*db,
+            "INSERT INTO q_item VALUES (1, 'Parafuso', 1234.5, '2024-03-05 00:00:00', 'M'), "
+            "(2, 'Porca', 0.25, '2024-03-06 14:30:15', 'M'), (3, 'Arruela', NULL, NULL, 'S')");
         db->commit();
         q.setObjectName("Q_Item");
         q.setDatabaseName("data_base");
@@ -62,8 +64,7 @@ TEST_F(QueryTest, NumberBoundIntoATextColumnReadsInPlainNotation)
     const struct {
         double value;
         const char* text;
-    } cases[] = {{100000, "100000"}, {1200000, "1200000"}, {0.25, "0.25"}, {-5000, "-5000"}, {0, "0"},
-                 {1e20, "1e+20"}};
+    } cases[] = {{100000, "100000"}, {1200000, "1200000"}, {0.25, "0.25"}, {-5000, "-5000"}, {0, "0"}, {1e20, "1e+20"}};
     for (const auto& c : cases) {
         Query insert;
         insert.setDatabaseName("data_base");
@@ -268,9 +269,8 @@ TEST_F(QueryTest, EventsRunInTheOrderTheFormsRelyOn)
         events << "OnNewRecord";
         d.fieldByName("ID").setAsFloat(99);
     });
-    q.setHandler(Query::Event::AfterInsert, [&](Query& d) {
-        events << "AfterInsert:" + d.fieldByName("ID").asString();
-    });
+    q.setHandler(Query::Event::AfterInsert,
+                 [&](Query& d) { events << "AfterInsert:" + d.fieldByName("ID").asString(); });
     q.setHandler(Query::Event::BeforePost, [&](Query& d) {
         events << QString("BeforePost:%1").arg(d.state() == Query::State::Insert ? "insert" : "edit");
     });
@@ -284,9 +284,9 @@ TEST_F(QueryTest, EventsRunInTheOrderTheFormsRelyOn)
     q.fieldByName("NAME").setAsString("Novo");
     q.post();
     q.deleteRecord();
-    EXPECT_EQ(events, QStringList({"AfterOpen", "AfterScroll", "BeforeInsert", "OnNewRecord",
-                                   "AfterInsert:99", "AfterScroll", "BeforePost:insert",
-                                   "AfterPost:browse", "BeforeDelete", "AfterDelete", "AfterScroll"}));
+    EXPECT_EQ(events,
+              QStringList({"AfterOpen", "AfterScroll", "BeforeInsert", "OnNewRecord", "AfterInsert:99", "AfterScroll",
+                           "BeforePost:insert", "AfterPost:browse", "BeforeDelete", "AfterDelete", "AfterScroll"}));
 }
 
 TEST_F(QueryTest, AbortInBeforePostStopsThePost)

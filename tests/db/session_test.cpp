@@ -13,7 +13,6 @@
 
 #include <QThread>
 
-
 using namespace mavren::db;
 using namespace mavren::test;
 
@@ -67,8 +66,7 @@ TEST_F(SessionTest, FailedStatementUndoesOnlyItselfInsideATransaction)
     hostDb->startTransaction();
     EXPECT_TRUE(hostDb->inTransaction());
     run(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'first')");
-    EXPECT_THROW(prepare(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'duplicate')")->exec(),
-                 UniqueViolation);
+    EXPECT_THROW(prepare(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'duplicate')")->exec(), UniqueViolation);
     EXPECT_THROW(prepare(*hostDb, "SELECT no_such_column FROM s_item")->exec(), DatabaseError);
     // The transaction goes on: further statements run and the first row is still there.
     run(*hostDb, "INSERT INTO s_item (id, name) VALUES (2, 'second')");
@@ -80,8 +78,7 @@ TEST_F(SessionTest, FailedStatementUndoesOnlyItselfInsideATransaction)
 
 TEST_F(SessionTest, EmptyTextParameterIsNull)
 {
-    run(*hostDb, "INSERT INTO s_item (id, name, note) VALUES (:id, :name, :note)",
-            {1, QString("x"), QString("")});
+    run(*hostDb, "INSERT INTO s_item (id, name, note) VALUES (:id, :name, :note)", {1, QString("x"), QString("")});
     EXPECT_EQ(countOn(*hostDb, "note IS NULL"), 1);
     // '' against a numeric column is NULL too, not a type error: it matches nothing.
     EXPECT_EQ(value(*hostDb, "SELECT count(*) FROM s_item WHERE id = :p", {QString("")}).toDouble(), 0);
@@ -131,7 +128,8 @@ TEST_F(SessionTest, ColumnNamesComeInOracleCase)
 {
     Query q;
     q.setDatabase(hostDb.get());
-    q.setSql(R"(SELECT 1 AS codigo, 2 AS "Data", 3 nome_completo, 4 AS "X" FROM s_item RIGHT JOIN (SELECT 1) t ON false)");
+    q.setSql(
+        R"(SELECT 1 AS codigo, 2 AS "Data", 3 nome_completo, 4 AS "X" FROM s_item RIGHT JOIN (SELECT 1) t ON false)");
     q.open();
     EXPECT_EQ(q.fieldNames(), QStringList({"CODIGO", "Data", "NOME_COMPLETO", "X"}));
     EXPECT_EQ(q.fieldByName("codigo").asInteger(), 1);
@@ -162,12 +160,17 @@ TEST_F(SessionTest, NulCharacterInTheStatementOrInAValueIsRefusedAndNothingIsSen
     run(*hostDb, "INSERT INTO s_item (id, name) VALUES (2, 'b')");
     hostDb->commit();
     const QChar nul(0);
-    EXPECT_THROW(prepare(*hostDb, QStringLiteral("DELETE FROM s_item --") + nul + QStringLiteral("\nWHERE id = 2"))->exec(),
-                 mavren::sql::TranslationError);
-    EXPECT_THROW(prepare(*hostDb, QStringLiteral("UPDATE s_item SET name = 'x") + nul + QStringLiteral("y' WHERE id = 1"))->exec(),
-                 mavren::sql::TranslationError);
+    EXPECT_THROW(
+        prepare(*hostDb, QStringLiteral("DELETE FROM s_item --") + nul + QStringLiteral("\nWHERE id = 2"))->exec(),
+        mavren::sql::TranslationError);
+    EXPECT_THROW(
+        prepare(*hostDb, QStringLiteral("UPDATE s_item SET name = 'x") + nul + QStringLiteral("y' WHERE id = 1"))
+            ->exec(),
+        mavren::sql::TranslationError);
     try {
-        prepare(*hostDb, "UPDATE s_item SET note = :note WHERE id = 1", {QStringLiteral("x") + nul + QStringLiteral("y")})->exec();
+        prepare(*hostDb, "UPDATE s_item SET note = :note WHERE id = 1",
+                {QStringLiteral("x") + nul + QStringLiteral("y")})
+            ->exec();
         FAIL() << "no error";
     } catch (const DatabaseError& e) {
         EXPECT_EQ(e.sqlState(), "22021");
@@ -194,8 +197,8 @@ TEST_F(SessionTest, BrokenConnectionIsConnectionErrorAndEndsTheTransaction)
 TEST_F(SessionTest, FailedLogOnNeverShowsThePassword)
 {
     Database db(QStringLiteral("Bad_Login"));
-    db.setParams({"SERVER NAME=" + QString::fromStdString(TestDatabase::conninfo()),
-                  "USER NAME=no_such_user_here", "PASSWORD=Sup3rS3cret"});
+    db.setParams({"SERVER NAME=" + QString::fromStdString(TestDatabase::conninfo()), "USER NAME=no_such_user_here",
+                  "PASSWORD=Sup3rS3cret"});
     try {
         db.open();
         FAIL() << "logged on";
@@ -256,8 +259,10 @@ TEST_F(SessionTest, OracleBlockRunsAsOneStatement)
 {
     // A failing block undoes its own earlier parts, as Oracle undoes a failed statement.
     run(*hostDb, "INSERT INTO s_item (id, name) VALUES (1, 'before')");
-    EXPECT_THROW(prepare(*hostDb, "BEGIN INSERT INTO s_item (id, name) VALUES (2, 'x'); "
-                                  "INSERT INTO s_item (id, name) VALUES (1, 'dup'); END;")->exec(),
+    EXPECT_THROW(prepare(*hostDb,
+                         "BEGIN INSERT INTO s_item (id, name) VALUES (2, 'x'); "
+                         "INSERT INTO s_item (id, name) VALUES (1, 'dup'); END;")
+                     ->exec(),
                  UniqueViolation);
     EXPECT_EQ(countOn(*hostDb), 1);
     // COMMIT inside a block commits the session, the host's earlier work included.
@@ -341,17 +346,14 @@ TEST(DatabaseTest, ServerNameInTheEasyConnectForm)
     Database db(QStringLiteral("Easy_DB"));
     db.setParams({"SERVER NAME=" + server, "USER NAME=postgres"});
     db.open();
-    EXPECT_EQ(value(db, "SELECT current_database()").toString().toStdString(),
-              TestDatabase::name());
+    EXPECT_EQ(value(db, "SELECT current_database()").toString().toStdString(), TestDatabase::name());
 }
 
 TEST(DatabaseTest, SessionSetUpByTheHookSurvivesALaterRollback)
 {
     Database db(QStringLiteral("Hook_Setting_DB"));
     db.setParams({"SERVER NAME=" + QString::fromStdString(TestDatabase::conninfo())});
-    db.setAfterConnect([](Database& d) {
-        run(d, "SELECT set_config('mavren.empresa', :e, false)", {QString("7")});
-    });
+    db.setAfterConnect([](Database& d) { run(d, "SELECT set_config('mavren.empresa', :e, false)", {QString("7")}); });
     db.open();
     run(db, "SELECT 1");
     db.rollback();

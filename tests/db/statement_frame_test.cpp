@@ -77,8 +77,9 @@ protected:
     // A block whose first part writes `id` and whose second part fails: undone whole.
     void failingWrite(int id)
     {
-        EXPECT_THROW(prepare(*db, "BEGIN INSERT INTO f_item (id, name) VALUES (:id, 'undone'); "
-                                  "INSERT INTO f_item (id) VALUES (NULL); END;",
+        EXPECT_THROW(prepare(*db,
+                             "BEGIN INSERT INTO f_item (id, name) VALUES (:id, 'undone'); "
+                             "INSERT INTO f_item (id) VALUES (NULL); END;",
                              {id})
                          ->exec(),
                      NotNullViolation)
@@ -97,8 +98,9 @@ TEST_F(StatementFrame, FailedFirstStatementLeavesNothingOpenAndTheSessionGoesOn)
 {
     EXPECT_THROW(prepare(*db, "INSERT INTO f_item (id, name) VALUES (NULL, 'x')")->exec(), NotNullViolation);
     EXPECT_FALSE(connection->pendingWork());
-    EXPECT_THROW(prepare(*db, "BEGIN INSERT INTO f_item VALUES (1, 'a'); INSERT INTO f_item VALUES (1, 'b'); END;")->exec(),
-                 UniqueViolation);
+    EXPECT_THROW(
+        prepare(*db, "BEGIN INSERT INTO f_item VALUES (1, 'a'); INSERT INTO f_item VALUES (1, 'b'); END;")->exec(),
+        UniqueViolation);
     EXPECT_FALSE(connection->pendingWork());
     run(*db, "INSERT INTO f_item (id, name) VALUES (2, 'b')");
     db->commit();
@@ -117,8 +119,9 @@ TEST_F(StatementFrame, FailedStatementInsideATransactionIsUndoneAlone)
             db->startTransaction();
         run(*db, "INSERT INTO f_item (id, name) VALUES (1, 'first')");
         EXPECT_THROW(prepare(*db, "INSERT INTO f_item (id, name) VALUES (1, 'duplicate')")->exec(), UniqueViolation);
-        EXPECT_THROW(prepare(*db, "BEGIN INSERT INTO f_item VALUES (2, 'x'); INSERT INTO f_item VALUES (1, 'y'); END;")->exec(),
-                     UniqueViolation);
+        EXPECT_THROW(
+            prepare(*db, "BEGIN INSERT INTO f_item VALUES (2, 'x'); INSERT INTO f_item VALUES (1, 'y'); END;")->exec(),
+            UniqueViolation);
         EXPECT_THROW(prepare(*db, "SELECT no_such_column FROM f_item")->exec(), DatabaseError);
         run(*db, "INSERT INTO f_item (id, name) VALUES (3, 'after')");
         EXPECT_EQ(db->inTransaction(), explicitTransaction);
@@ -282,8 +285,9 @@ TEST_F(StatementFrame, EveryMixOfStatementsKeepsExactlyWhatSucceeded)
             visible = committed;
             break;
         case 'k':
-            run(*db, "BEGIN INSERT INTO f_item (id, name) VALUES (:a, 'x'); COMMIT; "
-                     "INSERT INTO f_item (id, name) VALUES (:b, 'x'); END;",
+            run(*db,
+                "BEGIN INSERT INTO f_item (id, name) VALUES (:a, 'x'); COMMIT; "
+                "INSERT INTO f_item (id, name) VALUES (:b, 'x'); END;",
                 {{"a", next}, {"b", next + 1}});
             visible.insert(next);
             committed = visible;

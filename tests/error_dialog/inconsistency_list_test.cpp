@@ -31,7 +31,8 @@ namespace {
 // 300 characters: the list shows the first 250, the report the whole text.
 QString longDescription()
 {
-    QString text = QStringLiteral("Conta contábil de estoque não encontrada para o grupo do item; verifique o plano de contas ");
+    QString text = QStringLiteral(
+        "Conta contábil de estoque não encontrada para o grupo do item; verifique o plano de contas ");
     while (text.size() < 290)
         text += QStringLiteral("e a configuração contábil ");
     text = text.left(290);
@@ -48,16 +49,18 @@ protected:
         ErrorDialogTest::TearDown();
     }
 
-    void record(const QString& data, double chave, const QString& especie, const QString& documento, const QString& descricao)
+    void record(const QString& data, double chave, const QString& especie, const QString& documento,
+                const QString& descricao)
     {
-        host->run(QStringLiteral("INSERT INTO mavren_fis.inconsistencia_contabilizacao"
-                                  " (codigo_empresa, data, chave, especie, documento, descricao_erro)"
-                                  " VALUES (1, TO_DATE(:data, 'DD/MM/YYYY HH24:MI:SS'), :chave, :especie, :documento, :descricao)"),
-                   {{QStringLiteral("data"), data},
-                    {QStringLiteral("chave"), chave},
-                    {QStringLiteral("especie"), especie},
-                    {QStringLiteral("documento"), documento},
-                    {QStringLiteral("descricao"), descricao}});
+        host->run(QStringLiteral(
+                      "INSERT INTO mavren_fis.inconsistencia_contabilizacao"
+                      " (codigo_empresa, data, chave, especie, documento, descricao_erro)"
+                      " VALUES (1, TO_DATE(:data, 'DD/MM/YYYY HH24:MI:SS'), :chave, :especie, :documento, :descricao)"),
+                  {{QStringLiteral("data"), data},
+                   {QStringLiteral("chave"), chave},
+                   {QStringLiteral("especie"), especie},
+                   {QStringLiteral("documento"), documento},
+                   {QStringLiteral("descricao"), descricao}});
     }
 
     // Three rows, recorded out of the list's order (date, then kind).
@@ -65,7 +68,8 @@ protected:
     {
         record(QStringLiteral("02/03/2024 08:00:00"), 2, QStringLiteral("NF-e"), QStringLiteral("000123"),
                QStringLiteral("Centro de custo inexistente"));
-        record(QStringLiteral("01/03/2024 10:30:00"), 1, QStringLiteral("NF-e"), QStringLiteral("000120"), longDescription());
+        record(QStringLiteral("01/03/2024 10:30:00"), 1, QStringLiteral("NF-e"), QStringLiteral("000120"),
+               longDescription());
         record(QStringLiteral("01/03/2024 10:30:00"), 3, QStringLiteral("CT-e"), QStringLiteral("000077"),
                QStringLiteral("Histórico padrão não cadastrado"));
     }
@@ -100,13 +104,14 @@ TEST_F(InconsistencyListTest, GridListsTheRowsByDateAndKindWithTheFooterCount)
     EXPECT_EQ(toolBar, (QList<QWidget*>{w.B_Sair, w.Panel_Separator_1, w.B_Imprime}));
 
     QAbstractItemModel* model = w.cxGrid1DBTableView1->model();
-    const QStringList captions = {QStringLiteral("Empresa"), QStringLiteral("Data"), QStringLiteral("Chave"),
+    const QStringList captions = {QStringLiteral("Empresa"), QStringLiteral("Data"),      QStringLiteral("Chave"),
                                   QStringLiteral("Espécie"), QStringLiteral("Documento"), QStringLiteral("Descrição")};
     const QList<int> widths = {76, 74, 69, 126, 146};
     ASSERT_EQ(model->columnCount(), captions.size());
     for (int c = 0; c < captions.size(); ++c) {
         EXPECT_EQ(model->headerData(c, Qt::Horizontal).toString(), captions.at(c));
-        EXPECT_EQ(qvariant_cast<Qt::Alignment>(model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole)), Qt::AlignCenter);
+        EXPECT_EQ(qvariant_cast<Qt::Alignment>(model->headerData(c, Qt::Horizontal, Qt::TextAlignmentRole)),
+                  Qt::AlignCenter);
         if (c < widths.size()) {
             EXPECT_EQ(w.cxGrid1DBTableView1->columnWidth(c), widths.at(c)) << captions.at(c).toStdString();
         }
@@ -120,10 +125,13 @@ TEST_F(InconsistencyListTest, GridListsTheRowsByDateAndKindWithTheFooterCount)
         return cells;
     };
     ASSERT_EQ(model->rowCount(), 3);
-    EXPECT_EQ(row(0), (QStringList{QStringLiteral("1"), QStringLiteral("01/03/2024 10:30:00"), QStringLiteral("3"),
-                                   QStringLiteral("CT-e"), QStringLiteral("000077"), QStringLiteral("Histórico padrão não cadastrado")}));
-    EXPECT_EQ(row(1), (QStringList{QStringLiteral("1"), QStringLiteral("01/03/2024 10:30:00"), QStringLiteral("1"),
-                                   QStringLiteral("NF-e"), QStringLiteral("000120"), longDescription().left(250)}));
+    EXPECT_EQ(row(0),
+              (QStringList{QStringLiteral("1"), QStringLiteral("01/03/2024 10:30:00"), QStringLiteral("3"),
+                           QStringLiteral("CT-e"), QStringLiteral("000077"),
+                           QStringLiteral("Histórico padrão não cadastrado")}));
+    EXPECT_EQ(row(1),
+              (QStringList{QStringLiteral("1"), QStringLiteral("01/03/2024 10:30:00"), QStringLiteral("1"),
+                           QStringLiteral("NF-e"), QStringLiteral("000120"), longDescription().left(250)}));
     EXPECT_EQ(row(2).at(4), QStringLiteral("000123"));
     EXPECT_EQ(w.cxGrid1DBTableView1Footer->text(), QStringLiteral("Total:3"));
 }
@@ -134,7 +142,10 @@ struct FooterCase {
     const char* footer;
 };
 
-void PrintTo(const FooterCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FooterCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FooterCount : public InconsistencyListTest, public ::testing::WithParamInterface<FooterCase> {};
 
@@ -143,9 +154,9 @@ TEST_P(FooterCount, CountsTheRowsWithThousandsGrouped)
     const FooterCase& c = GetParam();
     if (c.rows > 0)
         host->run(QStringLiteral("INSERT INTO mavren_fis.inconsistencia_contabilizacao"
-                                  " (codigo_empresa, chave, especie, documento, descricao_erro)"
-                                  " SELECT 1, g, 'NF-e', 'D' || g, 'Sem conta' FROM generate_series(1, :n) g"),
-                   {{QStringLiteral("n"), c.rows}});
+                                 " (codigo_empresa, chave, especie, documento, descricao_erro)"
+                                 " SELECT 1, g, 'NF-e', 'D' || g, 'Sem conta' FROM generate_series(1, :n) g"),
+                  {{QStringLiteral("n"), c.rows}});
     EXPECT_EQ(open().cxGrid1DBTableView1Footer->text(), QString::fromUtf8(c.footer));
 }
 
@@ -185,7 +196,10 @@ QStringList reportPages(TF_ProcessarContabilizacaoInconsistencia& list, int* pag
     return pages;
 }
 
-QString simplified(const QString& text) { return text.simplified(); }
+QString simplified(const QString& text)
+{
+    return text.simplified();
+}
 
 TEST_F(InconsistencyListTest, ReportPrintsTheHeaderTheRowsWithTheWholeDescriptionAndTheFooter)
 {
@@ -207,9 +221,10 @@ TEST_F(InconsistencyListTest, ReportPrintsTheHeaderTheRowsWithTheWholeDescriptio
 
 TEST_F(InconsistencyListTest, ReportRepeatsHeaderAndFooterOnEveryPage)
 {
-    host->run(QStringLiteral("INSERT INTO mavren_fis.inconsistencia_contabilizacao"
-                              " (codigo_empresa, chave, especie, documento, descricao_erro)"
-                              " SELECT 1, g, 'NF-e', 'DOC-' || g, 'Sem conta para o item ' || g FROM generate_series(1, 150) g"));
+    host->run(QStringLiteral(
+        "INSERT INTO mavren_fis.inconsistencia_contabilizacao"
+        " (codigo_empresa, chave, especie, documento, descricao_erro)"
+        " SELECT 1, g, 'NF-e', 'DOC-' || g, 'Sem conta para o item ' || g FROM generate_series(1, 150) g"));
     TF_ProcessarContabilizacaoInconsistencia& w = open();
 
     int pageCount = 0;
@@ -220,10 +235,13 @@ TEST_F(InconsistencyListTest, ReportRepeatsHeaderAndFooterOnEveryPage)
     QString all;
     for (int p = 0; p < pages.size(); ++p) {
         const QString page = simplified(pages.at(p));
-        EXPECT_TRUE(page.startsWith(QStringLiteral("Relação Inconsistências Contabilização Empresa: FRIGORÍFICO CONTÁBIL LTDA")))
+        EXPECT_TRUE(page.startsWith(
+            QStringLiteral("Relação Inconsistências Contabilização Empresa: FRIGORÍFICO CONTÁBIL LTDA")))
             << "page " << p + 1;
-        EXPECT_TRUE(page.contains(QStringLiteral("Empresa Data Chave Espécie Documento Descrição"))) << "page " << p + 1;
-        EXPECT_TRUE(page.endsWith(QStringLiteral("Mavren - Sistemas Corporativos - RB Emissão: <hoje> Pag.: %1").arg(p + 1)))
+        EXPECT_TRUE(page.contains(QStringLiteral("Empresa Data Chave Espécie Documento Descrição")))
+            << "page " << p + 1;
+        EXPECT_TRUE(
+            page.endsWith(QStringLiteral("Mavren - Sistemas Corporativos - RB Emissão: <hoje> Pag.: %1").arg(p + 1)))
             << page.right(80).toStdString();
         all += pages.at(p);
     }
@@ -239,7 +257,8 @@ TEST_F(InconsistencyListTest, ReportCarriesADescriptionLongerThanAPageOnToTheNex
         description += QStringLiteral("palavra%1 ").arg(word, 4, 10, QLatin1Char('0'));
     description = description.trimmed();
     record(QStringLiteral("01/03/2024 10:30:00"), 1, QStringLiteral("NF-e"), QStringLiteral("000120"), description);
-    record(QStringLiteral("02/03/2024 10:30:00"), 2, QStringLiteral("NF-e"), QStringLiteral("000121"), QStringLiteral("Depois"));
+    record(QStringLiteral("02/03/2024 10:30:00"), 2, QStringLiteral("NF-e"), QStringLiteral("000121"),
+           QStringLiteral("Depois"));
     TF_ProcessarContabilizacaoInconsistencia& w = open();
 
     int pageCount = 0;
@@ -266,11 +285,14 @@ TEST_F(InconsistencyListTest, ImprimeOpensThePrintPreviewOfTheReport)
 
     int previewPages = -1;
     ModalHelper modals;
-    modals.next().is<QPrintPreviewDialog>().check([&](QWidget* dialog) {
-        auto* preview = dialog->findChild<QPrintPreviewWidget*>();
-        previewPages = preview ? preview->pageCount() : -1;
-        return QString();
-    }).call([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
+    modals.next()
+        .is<QPrintPreviewDialog>()
+        .check([&](QWidget* dialog) {
+            auto* preview = dialog->findChild<QPrintPreviewWidget*>();
+            previewPages = preview ? preview->pageCount() : -1;
+            return QString();
+        })
+        .call([](QWidget* dialog) { static_cast<QDialog*>(dialog)->reject(); });
     w.B_Imprime->click();
 
     EXPECT_TRUE(modals.allDone());

@@ -52,10 +52,11 @@ void libraryExec(const QString& sql, const QVariantMap& params = {})
 // An accounting posting that notes `problems` inconsistencies and fails with `error`.
 void post(const QString& document, int problems, const QString& error)
 {
-    libraryExec(QStringLiteral("SELECT mavren_fis.contabiliza_documento_teste(:documento, :problemas, :erro) FROM DUAL"),
-                {{QStringLiteral("documento"), document},
-                 {QStringLiteral("problemas"), problems},
-                 {QStringLiteral("erro"), error}});
+    libraryExec(
+        QStringLiteral("SELECT mavren_fis.contabiliza_documento_teste(:documento, :problemas, :erro) FROM DUAL"),
+        {{QStringLiteral("documento"), document},
+         {QStringLiteral("problemas"), problems},
+         {QStringLiteral("erro"), error}});
 }
 
 // A save as the record editor makes it: one transaction, rolled back by the failure.
@@ -85,8 +86,7 @@ public:
         auto* layout = new QVBoxLayout(form);
         B_Grava = new QPushButton(QStringLiteral("Grava"), form);
         layout->addWidget(B_Grava);
-        QObject::connect(B_Grava, &QPushButton::clicked, form,
-                         mavren::ui::guarded(form.data(), [this] { onGrava(); }));
+        QObject::connect(B_Grava, &QPushButton::clicked, form, mavren::ui::guarded(form.data(), [this] { onGrava(); }));
         ASSERT_TRUE(showActive(form));
     }
 
@@ -106,10 +106,11 @@ public:
 
     int draftRows()
     {
-        return host->value(QStringLiteral("select count(*) from mavren.mavren_session where name = 'RASCUNHO'")).toInt();
+        return host->value(QStringLiteral("select count(*) from mavren.mavren_session where name = 'RASCUNHO'"))
+            .toInt();
     }
 
-    QString raised;   // the message of the error the handler received
+    QString raised; // the message of the error the handler received
     int traceAtRaise = 0;
     SqlTrace* trace = nullptr;
     QPointer<QDialog> form;
@@ -144,17 +145,21 @@ struct RoutingCase {
     // ErrorDialog: the dialog's own failure that the technical text reports after the raised
     // message (a pattern); empty when the technical text is the raised message alone.
     QString failure;
-    int listed; // InconsistencyList: its rows
-    QStringList statements; // what the handler sent, in order
+    int listed;                                // InconsistencyList: its rows
+    QStringList statements;                    // what the handler sent, in order
     std::function<void(TranslateTest&)> after; // checks and cleaning; may be empty
 };
 
-void PrintTo(const RoutingCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const RoutingCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 const QStringList AccountingPath = {
-    QStringLiteral("grava_inconsistencia"), QStringLiteral("GetEmpresaAtual"), QStringLiteral("GetNomeEmpresa"),
-    QStringLiteral("DataServidor"), QStringLiteral("DataServidor"), QStringLiteral("lista inconsistencias"),
-    QStringLiteral("zera_inconsistencia"), QStringLiteral("delete inconsistencias"),
+    QStringLiteral("grava_inconsistencia"), QStringLiteral("GetEmpresaAtual"),
+    QStringLiteral("GetNomeEmpresa"),       QStringLiteral("DataServidor"),
+    QStringLiteral("DataServidor"),         QStringLiteral("lista inconsistencias"),
+    QStringLiteral("zera_inconsistencia"),  QStringLiteral("delete inconsistencias"),
 };
 
 class TranslateRouting : public TranslateTest, public ::testing::WithParamInterface<RoutingCase> {};
@@ -172,22 +177,26 @@ TEST_P(TranslateRouting, RoutesTheErrorOfAnEvent)
     int shownRows = -1;
     QString shownFooter;
     if (c.shows == Shows::ErrorDialog)
-        modals.next().check([&](QWidget* w) {
-            auto* dialog = qobject_cast<TF_Erro*>(w);
-            if (!dialog)
-                return QStringLiteral("not the error dialog: %1").arg(w->metaObject()->className());
-            shownMemo = dialog->Memo1->toPlainText();
-            return QString();
-        }).click(QStringLiteral("SpeedButton1"));
+        modals.next()
+            .check([&](QWidget* w) {
+                auto* dialog = qobject_cast<TF_Erro*>(w);
+                if (!dialog)
+                    return QStringLiteral("not the error dialog: %1").arg(w->metaObject()->className());
+                shownMemo = dialog->Memo1->toPlainText();
+                return QString();
+            })
+            .click(QStringLiteral("SpeedButton1"));
     if (c.shows == Shows::InconsistencyList)
-        modals.next().check([&](QWidget* w) {
-            auto* list = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
-            if (!list)
-                return QStringLiteral("not the inconsistency list: %1").arg(w->metaObject()->className());
-            shownRows = list->cxGrid1DBTableView1->model()->rowCount();
-            shownFooter = list->cxGrid1DBTableView1Footer->text();
-            return QString();
-        }).click(QStringLiteral("B_Sair"));
+        modals.next()
+            .check([&](QWidget* w) {
+                auto* list = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(w);
+                if (!list)
+                    return QStringLiteral("not the inconsistency list: %1").arg(w->metaObject()->className());
+                shownRows = list->cxGrid1DBTableView1->model()->rowCount();
+                shownFooter = list->cxGrid1DBTableView1Footer->text();
+                return QString();
+            })
+            .click(QStringLiteral("B_Sair"));
 
     SqlTrace sql;
     trace = &sql;
@@ -203,8 +212,9 @@ TEST_P(TranslateRouting, RoutesTheErrorOfAnEvent)
         if (c.failure.isEmpty())
             EXPECT_EQ(F_Erro->sMensagemTecnica, raised);
         else
-            EXPECT_TRUE(QRegularExpression(QStringLiteral("\\A") + QRegularExpression::escape(raised + CrLf + CrLf + FailureLead)
-                                           + c.failure + QStringLiteral("\\z"))
+            EXPECT_TRUE(QRegularExpression(QStringLiteral("\\A")
+                                           + QRegularExpression::escape(raised + CrLf + CrLf + FailureLead) + c.failure
+                                           + QStringLiteral("\\z"))
                             .match(F_Erro->sMensagemTecnica)
                             .hasMatch())
                 << F_Erro->sMensagemTecnica.toStdString();
@@ -224,48 +234,76 @@ TEST_P(TranslateRouting, RoutesTheErrorOfAnEvent)
         c.after(*this);
 }
 
-const QString NotNullMessage = QStringLiteral("null value in column \"name\" of relation \"mavren_session\" violates not-null constraint");
+const QString NotNullMessage = QStringLiteral(
+    "null value in column \"name\" of relation \"mavren_session\" violates not-null constraint");
 
 INSTANTIATE_TEST_SUITE_P(
     Errors, TranslateRouting,
     ::testing::Values(
-        RoutingCase{"OrdinaryErrorShowsTheServersText", {},
+        RoutingCase{"OrdinaryErrorShowsTheServersText",
+                    {},
                     [] {
                         libraryExec(QStringLiteral("INSERT INTO mavren.mavren_session (name) VALUES (:name)"),
-                                                   {{QStringLiteral("name"), QVariant()}});
+                                    {{QStringLiteral("name"), QVariant()}});
                     },
-                    Shows::ErrorDialog, QStringLiteral("O campo name é de preenchimento obrigatório."), {}, 0,
-                    {QStringLiteral("mensagem_erro")}, {}},
-        RoutingCase{"EmptyMessageIsShownEmpty", {}, [] { throw std::runtime_error(""); }, Shows::ErrorDialog,
-                    QString(), {}, 0, {QStringLiteral("mensagem_erro")}, {}},
-        RoutingCase{"LowerCaseMarkerTakesTheOrdinaryPath", {},
+                    Shows::ErrorDialog,
+                    QStringLiteral("O campo name é de preenchimento obrigatório."),
+                    {},
+                    0,
+                    {QStringLiteral("mensagem_erro")},
+                    {}},
+        RoutingCase{"EmptyMessageIsShownEmpty",
+                    {},
+                    [] { throw std::runtime_error(""); },
+                    Shows::ErrorDialog,
+                    QString(),
+                    {},
+                    0,
+                    {QStringLiteral("mensagem_erro")},
+                    {}},
+        RoutingCase{"LowerCaseMarkerTakesTheOrdinaryPath",
+                    {},
                     [] { post(QStringLiteral("NF 10"), 2, QStringLiteral("erro ctb_online: deadlock detected")); },
-                    Shows::ErrorDialog, QStringLiteral("Conflito com outro usuário ao gravar (deadlock). Repita a operação."), {}, 0,
+                    Shows::ErrorDialog,
+                    QStringLiteral("Conflito com outro usuário ao gravar (deadlock). Repita a operação."),
+                    {},
+                    0,
                     {QStringLiteral("mensagem_erro")},
                     [](TranslateTest& f) {
                         EXPECT_EQ(f.recordedInconsistencies(), 0);
                         EXPECT_EQ(f.pendingInconsistencies(), 2) << "nothing recorded or cleared them";
                     }},
-        RoutingCase{"AccountingErrorListsTheInconsistenciesOfTheRolledBackSave", {},
+        RoutingCase{"AccountingErrorListsTheInconsistenciesOfTheRolledBackSave",
+                    {},
                     [] {
                         save(QStringLiteral("NF 20"), 3,
-                                            QStringLiteral("ORA-20100: CTB_ONLINE - documento NF 20 não contabilizado"));
+                             QStringLiteral("ORA-20100: CTB_ONLINE - documento NF 20 não contabilizado"));
                     },
-                    Shows::InconsistencyList, std::nullopt, {}, 3, AccountingPath,
+                    Shows::InconsistencyList,
+                    std::nullopt,
+                    {},
+                    3,
+                    AccountingPath,
                     [](TranslateTest& f) {
                         EXPECT_EQ(f.draftRows(), 0) << "the save was rolled back";
                         EXPECT_EQ(f.recordedInconsistencies(), 0) << "cleared after the list";
                         EXPECT_EQ(f.pendingInconsistencies(), 0);
                     }},
-        RoutingCase{"AccountingErrorWithoutInconsistenciesShowsNothing", {},
+        RoutingCase{"AccountingErrorWithoutInconsistenciesShowsNothing",
+                    {},
                     [] { post(QStringLiteral("NF 30"), 0, QStringLiteral("CTB_ONLINE: nada a contabilizar")); },
-                    Shows::Nothing, std::nullopt, {}, 0, AccountingPath,
+                    Shows::Nothing,
+                    std::nullopt,
+                    {},
+                    0,
+                    AccountingPath,
                     [](TranslateTest& f) { EXPECT_EQ(f.recordedInconsistencies(), 0); }},
         RoutingCase{"FailureInsideTheListStillShowsTheErrorAndClears",
                     [](TranslateTest&) {
                         // The list's query reads every column; the session may no longer.
-                        superuserScript("REVOKE SELECT ON mavren_fis.inconsistencia_contabilizacao FROM mavren_user;"
-                                        "GRANT SELECT (id_sessao) ON mavren_fis.inconsistencia_contabilizacao TO mavren_user;");
+                        superuserScript(
+                            "REVOKE SELECT ON mavren_fis.inconsistencia_contabilizacao FROM mavren_user;"
+                            "GRANT SELECT (id_sessao) ON mavren_fis.inconsistencia_contabilizacao TO mavren_user;");
                     },
                     [] { post(QStringLiteral("NF 40"), 2, QStringLiteral("CTB_ONLINE: documento NF 40")); },
                     Shows::ErrorDialog, std::nullopt,
@@ -280,17 +318,27 @@ INSTANTIATE_TEST_SUITE_P(
                         superuserScript("SELECT pg_terminate_backend("
                                         + std::to_string(f.host->connection()->backendPid()) + ")");
                     },
-                    [] { libraryExec(QStringLiteral("SELECT 1 FROM DUAL")); }, Shows::ErrorDialog,
-                    std::nullopt, QStringLiteral("(?s).*connection.*"), 0, {}, {}},
+                    [] { libraryExec(QStringLiteral("SELECT 1 FROM DUAL")); },
+                    Shows::ErrorDialog,
+                    std::nullopt,
+                    QStringLiteral("(?s).*connection.*"),
+                    0,
+                    {},
+                    {}},
         RoutingCase{"AccountingErrorInABrokenSessionStillShowsTheError",
                     [](TranslateTest& f) {
                         superuserScript("SELECT pg_terminate_backend("
                                         + std::to_string(f.host->connection()->backendPid()) + ")");
                     },
                     [] { throw std::runtime_error("ORA-20100: CTB_ONLINE - documento NF 60 não contabilizado"); },
-                    Shows::ErrorDialog, std::nullopt, QStringLiteral("(?s).*connection.*"), 0, {}, {}},
-        RoutingCase{"SilentAbortNeverArrives", {}, [] { throw mavren::Abort(); }, Shows::Nothing, std::nullopt, {}, 0,
-                    {}, {}}),
+                    Shows::ErrorDialog,
+                    std::nullopt,
+                    QStringLiteral("(?s).*connection.*"),
+                    0,
+                    {},
+                    {}},
+        RoutingCase{
+            "SilentAbortNeverArrives", {}, [] { throw mavren::Abort(); }, Shows::Nothing, std::nullopt, {}, 0, {}, {}}),
     [](const ::testing::TestParamInfo<RoutingCase>& p) { return std::string(p.param.name); });
 
 TEST_F(TranslateTest, ErrorOfAnEventInsideTheShownListIsShownAndTheListStillCleared)
@@ -316,7 +364,10 @@ TEST_F(TranslateTest, ErrorOfAnEventInsideTheShownListIsShownAndTheListStillClea
 void showError(const QString& message, std::function<void(TF_Erro*)> inside)
 {
     ModalHelper modals;
-    modals.next().is<TF_Erro>().call([inside](QWidget* w) { inside(static_cast<TF_Erro*>(w)); }).click(QStringLiteral("OK"));
+    modals.next()
+        .is<TF_Erro>()
+        .call([inside](QWidget* w) { inside(static_cast<TF_Erro*>(w)); })
+        .click(QStringLiteral("OK"));
     mavren::ui::runGuarded(nullptr, [&] { throw std::runtime_error(message.toStdString()); });
     EXPECT_TRUE(modals.allDone());
 }
@@ -328,8 +379,8 @@ TEST_F(TranslateTest, CopyPutsTheShownAndTheTechnicalTextOnTheClipboard)
 
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("****** Mensagem Exibida ******") + CrLf
-                  + QStringLiteral("O campo \"MAVREN_MAT\".\"MATERIAL\".\"NOME\" é de preenchimento obrigatório.") + CrLf
-                  + CrLf + CrLf + QStringLiteral("****** Mensagem Técnica ******") + CrLf + message + CrLf);
+                  + QStringLiteral("O campo \"MAVREN_MAT\".\"MATERIAL\".\"NOME\" é de preenchimento obrigatório.")
+                  + CrLf + CrLf + CrLf + QStringLiteral("****** Mensagem Técnica ******") + CrLf + message + CrLf);
 }
 
 TEST_F(TranslateTest, CopyGivesEachShownLineItsLineBreak)
@@ -339,8 +390,8 @@ TEST_F(TranslateTest, CopyGivesEachShownLineItsLineBreak)
 
     EXPECT_EQ(QGuiApplication::clipboard()->text(),
               QStringLiteral("****** Mensagem Exibida ******") + CrLf + QStringLiteral("Primeira linha") + CrLf
-                  + QStringLiteral("Segunda linha") + CrLf + CrLf + CrLf + QStringLiteral("****** Mensagem Técnica ******")
-                  + CrLf + message + CrLf);
+                  + QStringLiteral("Segunda linha") + CrLf + CrLf + CrLf
+                  + QStringLiteral("****** Mensagem Técnica ******") + CrLf + message + CrLf);
 }
 
 TEST_F(TranslateTest, CopyBeforeAnyErrorGivesTheHeadingsWithEmptyTexts)

@@ -127,7 +127,8 @@ TEST_F(CriterionAgainstAnotherUser, BeneathTheDialogTheServerRefusesToSignalTheO
     // Even were signalling given back to every session, A's login is not B's.
     observer.exec("GRANT EXECUTE ON FUNCTION pg_terminate_backend(integer, bigint) TO PUBLIC");
     try {
-        openAsTheList(QStringLiteral("set_config('role', 'none', true) IS NOT NULL AND pg_terminate_backend(%1)").arg(pid));
+        openAsTheList(
+            QStringLiteral("set_config('role', 'none', true) IS NOT NULL AND pg_terminate_backend(%1)").arg(pid));
         ADD_FAILURE() << "the other user's session was ended";
     } catch (const mavren::db::DatabaseError& e) {
         EXPECT_EQ(e.sqlState(), "42501") << e.what();
@@ -141,7 +142,8 @@ TEST_F(CriterionAgainstAnotherUser, BeneathTheDialogNothingOfTheOtherSessionIsRe
     // What B runs is not shown to A, as the role or as A's own login.
     run(otherDb, "SELECT 'segredo de B' FROM dual");
     const QString query = QStringLiteral("(SELECT a.query FROM pg_stat_activity a WHERE a.pid = %1)").arg(pid);
-    for (const QString& as : {QStringLiteral("1 = 1"), QStringLiteral("set_config('role', 'none', true) IS NOT NULL")}) {
+    for (const QString& as :
+         {QStringLiteral("1 = 1"), QStringLiteral("set_config('role', 'none', true) IS NOT NULL")}) {
         Query q;
         q.setDatabaseName("Data_Base");
         q.setSql(QStringLiteral("SELECT %1 Q FROM dual WHERE %2").arg(query, as));

@@ -35,10 +35,10 @@ protected:
         session->run("CREATE TABLE flt_item (codigo numeric PRIMARY KEY, nome varchar(40), criado timestamp(0))");
         session->run("CREATE TABLE flt_log (n numeric)");
         session->run("INSERT INTO flt_item VALUES (1, 'PARAFUSO', '2024-01-10'), (2, 'O''BRIEN', '2024-02-20'), "
-             "(3, 'PORCA', NULL)");
+                     "(3, 'PORCA', NULL)");
         // A function a criterion can call, which writes.
         session->run("CREATE OR REPLACE FUNCTION flt_write() RETURNS numeric LANGUAGE sql AS "
-             "'INSERT INTO flt_log VALUES (1) RETURNING n'");
+                     "'INSERT INTO flt_log VALUES (1) RETURNING n'");
         session->commit();
         list.setDatabase(&session->database());
         list.setSql(Base);
@@ -179,8 +179,7 @@ TEST_P(DateValues, AreReadAsThePlatformReadsDates)
     });
     answer(modals, "Valor igual a", GetParam().typed);
     modals.next().again().call([&](QWidget*) {
-        EXPECT_EQ(dialog.MemoWhere->toPlainText(),
-                  " \"CRIADO\" = TO_DATE('" + GetParam().written + "', 'DD-MM-YYYY')");
+        EXPECT_EQ(dialog.MemoWhere->toPlainText(), " \"CRIADO\" = TO_DATE('" + GetParam().written + "', 'DD-MM-YYYY')");
         dialog.B_Cancela->click();
     });
     dialog.Filtro(&list);
@@ -292,8 +291,9 @@ TEST_F(FilterDialogTest, SyntaxErrorKeepsTheDialogOpenWithTheCriterion)
     dialog.MemoWhere->setPlainText("NOME = = 1");
     ModalHelper modals;
     modals.next().call([&](QWidget*) { dialog.B_OK->click(); });
-    modals.next().textMatches(QRegularExpression(
-        "^Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\rErro de sintaxe perto de \"=\"\\.$"))
+    modals.next()
+        .textMatches(QRegularExpression("^Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui erros.\rErro "
+                                        "de sintaxe perto de \"=\"\\.$"))
         .click("OK");
     modals.next().again().call([&](QWidget*) {
         EXPECT_TRUE(dialog.isVisible());
@@ -361,7 +361,8 @@ TEST_P(CriterionThatWrites, IsRefusedAndChangesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Attempts, CriterionThatWrites,
     ::testing::Values(WriteCase{"FunctionThatInserts", "flt_write() = 1) OR (1 = 1"},
-                      WriteCase{"SecondStatement", "1 = 1) X; DELETE FROM flt_item; SELECT * FROM (SELECT 1 A FROM DUAL"},
+                      WriteCase{"SecondStatement",
+                                "1 = 1) X; DELETE FROM flt_item; SELECT * FROM (SELECT 1 A FROM DUAL"},
                       WriteCase{"LockingRowsPastTheCheck", "1 = 1) FOR UPDATE --"}),
     [](const ::testing::TestParamInfo<WriteCase>& param) { return std::string(param.param.name); });
 
@@ -405,13 +406,13 @@ TEST_P(CriterionThatReadsAnotherTable, IsRefusedBeforeAnythingIsSent)
 
 INSTANTIATE_TEST_SUITE_P(
     Attempts, CriterionThatReadsAnotherTable,
-    ::testing::Values(
-        ReadCase{"ErrorTextEchoesAValue", "TO_NUMBER((SELECT MAX(senha) FROM flt_secret)) = 1", "sub-consultas (SELECT)"},
-        ReadCase{"ExistsAnswersYesOrNo", "EXISTS (SELECT 1 FROM flt_secret WHERE senha LIKE 's3%')",
-                 "sub-consultas (SELECT)"},
-        ReadCase{"InList", "NOME IN (select senha from flt_secret)", "sub-consultas (SELECT)"},
-        ReadCase{"WholeTable", "('x') IN (TABLE flt_secret)", "sub-consultas (TABLE)"},
-        ReadCase{"QualifiedName", "flt_secret.senha IS NOT NULL", "FLT_SECRET.SENHA"}),
+    ::testing::Values(ReadCase{"ErrorTextEchoesAValue", "TO_NUMBER((SELECT MAX(senha) FROM flt_secret)) = 1",
+                               "sub-consultas (SELECT)"},
+                      ReadCase{"ExistsAnswersYesOrNo", "EXISTS (SELECT 1 FROM flt_secret WHERE senha LIKE 's3%')",
+                               "sub-consultas (SELECT)"},
+                      ReadCase{"InList", "NOME IN (select senha from flt_secret)", "sub-consultas (SELECT)"},
+                      ReadCase{"WholeTable", "('x') IN (TABLE flt_secret)", "sub-consultas (TABLE)"},
+                      ReadCase{"QualifiedName", "flt_secret.senha IS NOT NULL", "FLT_SECRET.SENHA"}),
     [](const ::testing::TestParamInfo<ReadCase>& param) { return std::string(param.param.name); });
 
 // Beneath the criterion's guard, which refuses flt_write() before anything is sent: a write

@@ -110,11 +110,13 @@ TEST_F(FilterThroughListTest, CriterionAndSortRoundTripCancelAndTheSameFilterTwi
     EXPECT_TRUE(list->Q_Item->runsReadOnly());
 
     // Cancel leaves the query alone; the dialog came preset with the last filter.
-    filter([](TF_FiltroGlobal& d) {
-        EXPECT_EQ(d.MemoWhere->toPlainText(), "NOME LIKE 'B%'");
-        EXPECT_EQ(d.ListFieldOrderSelect->count(), 1);
-        d.MemoWhere->setPlainText("1 = 0");
-    }, false);
+    filter(
+        [](TF_FiltroGlobal& d) {
+            EXPECT_EQ(d.MemoWhere->toPlainText(), "NOME LIKE 'B%'");
+            EXPECT_EQ(d.ListFieldOrderSelect->count(), 1);
+            d.MemoWhere->setPlainText("1 = 0");
+        },
+        false);
     EXPECT_EQ(list->opens, opened + 1);
     EXPECT_EQ(list->names(), (QStringList{"Bravo", "Beta"}));
 

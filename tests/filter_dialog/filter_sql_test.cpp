@@ -24,8 +24,7 @@ TEST_P(CondicaoCases, JoinsThePresentPartsUntrimmed)
 INSTANTIATE_TEST_SUITE_P(Presence, CondicaoCases,
                          ::testing::Values(ConditionCase{" A = 1 ", " B = 2", "( A = 1 ) AND ( B = 2)"},
                                            ConditionCase{" A = 1 ", "  ", "( A = 1 )"},
-                                           ConditionCase{"\n ", "B = 2", "(B = 2)"},
-                                           ConditionCase{"", "", ""}));
+                                           ConditionCase{"\n ", "B = 2", "(B = 2)"}, ConditionCase{"", "", ""}));
 
 TEST(FilterSql, StatementsWithAndWithoutConditionAndSort)
 {
@@ -33,9 +32,11 @@ TEST(FilterSql, StatementsWithAndWithoutConditionAndSort)
     EXPECT_EQ(resultCommand(base, {}, {}), "SELECT * FROM ( SELECT CODIGO, NOME FROM T) X");
     EXPECT_EQ(checkStatement(base, {}, {}), "SELECT * FROM ( SELECT CODIGO, NOME FROM T) X where 1 = 0");
     EXPECT_EQ(resultCommand(base, "(A = 1)", {"NOME desc", "CODIGO"}),
-              "SELECT * FROM ( SELECT CODIGO, NOME FROM T) X where (A = 1)/* Clausula ORDER BY */ order by \"NOME\" desc,CODIGO");
-    EXPECT_EQ(checkStatement(base, "(A = 1)", {"CODIGO"}),
-              "SELECT * FROM ( SELECT CODIGO, NOME FROM T) X where (A = 1) and 1 = 0/* Clausula ORDER BY */ order by CODIGO");
+              "SELECT * FROM ( SELECT CODIGO, NOME FROM T) X where (A = 1)/* Clausula ORDER BY */ order by \"NOME\" "
+              "desc,CODIGO");
+    EXPECT_EQ(
+        checkStatement(base, "(A = 1)", {"CODIGO"}),
+        "SELECT * FROM ( SELECT CODIGO, NOME FROM T) X where (A = 1) and 1 = 0/* Clausula ORDER BY */ order by CODIGO");
 }
 
 struct SortCase {

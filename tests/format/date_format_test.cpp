@@ -20,30 +20,20 @@ class FormatDateTimeTest : public ::testing::TestWithParam<DateCase> {};
 
 TEST_P(FormatDateTimeTest, GivesTheSystemsText)
 {
-    EXPECT_EQ(formatDateTime(QString::fromUtf8(GetParam().pattern), Afternoon).toStdString(),
-              GetParam().expected);
+    EXPECT_EQ(formatDateTime(QString::fromUtf8(GetParam().pattern), Afternoon).toStdString(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, FormatDateTimeTest, ::testing::Values(
-    DateCase{"dd/mm/yyyy", "05/03/2024"},
-    DateCase{"DD/MM/YYYY", "05/03/2024"},
-    DateCase{"d/m/yy", "5/3/24"},
-    DateCase{"hh:nn:ss", "14:07:09"},
-    DateCase{"dd/mm/yyyy hh:mm", "05/03/2024 14:07"},
-    DateCase{"yyyymmdd", "20240305"},
-    DateCase{"dddd, d 'de' mmmm", "terça-feira, 5 de março"},
-    DateCase{"ddd mmm", "ter mar"},
-    DateCase{"hh:nn am/pm", "02:07 pm"},
-    DateCase{"h:nn a/p", "2:07 p"},
-    DateCase{"hh:nn AMPM", "02:07 PM"},
-    DateCase{"'h' h:m", "h 14:7"},
-    DateCase{"t", "14:07"},
-    DateCase{"tt", "14:07:09"},
-    DateCase{"ddddd", "05/03/2024"},
-    DateCase{"dddddd", "5 de março de 2024"},
-    DateCase{"yyyy zzz", "2024 000"},
-    DateCase{"c", "05/03/2024 14:07:09"},
-    DateCase{"\"Data: \"dd/mm/yyyy", "Data: 05/03/2024"}));
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, FormatDateTimeTest,
+    ::testing::Values(DateCase{"dd/mm/yyyy", "05/03/2024"}, DateCase{"DD/MM/YYYY", "05/03/2024"},
+                      DateCase{"d/m/yy", "5/3/24"}, DateCase{"hh:nn:ss", "14:07:09"},
+                      DateCase{"dd/mm/yyyy hh:mm", "05/03/2024 14:07"}, DateCase{"yyyymmdd", "20240305"},
+                      DateCase{"dddd, d 'de' mmmm", "terça-feira, 5 de março"}, DateCase{"ddd mmm", "ter mar"},
+                      DateCase{"hh:nn am/pm", "02:07 pm"}, DateCase{"h:nn a/p", "2:07 p"},
+                      DateCase{"hh:nn AMPM", "02:07 PM"}, DateCase{"'h' h:m", "h 14:7"}, DateCase{"t", "14:07"},
+                      DateCase{"tt", "14:07:09"}, DateCase{"ddddd", "05/03/2024"},
+                      DateCase{"dddddd", "5 de março de 2024"}, DateCase{"yyyy zzz", "2024 000"},
+                      DateCase{"c", "05/03/2024 14:07:09"}, DateCase{"\"Data: \"dd/mm/yyyy", "Data: 05/03/2024"}));
 
 TEST(DateTimeToStrTest, ShowsTheTimeOnlyWhenThereIsOne)
 {

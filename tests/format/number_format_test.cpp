@@ -28,59 +28,37 @@ TEST_P(FormatFloatTest, GivesTheSystemsText)
     EXPECT_EQ(formatFloat(QString::fromUtf8(c.pattern), c.value).toStdString(), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Patterns, FormatFloatTest, ::testing::Values(
-    // money, weights, instalments
-    FormatCase{"###,###,##0.00", 1234.5, "1.234,50"},
-    FormatCase{"###,###,##0.00", 0, "0,00"},
-    FormatCase{"###,###,##0.00", 0.5, "0,50"},
-    FormatCase{"###,###,##0.00", 1234567.891, "1.234.567,89"},
-    FormatCase{"###,###,##0.00", -1234.5, "-1.234,50"},
-    FormatCase{"###,###,##0.00", 999.995, "1.000,00"},
-    FormatCase{"##,###,##0.00", 12345678.9, "12.345.678,90"},
-    FormatCase{"##,###,##0.00", 123456789.5, "123.456.789,50"},
-    // rounding at .005 is half away from zero, on the decimal value
-    FormatCase{"0.00", 1.005, "1,01"},
-    FormatCase{"0.00", 2.675, "2,68"},
-    FormatCase{"0.00", 0.125, "0,13"},
-    FormatCase{"0.00", 1.004999, "1,00"},
-    FormatCase{"0.00", -1.005, "-1,01"},
-    FormatCase{"0.00", -0.005, "-0,01"},
-    FormatCase{"0.00", -0.004, "0,00"},
-    // quantities
-    FormatCase{"00#.###", 5, "005"},
-    FormatCase{"00#.###", 0.25, "000,25"},
-    FormatCase{"00#.###", 12.3456, "012,346"},
-    FormatCase{"00#.###", 1234, "1234"},
-    FormatCase{"00#.###", -5, "-005"},
-    FormatCase{"##0.000#", 0, "0,000"},
-    FormatCase{"##0.000#", 2.5, "2,500"},
-    FormatCase{"##0.000#", 1.23456, "1,2346"},
-    FormatCase{"#,##0.000", 1234.5, "1.234,500"},
-    // editor display formats
-    FormatCase{",0.00", 1234.5, "1.234,50"},
-    FormatCase{",0.00", 0.5, "0,50"},
-    FormatCase{",0.00000", 12.3, "12,30000"},
-    FormatCase{"#0.000", 1.5, "1,500"},
-    FormatCase{"#0.000", 0, "0,000"},
-    FormatCase{"##0.00 %", 12.5, "12,50 %"},
-    FormatCase{"##0.00 %", 0, "0,00 %"},
-    FormatCase{"##,##0.0000", 1234.56789, "1.234,5679"},
-    // rates, numbers, codes
-    FormatCase{"#0.0", 17.25, "17,3"},
-    FormatCase{"#0.0", 0.04, "0,0"},
-    FormatCase{"000000", 1234, "001234"},
-    FormatCase{"000000", 1234567, "1234567"},
-    FormatCase{"######", 1731, "1731"},
-    FormatCase{"######", 0, ""},
-    FormatCase{"0%", 12, "12%"},
-    FormatCase{"###%", 0, "%"},
-    // sections and literals
-    FormatCase{"0.00;(0.00);zero", -1.5, "(1,50)"},
-    FormatCase{"0.00;(0.00);zero", 0, "zero"},
-    FormatCase{"0.00;(0.00);zero", 2, "2,00"},
-    FormatCase{"\"R$ \"#,##0.00", 1500, "R$ 1.500,00"},
-    FormatCase{"", 1.5, "1,5"},
-    FormatCase{"0.00", 1e20, "100000000000000000000,00"}));
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, FormatFloatTest,
+    ::testing::Values(
+        // money, weights, instalments
+        FormatCase{"###,###,##0.00", 1234.5, "1.234,50"}, FormatCase{"###,###,##0.00", 0, "0,00"},
+        FormatCase{"###,###,##0.00", 0.5, "0,50"}, FormatCase{"###,###,##0.00", 1234567.891, "1.234.567,89"},
+        FormatCase{"###,###,##0.00", -1234.5, "-1.234,50"}, FormatCase{"###,###,##0.00", 999.995, "1.000,00"},
+        FormatCase{"##,###,##0.00", 12345678.9, "12.345.678,90"},
+        FormatCase{"##,###,##0.00", 123456789.5, "123.456.789,50"},
+        // rounding at .005 is half away from zero, on the decimal value
+        FormatCase{"0.00", 1.005, "1,01"}, FormatCase{"0.00", 2.675, "2,68"}, FormatCase{"0.00", 0.125, "0,13"},
+        FormatCase{"0.00", 1.004999, "1,00"}, FormatCase{"0.00", -1.005, "-1,01"}, FormatCase{"0.00", -0.005, "-0,01"},
+        FormatCase{"0.00", -0.004, "0,00"},
+        // quantities
+        FormatCase{"00#.###", 5, "005"}, FormatCase{"00#.###", 0.25, "000,25"},
+        FormatCase{"00#.###", 12.3456, "012,346"}, FormatCase{"00#.###", 1234, "1234"},
+        FormatCase{"00#.###", -5, "-005"}, FormatCase{"##0.000#", 0, "0,000"}, FormatCase{"##0.000#", 2.5, "2,500"},
+        FormatCase{"##0.000#", 1.23456, "1,2346"}, FormatCase{"#,##0.000", 1234.5, "1.234,500"},
+        // editor display formats
+        FormatCase{",0.00", 1234.5, "1.234,50"}, FormatCase{",0.00", 0.5, "0,50"},
+        FormatCase{",0.00000", 12.3, "12,30000"}, FormatCase{"#0.000", 1.5, "1,500"}, FormatCase{"#0.000", 0, "0,000"},
+        FormatCase{"##0.00 %", 12.5, "12,50 %"}, FormatCase{"##0.00 %", 0, "0,00 %"},
+        FormatCase{"##,##0.0000", 1234.56789, "1.234,5679"},
+        // rates, numbers, codes
+        FormatCase{"#0.0", 17.25, "17,3"}, FormatCase{"#0.0", 0.04, "0,0"}, FormatCase{"000000", 1234, "001234"},
+        FormatCase{"000000", 1234567, "1234567"}, FormatCase{"######", 1731, "1731"}, FormatCase{"######", 0, ""},
+        FormatCase{"0%", 12, "12%"}, FormatCase{"###%", 0, "%"},
+        // sections and literals
+        FormatCase{"0.00;(0.00);zero", -1.5, "(1,50)"}, FormatCase{"0.00;(0.00);zero", 0, "zero"},
+        FormatCase{"0.00;(0.00);zero", 2, "2,00"}, FormatCase{"\"R$ \"#,##0.00", 1500, "R$ 1.500,00"},
+        FormatCase{"", 1.5, "1,5"}, FormatCase{"0.00", 1e20, "100000000000000000000,00"}));
 
 struct FloatToStrCase {
     double value;
@@ -94,19 +72,14 @@ TEST_P(FloatToStrTest, GivesTheShortestText)
     EXPECT_EQ(floatToStr(GetParam().value).toStdString(), GetParam().expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, FloatToStrTest, ::testing::Values(
-    FloatToStrCase{1234.5, "1234,5"},
-    FloatToStrCase{0, "0"},
-    FloatToStrCase{-0.5, "-0,5"},
-    FloatToStrCase{0.1 + 0.2, "0,3"},
-    FloatToStrCase{100, "100"},
-    FloatToStrCase{1.0 / 3, "0,333333333333333"},
-    FloatToStrCase{123456789012345, "123456789012345"},
-    FloatToStrCase{1e15, "1E15"},
-    FloatToStrCase{1e20, "1E20"},
-    FloatToStrCase{0.00001, "0,00001"},
-    FloatToStrCase{1.5e-7, "1,5E-7"},
-    FloatToStrCase{1731, "1731"}));
+INSTANTIATE_TEST_SUITE_P(Values, FloatToStrTest,
+                         ::testing::Values(FloatToStrCase{1234.5, "1234,5"}, FloatToStrCase{0, "0"},
+                                           FloatToStrCase{-0.5, "-0,5"}, FloatToStrCase{0.1 + 0.2, "0,3"},
+                                           FloatToStrCase{100, "100"}, FloatToStrCase{1.0 / 3, "0,333333333333333"},
+                                           FloatToStrCase{123456789012345, "123456789012345"},
+                                           FloatToStrCase{1e15, "1E15"}, FloatToStrCase{1e20, "1E20"},
+                                           FloatToStrCase{0.00001, "0,00001"}, FloatToStrCase{1.5e-7, "1,5E-7"},
+                                           FloatToStrCase{1731, "1731"}));
 
 TEST(StrToFloatTest, ReadsTheDecimalComma)
 {

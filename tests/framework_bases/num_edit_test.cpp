@@ -64,14 +64,14 @@ TEST_F(NumEditTest, ParsesDigitsAndTheFirstDecimalSeparatorOnly)
         const char* text;
         double value;
     } cases[] = {
-        {"1234,5", 1234.5},    {"1.234,50", 1234.5}, // thousands separators are skipped
-        {"-12", -12},          {"12-3", 123},        // only a leading minus counts
-        {"--5", -5},           {"1,2,3", 1.23},      // a second separator is skipped
-        {"abc", 0},            {"-abc", 0},          // nothing taken: 0, not negated
-        {"-", 0},              {"", 0},
-        {",5", 0.5},           {"-,5", -0.5},
-        {"1.5", 15},           {" 7 ", 7},           // "." is the thousands separator here
-        {"-0", 0},             {"R$ 1.000,01", 1000.01},
+        {"1234,5", 1234.5}, {"1.234,50", 1234.5}, // thousands separators are skipped
+        {"-12", -12},       {"12-3", 123},        // only a leading minus counts
+        {"--5", -5},        {"1,2,3", 1.23},      // a second separator is skipped
+        {"abc", 0},         {"-abc", 0},          // nothing taken: 0, not negated
+        {"-", 0},           {"", 0},
+        {",5", 0.5},        {"-,5", -0.5},
+        {"1.5", 15},        {" 7 ", 7}, // "." is the thousands separator here
+        {"-0", 0},          {"R$ 1.000,01", 1000.01},
     };
     for (const auto& c : cases) {
         const double v = TNumEdit::parse(QString::fromUtf8(c.text));
@@ -92,12 +92,9 @@ TEST_F(NumEditTest, FocusedTextAndUnfocusedDisplay)
         const char* focused;   // the text, as the control holds it and shows it while focused
         const char* unfocused; // what it shows without the focus
     } cases[] = {
-        {2, true, 1234.5, "1234,50", "1.234,50"},
-        {2, false, 1234.5, "1234,50", "1234,50"},
-        {0, true, 1234567, "1234567", "1.234.567"},
-        {0, false, 1234567, "1234567", "1234567"},
-        {3, true, -9876.5, "-9876,500", "-9.876,500"},
-        {2, true, 0, "0,00", "0,00"},
+        {2, true, 1234.5, "1234,50", "1.234,50"},      {2, false, 1234.5, "1234,50", "1234,50"},
+        {0, true, 1234567, "1234567", "1.234.567"},    {0, false, 1234567, "1234567", "1234567"},
+        {3, true, -9876.5, "-9876,500", "-9.876,500"}, {2, true, 0, "0,00", "0,00"},
         {2, true, 999.999, "1000,00", "1.000,00"},
     };
     for (const auto& c : cases) {

@@ -152,39 +152,39 @@ TEST_F(SmallBasesTest, EnterAndEscMatrix)
     const Qt::Key Enter = Qt::Key_Return, Esc = Qt::Key_Escape;
     const KeyCase cases[] = {
         // base focused  col key    focus after col  memo  grid  closed
-        {F,  "edit1",   0, Enter, "memo",    -1, false, false, false},
-        {F,  "memo",    0, Enter, "memo",    -1, true,  false, false},
-        {F,  "grid",    0, Enter, "grid",     1, false, true,  false},
-        {F,  "grid",    2, Enter, "grid",     0, false, true,  false}, // last column wraps to the first
-        {F,  "libGrid", 0, Enter, "edit2",   -1, false, false, false}, // the grid library's grid: any other control
-        {F,  "edit2",   0, Enter, "edit1",   -1, false, false, false}, // tab order wraps
-        {F,  "",        0, Enter, "edit1",   -1, false, false, false},
-        {F,  "edit1",   0, Esc,   "edit1",   -1, false, false, false},
-        {F,  "memo",    0, Esc,   "memo",    -1, false, false, false},
-        {F5, "edit1",   0, Enter, "memo",    -1, false, false, false},
-        {F5, "memo",    0, Enter, "grid",    -1, false, false, false}, // memos move on too
-        {F5, "grid",    2, Enter, "grid",     0, false, true,  false},
-        {F5, "grid",    1, Enter, "grid",     2, false, true,  false},
-        {F5, "libGrid", 0, Enter, "edit2",   -1, false, false, false},
-        {F5, "edit2",   0, Enter, "edit1",   -1, false, false, false},
-        {F5, "",        0, Enter, "",        -1, false, false, false}, // no active control: nothing
-        {F5, "edit1",   0, Esc,   "edit1",   -1, false, false, false},
-        {G5, "edit1",   0, Enter, "edit1",   -1, false, false, false}, // layout only: no key rules
-        {G5, "memo",    0, Enter, "memo",    -1, true,  false, false},
-        {G5, "edit1",   0, Esc,   "edit1",   -1, false, false, false},
-        {S5, "edit1",   0, Enter, "memo",    -1, false, false, false},
-        {S5, "memo",    0, Enter, "memo",    -1, true,  false, false},
-        {S5, "grid",    2, Enter, "grid",     0, false, true,  false},
-        {S5, "libGrid", 0, Enter, "edit2",   -1, false, false, false},
-        {S5, "edit1",   0, Esc,   "",        -1, false, false, true},  // Esc closes from any control
-        {S5, "memo",    0, Esc,   "",        -1, false, false, true},
-        {S5, "grid",    1, Esc,   "",        -1, false, false, true},
-        {S5, "libGrid", 0, Esc,   "",        -1, false, false, true},
-        {S5, "",        0, Esc,   "",        -1, false, false, true},
+        {F, "edit1", 0, Enter, "memo", -1, false, false, false},
+        {F, "memo", 0, Enter, "memo", -1, true, false, false},
+        {F, "grid", 0, Enter, "grid", 1, false, true, false},
+        {F, "grid", 2, Enter, "grid", 0, false, true, false},       // last column wraps to the first
+        {F, "libGrid", 0, Enter, "edit2", -1, false, false, false}, // the grid library's grid: any other control
+        {F, "edit2", 0, Enter, "edit1", -1, false, false, false},   // tab order wraps
+        {F, "", 0, Enter, "edit1", -1, false, false, false},
+        {F, "edit1", 0, Esc, "edit1", -1, false, false, false},
+        {F, "memo", 0, Esc, "memo", -1, false, false, false},
+        {F5, "edit1", 0, Enter, "memo", -1, false, false, false},
+        {F5, "memo", 0, Enter, "grid", -1, false, false, false}, // memos move on too
+        {F5, "grid", 2, Enter, "grid", 0, false, true, false},
+        {F5, "grid", 1, Enter, "grid", 2, false, true, false},
+        {F5, "libGrid", 0, Enter, "edit2", -1, false, false, false},
+        {F5, "edit2", 0, Enter, "edit1", -1, false, false, false},
+        {F5, "", 0, Enter, "", -1, false, false, false}, // no active control: nothing
+        {F5, "edit1", 0, Esc, "edit1", -1, false, false, false},
+        {G5, "edit1", 0, Enter, "edit1", -1, false, false, false}, // layout only: no key rules
+        {G5, "memo", 0, Enter, "memo", -1, true, false, false},
+        {G5, "edit1", 0, Esc, "edit1", -1, false, false, false},
+        {S5, "edit1", 0, Enter, "memo", -1, false, false, false},
+        {S5, "memo", 0, Enter, "memo", -1, true, false, false},
+        {S5, "grid", 2, Enter, "grid", 0, false, true, false},
+        {S5, "libGrid", 0, Enter, "edit2", -1, false, false, false},
+        {S5, "edit1", 0, Esc, "", -1, false, false, true}, // Esc closes from any control
+        {S5, "memo", 0, Esc, "", -1, false, false, true},
+        {S5, "grid", 1, Esc, "", -1, false, false, true},
+        {S5, "libGrid", 0, Esc, "", -1, false, false, true},
+        {S5, "", 0, Esc, "", -1, false, false, true},
     };
     for (const KeyCase& c : cases) {
-        SCOPED_TRACE(::testing::Message() << nameOf(c.base) << ", focus on \"" << c.focused << "\", "
-                                          << (c.key == Enter ? "Enter" : "Esc"));
+        SCOPED_TRACE(::testing::Message()
+                     << nameOf(c.base) << ", focus on \"" << c.focused << "\", " << (c.key == Enter ? "Enter" : "Esc"));
         Form form(c.base);
         ASSERT_TRUE(showActive(form.window.get()));
         form.grid->setCurrentIndex(form.model.index(0, c.gridColumn));
@@ -204,7 +204,8 @@ TEST_F(SmallBasesTest, EnterAndEscMatrix)
         if (!c.closed) {
             QWidget* expected = form.control(c.focusAfter);
             EXPECT_EQ(QApplication::focusWidget(), expected)
-                << "focus on " << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+                << "focus on "
+                << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
         }
         if (c.gridColumnAfter >= 0) {
             EXPECT_EQ(form.grid->currentIndex().column(), c.gridColumnAfter);
@@ -406,7 +407,8 @@ protected:
 TEST_F(SmallBasesTest, SingleFormExitButtonShowHandlerAndCreation)
 {
     bool pending = false;
-    QMetaObject::invokeMethod(qApp, [&] { pending = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { pending = true; }, Qt::QueuedConnection);
     CountingTool tool;
     EXPECT_TRUE(pending) << "creating the form processes the pending events once";
 

@@ -31,51 +31,61 @@ protected:
         auto admin = DbSession::superuser();
         admin->run(QStringLiteral(
             "BEGIN "
-            "INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (1, 'Frigorífico Teste Ltda', NULL); "
-            "INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (2, 'Filial sem Logo', NULL); "
-            "INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (3, 'Logo Ilegível', '\\x00010203'); "
+            "INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (1, 'Frigorífico Teste "
+            "Ltda', NULL); "
+            "INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (2, 'Filial sem Logo', "
+            "NULL); "
+            "INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social, logotipo) VALUES (3, 'Logo Ilegível', "
+            "'\\x00010203'); "
             "INSERT INTO mavren.config_mavren (ativa_cad_produto_suprimento, faixa_numerica_ativar) VALUES (1, NULL); "
             "INSERT INTO mavren_ven.layout_exp (id_layout_exp, descricao, ativo) VALUES (1, 'Ativo', 1); "
             "INSERT INTO mavren_ven.layout_exp (id_layout_exp, descricao, ativo) VALUES (2, 'Inativo', 0); "
             "INSERT INTO mavren_ven.layout_exp (id_layout_exp, descricao, ativo) VALUES (3, 'Sem valor', NULL); "
-            "INSERT INTO mavren_mat.integracao_api (id_integracao_api, nome, url) VALUES (1, 'ZelmarWebhooks', 'http://127.0.0.1:1'); "
+            "INSERT INTO mavren_mat.integracao_api (id_integracao_api, nome, url) VALUES (1, 'ZelmarWebhooks', "
+            "'http://127.0.0.1:1'); "
             "INSERT INTO mavren_mat.integracao_api (id_integracao_api, nome, url) VALUES (2, 'OutraApi', NULL); "
-            "INSERT INTO mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso) VALUES (1, 1, 'Produtos'); "
-            "INSERT INTO mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso) VALUES (2, 2, 'Familia'); "
+            "INSERT INTO mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso) VALUES "
+            "(1, 1, 'Produtos'); "
+            "INSERT INTO mavren_mat.integracao_recurso (id_integracao_recurso, id_integracao_api, nome_recurso) VALUES "
+            "(2, 2, 'Familia'); "
             "END;"));
-        const QByteArray png = QByteArray::fromBase64(QByteArrayLiteral("iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAIAAACQkWg2AAAAJElEQVR42mOQt5oMRx+2CMARLnGGQaiBGEXI4oNRw2g8DAoNANcuUBDVV0KdAAAAAElFTkSuQmCC"));
+        const QByteArray png = QByteArray::fromBase64(
+            QByteArrayLiteral("iVBORw0KGgoAAAANSUhEUgAAABAAAAAQCAIAAACQkWg2AAAAJElEQVR42mOQt5oMRx+"
+                              "2CMARLnGGQaiBGEXI4oNRw2g8DAoNANcuUBDVV0KdAAAAAElFTkSuQmCC"));
         admin->run(QStringLiteral("UPDATE mavren_fis.empresa SET logotipo = :png WHERE codigo_empresa = 1"),
-                    {{QStringLiteral("png"), QString::fromLatin1("\\x" + png.toHex())}});
+                   {{QStringLiteral("png"), QString::fromLatin1("\\x" + png.toHex())}});
         // The join of the family and line tables that a caller passes, on tables of this test.
         admin->run(QStringLiteral("CREATE TABLE mavren_mat.t_familia (codigo_familia numeric PRIMARY KEY, "
-                                   "sequencial_linha numeric, tipo_produto varchar(10), descricao varchar(50))"));
-        admin->run(QStringLiteral("CREATE TABLE mavren_ven.t_linha (sequencial_linha numeric PRIMARY KEY, codigo_linha numeric, descricao varchar(50))"));
-        admin->run(QStringLiteral("CREATE TABLE mavren_mat.t_motivo (id_motivo numeric PRIMARY KEY, descricao varchar(50), ativo numeric, tipo varchar(1))"));
+                                  "sequencial_linha numeric, tipo_produto varchar(10), descricao varchar(50))"));
+        admin->run(QStringLiteral("CREATE TABLE mavren_ven.t_linha (sequencial_linha numeric PRIMARY KEY, codigo_linha "
+                                  "numeric, descricao varchar(50))"));
+        admin->run(QStringLiteral("CREATE TABLE mavren_mat.t_motivo (id_motivo numeric PRIMARY KEY, descricao "
+                                  "varchar(50), ativo numeric, tipo varchar(1))"));
         admin->run(QStringLiteral("CREATE SEQUENCE mavren_mat.t_sq_teste START WITH 41"));
-        admin->run(QStringLiteral(
-            "BEGIN "
-            "INSERT INTO mavren_ven.t_linha VALUES (10, 500, 'Linha Bovina'); "
-            "INSERT INTO mavren_mat.t_familia VALUES (7, 10, 'MP', 'Embalagens'); "
-            "INSERT INTO mavren_mat.t_familia VALUES (8, 10, NULL, NULL); "
-            "INSERT INTO mavren_mat.t_motivo VALUES (1, 'Avaria', 1, 'B'); "
-            "INSERT INTO mavren_mat.t_motivo VALUES (2, 'Retorno', 1, 'D'); "
-            "END;"));
+        admin->run(QStringLiteral("BEGIN "
+                                  "INSERT INTO mavren_ven.t_linha VALUES (10, 500, 'Linha Bovina'); "
+                                  "INSERT INTO mavren_mat.t_familia VALUES (7, 10, 'MP', 'Embalagens'); "
+                                  "INSERT INTO mavren_mat.t_familia VALUES (8, 10, NULL, NULL); "
+                                  "INSERT INTO mavren_mat.t_motivo VALUES (1, 'Avaria', 1, 'B'); "
+                                  "INSERT INTO mavren_mat.t_motivo VALUES (2, 'Retorno', 1, 'D'); "
+                                  "END;"));
         admin->run(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON mavren_mat.t_familia, mavren_ven.t_linha, "
-                                   "mavren_mat.t_motivo TO mavren_user"));
+                                  "mavren_mat.t_motivo TO mavren_user"));
         admin->run(QStringLiteral("GRANT USAGE ON SEQUENCE mavren_mat.t_sq_teste TO mavren_user"));
         // A view whose column writes (it counts its reads), and a routine under a package's
         // name that does the same: what a look-up must never be able to run.
         admin->run(QStringLiteral("CREATE TABLE mavren_mat.t_contador (n numeric)"));
         admin->run(QStringLiteral("INSERT INTO mavren_mat.t_contador VALUES (0)"));
-        admin->run(QStringLiteral(
-            "CREATE FUNCTION mavren_mat.t_conta() RETURNS numeric LANGUAGE sql VOLATILE AS "
-            "'UPDATE mavren_mat.t_contador SET n = n + 1 RETURNING n'"));
+        admin->run(QStringLiteral("CREATE FUNCTION mavren_mat.t_conta() RETURNS numeric LANGUAGE sql VOLATILE AS "
+                                  "'UPDATE mavren_mat.t_contador SET n = n + 1 RETURNING n'"));
         admin->run(QStringLiteral("CREATE VIEW mavren_mat.t_familia_contada AS "
-                                   "SELECT codigo_familia, mavren_mat.t_conta() AS vezes FROM mavren_mat.t_familia"));
-        admin->run(QStringLiteral("CREATE FUNCTION mavren.pkg_mavren__t_conta() RETURNS numeric LANGUAGE sql VOLATILE AS "
-                                   "'SELECT mavren_mat.t_conta()'"));
-        admin->run(QStringLiteral("CREATE FUNCTION mavren.pkg_mavren__nextval() RETURNS numeric LANGUAGE sql VOLATILE AS "
-                                   "'SELECT mavren_mat.t_conta()'"));
+                                  "SELECT codigo_familia, mavren_mat.t_conta() AS vezes FROM mavren_mat.t_familia"));
+        admin->run(
+            QStringLiteral("CREATE FUNCTION mavren.pkg_mavren__t_conta() RETURNS numeric LANGUAGE sql VOLATILE AS "
+                           "'SELECT mavren_mat.t_conta()'"));
+        admin->run(
+            QStringLiteral("CREATE FUNCTION mavren.pkg_mavren__nextval() RETURNS numeric LANGUAGE sql VOLATILE AS "
+                           "'SELECT mavren_mat.t_conta()'"));
         admin->run(QStringLiteral("GRANT SELECT, UPDATE ON mavren_mat.t_contador TO mavren_user"));
         admin->run(QStringLiteral("GRANT SELECT ON mavren_mat.t_familia_contada TO mavren_user"));
         admin->commit();
@@ -153,16 +163,22 @@ TEST_P(BuscaCampoCases, FindsTheColumnOfTheKeyedRow)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuscaCampoCases,
     ::testing::Values(
-        LookupCase{"NumberKey", "mavren_mat.t_familia", "descricao", "codigo_familia", "", 7.0, QStringLiteral("Embalagens")},
-        LookupCase{"TextKey", "MAVREN_MAT.T_FAMILIA", "DESCRICAO", "CODIGO_FAMILIA", "", QStringLiteral("7"), QStringLiteral("Embalagens")},
+        LookupCase{"NumberKey", "mavren_mat.t_familia", "descricao", "codigo_familia", "", 7.0,
+                   QStringLiteral("Embalagens")},
+        LookupCase{"TextKey", "MAVREN_MAT.T_FAMILIA", "DESCRICAO", "CODIGO_FAMILIA", "", QStringLiteral("7"),
+                   QStringLiteral("Embalagens")},
         LookupCase{"NoRow", "mavren_mat.t_familia", "descricao", "codigo_familia", "", 99.0, QVariant()},
         LookupCase{"NullColumn", "mavren_mat.t_familia", "descricao", "codigo_familia", "", 8.0, QVariant()},
-        LookupCase{"NullKeyFindsNothing", "mavren_mat.t_familia", "descricao", "codigo_familia", "", QVariant(), QVariant()},
-        LookupCase{"ExpressionColumn", "mavren_mat.t_familia", "NVL(tipo_produto, 'X') || '-' || descricao", "codigo_familia", "", 7.0, QStringLiteral("MP-Embalagens")},
-        LookupCase{"JoinListWithJoinCondition", "MAVREN_MAT.T_Familia F, MAVREN_VEN.T_Linha L", "L.Codigo_Linha", "F.Codigo_Familia",
-                   "L.Sequencial_Linha = F.Sequencial_Linha", 7.0, 500.0},
-        LookupCase{"ConditionWithQuotedConstant", "mavren_mat.t_motivo", "DESCRICAO", "ID_MOTIVO", "ATIVO = 1 AND TIPO = 'B'", 1.0, QStringLiteral("Avaria")},
-        LookupCase{"ConditionExcludesTheRow", "mavren_mat.t_motivo", "DESCRICAO", "ID_MOTIVO", "ATIVO = 1 AND TIPO = 'B'", 2.0, QVariant()}),
+        LookupCase{"NullKeyFindsNothing", "mavren_mat.t_familia", "descricao", "codigo_familia", "", QVariant(),
+                   QVariant()},
+        LookupCase{"ExpressionColumn", "mavren_mat.t_familia", "NVL(tipo_produto, 'X') || '-' || descricao",
+                   "codigo_familia", "", 7.0, QStringLiteral("MP-Embalagens")},
+        LookupCase{"JoinListWithJoinCondition", "MAVREN_MAT.T_Familia F, MAVREN_VEN.T_Linha L", "L.Codigo_Linha",
+                   "F.Codigo_Familia", "L.Sequencial_Linha = F.Sequencial_Linha", 7.0, 500.0},
+        LookupCase{"ConditionWithQuotedConstant", "mavren_mat.t_motivo", "DESCRICAO", "ID_MOTIVO",
+                   "ATIVO = 1 AND TIPO = 'B'", 1.0, QStringLiteral("Avaria")},
+        LookupCase{"ConditionExcludesTheRow", "mavren_mat.t_motivo", "DESCRICAO", "ID_MOTIVO",
+                   "ATIVO = 1 AND TIPO = 'B'", 2.0, QVariant()}),
     [](const ::testing::TestParamInfo<LookupCase>& p) { return std::string(p.param.name); });
 
 TEST_F(GlobalRoutines, BuscaCampoPassesTheServersErrorForAKeyItCannotCompare)
@@ -192,32 +208,47 @@ TEST_P(BuscaCampoRefuses, IdentifierArgumentsCarryingSql)
 INSTANTIATE_TEST_SUITE_P(
     Cases, BuscaCampoRefuses,
     ::testing::Values(
-        RefusedCase{"StatementInTable", "mavren_mat.t_familia; DELETE FROM mavren_mat.t_familia", "descricao", "codigo_familia", ""},
+        RefusedCase{"StatementInTable", "mavren_mat.t_familia; DELETE FROM mavren_mat.t_familia", "descricao",
+                    "codigo_familia", ""},
         RefusedCase{"SubqueryInTable", "(select * from mavren.senha_role) x", "descricao", "codigo_familia", ""},
         RefusedCase{"CommentInColumn", "mavren_mat.t_familia", "descricao --", "codigo_familia", ""},
         RefusedCase{"BlockCommentInColumn", "mavren_mat.t_familia", "descricao /* x */", "codigo_familia", ""},
-        RefusedCase{"FromInColumn", "mavren_mat.t_familia", "senha_hash FROM mavren.senha_role WHERE 1=1 OR descricao", "codigo_familia", ""},
-        RefusedCase{"ExpressionAsKeyColumn", "mavren_mat.t_familia", "descricao", "codigo_familia = 1 OR codigo_familia", ""},
-        RefusedCase{"ConditionClosingItsParenthesis", "mavren_mat.t_familia", "descricao", "codigo_familia", "1=1) OR (1=1"},
-        RefusedCase{"ConditionWithSeparator", "mavren_mat.t_familia", "descricao", "codigo_familia", "1=1; DELETE FROM mavren_mat.t_familia"},
-        RefusedCase{"ConditionWithUnion", "mavren_mat.t_familia", "descricao", "codigo_familia", "1=0 UNION SELECT senha_hash FROM mavren.senha_role"},
-        RefusedCase{"ConditionWithSubquery", "mavren_mat.t_familia", "descricao", "codigo_familia", "EXISTS (SELECT 1 FROM mavren.senha_role)"},
+        RefusedCase{"FromInColumn", "mavren_mat.t_familia", "senha_hash FROM mavren.senha_role WHERE 1=1 OR descricao",
+                    "codigo_familia", ""},
+        RefusedCase{"ExpressionAsKeyColumn", "mavren_mat.t_familia", "descricao",
+                    "codigo_familia = 1 OR codigo_familia", ""},
+        RefusedCase{"ConditionClosingItsParenthesis", "mavren_mat.t_familia", "descricao", "codigo_familia",
+                    "1=1) OR (1=1"},
+        RefusedCase{"ConditionWithSeparator", "mavren_mat.t_familia", "descricao", "codigo_familia",
+                    "1=1; DELETE FROM mavren_mat.t_familia"},
+        RefusedCase{"ConditionWithUnion", "mavren_mat.t_familia", "descricao", "codigo_familia",
+                    "1=0 UNION SELECT senha_hash FROM mavren.senha_role"},
+        RefusedCase{"ConditionWithSubquery", "mavren_mat.t_familia", "descricao", "codigo_familia",
+                    "EXISTS (SELECT 1 FROM mavren.senha_role)"},
         RefusedCase{"UnterminatedQuote", "mavren_mat.t_familia", "descricao", "codigo_familia", "TIPO = 'B"},
-        RefusedCase{"EscapeStringLiteral", "mavren_mat.t_familia", "descricao", "codigo_familia", "TIPO = E'\\' OR 1=1 --'"},
+        RefusedCase{"EscapeStringLiteral", "mavren_mat.t_familia", "descricao", "codigo_familia",
+                    "TIPO = E'\\' OR 1=1 --'"},
         RefusedCase{"DollarQuote", "mavren_mat.t_familia", "descricao", "codigo_familia", "TIPO = $$x$$"},
         RefusedCase{"BindMarker", "mavren_mat.t_familia", "descricao", "codigo_familia", "TIPO = :outro"},
         RefusedCase{"CallOfAnUnknownFunction", "mavren_mat.t_familia", "pg_sleep(10)", "codigo_familia", ""},
         RefusedCase{"EmptyColumn", "mavren_mat.t_familia", "", "codigo_familia", ""},
         // The translator calls a package's routine even without parentheses.
-        RefusedCase{"PackageRoutineAsColumn", "mavren_mat.t_familia", "MAVREN.PKG_MAVREN.T_CONTA", "codigo_familia", ""},
-        RefusedCase{"QuotedPackageRoutineAsColumn", "mavren_mat.t_familia", "\"MAVREN\".PKG_MAVREN.T_CONTA", "codigo_familia", ""},
-        RefusedCase{"PackageRoutineInCondition", "mavren_mat.t_familia", "descricao", "codigo_familia", "mavren.pkg_mavren.t_conta > 0"},
+        RefusedCase{"PackageRoutineAsColumn", "mavren_mat.t_familia", "MAVREN.PKG_MAVREN.T_CONTA", "codigo_familia",
+                    ""},
+        RefusedCase{"QuotedPackageRoutineAsColumn", "mavren_mat.t_familia", "\"MAVREN\".PKG_MAVREN.T_CONTA",
+                    "codigo_familia", ""},
+        RefusedCase{"PackageRoutineInCondition", "mavren_mat.t_familia", "descricao", "codigo_familia",
+                    "mavren.pkg_mavren.t_conta > 0"},
         RefusedCase{"PackageRoutineAsKeyColumn", "mavren_mat.t_familia", "descricao", "MAVREN.PKG_MAVREN.T_CONTA", ""},
         RefusedCase{"PackageRoutineAsTable", "MAVREN.PKG_MAVREN.T_CONTA", "*", "t_conta", ""},
-        RefusedCase{"QualifiedCallOfABuiltInName", "mavren_mat.t_familia", "mavren_mat.upper(descricao)", "codigo_familia", ""},
-        RefusedCase{"SequenceValueAsColumn", "mavren_mat.t_familia", "mavren_mat.t_sq_teste.NEXTVAL", "codigo_familia", ""},
-        RefusedCase{"SequenceValueInCondition", "mavren_mat.t_familia", "descricao", "codigo_familia", "mavren_mat.t_sq_teste.currval > 0"},
-        RefusedCase{"SequenceValueAsKeyColumn", "mavren_mat.t_familia", "descricao", "mavren_mat.t_sq_teste.nextval", ""},
+        RefusedCase{"QualifiedCallOfABuiltInName", "mavren_mat.t_familia", "mavren_mat.upper(descricao)",
+                    "codigo_familia", ""},
+        RefusedCase{"SequenceValueAsColumn", "mavren_mat.t_familia", "mavren_mat.t_sq_teste.NEXTVAL", "codigo_familia",
+                    ""},
+        RefusedCase{"SequenceValueInCondition", "mavren_mat.t_familia", "descricao", "codigo_familia",
+                    "mavren_mat.t_sq_teste.currval > 0"},
+        RefusedCase{"SequenceValueAsKeyColumn", "mavren_mat.t_familia", "descricao", "mavren_mat.t_sq_teste.nextval",
+                    ""},
         RefusedCase{"TableQueryInCondition", "mavren_mat.t_familia", "descricao", "codigo_familia",
                     "(1) IN (TABLE mavren_mat.t_contador)"}),
     [](const ::testing::TestParamInfo<RefusedCase>& p) { return std::string(p.param.name); });
@@ -238,7 +269,8 @@ TEST_F(GlobalRoutines, LookupsRunReadOnlyAndLeaveTheSessionsWorkAsItWas)
         }
     }
     EXPECT_EQ(host->value(QStringLiteral("select n from mavren_mat.t_contador")).toInt(), 0);
-    EXPECT_EQ(BuscaCampo("mavren_mat.t_motivo", "descricao", "id_motivo", "", 9.0).toString(), QStringLiteral("Pendente"))
+    EXPECT_EQ(BuscaCampo("mavren_mat.t_motivo", "descricao", "id_motivo", "", 9.0).toString(),
+              QStringLiteral("Pendente"))
         << "the session's own pending row is read";
     EXPECT_EQ(GetParametroConfig("ATIVA_CAD_PRODUTO_SUPRIMENTO").toInt(), 1);
     host->run(QStringLiteral("UPDATE mavren_mat.t_motivo SET descricao = 'Gravado' WHERE id_motivo = 9"));
@@ -250,7 +282,8 @@ TEST_F(GlobalRoutines, LookupsRunReadOnlyAndLeaveTheSessionsWorkAsItWas)
 
 TEST_F(GlobalRoutines, BuscaRegistroGivesTheRowAsNamedTypedTextEntries)
 {
-    const auto row = BuscaRegistro("mavren_mat.t_familia", "tipo_produto, descricao, sequencial_linha", "codigo_familia", "", 8.0);
+    const auto row = BuscaRegistro("mavren_mat.t_familia", "tipo_produto, descricao, sequencial_linha",
+                                   "codigo_familia", "", 8.0);
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->size(), 3);
     EXPECT_EQ(row->at(0).name(), QStringLiteral("TIPO_PRODUTO"));
@@ -354,7 +387,8 @@ TEST_F(GlobalRoutines, IntegracaoApiAtiva)
 TEST_F(GlobalRoutines, AbreQueryBindsEveryValueAndTheCallerOwnsTheQuery)
 {
     std::unique_ptr<mavren::db::Query> query;
-    mavren::db::Query& opened = AbreQuery(query, "select descricao from mavren_mat.t_familia where codigo_familia = :codigo",
+    mavren::db::Query& opened = AbreQuery(query,
+                                          "select descricao from mavren_mat.t_familia where codigo_familia = :codigo",
                                           {{QStringLiteral("codigo"), 7.0}});
     EXPECT_EQ(&opened, query.get());
     EXPECT_TRUE(query->isActive());
@@ -438,11 +472,9 @@ TEST_P(TextoEmLinhaCases, JoinsTrimmedLines)
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextoEmLinhaCases,
     ::testing::Values(TextCase{"EmptyLineGivesTwoBlanks", " primeira \n\n  segunda ", "primeira  segunda"},
-                      TextCase{"NoLineBreak", "  só uma linha\t ", "só uma linha"},
-                      TextCase{"Empty", "", ""},
+                      TextCase{"NoLineBreak", "  só uma linha\t ", "só uma linha"}, TextCase{"Empty", "", ""},
                       TextCase{"EveryKindOfLineBreak", "a\r\nb\rc\nd", "a b c d"},
-                      TextCase{"FinalLineBreak", "a\r\n", "a"},
-                      TextCase{"OnlyBlanks", " \n \n", ""}),
+                      TextCase{"FinalLineBreak", "a\r\n", "a"}, TextCase{"OnlyBlanks", " \n \n", ""}),
     [](const ::testing::TestParamInfo<TextCase>& p) { return std::string(p.param.name); });
 
 } // namespace

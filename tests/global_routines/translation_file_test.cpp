@@ -39,7 +39,8 @@ TEST_F(TranslationFile, AMalformedFileIsReportedAndTheModuleIsStillCreated)
     write("[Português\nGridNoDataInfoText=vazio\n");
     auto module = std::make_unique<TDataModule_Library>(&app);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Arquivo de tradução inválido"))) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Arquivo de tradução inválido")))
+        << errors.first().toStdString();
     EXPECT_FALSE(module->cxLocalizer->isActive());
     EXPECT_NE(module->Database1, nullptr);
     mavren::ui::DataGrid grid;

@@ -13,8 +13,8 @@
 
 #include <vector>
 
-using mavren::test::HostRun;
 using mavren::test::hostDatabaseArguments;
+using mavren::test::HostRun;
 using mavren::test::runHost;
 using mavren::test::TestDatabase;
 
@@ -22,7 +22,8 @@ namespace {
 
 TEST(Host, HandsTheSessionOverAndExitsCleanly)
 {
-    const HostRun run = runHost(hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao"));
+    const HostRun run = runHost(hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
+                                << QStringLiteral("sessao"));
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("sessão entregue à biblioteca"))) << run.out.toStdString();
 }
@@ -36,8 +37,8 @@ TEST(Host, WithoutARuntimeFolderTheHostMakesAPrivateOneForTheRun)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     environment.insert(QStringLiteral("TMPDIR"), temp.path());
-    const HostRun run = runHost(hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao"),
-                                environment);
+    const HostRun run = runHost(
+        hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao"), environment);
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_FALSE(run.err.contains(QStringLiteral("XDG_RUNTIME_DIR"))) << run.err.toStdString();
     EXPECT_TRUE(QDir(temp.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty())
@@ -66,11 +67,11 @@ TEST(Host, HelpIsInPortuguese)
 {
     const HostRun run = runHost({QStringLiteral("--help")});
     EXPECT_EQ(run.status, 0) << run.err.toStdString();
-    for (const char* text : {"uso: mavren-host [opções] <comando>", "-h, --help", "mostra esta ajuda", "-v, --version",
-                             "--port <porta>", "--empresa <código>", "--programa <número>", "os direitos do usuário",
-                             "--idioma <número>", "1 português, 2 espanhol, 3 inglês", "comandos:",
-                             "suprimentos    abre o cadastro de suprimentos",
-                             "imprimir       imprime uma nota de entrada", "imprimir-demo"})
+    for (const char* text :
+         {"uso: mavren-host [opções] <comando>", "-h, --help", "mostra esta ajuda", "-v, --version", "--port <porta>",
+          "--empresa <código>", "--programa <número>", "os direitos do usuário", "--idioma <número>",
+          "1 português, 2 espanhol, 3 inglês", "comandos:", "suprimentos    abre o cadastro de suprimentos",
+          "imprimir       imprime uma nota de entrada", "imprimir-demo"})
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(text))) << text << "\n" << run.out.toStdString();
     for (const char* english : {"Usage", "Options", "Displays", "Arguments", "usage"})
         EXPECT_FALSE(run.out.contains(QLatin1String(english))) << english << "\n" << run.out.toStdString();
@@ -84,7 +85,8 @@ TEST(Host, WrongOptionsAreNamedInPortuguese)
         QString message;
     };
     const std::vector<Case> cases{
-        {{QStringLiteral("--cor"), QStringLiteral("sessao")}, QStringLiteral("mavren-host: opção desconhecida: --cor\n")},
+        {{QStringLiteral("--cor"), QStringLiteral("sessao")},
+         QStringLiteral("mavren-host: opção desconhecida: --cor\n")},
         {{QStringLiteral("-z"), QStringLiteral("--cor"), QStringLiteral("sessao")},
          QStringLiteral("mavren-host: opções desconhecidas: -z, --cor\n")},
         {{QStringLiteral("--port")}, QStringLiteral("mavren-host: falta o valor da opção --port\n")},
@@ -112,12 +114,14 @@ TEST(Host, SuppliesRegisterSaysItNeedsADisplay)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     const QStringList database = hostDatabaseArguments(QString::fromStdString(TestDatabase::name()));
-    HostRun run = runHost(QStringList(database) << QStringLiteral("suprimentos") << QStringLiteral("--modal"), environment);
+    HostRun run = runHost(QStringList(database) << QStringLiteral("suprimentos") << QStringLiteral("--modal"),
+                          environment);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.contains(QStringLiteral("precisa de uma tela"))) << run.err.toStdString();
     run = runHost(QStringList(database) << QStringLiteral("suprimentos") << QStringLiteral("--depressa"), environment);
     EXPECT_EQ(run.status, 2);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("opção desconhecida: --depressa\nuso: mavren-host suprimentos [--modal]")))
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("opção desconhecida: --depressa\nuso: mavren-host suprimentos [--modal]")))
         << run.err.toStdString();
 }
 
@@ -126,8 +130,8 @@ TEST(Host, WrongRolePasswordFailsWithoutShowingIt)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MAVREN_USER_PASSWORD"), QStringLiteral("segredo-errado-123"));
-    const HostRun run = runHost(hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao"),
-                            environment);
+    const HostRun run = runHost(
+        hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao"), environment);
     EXPECT_EQ(run.status, 1);
     EXPECT_FALSE(run.err.isEmpty());
     EXPECT_FALSE(run.err.contains(QStringLiteral("segredo-errado-123"))) << run.err.toStdString();
@@ -145,9 +149,11 @@ TEST(Host, RefusesASettingsFileOthersMayRead)
     ASSERT_TRUE(QFile::copy(QStringLiteral(MAVREN_SOURCE_DIR "/db/settings.conf"), path));
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("MAVREN_SETTINGS_FILE"), path);
-    const QStringList arguments = hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("sessao");
+    const QStringList arguments = hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
+        << QStringLiteral("sessao");
 
-    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     const HostRun refused = runHost(arguments, environment);
     EXPECT_EQ(refused.status, 1);
     EXPECT_TRUE(refused.err.contains(path)) << refused.err.toStdString();

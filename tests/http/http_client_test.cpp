@@ -66,7 +66,7 @@ TEST(HttpClient, PostsBodyWithHeadersAndBasicAuthentication)
     client.setBasicAuth("integrador", "s3gredo:com dois pontos");
     client.setHeader("Content-Type", "application/json");
     client.setHeader("X-Probe", "first");
-    client.setHeader("x-probe", "second");  // same name, other case: replaces
+    client.setHeader("x-probe", "second"); // same name, other case: replaces
 
     // Above 1 MiB, where libcurl would otherwise ask for "100 Continue" and wait.
     const std::string body = R"({"nome":"Carne bovina ção","obs":")" + std::string(1100 * 1024, 'x') + R"("})";
@@ -172,7 +172,7 @@ TEST(HttpClient, HttpsWithoutTheAuthorityInTheSystemStoreIsRejected)
 {
     HttpTestServer server(HttpTestServer::Tls::Trusted);
     HttpClient client;
-    client.setCaFile({});  // the system's trust store, which does not hold the test CA
+    client.setCaFile({}); // the system's trust store, which does not hold the test CA
     const HttpResult result = client.post(server.baseUrl() + "/produtos", "{}");
     EXPECT_EQ(result.outcome, HttpResult::Outcome::CertificateRejected) << result.errorText;
     EXPECT_EQ(server.requestCount(), 0u);
@@ -233,5 +233,5 @@ TEST(HttpClient, WaitsForASlowPeerWithKeepAliveArmed)
     ASSERT_TRUE(seen.found);
     EXPECT_EQ(seen.kind, 2) << "keep-alive timer not armed on the client's socket";
     EXPECT_GT(seen.ticks, 0);
-    EXPECT_LE(seen.ticks, 30 * 100);  // 30 s idle, in clock ticks of 1/100 s
+    EXPECT_LE(seen.ticks, 30 * 100); // 30 s idle, in clock ticks of 1/100 s
 }

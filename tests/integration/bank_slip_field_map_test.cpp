@@ -8,7 +8,7 @@ using T = TJSONTipoCampo;
 namespace {
 
 struct Position {
-    size_t index;  // counted from 1
+    size_t index; // counted from 1
     const char* key;
     const char* column;
     const char* api;
@@ -69,8 +69,8 @@ TEST(BankSlipFieldMap, OnlyTheValueIsMoney)
 
 TEST(BankSlipFieldMap, KeyedListsCarryOnlyTheirType)
 {
-    expectAt(printTypeFieldMap(), {1, "TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao",
-                                    T::tpInteger});
+    expectAt(printTypeFieldMap(),
+             {1, "TIPO_IMPRESSAO_PLUGBOLETO", "TIPO_IMPRESSAO_PLUGBOLETO", "TipoImpressao", T::tpInteger});
     expectAt(assignorFieldMap(), {1, "CedenteRazaoSocial", "", "", T::tpString});
     expectAt(assignorFieldMap(), {11, "CedenteEmail", "", "", T::tpString});
     expectAt(accountFieldMap(), {8, "ContaCodigoEmpresa", "", "", T::tpString});

@@ -11,16 +11,22 @@ using Kind = RowColumn::Kind;
 
 namespace {
 
-QVariant nullOf(QMetaType::Type type) { return QVariant(QMetaType(type)); }
+QVariant nullOf(QMetaType::Type type)
+{
+    return QVariant(QMetaType(type));
+}
 
 // The product row as the material query gives it; the names keep the case the query gives.
-Row produto(QVariant code, QVariant name, QVariant tipo, QVariant unidade, QVariant almoxarifado,
-            QVariant familia, QVariant grupo)
+Row produto(QVariant code, QVariant name, QVariant tipo, QVariant unidade, QVariant almoxarifado, QVariant familia,
+            QVariant grupo)
 {
-    return {{"codigo_produto", Kind::Number, code}, {"nome", Kind::Text, name},
-            {"tipo", Kind::Text, tipo},                {"codigo_unidade_medida", Kind::Text, unidade},
+    return {{"codigo_produto", Kind::Number, code},
+            {"nome", Kind::Text, name},
+            {"tipo", Kind::Text, tipo},
+            {"codigo_unidade_medida", Kind::Text, unidade},
             {"codigo_almoxarifado", Kind::Number, almoxarifado},
-            {"codigo_familia", Kind::Number, familia}, {"codigo_grupo", Kind::Number, grupo}};
+            {"codigo_familia", Kind::Number, familia},
+            {"codigo_grupo", Kind::Number, grupo}};
 }
 
 } // namespace
@@ -30,7 +36,8 @@ TEST(ProductDocument, MatchesTheGoldenDocumentWithNulls)
     const Row row = produto(1234.0, nullOf(QMetaType::QString), "M", QVariant(), 3.0, nullOf(QMetaType::Double),
                             QVariant());
     const std::string document = productDocument(RetornaOperacao("U"), "1234", rowToJson(row)).dump();
-    mavren::test::expectGolden(QStringLiteral("integration/produto_com_nulos.json"), QByteArray::fromStdString(document));
+    mavren::test::expectGolden(QStringLiteral("integration/produto_com_nulos.json"),
+                               QByteArray::fromStdString(document));
 }
 
 TEST(ProductDocument, MembersInDocumentOrderAndColumnOrder)
@@ -44,8 +51,9 @@ TEST(ProductDocument, MembersInDocumentOrderAndColumnOrder)
     std::vector<std::string> columns;
     for (const auto& [key, value] : document["dados"].items())
         columns.push_back(key);
-    EXPECT_EQ(columns, (std::vector<std::string>{"codigo_produto", "nome", "tipo", "codigo_unidade_medida",
-                                                 "codigo_almoxarifado", "codigo_familia", "codigo_grupo"}));
+    EXPECT_EQ(columns,
+              (std::vector<std::string>{"codigo_produto", "nome", "tipo", "codigo_unidade_medida",
+                                        "codigo_almoxarifado", "codigo_familia", "codigo_grupo"}));
     EXPECT_EQ(document.dump(),
               R"({"documento":"Produtos","operacao":"insert","id_integracao":7,"dados":{"codigo_produto":7,)"
               R"("nome":"Sal grosso","tipo":"M","codigo_unidade_medida":"KG","codigo_almoxarifado":1,)"

@@ -60,13 +60,15 @@ TEST_F(ProductPost, ChangeIsPostedWithPostAsTheGoldenDocument)
     EXPECT_EQ(request.method, "POST");
     EXPECT_EQ(request.path, "/produtos");
     EXPECT_EQ(request.header("Content-Type"), "application/json");
-    EXPECT_EQ(request.body, mavren::test::readFixture(QStringLiteral("integration/produto_com_nulos.json")).toStdString());
+    EXPECT_EQ(request.body,
+              mavren::test::readFixture(QStringLiteral("integration/produto_com_nulos.json")).toStdString());
 
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].identifier, QStringLiteral("ALTERAÇÃO"));
     EXPECT_EQ(rows[0].key, QStringLiteral("1234"));
-    EXPECT_EQ(rows[0].requestText.toStdString(), mavren::test::readFixture(QStringLiteral("integration/produto_com_nulos.json")).toStdString());
+    EXPECT_EQ(rows[0].requestText.toStdString(),
+              mavren::test::readFixture(QStringLiteral("integration/produto_com_nulos.json")).toStdString());
     EXPECT_EQ(rows[0].statusText, QStringLiteral("Integração Concluida"));
 }
 
@@ -121,7 +123,7 @@ namespace {
 
 struct SwitchCase {
     const char* name;
-    const char* setup;  // run after the API and its resource exist; nullptr: no API at all
+    const char* setup; // run after the API and its resource exist; nullptr: no API at all
 };
 
 class ProductPostSwitchedOff : public ProductPost, public testing::WithParamInterface<SwitchCase> {};
@@ -145,8 +147,7 @@ TEST_P(ProductPostSwitchedOff, GivesOkAndSendsNothing)
 INSTANTIATE_TEST_SUITE_P(
     Configurations, ProductPostSwitchedOff,
     testing::Values(SwitchCase{"NoApi", nullptr},
-                    SwitchCase{"AnotherResource",
-                               "update mavren_mat.integracao_recurso set nome_recurso = 'Clientes'"},
+                    SwitchCase{"AnotherResource", "update mavren_mat.integracao_recurso set nome_recurso = 'Clientes'"},
                     SwitchCase{"ApiWithoutAddress", "update mavren_mat.integracao_api set url = null"},
                     SwitchCase{"AnotherApi", "update mavren_mat.integracao_api set nome = 'OutraApi'"}),
     [](const auto& param) { return std::string(param.param.name); });
@@ -169,7 +170,7 @@ namespace {
 
 struct FailureCase {
     const char* name;
-    std::function<std::string(HttpTestServer&)> peer;  // sets the reply up; gives the API's address
+    std::function<std::string(HttpTestServer&)> peer; // sets the reply up; gives the API's address
     std::function<bool(const QString&)> result;
     size_t requests;
     size_t logRows;
@@ -217,13 +218,11 @@ INSTANTIATE_TEST_SUITE_P(
                     2},
         FailureCase{"NonConformingReply", replying(200, R"({"status":"OK"})"), equals(kOffStandardMessage), 1, 1},
         FailureCase{"ServerErrorText", replying(503, "fora do ar"), equals("fora do ar"), 1, 1},
-        FailureCase{"ForbiddenWithoutText", replying(403, ""), equals(RetornaJsonErro(kPermissionDeniedMessage)), 1,
-                    1},
-        FailureCase{"RefusedConnection",
-                    [](HttpTestServer&) {
-                        return "http://127.0.0.1:" + std::to_string(mavren::test::closedLocalPort());
-                    },
-                    [](const QString& r) { return !r.isEmpty(); }, 0, 1},
+        FailureCase{"ForbiddenWithoutText", replying(403, ""), equals(RetornaJsonErro(kPermissionDeniedMessage)), 1, 1},
+        FailureCase{
+            "RefusedConnection",
+            [](HttpTestServer&) { return "http://127.0.0.1:" + std::to_string(mavren::test::closedLocalPort()); },
+            [](const QString& r) { return !r.isEmpty(); }, 0, 1},
         FailureCase{"CertificateFromAnUnknownAuthority", replying(200, R"({"status":"OK","message":""})"),
                     [](const QString& r) { return !r.isEmpty(); }, 0, 1, HttpTestServer::Tls::UnknownCa}),
     [](const auto& param) { return std::string(param.param.name); });

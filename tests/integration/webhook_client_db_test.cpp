@@ -46,8 +46,7 @@ protected:
         TConexao client;
         Post p;
         try {
-            p.result = client.RequestJson("ZelmarWebhooks", "I", "produtos", key, kDocumento, p.statusCode,
-                                              kind, "N");
+            p.result = client.RequestJson("ZelmarWebhooks", "I", "produtos", key, kDocumento, p.statusCode, kind, "N");
         } catch (const WebhookError& error) {
             p.failure = QString::fromUtf8(error.what());
         }
@@ -81,7 +80,7 @@ struct ExchangeCase {
     int status;
     const char* body;
     bool failure;
-    const char* result;  // nullptr: the error object of the failure's message
+    const char* result; // nullptr: the error object of the failure's message
     const char* statusText;
     int settle;
     const char* lastMessage;
@@ -132,8 +131,9 @@ TEST_P(WebhookExchange, IsLoggedByItsStatusAndOutlivesTheHostsRollback)
     const Post p = postRolledBack("900001");
 
     EXPECT_EQ(p.failure.has_value(), c.failure) << (p.failure ? p.failure->toStdString() : p.result.toStdString());
-    const QString result = c.result ? QString::fromUtf8(c.result)
-                                          : QString::fromStdString(RetornaJsonErro(p.failure.value_or(QString()).toStdString()));
+    const QString result = c.result
+        ? QString::fromUtf8(c.result)
+        : QString::fromStdString(RetornaJsonErro(p.failure.value_or(QString()).toStdString()));
     if (p.failure) {
         EXPECT_FALSE(p.failure->isEmpty());
         EXPECT_FALSE(p.failure->contains(kSenhaApi));
@@ -169,11 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ExchangeCase{"Ok", Peer::Http, 200, R"({"status":"OK","message":""})", false, "OK", kConcluida, 0, kOk,
                      R"({"status":"OK","message":""})"},
-        ExchangeCase{"OkOverHttps", Peer::Https, 200, R"({"status":"OK","message":"gravado"})", false, "OK",
-                     kConcluida, 0, kOk, R"({"status":"OK","message":"gravado"})"},
+        ExchangeCase{"OkOverHttps", Peer::Https, 200, R"({"status":"OK","message":"gravado"})", false, "OK", kConcluida,
+                     0, kOk, R"({"status":"OK","message":"gravado"})"},
         // Only the first "mensagem" is renamed.
-        ExchangeCase{"OkWithMensagem", Peer::Http, 201, R"({"status":"OK","mensagem":"gravado","x":"mensagem"})",
-                     false, "OK", kConcluida, 0, kOk, R"({"status":"OK","message":"gravado","x":"mensagem"})"},
+        ExchangeCase{"OkWithMensagem", Peer::Http, 201, R"({"status":"OK","mensagem":"gravado","x":"mensagem"})", false,
+                     "OK", kConcluida, 0, kOk, R"({"status":"OK","message":"gravado","x":"mensagem"})"},
         // Logged as the reply after "mensagem" became "message": the row says what was read.
         ExchangeCase{"NoStatusMember", Peer::Http, 200, R"({"message":"status desconhecido"})", false,
                      R"({"message":"status desconhecido"})", kCliente, 1, kPendencias},
@@ -190,8 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExchangeCase{"NotFound", Peer::Http, 404, "nada aqui", false, "nada aqui", kCliente, 1, kPendencias},
         ExchangeCase{"UriTooLong", Peer::Http, 414, "longa", false, "longa", kCliente, 1, kPendencias},
         ExchangeCase{"UnsupportedMedia", Peer::Http, 415, "tipo", false, "tipo", kDesconhecido, 1, kPendencias},
-        ExchangeCase{"Unprocessable", Peer::Http, 422, "inválido", false, "inválido", kDesconhecido, 1,
-                     kPendencias},
+        ExchangeCase{"Unprocessable", Peer::Http, 422, "inválido", false, "inválido", kDesconhecido, 1, kPendencias},
         ExchangeCase{"ServerError", Peer::Http, 500, "falhou", false, "falhou", kServidor, 1, kPendencias},
         ExchangeCase{"BareServerError", Peer::Http, 500, "", false,
                      R"({"errorCode":"404","status":"Erro","message":"A API de integração respondeu HTTP 500 sem )"
@@ -258,7 +257,8 @@ TEST_F(WebhookClient, RefusedAnswerFailsWithItsMessageAndIsNeverLoggedAsASuccess
 TEST_F(WebhookClient, RedirectSaysWhereItPointed)
 {
     HttpTestServer server;
-    server.setReply({301, "", "text/html", {{"Location", "https://zelmar:segredo-do-destino@outro.exemplo/api/produtos"}}});
+    server.setReply(
+        {301, "", "text/html", {{"Location", "https://zelmar:segredo-do-destino@outro.exemplo/api/produtos"}}});
     configure(server.baseUrl());
     const Post p = post("900010");
     ASSERT_FALSE(p.failure);
@@ -280,7 +280,12 @@ TEST_F(WebhookClient, RedirectSaysWhereItPointed)
 TEST_F(WebhookClient, ReplyWithANulByteIsLoggedEscapedAsNonConforming)
 {
     HttpTestServer server;
-    server.setReply({200, std::string(R"({"status":"OK","message":"a)" "\0" R"(b"})", 31), "application/json"});
+    server.setReply({200,
+                     std::string(R"({"status":"OK","message":"a)"
+                                 "\0"
+                                 R"(b"})",
+                                 31),
+                     "application/json"});
     configure(server.baseUrl());
     const Post p = post("900011");
     ASSERT_TRUE(p.failure);
@@ -305,7 +310,7 @@ TEST_F(WebhookClient, ReplyPastTheLimitFailsAndIsLoggedCut)
     configure(server.baseUrl());
 
     const struct {
-        const char* setting;  // nullptr: not set
+        const char* setting; // nullptr: not set
         std::size_t limit;
     } limits[] = {{nullptr, 1024 * 1024}, {"1000", 1000}, {"não é número", 1024 * 1024}};
     for (const auto& l : limits) {
@@ -316,9 +321,10 @@ TEST_F(WebhookClient, ReplyPastTheLimitFailsAndIsLoggedCut)
         const Post p = post("900012");
         ::unsetenv("MAVREN_WEBHOOK_MAX_REPLY_BYTES");
         ASSERT_TRUE(p.failure);
-        EXPECT_EQ(*p.failure, QStringLiteral("A resposta da API de integração (HTTP 200) passou do limite de %1 bytes "
-                                           "(MAVREN_WEBHOOK_MAX_REPLY_BYTES) e não foi lida até o fim.")
-                                .arg(l.limit));
+        EXPECT_EQ(*p.failure,
+                  QStringLiteral("A resposta da API de integração (HTTP 200) passou do limite de %1 bytes "
+                                 "(MAVREN_WEBHOOK_MAX_REPLY_BYTES) e não foi lida até o fim.")
+                      .arg(l.limit));
         const auto rows = logRows();
         ASSERT_EQ(rows.size(), 1u);
         const QString cutNote = QStringLiteral(" [... resposta cortada em %1 bytes]").arg(l.limit);
@@ -359,17 +365,17 @@ TEST_F(WebhookClient, NonConformingReplyFailsAndIsLoggedOnceAsReceived)
 TEST_F(WebhookClient, PendingChainIsSettledByALaterPostOfTheSameRecord)
 {
     configure("http://127.0.0.1:" + std::to_string(mavren::test::closedLocalPort()));
-    ASSERT_TRUE(post("77", "U").failure);  // row 1
-    ASSERT_TRUE(post("77", "U").failure);  // row 2 settles row 1
-    ASSERT_TRUE(post("77", "I").failure);  // row 3: another identifier
+    ASSERT_TRUE(post("77", "U").failure); // row 1
+    ASSERT_TRUE(post("77", "U").failure); // row 2 settles row 1
+    ASSERT_TRUE(post("77", "I").failure); // row 3: another identifier
     EXPECT_EQ(lastMessage(), kNaoHouve);
 
     HttpTestServer server;
     setUrl(server.baseUrl());
-    EXPECT_EQ(postRolledBack("78", "U").result, "OK");  // row 4: another key, nothing to settle
+    EXPECT_EQ(postRolledBack("78", "U").result, "OK"); // row 4: another key, nothing to settle
     EXPECT_EQ(lastMessage(), kOk);
     run("update mavren_mat.integracao_recurso set ultima_mensagem = 'antes'");
-    EXPECT_EQ(postRolledBack("77", "U").result, "OK");  // row 5 settles row 2
+    EXPECT_EQ(postRolledBack("77", "U").result, "OK"); // row 5 settles row 2
 
     const auto rows = logRows();
     ASSERT_EQ(rows.size(), 5u);

@@ -98,8 +98,7 @@ bool WebhookDatabase::senhaNaoGravada()
                  + like)
                .toDouble()
         == 0
-        && value("select count(*) from mavren_mat.integracao_recurso where coalesce(ultima_mensagem, '') like "
-                 + like)
-                   .toDouble()
+        && value("select count(*) from mavren_mat.integracao_recurso where coalesce(ultima_mensagem, '') like " + like)
+               .toDouble()
         == 0;
 }

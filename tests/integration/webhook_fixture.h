@@ -51,7 +51,7 @@ protected:
         QString replyText;
         QString mensagemRetorno;
         double settle = -1;
-        QVariant idResolve;  // Null while nothing settled the row
+        QVariant idResolve; // Null while nothing settled the row
     };
     // Every log row, oldest first, read from the superuser connection.
     std::vector<LogRow> logRows();

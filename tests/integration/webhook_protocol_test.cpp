@@ -38,27 +38,18 @@ TEST_P(StatusTable, GivesTheLogStatusOfACode)
     EXPECT_EQ(status.pending, c.settle) << c.code;
 }
 
-INSTANTIATE_TEST_SUITE_P(Codes, StatusTable,
-                         testing::Values(StatusCase{0, kDesconhecido, kPendencias, 1},
-                                         StatusCase{100, kDesconhecido, kPendencias, 1},
-                                         StatusCase{199, kDesconhecido, kPendencias, 1},
-                                         StatusCase{200, kConcluida, kOk, 0},
-                                         StatusCase{204, kConcluida, kOk, 0},
-                                         StatusCase{299, kConcluida, kOk, 0},
-                                         StatusCase{300, kCliente, kPendencias, 1},
-                                         StatusCase{403, kCliente, kPendencias, 1},
-                                         StatusCase{404, kCliente, kPendencias, 1},
-                                         StatusCase{414, kCliente, kPendencias, 1},
-                                         StatusCase{415, kDesconhecido, kPendencias, 1},
-                                         StatusCase{422, kDesconhecido, kPendencias, 1},
-                                         StatusCase{499, kDesconhecido, kPendencias, 1},
-                                         StatusCase{500, kServidor, kPendencias, 1},
-                                         StatusCase{511, kServidor, kPendencias, 1},
-                                         StatusCase{512, kDesconhecido, kPendencias, 1},
-                                         StatusCase{599, kDesconhecido, kPendencias, 1},
-                                         StatusCase{10061, kRecusada, kNaoHouve, 1},
-                                         StatusCase{10060, kDesconhecido, kPendencias, 1},
-                                         StatusCase{-1, kDesconhecido, kPendencias, 1}));
+INSTANTIATE_TEST_SUITE_P(
+    Codes, StatusTable,
+    testing::Values(StatusCase{0, kDesconhecido, kPendencias, 1}, StatusCase{100, kDesconhecido, kPendencias, 1},
+                    StatusCase{199, kDesconhecido, kPendencias, 1}, StatusCase{200, kConcluida, kOk, 0},
+                    StatusCase{204, kConcluida, kOk, 0}, StatusCase{299, kConcluida, kOk, 0},
+                    StatusCase{300, kCliente, kPendencias, 1}, StatusCase{403, kCliente, kPendencias, 1},
+                    StatusCase{404, kCliente, kPendencias, 1}, StatusCase{414, kCliente, kPendencias, 1},
+                    StatusCase{415, kDesconhecido, kPendencias, 1}, StatusCase{422, kDesconhecido, kPendencias, 1},
+                    StatusCase{499, kDesconhecido, kPendencias, 1}, StatusCase{500, kServidor, kPendencias, 1},
+                    StatusCase{511, kServidor, kPendencias, 1}, StatusCase{512, kDesconhecido, kPendencias, 1},
+                    StatusCase{599, kDesconhecido, kPendencias, 1}, StatusCase{10061, kRecusada, kNaoHouve, 1},
+                    StatusCase{10060, kDesconhecido, kPendencias, 1}, StatusCase{-1, kDesconhecido, kPendencias, 1}));
 
 TEST(WebhookProtocol, ErrorObjectHasItsThreeMembersInOrder)
 {
@@ -86,7 +77,7 @@ struct ReplyCase {
     const char* name;
     const char* reply;
     V verdict;
-    const char* text;     // null: unchanged
+    const char* text; // null: unchanged
     const char* message;
 };
 
@@ -105,29 +96,28 @@ TEST_P(ReplyCheck, JudgesTheReplyText)
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, ReplyCheck,
-    testing::Values(
-        ReplyCase{"Ok", R"({"status":"OK","message":"gravado"})", V::Ok, nullptr, ""},
-        ReplyCase{"OkWithEmptyMessage", R"({"status":"OK","message":""})", V::Ok, nullptr, ""},
-        ReplyCase{"MensagemAccepted", R"({"status":"OK","mensagem":"x"})", V::Ok,
-                  R"({"status":"OK","message":"x"})", ""},
-        ReplyCase{"OnlyFirstMensagemRenamed", R"({"status":"ERRO","mensagem":"a","b":{"mensagem":1}})",
-                  V::Refused, R"({"status":"ERRO","message":"a","b":{"mensagem":1}})", "a"},
-        ReplyCase{"MensagemWithoutBothQuotesIsNotRenamed", R"({"status":"OK","x":"sem mensagem"})", V::OffStandard,
-                  nullptr, kOffStandardMessage},
-        ReplyCase{"NoMessageWordEvenWithOk", R"({"status":"OK"})", V::OffStandard, nullptr,
-                  kOffStandardMessage},
-        ReplyCase{"NoStatusWord", R"({"message":"x"})", V::OffStandard, nullptr, kOffStandardMessage},
-        ReplyCase{"StatusIsCaseSensitiveText", R"({"Status":"OK","Message":"x"})", V::OffStandard, nullptr,
-                  kOffStandardMessage},
-        ReplyCase{"EmptyReply", "", V::OffStandard, nullptr, kOffStandardMessage},
-        ReplyCase{"OtherStatusFailsWithItsMessage", R"({"status":"ERRO","message":"NCM inválido"})",
-                  V::Refused, nullptr, "NCM inválido"},
-        ReplyCase{"LowerCaseOkIsNotOk", R"({"status":"ok","message":"m"})", V::Refused, nullptr, "m"},
-        ReplyCase{"NonTextStatus", R"({"status":true,"message":"m"})", V::Refused, nullptr, "m"},
-        ReplyCase{"NumericMessage", R"({"status":"ERRO","message":42})", V::Refused, nullptr, "42"},
-        ReplyCase{"WordsOnlyInsideValues", R"({"resultado":"status message"})", V::NoStatus, nullptr, ""},
-        ReplyCase{"NotJson", "status: OK, message: fine", V::Unreadable, nullptr, kInvalidJsonMessage},
-        ReplyCase{"JsonArray", R"(["status","message"])", V::Unreadable, nullptr, kInvalidJsonMessage}),
+    testing::Values(ReplyCase{"Ok", R"({"status":"OK","message":"gravado"})", V::Ok, nullptr, ""},
+                    ReplyCase{"OkWithEmptyMessage", R"({"status":"OK","message":""})", V::Ok, nullptr, ""},
+                    ReplyCase{"MensagemAccepted", R"({"status":"OK","mensagem":"x"})", V::Ok,
+                              R"({"status":"OK","message":"x"})", ""},
+                    ReplyCase{"OnlyFirstMensagemRenamed", R"({"status":"ERRO","mensagem":"a","b":{"mensagem":1}})",
+                              V::Refused, R"({"status":"ERRO","message":"a","b":{"mensagem":1}})", "a"},
+                    ReplyCase{"MensagemWithoutBothQuotesIsNotRenamed", R"({"status":"OK","x":"sem mensagem"})",
+                              V::OffStandard, nullptr, kOffStandardMessage},
+                    ReplyCase{"NoMessageWordEvenWithOk", R"({"status":"OK"})", V::OffStandard, nullptr,
+                              kOffStandardMessage},
+                    ReplyCase{"NoStatusWord", R"({"message":"x"})", V::OffStandard, nullptr, kOffStandardMessage},
+                    ReplyCase{"StatusIsCaseSensitiveText", R"({"Status":"OK","Message":"x"})", V::OffStandard, nullptr,
+                              kOffStandardMessage},
+                    ReplyCase{"EmptyReply", "", V::OffStandard, nullptr, kOffStandardMessage},
+                    ReplyCase{"OtherStatusFailsWithItsMessage", R"({"status":"ERRO","message":"NCM inválido"})",
+                              V::Refused, nullptr, "NCM inválido"},
+                    ReplyCase{"LowerCaseOkIsNotOk", R"({"status":"ok","message":"m"})", V::Refused, nullptr, "m"},
+                    ReplyCase{"NonTextStatus", R"({"status":true,"message":"m"})", V::Refused, nullptr, "m"},
+                    ReplyCase{"NumericMessage", R"({"status":"ERRO","message":42})", V::Refused, nullptr, "42"},
+                    ReplyCase{"WordsOnlyInsideValues", R"({"resultado":"status message"})", V::NoStatus, nullptr, ""},
+                    ReplyCase{"NotJson", "status: OK, message: fine", V::Unreadable, nullptr, kInvalidJsonMessage},
+                    ReplyCase{"JsonArray", R"(["status","message"])", V::Unreadable, nullptr, kInvalidJsonMessage}),
     [](const auto& param) { return std::string(param.param.name); });
 
 namespace {
@@ -157,7 +147,10 @@ HttpResult cut(long status, std::string body, std::size_t limit)
     return r;
 }
 
-const std::string kNul(R"({"status":"OK","message":"a)" "\0" R"(b"})", 31);
+const std::string kNul(R"({"status":"OK","message":"a)"
+                       "\0"
+                       R"(b"})",
+                       31);
 const std::string kNulEscaped = R"({"status":"OK","message":"a\u0000b"})";
 
 std::string redirectMessage(const std::string& status, const std::string& target)
@@ -189,8 +182,7 @@ std::string transporte(const std::string& text, const std::string& curl)
 
 const std::string kRecusou = "O servidor da API de integração recusou a conexão (servidor não está online).";
 const std::string kCertificado = "O certificado do servidor da API de integração não é válido.";
-const std::string kInterrompida =
-    "A conexão com o servidor da API de integração foi interrompida antes da resposta.";
+const std::string kInterrompida = "A conexão com o servidor da API de integração foi interrompida antes da resposta.";
 
 struct ExchangeCase {
     const char* name;
@@ -224,52 +216,88 @@ TEST_P(Exchange, LogsAndAnswersAsTheReplyRequires)
 INSTANTIATE_TEST_SUITE_P(
     Outcomes, Exchange,
     testing::Values(
-        ExchangeCase{"Ok", replied(200, R"({"status":"OK","message":""})"),
-                     {{200, R"({"status":"OK","message":""})", ""}}, "OK", std::nullopt},
-        ExchangeCase{"OkCreated", replied(201, R"({"status":"OK","mensagem":"criado"})"),
-                     {{201, R"({"status":"OK","message":"criado"})", ""}}, "OK", std::nullopt},
-        ExchangeCase{"RefusedAnswer", replied(200, R"({"status":"ERRO","message":"Família inexistente"})"),
+        ExchangeCase{"Ok",
+                     replied(200, R"({"status":"OK","message":""})"),
+                     {{200, R"({"status":"OK","message":""})", ""}},
+                     "OK",
+                     std::nullopt},
+        ExchangeCase{"OkCreated",
+                     replied(201, R"({"status":"OK","mensagem":"criado"})"),
+                     {{201, R"({"status":"OK","message":"criado"})", ""}},
+                     "OK",
+                     std::nullopt},
+        ExchangeCase{"RefusedAnswer",
+                     replied(200, R"({"status":"ERRO","message":"Família inexistente"})"),
                      {{404, R"({"status":"ERRO","message":"Família inexistente"})", ""},
                       {404, RetornaJsonErro("Família inexistente"), ""}},
-                     RetornaJsonErro("Família inexistente"), "Família inexistente"},
-        ExchangeCase{"NonConforming", replied(200, R"({"ok":true})"),
-                     {{404, R"({"ok":true})", kOffStandardMessage}}, R"({"ok":true})", kOffStandardMessage},
-        ExchangeCase{"Unparsable", replied(200, "status=OK message=x"),
+                     RetornaJsonErro("Família inexistente"),
+                     "Família inexistente"},
+        ExchangeCase{"NonConforming",
+                     replied(200, R"({"ok":true})"),
+                     {{404, R"({"ok":true})", kOffStandardMessage}},
+                     R"({"ok":true})",
+                     kOffStandardMessage},
+        ExchangeCase{"Unparsable",
+                     replied(200, "status=OK message=x"),
                      {{404, "status=OK message=x", ""}, {404, RetornaJsonErro(kInvalidJsonMessage), ""}},
-                     RetornaJsonErro(kInvalidJsonMessage), kInvalidJsonMessage},
-        ExchangeCase{"NoStatusMember", replied(200, R"({"r":"status message"})"),
-                     {{404, R"({"r":"status message"})", ""}}, R"({"r":"status message"})", std::nullopt},
+                     RetornaJsonErro(kInvalidJsonMessage),
+                     kInvalidJsonMessage},
+        ExchangeCase{"NoStatusMember",
+                     replied(200, R"({"r":"status message"})"),
+                     {{404, R"({"r":"status message"})", ""}},
+                     R"({"r":"status message"})",
+                     std::nullopt},
         ExchangeCase{"Forbidden", replied(403, " \r\n"), {{403, kPermissao, ""}}, kPermissao, std::nullopt},
-        ExchangeCase{"ForbiddenWithText", replied(403, "token expirado"), {{403, "token expirado", ""}},
-                     "token expirado", std::nullopt},
-        ExchangeCase{"NotFound", replied(404, R"({"status":"OK","message":"ignored"})"),
-                     {{404, R"({"status":"OK","message":"ignored"})", ""}}, R"({"status":"OK","message":"ignored"})",
+        ExchangeCase{"ForbiddenWithText",
+                     replied(403, "token expirado"),
+                     {{403, "token expirado", ""}},
+                     "token expirado",
+                     std::nullopt},
+        ExchangeCase{"NotFound",
+                     replied(404, R"({"status":"OK","message":"ignored"})"),
+                     {{404, R"({"status":"OK","message":"ignored"})", ""}},
+                     R"({"status":"OK","message":"ignored"})",
                      std::nullopt},
         ExchangeCase{"ServerError", replied(500, "falhou"), {{500, "falhou", ""}}, "falhou", std::nullopt},
         // An answer that says nothing, or points elsewhere, says its status in words.
-        ExchangeCase{"BareServerError", replied(500, ""),
+        ExchangeCase{"BareServerError",
+                     replied(500, ""),
                      {{500, RetornaJsonErro("A API de integração respondeu HTTP 500 sem conteúdo."), ""}},
-                     RetornaJsonErro("A API de integração respondeu HTTP 500 sem conteúdo."), std::nullopt},
-        ExchangeCase{"Redirect", redirected(302, "Moved", "https://outro.exemplo/api/produtos"),
+                     RetornaJsonErro("A API de integração respondeu HTTP 500 sem conteúdo."),
+                     std::nullopt},
+        ExchangeCase{"Redirect",
+                     redirected(302, "Moved", "https://outro.exemplo/api/produtos"),
                      {{302, RetornaJsonErro(redirectMessage("302", "para https://outro.exemplo/api/produtos")), ""}},
                      RetornaJsonErro(redirectMessage("302", "para https://outro.exemplo/api/produtos")),
                      std::nullopt},
-        ExchangeCase{"RedirectToNowhere", redirected(301, "", ""),
+        ExchangeCase{"RedirectToNowhere",
+                     redirected(301, "", ""),
                      {{301, RetornaJsonErro(redirectMessage("301", "sem dizer para onde")), ""}},
-                     RetornaJsonErro(redirectMessage("301", "sem dizer para onde")), std::nullopt},
+                     RetornaJsonErro(redirectMessage("301", "sem dizer para onde")),
+                     std::nullopt},
         // A NUL byte: no JSON text holds one. Logged with the byte escaped, never as delivered.
-        ExchangeCase{"NulInAnOkReply", replied(200, kNul), {{404, kNulEscaped, kNulByteMessage}},
-                     RetornaJsonErro(kNulByteMessage), kNulByteMessage},
+        ExchangeCase{"NulInAnOkReply",
+                     replied(200, kNul),
+                     {{404, kNulEscaped, kNulByteMessage}},
+                     RetornaJsonErro(kNulByteMessage),
+                     kNulByteMessage},
         ExchangeCase{"NulInAnError", replied(500, kNul), {{500, kNulEscaped, ""}}, kNulEscaped, std::nullopt},
         // A body past the limit fails the post, with the part read logged and marked as cut.
-        ExchangeCase{"PastTheLimit", cut(200, "{\"status", 8),
+        ExchangeCase{"PastTheLimit",
+                     cut(200, "{\"status", 8),
                      {{404, "{\"status [... resposta cortada em 8 bytes]", limitMessage("200")}},
-                     RetornaJsonErro(limitMessage("200")), limitMessage("200")},
-        ExchangeCase{"ErrorPastTheLimit", cut(500, "erro gra", 8),
+                     RetornaJsonErro(limitMessage("200")),
+                     limitMessage("200")},
+        ExchangeCase{"ErrorPastTheLimit",
+                     cut(500, "erro gra", 8),
                      {{500, "erro gra [... resposta cortada em 8 bytes]", limitMessage("500")}},
-                     RetornaJsonErro(limitMessage("500")), limitMessage("500")},
-        ExchangeCase{"UnprocessableKeepsMensagem", replied(422, R"({"mensagem":"x"})"),
-                     {{422, R"({"mensagem":"x"})", ""}}, R"({"mensagem":"x"})", std::nullopt},
+                     RetornaJsonErro(limitMessage("500")),
+                     limitMessage("500")},
+        ExchangeCase{"UnprocessableKeepsMensagem",
+                     replied(422, R"({"mensagem":"x"})"),
+                     {{422, R"({"mensagem":"x"})", ""}},
+                     R"({"mensagem":"x"})",
+                     std::nullopt},
         ExchangeCase{"ConnectionRefused",
                      failed(HttpResult::Outcome::ConnectionRefused, HttpResult::Failure::ConnectionRefused,
                             "Connection refused"),

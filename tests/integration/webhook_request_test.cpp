@@ -20,10 +20,7 @@ protected:
     void SetUp() override { ::setenv("MAVREN_CA_FILE", TestCertificates::instance().caFile.c_str(), 1); }
     void TearDown() override { ::unsetenv("MAVREN_CA_FILE"); }
 
-    static ApiSettings api(const HttpTestServer& server)
-    {
-        return {server.baseUrl(), "zelmar", "p@ss:word"};
-    }
+    static ApiSettings api(const HttpTestServer& server) { return {server.baseUrl(), "zelmar", "p@ss:word"}; }
 };
 
 const std::string kDocumento =
@@ -46,8 +43,7 @@ TEST_F(WebhookRequest, SendsTheHeadersAndBodyTheApiExpects)
     EXPECT_EQ(request.header("Content-Encoding"), "UTF-8");
     EXPECT_EQ(request.header("Accept"), "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     EXPECT_EQ(request.header("User-Agent"), "Mozilla/3.0 (compatible; Indy Library)");
-    EXPECT_EQ(request.header("Authorization"),
-              "Basic " + QByteArray("zelmar:p@ss:word").toBase64().toStdString());
+    EXPECT_EQ(request.header("Authorization"), "Basic " + QByteArray("zelmar:p@ss:word").toBase64().toStdString());
 }
 
 TEST_F(WebhookRequest, UrlIsTheAddressASlashAndTheService)
@@ -76,7 +72,7 @@ struct ServerCase {
     const char* name;
     int status;
     const char* body;
-    long codigoLogado;  // code of the last log row
+    long codigoLogado; // code of the last log row
     const char* result;
     bool failure;
 };
@@ -100,17 +96,16 @@ TEST_P(WebhookReply, FromALocalServer)
 
 INSTANTIATE_TEST_SUITE_P(
     Replies, WebhookReply,
-    testing::Values(
-        ServerCase{"Ok", 200, R"({"status":"OK","message":""})", 200, "OK", false},
-        ServerCase{"Mensagem", 200, R"({"status":"OK","mensagem":"gravado"})", 200, "OK", false},
-        ServerCase{"WithoutMessage", 200, R"({"status":"OK"})", 404, R"({"status":"OK"})", true},
-        ServerCase{"Refused", 200, R"({"status":"ERRO","message":"sem NCM"})", 404,
-                   R"({"errorCode":"404","status":"Erro","message":"sem NCM"})", true},
-        ServerCase{"ForbiddenEmpty", 403, "", 403,
-                   R"({"errorCode":"404","status":"Erro","message":"403 : Permissão negada"})", false},
-        ServerCase{"Unauthorized", 401, "credenciais", 401, "credenciais", false},
-        ServerCase{"Unprocessable", 422, "inválido", 422, "inválido", false},
-        ServerCase{"Unavailable", 503, "fora", 503, "fora", false}),
+    testing::Values(ServerCase{"Ok", 200, R"({"status":"OK","message":""})", 200, "OK", false},
+                    ServerCase{"Mensagem", 200, R"({"status":"OK","mensagem":"gravado"})", 200, "OK", false},
+                    ServerCase{"WithoutMessage", 200, R"({"status":"OK"})", 404, R"({"status":"OK"})", true},
+                    ServerCase{"Refused", 200, R"({"status":"ERRO","message":"sem NCM"})", 404,
+                               R"({"errorCode":"404","status":"Erro","message":"sem NCM"})", true},
+                    ServerCase{"ForbiddenEmpty", 403, "", 403,
+                               R"({"errorCode":"404","status":"Erro","message":"403 : Permissão negada"})", false},
+                    ServerCase{"Unauthorized", 401, "credenciais", 401, "credenciais", false},
+                    ServerCase{"Unprocessable", 422, "inválido", 422, "inválido", false},
+                    ServerCase{"Unavailable", 503, "fora", 503, "fora", false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WebhookRequest, RefusedConnectionIsLoggedWithTheSocketCode)

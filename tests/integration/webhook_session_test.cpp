@@ -56,7 +56,10 @@ public:
                                {TestDatabase::setting("MAVREN_LOGIN_USER"), std::to_string(hostPid)})
                              .c_str());
     }
-    bool isRunning(int pid) { return value("SELECT count(*) FROM pg_stat_activity WHERE pid = $1", {std::to_string(pid)}) != "0"; }
+    bool isRunning(int pid)
+    {
+        return value("SELECT count(*) FROM pg_stat_activity WHERE pid = $1", {std::to_string(pid)}) != "0";
+    }
 
 private:
     PgSession m_session = PgSession::superuser();
@@ -193,20 +196,24 @@ TEST_F(WebhookSession, DeliveredPostWhoseLogCannotBeWrittenSaysSoAndIsLoggedLate
         [&](QObject*, const std::exception& error) { reported << QString::fromUtf8(error.what()); });
     // The session is there: no log-on before the post. The one after the API's answer fails:
     // the role's password changes on the server (this program's database alone) meanwhile.
-    const std::string kept = Superuser().value("SELECT senha_hash FROM mavren.senha_role WHERE role_name = 'mavren_user'");
+    const std::string kept = Superuser().value(
+        "SELECT senha_hash FROM mavren.senha_role WHERE role_name = 'mavren_user'");
     server.setHandler([&](const RecordedRequest&) {
         Superuser superuser;
-        superuser.value("UPDATE mavren.senha_role SET senha_hash = public.crypt('outra-senha', public.gen_salt('bf', 4)) "
-                        "WHERE role_name = 'mavren_user' RETURNING 1");
+        superuser.value(
+            "UPDATE mavren.senha_role SET senha_hash = public.crypt('outra-senha', public.gen_salt('bf', 4)) "
+            "WHERE role_name = 'mavren_user' RETURNING 1");
         superuser.terminate(superuser.clientBackend(hostPid));
         return TestReply{};
     });
     const Post delivered = post("900111");
-    Superuser().value("UPDATE mavren.senha_role SET senha_hash = $1 WHERE role_name = 'mavren_user' RETURNING 1", {kept});
+    Superuser().value("UPDATE mavren.senha_role SET senha_hash = $1 WHERE role_name = 'mavren_user' RETURNING 1",
+                      {kept});
     ASSERT_TRUE(delivered.failure);
     EXPECT_TRUE(delivered.failure->startsWith(QStringLiteral("O documento foi entregue à API (resposta HTTP 200)")))
         << delivered.failure->toStdString();
-    EXPECT_TRUE(delivered.failure->contains(QStringLiteral("O log será gravado quando a conexão com o banco de dados voltar")));
+    EXPECT_TRUE(
+        delivered.failure->contains(QStringLiteral("O log será gravado quando a conexão com o banco de dados voltar")));
     EXPECT_FALSE(delivered.failure->contains(QString::fromStdString(TestDatabase::setting("MAVREN_USER_PASSWORD"))));
     expectLastConcluded(1, "900110");
 

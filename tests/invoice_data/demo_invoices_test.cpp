@@ -40,26 +40,26 @@ TEST_F(DemoInvoicesTest, EachDemoInvoiceHasTheRowsItsCommentNames)
 {
     struct Demo {
         double nota;
-        bool supplierRow;   // common master form
-        bool clientRow;     // client-counterpart form
+        bool supplierRow; // common master form
+        bool clientRow;   // client-counterpart form
         int items;
-        int observations;   // characters of OBSERVACOES, -1 for none
+        int observations; // characters of OBSERVACOES, -1 for none
     };
     const std::vector<Demo> demos = {
-        {4001, true, false, 3, 39},    {4002, true, false, 13, -1},   {4003, true, false, 14, -1},
-        {4004, true, false, 10, 170},  {4005, true, false, 11, 240},  {4006, true, false, 2, -1},
-        {4008, true, false, 5, -1},    {4009, true, false, 3, -1},    {4010, false, false, 2, -1},
-        {4011, false, false, 2, -1},   {4012, false, false, 2, -1},   {4013, true, false, 2, 35},
-        {4101, true, true, 20, -1},    {4102, true, true, 20, -1},    {4103, true, true, 21, -1},
-        {4104, true, true, 18, 300},   {4105, true, true, 18, 150},   {4201, false, true, 32, -1},
-        {4202, false, true, 33, -1},   {4203, false, true, 63, -1},   {4204, false, true, 30, 300},
-        {4205, false, true, 25, -1},   {4206, false, true, 26, -1},   {4207, false, true, 24, 260},
-        {4208, false, true, 3, 130},   {4301, true, false, 10, 56},   {4303, true, false, 14, -1},
-        {4401, true, false, 19, 100},  {4403, true, false, 20, -1},   {4404, true, false, 18, 300},
-        {4405, true, false, 17, 300},  {4406, true, false, 0, 140},   {4407, true, false, 19, 140},
-        {4501, true, false, 5, 200},   {4601, false, true, 11, 44},   {4602, false, true, 12, -1},
-        {4605, false, true, 20, -1},   {4606, false, true, 21, -1},   {4701, false, true, 21, 200},
-        {4704, false, true, 37, -1},   {4707, false, true, 3, 51},
+        {4001, true, false, 3, 39},   {4002, true, false, 13, -1},  {4003, true, false, 14, -1},
+        {4004, true, false, 10, 170}, {4005, true, false, 11, 240}, {4006, true, false, 2, -1},
+        {4008, true, false, 5, -1},   {4009, true, false, 3, -1},   {4010, false, false, 2, -1},
+        {4011, false, false, 2, -1},  {4012, false, false, 2, -1},  {4013, true, false, 2, 35},
+        {4101, true, true, 20, -1},   {4102, true, true, 20, -1},   {4103, true, true, 21, -1},
+        {4104, true, true, 18, 300},  {4105, true, true, 18, 150},  {4201, false, true, 32, -1},
+        {4202, false, true, 33, -1},  {4203, false, true, 63, -1},  {4204, false, true, 30, 300},
+        {4205, false, true, 25, -1},  {4206, false, true, 26, -1},  {4207, false, true, 24, 260},
+        {4208, false, true, 3, 130},  {4301, true, false, 10, 56},  {4303, true, false, 14, -1},
+        {4401, true, false, 19, 100}, {4403, true, false, 20, -1},  {4404, true, false, 18, 300},
+        {4405, true, false, 17, 300}, {4406, true, false, 0, 140},  {4407, true, false, 19, 140},
+        {4501, true, false, 5, 200},  {4601, false, true, 11, 44},  {4602, false, true, 12, -1},
+        {4605, false, true, 20, -1},  {4606, false, true, 21, -1},  {4701, false, true, 21, 200},
+        {4704, false, true, 37, -1},  {4707, false, true, 3, 51},
     };
     for (const Demo& d : demos) {
         SCOPED_TRACE(d.nota);
@@ -104,8 +104,8 @@ TEST_F(DemoInvoicesTest, Invoice4008HasFiveInstalmentEntriesOfThirtyCharacters)
     const Rows r = instalments(4008);
     ASSERT_EQ(r.size(), 5);
     for (int i = 0; i < r.size(); ++i) {
-        const std::string entry =
-            r.text(i, "NUMERO_TITULO") + "  " + r.text(i, "DATA_VENCIMENTO") + "  " + money(r.number(i, "VALOR"));
+        const std::string entry = r.text(i, "NUMERO_TITULO") + "  " + r.text(i, "DATA_VENCIMENTO") + "  "
+            + money(r.number(i, "VALOR"));
         SCOPED_TRACE(entry);
         EXPECT_EQ(entry.size(), 30u);
     }
@@ -119,17 +119,16 @@ TEST_F(DemoInvoicesTest, ZeroValueInvoiceHasZeroItemsAndTotals)
         EXPECT_DOUBLE_EQ(it.number(i, "VALOR_TOTAL"), 0);
     const Rows m = master(4009);
     ASSERT_EQ(m.size(), 1);
-    for (const char* column : {"TOTAL_PRODUTOS", "VALOR_TOTAL", "FRETE", "BASE_CALCULO_ICMS", "VALOR_ICMS",
-                               "VALOR_IPI", "PESO_BRUTO", "PESO_LIQUIDO"})
+    for (const char* column : {"TOTAL_PRODUTOS", "VALOR_TOTAL", "FRETE", "BASE_CALCULO_ICMS", "VALOR_ICMS", "VALOR_IPI",
+                               "PESO_BRUTO", "PESO_LIQUIDO"})
         EXPECT_DOUBLE_EQ(m.number(0, column), 0) << column;
 }
 
 TEST_F(DemoInvoicesTest, SelfNumberingCompaniesHaveTheirCounters)
 {
-    const Rows r = db().query(
-        "SELECT e.codigo_empresa, s.sequencia_nota FROM mavren_fis.empresa e "
-        "LEFT JOIN mavren_mat.nota_saida_sequencia s ON s.codigo_empresa = e.codigo_empresa "
-        "WHERE e.codigo_empresa IN (6, 7, 9) ORDER BY 1");
+    const Rows r = db().query("SELECT e.codigo_empresa, s.sequencia_nota FROM mavren_fis.empresa e "
+                              "LEFT JOIN mavren_mat.nota_saida_sequencia s ON s.codigo_empresa = e.codigo_empresa "
+                              "WHERE e.codigo_empresa IN (6, 7, 9) ORDER BY 1");
     ASSERT_EQ(r.size(), 3);
     EXPECT_EQ(r.number(0, "sequencia_nota"), 999999);
     EXPECT_EQ(r.number(1, "sequencia_nota"), 1234567);
@@ -152,7 +151,8 @@ TEST_F(DemoInvoicesTest, HoldraveFindsTheRuralPropertyWithNullTexts)
         "select /*PRG# 1688*/ endereco, nvl(bairro,'null') bairro, "
         "DECODE(INSCRICAO_ESTADUAL, NULL, INSCRICAO_PRODUTOR, INSCRICAO_ESTADUAL) INSCRICAO_PRODUTOR, CNPJ, "
         "nvl(cidade, 'null') cidade, cep, nvl(uf, 'null') uf, id_propriedade_rural "
-        "from mavren_coop.propriedade_rural where id_propriedade_rural = $1", {"3"});
+        "from mavren_coop.propriedade_rural where id_propriedade_rural = $1",
+        {"3"});
     ASSERT_EQ(r.size(), 1);
     EXPECT_EQ(r.text(0, "bairro"), "null");
     EXPECT_EQ(r.text(0, "cidade"), "null");
@@ -164,13 +164,15 @@ TEST_F(DemoInvoicesTest, HoldraveFindsTheRuralPropertyWithNullTexts)
 TEST_F(DemoInvoicesTest, HoldraveNovoItemsWithIpiAndNullIcmsRates)
 {
     const Rows r = db().query(
-        "SELECT /*PRG# 1688*/ I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM VALOR_UNITARIO, I.VALOR_TOTAL, "
+        "SELECT /*PRG# 1688*/ I.QUANTIDADE_UND, I.UNIDADE_ENTRADA, I.VALOR_UNITARIO_ITEM VALOR_UNITARIO, "
+        "I.VALOR_TOTAL, "
         "M.CODIGO_MATERIAL, M.NOME, C.CODIGO_NCM, I.CODIGO_SITUACAO_TRIBUTARIA, 0 DESCONTO, I.ICMS ALIQUOTA_ICMS, "
         "I.IPI ALIQUOTA_IPI, I.VALOR_IPI FROM MAVREN_MAT.ITEM_ENTRADA I "
         "JOIN MAVREN_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
         "LEFT JOIN MAVREN_MAT.ESTADO ES ON ES.UF = $2 "
         "LEFT JOIN MAVREN_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = M.ID_CLASSIFICACAO_FISCAL "
-        "WHERE I.SEQUENCIAL_NOTA_ENTRADA = $1 ORDER BY M.NOME", {"4701", "SP"});
+        "WHERE I.SEQUENCIAL_NOTA_ENTRADA = $1 ORDER BY M.NOME",
+        {"4701", "SP"});
     ASSERT_EQ(r.size(), 21);
     EXPECT_FALSE(r.at(0, "ALIQUOTA_ICMS").has_value());
     EXPECT_DOUBLE_EQ(r.number(0, "ALIQUOTA_IPI"), 10);
@@ -205,13 +207,16 @@ TEST_F(DemoInvoicesTest, SelfNumberedMasterTakesTheClientAndTheCarrier)
 TEST_F(DemoInvoicesTest, SelfNumberingWritesTheCounterTheInvoiceAndTheStockLedger)
 {
     db().script("LOCK TABLE mavren_mat.nota_saida_sequencia IN EXCLUSIVE MODE");
-    Rows r = db().query("Select /*PRG# 1688*/ Max(sequencia_nota) + 1 proxima_nota from mavren_mat.nota_saida_sequencia "
-                   "where codigo_empresa = $1", {"6"});
+    Rows r = db().query(
+        "Select /*PRG# 1688*/ Max(sequencia_nota) + 1 proxima_nota from mavren_mat.nota_saida_sequencia "
+        "where codigo_empresa = $1",
+        {"6"});
     EXPECT_EQ(r.number(0, "proxima_nota"), 1000000);
     db().query("UPDATE /*PRG# 1688*/ MAVREN_MAT.NOTA_SAIDA_SEQUENCIA SET SEQUENCIA_NOTA = $1 WHERE CODIGO_EMPRESA = $2",
                {"1000001", "6"});
     db().query("UPDATE MAVREN_MAT.NOTA_ENTRADA SET USO_INTERNO = 'I', NOTA_ENTRADA = $1, ID_PROPRIEDADE_RURAL = 3 "
-               "WHERE SEQUENCIAL_NOTA_ENTRADA = $2", {"1000001", "4701"});
+               "WHERE SEQUENCIAL_NOTA_ENTRADA = $2",
+               {"1000001", "4701"});
     db().query("UPDATE MAVREN_MAT.CONTA_CORRENTE_ESTOQUE SET DOCUMENTO = $1 WHERE SEQUENCIAL_MATERIAL IN "
                "( SELECT SEQUENCIAL_MATERIAL FROM MAVREN_MAT.ITEM_ENTRADA WHERE SEQUENCIAL_NOTA_ENTRADA = $2)",
                {"1000001", "4701"});
@@ -227,11 +232,13 @@ TEST_F(DemoInvoicesTest, QuenrolGoodsTakeTheProductsFiscalClassAndTheIssIsCredit
         "JOIN MAVREN_MAT.MATERIAL M ON M.CODIGO_MATERIAL = I.CODIGO_MATERIAL "
         "LEFT JOIN MAVREN_VEN.PRODUTO P ON P.CODIGO_MATERIAL = M.CODIGO_MATERIAL "
         "LEFT JOIN MAVREN_FIS.CLASSIFICACAO_FISCAL C ON C.ID_CLASSIFICACAO_FISCAL = P.ID_CLASSIFICACAO_FISCAL "
-        "WHERE I.SEQUENCIAL_NOTA_ENTRADA = $1 AND M.TIPO_MATERIAL IN ('P','M') ORDER BY M.NOME", {"4304"});
+        "WHERE I.SEQUENCIAL_NOTA_ENTRADA = $1 AND M.TIPO_MATERIAL IN ('P','M') ORDER BY M.NOME",
+        {"4304"});
     ASSERT_EQ(r.size(), 1);
-    EXPECT_EQ(r.text(0, "CODIGO_CLASSIFICACAO"), "3923");  // the product's class, not the material's 4819
+    EXPECT_EQ(r.text(0, "CODIGO_CLASSIFICACAO"), "3923"); // the product's class, not the material's 4819
     r = db().query("SELECT SUM(NVL(T.IMPOSTO_CREDITADO,0)) VALOR_ISS FROM MAVREN_MAT.TRIBUTACAO_ENTRADA T "
-                   "WHERE T.CODIGO_TIPO_IMPOSTO = 11 AND T.SEQUENCIAL_NOTA_ENTRADA = $1", {"4303"});
+                   "WHERE T.CODIGO_TIPO_IMPOSTO = 11 AND T.SEQUENCIAL_NOTA_ENTRADA = $1",
+                   {"4303"});
     EXPECT_GT(r.number(0, "VALOR_ISS"), 0);
 }
 

@@ -13,9 +13,9 @@ namespace mavren::test {
 // translation made by hand for those that need a rewrite the statement translator does not
 // make yet (outer joins written with "(+)").
 namespace invoice_sql {
-extern const std::string masterOracle;        // common form, supplier counterpart, tag /*PRG#7783*/
+extern const std::string masterOracle; // common form, supplier counterpart, tag /*PRG#7783*/
 extern const std::string masterPostgres;
-extern const std::string masterClientOracle;  // client counterpart with the time column
+extern const std::string masterClientOracle; // client counterpart with the time column
 extern const std::string masterClientPostgres;
 extern const std::string itemsOracle;
 extern const std::string itemsPostgres;

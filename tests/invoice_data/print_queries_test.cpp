@@ -51,7 +51,7 @@ TEST_F(InvoiceDataTest, MasterQueryReadsInvoiceSupplierCompanyCategoryCarrierAnd
     EXPECT_EQ(r.number(0, "REGIME_ESPECIAL"), 0);
 
     EXPECT_EQ(r.text(0, "RAZAO_SOCIAL_EMPRESA"), "Empresa de Teste Um Ltda");
-    EXPECT_EQ(r.text(0, "NOME_CATEGORIA"), "Aquisição de materiais de uso, consumo e");  // first 40
+    EXPECT_EQ(r.text(0, "NOME_CATEGORIA"), "Aquisição de materiais de uso, consumo e"); // first 40
     EXPECT_EQ(r.number(0, "EH_FRETE"), 0);
 
     // The carrier's plate wins over the invoice's.
@@ -80,16 +80,54 @@ TEST_F(InvoiceDataTest, MasterQueryReadsInvoiceSupplierCompanyCategoryCarrierAnd
 TEST_F(InvoiceDataTest, MasterQueryColumnsComeInTheLayoutsOrder)
 {
     const Rows r = master(9001);
-    const std::vector<std::string> expected = {
-        "sequencial_nota_entrada", "nota_entrada", "codigo_fornecedor", "codigo_empresa", "especie", "serie",
-        "data_emissao", "data_entrada", "total_produtos", "valor_total", "frete", "observacoes", "desconto",
-        "despesas_acessorias", "uso_interno", "tipo_pessoa", "id_entidade", "razao_social_fornecedor",
-        "cgc_fornecedor", "ie_fornecedor", "endereco_fornecedor", "bairro_fornecedor", "cidade_fornecedor",
-        "cep_fornecedor", "fone_fornecedor", "uf_fornecedor", "regime_especial", "razao_social_empresa",
-        "nome_categoria", "eh_frete", "razao_social_transportadora", "cgc_transportadora", "ie_transportadora",
-        "endereco_transportadora", "bairro_transportadora", "cidade_transportadora", "uf_transportadora",
-        "quantidade_volumes", "placa_caminhao", "especie_volumes", "peso_bruto", "peso_liquido", "tipo_frete",
-        "codigo_natureza_operacao", "descricao_natureza_operacao", "base_calculo_icms", "valor_icms", "valor_ipi"};
+    const std::vector<std::string> expected = {"sequencial_nota_entrada",
+                                               "nota_entrada",
+                                               "codigo_fornecedor",
+                                               "codigo_empresa",
+                                               "especie",
+                                               "serie",
+                                               "data_emissao",
+                                               "data_entrada",
+                                               "total_produtos",
+                                               "valor_total",
+                                               "frete",
+                                               "observacoes",
+                                               "desconto",
+                                               "despesas_acessorias",
+                                               "uso_interno",
+                                               "tipo_pessoa",
+                                               "id_entidade",
+                                               "razao_social_fornecedor",
+                                               "cgc_fornecedor",
+                                               "ie_fornecedor",
+                                               "endereco_fornecedor",
+                                               "bairro_fornecedor",
+                                               "cidade_fornecedor",
+                                               "cep_fornecedor",
+                                               "fone_fornecedor",
+                                               "uf_fornecedor",
+                                               "regime_especial",
+                                               "razao_social_empresa",
+                                               "nome_categoria",
+                                               "eh_frete",
+                                               "razao_social_transportadora",
+                                               "cgc_transportadora",
+                                               "ie_transportadora",
+                                               "endereco_transportadora",
+                                               "bairro_transportadora",
+                                               "cidade_transportadora",
+                                               "uf_transportadora",
+                                               "quantidade_volumes",
+                                               "placa_caminhao",
+                                               "especie_volumes",
+                                               "peso_bruto",
+                                               "peso_liquido",
+                                               "tipo_frete",
+                                               "codigo_natureza_operacao",
+                                               "descricao_natureza_operacao",
+                                               "base_calculo_icms",
+                                               "valor_icms",
+                                               "valor_ipi"};
     EXPECT_EQ(r.columns, expected);
 }
 
@@ -112,9 +150,11 @@ TEST_F(InvoiceDataTest, MasterQueryTakesAddressFromRuralPropertyAndFallsBackForC
         // No carrier and no plate.
         {9002, "Rua Barão do Rio Branco 1200", "Centro", "Toledo", "PR", "85900901", "9012345678", "O Mesmo", 2, "DVS"},
         // No carrier: the invoice's own plate.
-        {9003, "Rua Barão do Rio Branco 1200", "Centro", "Toledo", "PR", "85900901", "9012345678", "O Mesmo", 2, "MKT4F21"},
+        {9003, "Rua Barão do Rio Branco 1200", "Centro", "Toledo", "PR", "85900901", "9012345678", "O Mesmo", 2,
+         "MKT4F21"},
         // The company's own transport: freight type 1.
-        {9004, "Rua Barão do Rio Branco 1200", "Centro", "Toledo", "PR", "85900901", "9012345678", "PROPRIO", 1, "BRA2E19"},
+        {9004, "Rua Barão do Rio Branco 1200", "Centro", "Toledo", "PR", "85900901", "9012345678", "PROPRIO", 1,
+         "BRA2E19"},
         // Property with a registered postal code: city and state from it; a carrier without a plate.
         {9005, "Sítio Santa Rita", "Linha Guaraní", "Marechal Cândido Rondon", "PR", "85960901", "PR-9988776655",
          "Expresso Oeste Cargas Ltda", 2, "DVS"},
@@ -184,8 +224,9 @@ TEST_F(InvoiceDataTest, ItemQueryOrdersByMaterialNameAndDescribesByItemText)
     const Rows r = items(9001);
     ASSERT_EQ(r.size(), 3);
     const std::vector<std::string> expectedColumns = {
-        "quantidade_und", "unidade_entrada", "valor_unitario", "valor_total", "codigo_material", "descricao",
-        "codigo_ncm", "codigo_situacao_tributaria", "desconto", "aliquota_icms"};
+        "quantidade_und",  "unidade_entrada", "valor_unitario", "valor_total",
+        "codigo_material", "descricao",       "codigo_ncm",     "codigo_situacao_tributaria",
+        "desconto",        "aliquota_icms"};
     EXPECT_EQ(r.columns, expectedColumns);
 
     // ARRUELA < BOBINA < CAIXA by material name, although the washer prints as "VEDACAO ...".
@@ -221,7 +262,7 @@ TEST_F(InvoiceDataTest, InstalmentQueryReturnsOnlyTitlesOfSpeciesTitWithTextDate
     std::vector<std::string> seen;
     for (int i = 0; i < r.size(); ++i)
         seen.push_back(r.text(i, "NUMERO_TITULO") + " " + r.text(i, "DATA_VENCIMENTO") + " " + r.text(i, "VALOR"));
-    std::sort(seen.begin(), seen.end());  // the statement has no order of its own
+    std::sort(seen.begin(), seen.end()); // the statement has no order of its own
     EXPECT_EQ(seen, (std::vector<std::string>{"T9001/1 09/02/2026 765.18", "T9001/2 11/03/2026 1525.37"}));
 
     EXPECT_EQ(instalments(9002).size(), 0);
@@ -231,9 +272,8 @@ TEST_F(InvoiceDataTest, MarkingStatementMarksOnlyThatInvoice)
 {
     const std::string marking = mavren::sql::translate(invoice_sql::markingUpdateOracle).statements.at(0).text;
     db().query(marking, {bindNumber(9001)});
-    const Rows r = db().query(
-        "SELECT sequencial_nota_entrada, uso_interno FROM mavren_mat.nota_entrada "
-        "WHERE sequencial_nota_entrada IN (9001, 9002) ORDER BY 1");
+    const Rows r = db().query("SELECT sequencial_nota_entrada, uso_interno FROM mavren_mat.nota_entrada "
+                              "WHERE sequencial_nota_entrada IN (9001, 9002) ORDER BY 1");
     ASSERT_EQ(r.size(), 2);
     EXPECT_EQ(r.text(0, "USO_INTERNO"), "I");
     EXPECT_FALSE(r.at(1, "USO_INTERNO").has_value());

@@ -26,7 +26,8 @@ TEST_F(InvoiceDataTest, TaxFunctionsSumTheInvoicesItems)
     const std::vector<TaxCase> cases = {
         {9001, 898.04, 150.92, 16.81, 11.75, 1102, 1102,
          "12 % on 35.00; 17 % on 1078.80 less 20 %; untaxed 1050.00; IPI 5 % of 35.00 plus 10.00 as invoiced; "
-         "nature of the larger share (1113.80 under 1102 against 1050.00 under 1556); two rates give the effective rate"},
+         "nature of the larger share (1113.80 under 1102 against 1050.00 under 1556); two rates give the effective "
+         "rate"},
         {9002, 10.00, 1.20, 12, 0, 1102, 1102, "one item"},
         {9011, 95.00, 11.40, 12, 0, 5102, 1202, "a return under the sale's nature is named by its return nature"},
         {9012, 0, 0, 0, 0, std::nullopt, std::nullopt, "no items"},
@@ -61,9 +62,10 @@ TEST_F(InvoiceDataTest, TaxFunctionsSumTheInvoicesItems)
 
 TEST_F(InvoiceDataTest, NatureTieGoesToTheLowestCode)
 {
-    db().script("INSERT INTO mavren_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, "
-              "valor_total, codigo_natureza_operacao) VALUES (90121, 9012, 9701, 50, 1556), (90122, 9012, 9702, 50, 1102), "
-              "(90123, 9012, 9703, 999, NULL)");
+    db().script(
+        "INSERT INTO mavren_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material, "
+        "valor_total, codigo_natureza_operacao) VALUES (90121, 9012, 9701, 50, 1556), (90122, 9012, 9702, 50, 1102), "
+        "(90123, 9012, 9703, 999, NULL)");
     const Rows r = db().query("SELECT mavren_mat.f_natureza_operacao(9012) natureza");
     EXPECT_EQ(r.number(0, "natureza"), 1102);
 }

@@ -121,10 +121,10 @@ TEST_F(ListingPdfTest, PrintsTitleColumnsRowsAndPageNumbers)
     EXPECT_TRUE(text.contains(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))));
     const QStringList pagesText = text.split(u'\f', Qt::SkipEmptyParts);
     ASSERT_GE(pagesText.size(), 2);
-    EXPECT_TRUE(pagesText[0].contains(QRegularExpression(QStringLiteral("Página:\\s+1\\s*$"),
-                                                         QRegularExpression::MultilineOption)));
-    EXPECT_TRUE(pagesText[1].contains(QRegularExpression(QStringLiteral("Página:\\s+2\\s*$"),
-                                                         QRegularExpression::MultilineOption)));
+    EXPECT_TRUE(pagesText[0].contains(
+        QRegularExpression(QStringLiteral("Página:\\s+1\\s*$"), QRegularExpression::MultilineOption)));
+    EXPECT_TRUE(pagesText[1].contains(
+        QRegularExpression(QStringLiteral("Página:\\s+2\\s*$"), QRegularExpression::MultilineOption)));
     // Every page repeats the title and the column titles.
     EXPECT_TRUE(pagesText[1].contains(QStringLiteral("Listagem Materiais")));
     EXPECT_TRUE(pagesText[1].contains(QStringLiteral("CODIGO")));
@@ -215,8 +215,8 @@ TEST_F(ListingPdfTest, LogoOfTheCurrentCompanyIsLoadedOnceAndItsAbsenceLeavesAnE
     ASSERT_TRUE(logo.save(&buffer, "PNG"));
     session->run(QStringLiteral("DELETE FROM MAVREN_FIS.EMPRESA WHERE CODIGO_EMPRESA IN (77, 78)"));
     session->run(QStringLiteral("INSERT INTO MAVREN_FIS.EMPRESA (CODIGO_EMPRESA, RAZAO_SOCIAL, LOGOTIPO) "
-                        "VALUES (77, 'COM LOGO', pg_catalog.decode('%1', 'hex')), (78, 'SEM LOGO', NULL)")
-             .arg(QString::fromLatin1(png.toHex())));
+                                "VALUES (77, 'COM LOGO', pg_catalog.decode('%1', 'hex')), (78, 'SEM LOGO', NULL)")
+                     .arg(QString::fromLatin1(png.toHex())));
     session->run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(77); END;"));
 
     TF_Listagem5 report;

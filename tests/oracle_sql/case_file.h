@@ -52,7 +52,10 @@ struct TranslatorCase {
 };
 
 // gtest prints a case by its file and name.
-inline void PrintTo(const TranslatorCase& c, std::ostream* os) { *os << c.file << ": " << c.name; }
+inline void PrintTo(const TranslatorCase& c, std::ostream* os)
+{
+    *os << c.file << ": " << c.name;
+}
 
 // A test name gtest takes: the case's file and name, other characters than letters and digits
 // as '_', then its index.

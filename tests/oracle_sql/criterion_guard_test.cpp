@@ -25,9 +25,7 @@ TEST_P(CriterionThatPasses, IsLeftToTheServer)
 INSTANTIATE_TEST_SUITE_P(
     Guard, CriterionThatPasses,
     ::testing::Values(
-        Passes{""}, Passes{"   "},
-        Passes{" \"NOME\" = 'abc'"},
-        Passes{"NOME LIKE 'B%' AND UPPER(X.\"UF\") = 'SP'"},
+        Passes{""}, Passes{"   "}, Passes{" \"NOME\" = 'abc'"}, Passes{"NOME LIKE 'B%' AND UPPER(X.\"UF\") = 'SP'"},
         Passes{" \"DATA\" BETWEEN TO_DATE('01/02/2024', 'DD-MM-YYYY') AND TO_DATE('29/02/2024', 'DD-MM-YYYY')"},
         Passes{"NVL(PESO, 0) > 2 OR DECODE(SITUACAO, 'B', 1, 0) = 1"},
         Passes{"SUBSTR(NOME, 1, 3) IN ('Alf', 'Bet') AND TRUNC(SYSDATE) >= ADD_MONTHS(SYSDATE, -1)"},
@@ -36,14 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
         Passes{"EXTRACT(YEAR FROM \"DATA\") = 2024 AND TRIM(BOTH ' ' FROM NOME) = 'a'"},
         Passes{"CAST(\"DATA\" AS TIMESTAMP WITH TIME ZONE) IS NOT NULL"},
         // the list's own alias, and a column that is named like a keyword
-        Passes{"x.\"NOME\" = 'a' AND \"SELECT\" = 1"},
-        Passes{"\"UPPER\"(NOME) = 'GAMA'"},
+        Passes{"x.\"NOME\" = 'a' AND \"SELECT\" = 1"}, Passes{"\"UPPER\"(NOME) = 'GAMA'"},
         // strings, quoted names and comments are not SQL
         Passes{"NOME = 'pg_sleep(10); set_config(''role'', ''none'', true)'"},
-        Passes{"\"pg\" = 1 /* pg_terminate_backend(1) */"},
-        Passes{"NOME = 'x' -- a note\n AND PESO > 1"},
-        Passes{"NOME = 'x' -- a note that ends the line\n"},
-        Passes{"USER = 'MAVREN_APP' AND ROWNUM < 10"}));
+        Passes{"\"pg\" = 1 /* pg_terminate_backend(1) */"}, Passes{"NOME = 'x' -- a note\n AND PESO > 1"},
+        Passes{"NOME = 'x' -- a note that ends the line\n"}, Passes{"USER = 'MAVREN_APP' AND ROWNUM < 10"}));
 
 struct Refused {
     const char* criterion;
@@ -71,13 +66,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"set_config('role', 'none', true) IS NOT NULL", "SET_CONFIG"},
         Refused{"\"set_config\"('role', 'none', true) IS NOT NULL", "SET_CONFIG"},
         Refused{"pg_terminate_backend(12345)", "PG_TERMINATE_BACKEND"},
-        Refused{"PG_CATALOG.PG_CANCEL_BACKEND(1)", "PG_CATALOG"},
-        Refused{"1 = 1 AND pg_sleep(30) IS NULL", "PG_SLEEP"},
+        Refused{"PG_CATALOG.PG_CANCEL_BACKEND(1)", "PG_CATALOG"}, Refused{"1 = 1 AND pg_sleep(30) IS NULL", "PG_SLEEP"},
         Refused{"current_setting('mavren.empresa') = '1'", "CURRENT_SETTING"},
         Refused{"1 = 1 FOR UPDATE", "FOR UPDATE"},
         Refused{"dbms_pipe.receive_message('mavren_ctb$1', 0) = 0", "DBMS_PIPE"},
-        Refused{"dbms_pipe.db_pipes IS NOT NULL", "DBMS_PIPE"},
-        Refused{"lo_get(16400) IS NOT NULL", "LO_GET"},
+        Refused{"dbms_pipe.db_pipes IS NOT NULL", "DBMS_PIPE"}, Refused{"lo_get(16400) IS NOT NULL", "LO_GET"},
         Refused{"utl_file.fopen('/tmp', 'x', 'w') IS NULL", "UTL_FILE"},
         Refused{"pg_stat_activity IS NOT NULL", "PG_STAT_ACTIVITY"},
         Refused{"length(pg_read_file('/etc/passwd')) > 0", "PG_READ_FILE"},
@@ -98,17 +91,13 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"MAVREN_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia IS NULL", "rotinas de pacote"},
         Refused{"MAVREN.PKG_MAVREN.GET_EMPRESA = 1", "MAVREN.PKG_MAVREN.GET_EMPRESA"},
         Refused{"MAVREN.ID_SESSAO() IS NOT NULL", "MAVREN.ID_SESSAO"},
-        Refused{"MAVREN_MAT.SQ_INTEGRACAO_LOG.NEXTVAL > 0", "NEXTVAL"},
-        Refused{"SQ.CURRVAL > 0", "CURRVAL"},
+        Refused{"MAVREN_MAT.SQ_INTEGRACAO_LOG.NEXTVAL > 0", "NEXTVAL"}, Refused{"SQ.CURRVAL > 0", "CURRVAL"},
         // leaving the parentheses it is put in
-        Refused{"1 = 1) OR (1 = 1", "parêntese"},
-        Refused{"(1 = 1", "parênteses abertos"},
-        Refused{"1 = 1; DELETE FROM MAVREN_MAT.MATERIAL", "';'"},
-        Refused{"1 = 1 --", "comentário de linha"},
+        Refused{"1 = 1) OR (1 = 1", "parêntese"}, Refused{"(1 = 1", "parênteses abertos"},
+        Refused{"1 = 1; DELETE FROM MAVREN_MAT.MATERIAL", "';'"}, Refused{"1 = 1 --", "comentário de linha"},
         Refused{"1 = 1 /* x */ -- y", "comentário de linha"},
         // texts the server would read otherwise than the tokenizer
-        Refused{"NOME = E'\\'' OR pg_sleep(1) IS NULL --'", "E'...'"},
-        Refused{"NOME = 'abc", "não pôde ser lido"}));
+        Refused{"NOME = E'\\'' OR pg_sleep(1) IS NULL --'", "E'...'"}, Refused{"NOME = 'abc", "não pôde ser lido"}));
 
 TEST(CriterionGuard, RefusesANulByte)
 {

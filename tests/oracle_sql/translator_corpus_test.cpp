@@ -34,9 +34,12 @@ std::string kindName(mavren::sql::TranslatedStatement::Kind kind)
 {
     using Kind = mavren::sql::TranslatedStatement::Kind;
     switch (kind) {
-    case Kind::Sql: return "sql";
-    case Kind::Commit: return "commit";
-    case Kind::Rollback: return "rollback";
+    case Kind::Sql:
+        return "sql";
+    case Kind::Commit:
+        return "commit";
+    case Kind::Rollback:
+        return "rollback";
     }
     return "?";
 }
@@ -74,7 +77,8 @@ TEST(TranslatorCorpus, EveryStatementTranslatesByteForByteAsBefore)
             EXPECT_EQ(got.text, want[i].at("text").get<std::string>()) << "statement " << i;
             EXPECT_EQ(got.params, want[i].at("params").get<std::vector<std::string>>()) << "statement " << i;
             EXPECT_EQ(got.carriesSecret, want[i].contains("redacted")) << "statement " << i;
-            EXPECT_EQ(got.redacted, want[i].value("redacted", want[i].at("text").get<std::string>())) << "statement " << i;
+            EXPECT_EQ(got.redacted, want[i].value("redacted", want[i].at("text").get<std::string>()))
+                << "statement " << i;
         }
     }
 }

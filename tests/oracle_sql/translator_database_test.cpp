@@ -40,15 +40,16 @@ std::vector<std::string> caseRows(const mavren::test::Rows& rows)
 void prepareDatabase(PgSession& db)
 {
     const std::vector<std::string> base = {
-        "SET client_min_messages = warning", "CREATE EXTENSION IF NOT EXISTS orafce",
-        "CREATE SCHEMA IF NOT EXISTS mavren", "CREATE SCHEMA IF NOT EXISTS mavren_mat",
+        "SET client_min_messages = warning",      "CREATE EXTENSION IF NOT EXISTS orafce",
+        "CREATE SCHEMA IF NOT EXISTS mavren",     "CREATE SCHEMA IF NOT EXISTS mavren_mat",
         "CREATE SCHEMA IF NOT EXISTS mavren_ven", "CREATE SCHEMA IF NOT EXISTS mavren_fis",
         "CREATE SCHEMA IF NOT EXISTS mavren_fin", "CREATE SCHEMA IF NOT EXISTS mavren_pec",
         "CREATE SCHEMA IF NOT EXISTS mavren_coop"};
     for (const std::string& sql : base)
         db.script(sql);
     if (db.query("SELECT 1 FROM pg_namespace WHERE nspname = 'mavren_compat'").size() == 0)
-        db.script(mavren::test::readFile(QStringLiteral(MAVREN_SOURCE_DIR "/db/routines/00_oracle_compat.sql")).toStdString());
+        db.script(mavren::test::readFile(QStringLiteral(MAVREN_SOURCE_DIR "/db/routines/00_oracle_compat.sql"))
+                      .toStdString());
     for (const std::string& sql : mavren::sql::sessionSetupStatements())
         db.script(sql);
 }
@@ -85,7 +86,8 @@ TEST_P(TranslatorDatabaseTest, ReturnsOraclesRows)
         }
         PgSession::Params values;
         for (const std::string& name : st.params) {
-            const auto it = std::find_if(c.binds.begin(), c.binds.end(), [&](const auto& b) { return b.first == name; });
+            const auto it = std::find_if(c.binds.begin(), c.binds.end(),
+                                         [&](const auto& b) { return b.first == name; });
             ASSERT_NE(it, c.binds.end()) << "no value for the bind " << name;
             // The driver binds '' as NULL.
             values.push_back(it->second.empty() ? PgSession::Value() : PgSession::Value(it->second));

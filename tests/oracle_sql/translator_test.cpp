@@ -109,10 +109,8 @@ TEST(TranslatorText, RefusesANulByteWhereverItStands)
         std::size_t offset;
     };
     const std::vector<Case> cases = {
-        {"DELETE FROM T --\0\nWHERE ID = 2"s, 16},
-        {"DELETE FROM T /* \0 */ WHERE ID = 2"s, 17},
-        {"UPDATE T SET A = 'x\0' WHERE ID = 2"s, 19},
-        {"SELECT 1 \"A\0B\" FROM DUAL"s, 11},
+        {"DELETE FROM T --\0\nWHERE ID = 2"s, 16},    {"DELETE FROM T /* \0 */ WHERE ID = 2"s, 17},
+        {"UPDATE T SET A = 'x\0' WHERE ID = 2"s, 19}, {"SELECT 1 \"A\0B\" FROM DUAL"s, 11},
         {"SELECT 1 FROM DUAL WHERE A = 1\0"s, 30},
     };
     for (const Case& c : cases) {
@@ -140,7 +138,8 @@ TEST(TranslatorText, FromAfterWhereIsNoFromClauseOfItsQuery)
     const std::vector<Case> cases = {
         {"SELECT 1 WHERE A.X = B.X(+) FROM A, B", noFrom},
         {"SELECT 1 WHERE FROM A, B WHERE A.X = B.X(+) AND (A.Y = 1 OR A.Y = 2)", noFrom},
-        {"SELECT * FROM (SELECT A.X FROM A, B WHERE A.X = B.X(+)) Q WHERE Q.X IN (SELECT C.X WHERE C, D FROM C.X = D.X (+))",
+        {"SELECT * FROM (SELECT A.X FROM A, B WHERE A.X = B.X(+)) Q WHERE Q.X IN (SELECT C.X WHERE C, D FROM C.X = D.X "
+         "(+))",
          noFrom},
         // Its WHERE is part of the ORDER BY too.
         {"SELECT 1 ORDER BY 1 FROM A, B WHERE A.X = B.X(+)", "not supported: (+) outside WHERE"},
@@ -171,7 +170,8 @@ TEST(TranslatorText, LongTextsTranslateAsShortOnesDo)
             const std::string n = std::to_string(i);
             const std::string comma = i > 0 ? ", " : "";
             oracle += comma + "NVL(T.A" + n + ", 0) C" + n + ", DECODE(T.B" + n + ", 1, 'x', 'y') D" + n;
-            expected += comma + "COALESCE(T.A" + n + ", 0) C" + n + ", (CASE T.B" + n + " WHEN 1 THEN 'x' ELSE 'y' END) D" + n;
+            expected += comma + "COALESCE(T.A" + n + ", 0) C" + n + ", (CASE T.B" + n
+                + " WHEN 1 THEN 'x' ELSE 'y' END) D" + n;
         }
         oracle += " FROM T, U WHERE T.ID = U.ID(+) AND T.K = :K";
         expected += " FROM T LEFT JOIN U ON T.ID = U.ID WHERE T.K = $1";

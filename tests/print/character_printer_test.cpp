@@ -25,9 +25,9 @@
 #include <vector>
 
 using mavren::print::CharacterPrinter;
+using mavren::print::PrinterModel;
 using mavren::print::PrintError;
 using mavren::print::PrintOutput;
-using mavren::print::PrinterModel;
 using mavren::test::ModalHelper;
 using mavren::test::readFile;
 
@@ -91,10 +91,26 @@ struct StreamHeaderCase {
 TEST_F(CharacterPrinterTest, TheRawStreamSetsTheFormsSpacingLengthAndPitch)
 {
     const std::vector<StreamHeaderCase> cases{
-        {CharacterPrinter::Pitch10, CharacterPrinter::SixLinesPerInch, 72, QByteArray("\x1b@\x1b" "2\x1b" "C\x48\x1bP\x12", 10)},
-        {CharacterPrinter::Pitch17, CharacterPrinter::EightLinesPerInch, 68, QByteArray("\x1b@\x1b" "0\x1b" "C\x44\x1bP\x0f", 10)},
-        {CharacterPrinter::Pitch12, CharacterPrinter::SixLinesPerInch, 66, QByteArray("\x1b@\x1b" "2\x1b" "C\x42\x1bM\x12", 10)},
-        {CharacterPrinter::Pitch20, CharacterPrinter::EightLinesPerInch, 88, QByteArray("\x1b@\x1b" "0\x1b" "C\x58\x1bM\x0f", 10)},
+        {CharacterPrinter::Pitch10, CharacterPrinter::SixLinesPerInch, 72,
+         QByteArray("\x1b@\x1b"
+                    "2\x1b"
+                    "C\x48\x1bP\x12",
+                    10)},
+        {CharacterPrinter::Pitch17, CharacterPrinter::EightLinesPerInch, 68,
+         QByteArray("\x1b@\x1b"
+                    "0\x1b"
+                    "C\x44\x1bP\x0f",
+                    10)},
+        {CharacterPrinter::Pitch12, CharacterPrinter::SixLinesPerInch, 66,
+         QByteArray("\x1b@\x1b"
+                    "2\x1b"
+                    "C\x42\x1bM\x12",
+                    10)},
+        {CharacterPrinter::Pitch20, CharacterPrinter::EightLinesPerInch, 88,
+         QByteArray("\x1b@\x1b"
+                    "0\x1b"
+                    "C\x58\x1bM\x0f",
+                    10)},
     };
     for (const StreamHeaderCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " spacing " << c.spacing);
@@ -122,13 +138,17 @@ TEST_F(CharacterPrinterTest, StoredControlCharactersNeverReachTheRawStreamAsComm
     printer.setOutput({PrintOutput::RawFile, path("out.prn")});
     printer.setColumns(80);
     printer.open();
-    printer.print(1, 1, QStringLiteral("A\x1b@B\x1b" "E\x0f\x0c\r\nC\x7f\u0085D"));
+    printer.print(1, 1,
+                  QStringLiteral("A\x1b@B\x1b"
+                                 "E\x0f\x0c\r\nC\x7f\u0085D"));
     printer.close();
     const QByteArray raw = readFile(path("out.prn"));
     EXPECT_TRUE(raw.contains("A @B E    C  D")) << raw.toHex(' ').toStdString();
     // The reset at the start is the only ESC @; the placed ESC E became a blank.
     EXPECT_EQ(raw.count("\x1b@"), 1);
-    EXPECT_EQ(raw.count("\x1b" "E"), 0);
+    EXPECT_EQ(raw.count("\x1b"
+                        "E"),
+              0);
     EXPECT_EQ(raw.count('\x0c'), 1); // the one form feed that ends the page
 }
 
@@ -141,7 +161,9 @@ TEST_F(CharacterPrinterTest, PlainTextModelSendsTheGridWithoutCommands)
     printer.newPage();
     printer.print(1, 1, QStringLiteral("x"));
     printer.close();
-    EXPECT_EQ(readFile(path("out.prn")), QByteArray("\r\n  \xc1" "B\r\n\x0cx\r\n\x0c"));
+    EXPECT_EQ(readFile(path("out.prn")),
+              QByteArray("\r\n  \xc1"
+                         "B\r\n\x0cx\r\n\x0c"));
 }
 
 TEST_F(CharacterPrinterTest, EveryEngineObjectSharesTheOneReport)
@@ -165,8 +187,7 @@ TEST_F(CharacterPrinterTest, EveryEngineObjectSharesTheOneReport)
     other.print(2, 1, QStringLiteral("segundo"));
     other.close();
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
-    EXPECT_EQ(QString::fromUtf8(readFile(path("other.txt"))),
-              QStringLiteral("primeiro\nsegundo\n\n\f\n"));
+    EXPECT_EQ(QString::fromUtf8(readFile(path("other.txt"))), QStringLiteral("primeiro\nsegundo\n\n\f\n"));
     EXPECT_FALSE(QFile::exists(path("out.txt")));
 }
 
@@ -178,7 +199,8 @@ TEST_F(CharacterPrinterTest, OperationsOnAClosedReportAreRefusedWithTheirErrors)
     printer.newPage();
     ASSERT_EQ(errors.entries.size(), 3u);
     EXPECT_EQ(errors.entries[0], std::make_pair(2, QStringLiteral("Erro #02 - (FECHAR) Relatório não foi aberto...")));
-    EXPECT_EQ(errors.entries[1], std::make_pair(6, QStringLiteral("Erro #06 - (IMP/IMPF) Relatório não foi aberto...")));
+    EXPECT_EQ(errors.entries[1],
+              std::make_pair(6, QStringLiteral("Erro #06 - (IMP/IMPF) Relatório não foi aberto...")));
     EXPECT_EQ(errors.entries[2], errors.entries[1]);
     EXPECT_FALSE(QFile::exists(path("out.txt")));
 }
@@ -235,8 +257,9 @@ TEST_F(CharacterPrinterTest, ATextOutsideTheFormsLinesRefusesTheWholeReport)
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("anterior");
         old.close();
-        const QString refusal = QStringLiteral("O texto da linha %1, coluna %2, fica fora do formulário (3 linhas de 30 "
-                                               "colunas); nada foi impresso.")
+        const QString refusal = QStringLiteral(
+                                    "O texto da linha %1, coluna %2, fica fora do formulário (3 linhas de 30 "
+                                    "colunas); nada foi impresso.")
                                     .arg(c.line)
                                     .arg(c.column);
         printer.open();
@@ -329,26 +352,32 @@ TEST_F(CharacterPrinterTest, TextsOfALineAreCutWhereTheNextBeginsAndAtTheLastCol
     const std::vector<LineCase> cases{
         {"a long text and one placed later to its right",
          {{1, QStringLiteral("0123456789")}, {9, QStringLiteral("XYZW")}},
-         QStringLiteral("01234567XYZW"), {QStringLiteral("01234567"), QStringLiteral("XYZW")}},
+         QStringLiteral("01234567XYZW"),
+         {QStringLiteral("01234567"), QStringLiteral("XYZW")}},
         {"a short text placed later inside a long one",
          {{1, QStringLiteral("0123456789")}, {4, QStringLiteral("ab"), mavren::print::Bold}},
-         QStringLiteral("012ab"), {QStringLiteral("012"), QStringLiteral("ab")}},
+         QStringLiteral("012ab"),
+         {QStringLiteral("012"), QStringLiteral("ab")}},
         {"a long text placed later to the left of an earlier one",
          {{9, QStringLiteral("XYZW")}, {1, QStringLiteral("0123456789")}},
-         QStringLiteral("01234567XYZW"), {QStringLiteral("01234567"), QStringLiteral("XYZW")}},
+         QStringLiteral("01234567XYZW"),
+         {QStringLiteral("01234567"), QStringLiteral("XYZW")}},
         {"a text at the column of an earlier one takes its place",
          {{3, QStringLiteral("antigo")}, {3, QStringLiteral("novo")}},
-         QStringLiteral("  novo"), {QStringLiteral("novo")}},
+         QStringLiteral("  novo"),
+         {QStringLiteral("novo")}},
         {"a supplier's name running into its document",
          {{1, name}, {30, document}, {48, QStringLiteral("01/02/2024")}},
          name.left(29) + document + QStringLiteral("01/"),
          {name.left(29), document, QStringLiteral("01/")}},
         {"an amount at the last column",
          {{45, QStringLiteral("1.234.567,89")}},
-         QString(44, u' ') + QStringLiteral("1.234."), {QStringLiteral("1.234.")}},
+         QString(44, u' ') + QStringLiteral("1.234."),
+         {QStringLiteral("1.234.")}},
         {"blanks of a right-aligned amount keep the field before it whole",
          {{1, QStringLiteral("ABC")}, {4, QStringLiteral("     12,50")}},
-         QStringLiteral("ABC     12,50"), {QStringLiteral("ABC"), QStringLiteral("     12,50")}},
+         QStringLiteral("ABC     12,50"),
+         {QStringLiteral("ABC"), QStringLiteral("     12,50")}},
     };
     printer.setColumns(50);
     printer.setLinesPerPage(2);
@@ -392,9 +421,15 @@ TEST_F(CharacterPrinterTest, TheCutFollowsTheWidthOfTheTextsOwnPitch)
     ASSERT_EQ(pages[0].runs(2).size(), 2);
     EXPECT_EQ(pages[0].runs(2)[0].text, QStringLiteral("ABCDEFGHIJKLMNOPQ"));
     const QByteArray raw = readFile(path("out.prn"));
-    EXPECT_TRUE(raw.contains(QByteArray("\x1bW\x01" "00012\x1bW\x00", 10))) << raw.toHex(' ').toStdString();
+    EXPECT_TRUE(raw.contains(QByteArray("\x1bW\x01"
+                                        "00012\x1bW\x00",
+                                        10)))
+        << raw.toHex(' ').toStdString();
     EXPECT_TRUE(raw.contains("ABCDEFGHIJKLMNOPQ\x1bP\x12")) << raw.toHex(' ').toStdString();
-    EXPECT_TRUE(raw.contains(QByteArray("\x1bW\x01" "X\x1bW\x00", 6))) << raw.toHex(' ').toStdString();
+    EXPECT_TRUE(raw.contains(QByteArray("\x1bW\x01"
+                                        "X\x1bW\x00",
+                                        6)))
+        << raw.toHex(' ').toStdString();
     EXPECT_FALSE(raw.contains("XY"));
     EXPECT_FALSE(raw.contains("Z"));
 }
@@ -598,7 +633,8 @@ TEST_F(CharacterPrinterTest, APrintFailureInThePreviewIsToldAndThePreviewStaysOp
     } catch (const PrintError& e) {
         EXPECT_EQ(e.message(), told);
     }
-    EXPECT_EQ(told, QStringLiteral("Não foi possível gravar em %1: arquivo ou pasta inexistente").arg(path("missing/lp0")));
+    EXPECT_EQ(told,
+              QStringLiteral("Não foi possível gravar em %1: arquivo ou pasta inexistente").arg(path("missing/lp0")));
     EXPECT_TRUE(stillOpen);
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
 }
@@ -643,8 +679,9 @@ TEST_F(CharacterPrinterTest, AnOutputThatCannotBeWrittenRaisesAndLeavesTheEngine
         printer.close();
         FAIL() << "no error raised";
     } catch (const PrintError& error) {
-        EXPECT_EQ(error.message(), QStringLiteral("Não foi possível gravar em %1: arquivo ou pasta inexistente")
-                                       .arg(path("missing/folder/out.txt")));
+        EXPECT_EQ(error.message(),
+                  QStringLiteral("Não foi possível gravar em %1: arquivo ou pasta inexistente")
+                      .arg(path("missing/folder/out.txt")));
     }
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
     printer.open();

@@ -21,9 +21,9 @@
 #include <vector>
 
 using mavren::print::CharacterPrinter;
+using mavren::print::PrinterModel;
 using mavren::print::PrintError;
 using mavren::print::PrintOutput;
-using mavren::print::PrinterModel;
 using mavren::test::PrintService;
 using mavren::test::readFile;
 
@@ -145,7 +145,8 @@ TEST_F(PrintOutputsTest, AFullDiskKeepsTheOldFileAndLeavesNoPartialOne)
             printReport(60);
             ADD_FAILURE() << "a report larger than the disk was written";
         } catch (const PrintError& e) {
-            EXPECT_EQ(e.message(), QStringLiteral("Não foi possível gravar em %1: não há espaço livre no dispositivo").arg(target));
+            EXPECT_EQ(e.message(),
+                      QStringLiteral("Não foi possível gravar em %1: não há espaço livre no dispositivo").arg(target));
         }
         EXPECT_TRUE(written.empty());
         EXPECT_EQ(readFile(target), before) << "the old file was touched";
@@ -157,7 +158,8 @@ TEST_F(PrintOutputsTest, AFullDiskKeepsTheOldFileAndLeavesNoPartialOne)
     {
         QFile filler(disk.path("recheio"));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        while (filler.write(QByteArray(1024, 'r')) == 1024) { }
+        while (filler.write(QByteArray(1024, 'r')) == 1024) {
+        }
     }
     const QByteArray before = readFile(target);
     printer.setCopies(1);

@@ -19,7 +19,10 @@ namespace {
 
 using Word = mavren::test::PdfWord;
 
-std::vector<Word> wordsOf(const QString& pdf) { return mavren::test::pdfWords(pdf); }
+std::vector<Word> wordsOf(const QString& pdf)
+{
+    return mavren::test::pdfWords(pdf);
+}
 
 // Lines with text, blanks runs folded: what a PDF reader and the text page must agree on.
 QStringList foldedLines(const QString& text)
@@ -84,11 +87,11 @@ TEST_F(PrintPdfTest, EachTextStandsAtItsColumnAndLineAtThePagePitch)
     };
     const std::vector<Expected> expected{
         {QStringLiteral("XX"), 4, 111, 2 * 3.6},
-        {QStringLiteral("000123"), 4, 128, 6 * 7.2},    // expanded: twice the width
+        {QStringLiteral("000123"), 4, 128, 6 * 7.2}, // expanded: twice the width
         {QStringLiteral("00001234"), 12, 1, 8 * 3.6},
         {QStringLiteral("AÇÃO"), 12, 26, 4 * 3.6},
         {QStringLiteral("12.345.678/0001-90"), 12, 96, 18 * 3.6},
-        {QStringLiteral("ABC1234"), 46, 79, 7 * 6.0},   // 12 characters per inch
+        {QStringLiteral("ABC1234"), 46, 79, 7 * 6.0}, // 12 characters per inch
         {QStringLiteral("1.234,50"), 50, 107, 8 * 3.6},
     };
     const auto words = wordsOf(pdf);

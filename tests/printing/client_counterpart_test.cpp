@@ -29,15 +29,14 @@ namespace {
 struct Layout {
     const char* name;
     PrintEntryPoint entryPoint;
-    double printable; // an invoice within the layout's limit
+    double printable;  // an invoice within the layout's limit
     double oneTooMany; // an invoice of one item more than the limit
 };
 
 const Layout Brunsel{"Brunsel", ex_imprime_nota_entrada_brunsel, 4601, 4602};
 const Layout Tavrick{"Tavrick", ex_imprime_nota_entrada_tavrick, 4605, 4606};
 
-class ClientCounterpartTest : public mavren::test::HostFormPrintTest,
-                              public ::testing::WithParamInterface<Layout> {
+class ClientCounterpartTest : public mavren::test::HostFormPrintTest, public ::testing::WithParamInterface<Layout> {
 protected:
     void print(double nota) { HostFormPrintTest::print(GetParam().entryPoint, nota); }
 };
@@ -61,7 +60,8 @@ TEST_P(ClientCounterpartTest, AWrongOwnerIsAClearErrorAndNothingIsMarked)
 {
     const double nota = GetParam().printable;
     PrintSession::clearMark(nota);
-    const QString needed = QStringLiteral("A impressão desta nota precisa da tela de notas de entrada (TF_Nota_Entrada)");
+    const QString needed = QStringLiteral(
+        "A impressão desta nota precisa da tela de notas de entrada (TF_Nota_Entrada)");
     const std::vector<OwnerCase> cases{
         {"no owner", [](TF_Nota_Entrada&, QObject&, QWidget&) -> QObject* { return nullptr; },
          needed + QStringLiteral(", que não foi informada.")},
@@ -147,10 +147,18 @@ TEST_P(ClientCounterpartTest, NoMasterRowPrintsAndMarksNothing)
 {
     printer.setTag(0);
     const std::vector<std::pair<const char*, std::function<void()>>> cases{
-        {"unknown client", [this] { standOn(4601); pickOnForm("codigo_cliente", 999); }},
+        {"unknown client",
+         [this] {
+             standOn(4601);
+             pickOnForm("codigo_cliente", 999);
+         }},
         {"invoice without client", [this] { standOn(4001); }},
         {"no carrier anywhere", [this] { standOn(4603); }},
-        {"unknown carrier on the form", [this] { standOn(4603); pickOnForm("sequencial_transportadora", 99); }},
+        {"unknown carrier on the form",
+         [this] {
+             standOn(4603);
+             pickOnForm("sequencial_transportadora", 99);
+         }},
     };
     for (const auto& [what, stand] : cases) {
         SCOPED_TRACE(what);
@@ -294,7 +302,7 @@ TEST_P(ClientCounterpartTest, TheClientIsTheOneTheFormNames)
     EXPECT_FALSE(page().contains(QStringLiteral("Supermercados Bom Preço Ltda")));
 }
 
-class HostInvoiceFormTest : public mavren::test::HostFormPrintTest { };
+class HostInvoiceFormTest : public mavren::test::HostFormPrintTest {};
 
 // The layouts reach the form's members by name: its query's row and the rural property it shows.
 TEST_F(HostInvoiceFormTest, GivesTheRowAndTheRuralPropertyTheFormShows)
@@ -326,9 +334,9 @@ TEST(ClientCounterpartStatements, TheCarrierConditionStaysInWhere)
     EXPECT_TRUE(from.contains(QStringLiteral("LEFT JOIN MAVREN_MAT.NATUREZA_OPERACAO"), Qt::CaseInsensitive))
         << from.toStdString();
     const QString condition = sql.mid(where);
-    EXPECT_TRUE(condition.contains(
-        QStringLiteral("( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA) OR "
-                       "( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA IS NULL) and (TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = $")))
+    EXPECT_TRUE(condition.contains(QStringLiteral(
+        "( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA = TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA) OR "
+        "( (NOTA_ENTRADA.SEQUENCIAL_TRANSPORTADORA IS NULL) and (TRANSPORTADORA.SEQUENCIAL_TRANSPORTADORA = $")))
         << condition.toStdString();
     EXPECT_EQ(translation.statements.front().params,
               (std::vector<std::string>{"CODIGO_CLIENTE", "sequencial_nota_entrada", "TRANSPORTADORA"}));
@@ -340,8 +348,9 @@ TEST(ClientCounterpartObservations, SplitAtEachKindOfLineBreak)
     const std::vector<std::pair<QString, QStringList>> cases{
         {QString(), {}},
         {QStringLiteral("uma linha"), {QStringLiteral("uma linha")}},
-        {QStringLiteral("a\r\nb\rc\nd"), {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
-        {QStringLiteral("a\n"), {QStringLiteral("a")}},                       // no line after the last break
+        {QStringLiteral("a\r\nb\rc\nd"),
+         {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}},
+        {QStringLiteral("a\n"), {QStringLiteral("a")}}, // no line after the last break
         {QStringLiteral("a\r\n\r\nb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}},
         {QStringLiteral("a\n\rb"), {QStringLiteral("a"), QString(), QStringLiteral("b")}}, // LF CR: two breaks
         {QStringLiteral("\n"), {QString()}},

@@ -31,7 +31,8 @@ protected:
     HostRun imprimir(const QStringList& options)
     {
         const HostCase& c = GetParam();
-        return HostPrintTest::imprimir(QStringList{QString::fromLatin1(c.entry), QString::number(c.nota, 'f', 0)} + options);
+        return HostPrintTest::imprimir(QStringList{QString::fromLatin1(c.entry), QString::number(c.nota, 'f', 0)}
+                                       + options);
     }
     QString golden(const char* extension) const
     {
@@ -66,8 +67,7 @@ TEST_P(ContinuousHostTest, PrintsIntoAFileAndAsTheByteStream)
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("impressa na fila continuo"))) << run.out.toStdString();
     // The job's bytes arrive once cupsd has run it: as many as the golden stream holds.
-    const QByteArray expected =
-        mavren::test::readFixture(golden(".escp"));
+    const QByteArray expected = mavren::test::readFixture(golden(".escp"));
     ASSERT_TRUE(mavren::test::PrintService::waitForFile(device, std::max<qint64>(expected.size(), 1)));
     mavren::test::expectGolden(golden(".escp"), withFixedTime(mavren::test::readFile(device)));
 }

@@ -45,7 +45,8 @@ const std::vector<EntryPoint>& entryPoints()
 TEST(PrintEntryPoints, TheLibraryExportsEveryEntryPoint)
 {
     QProcess nm;
-    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(MAVRENLIB_PATH)});
+    nm.start(QStringLiteral("nm"),
+             {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral(MAVRENLIB_PATH)});
     ASSERT_TRUE(nm.waitForFinished(30000));
     ASSERT_EQ(nm.exitCode(), 0) << nm.readAllStandardError().toStdString();
     QStringList exported;
@@ -58,7 +59,8 @@ TEST(PrintEntryPoints, TheLibraryExportsEveryEntryPoint)
         EXPECT_TRUE(exported.contains(QString::fromLatin1(e.name))) << e.name << " is not exported";
     // The layouts themselves stay inside the library.
     for (const QString& name : exported)
-        EXPECT_FALSE(name.contains(QStringLiteral("ImpressaoNotaEntradaLintavo")) && !name.startsWith(QStringLiteral("ex_")))
+        EXPECT_FALSE(name.contains(QStringLiteral("ImpressaoNotaEntradaLintavo"))
+                     && !name.startsWith(QStringLiteral("ex_")))
             << name.toStdString();
 }
 

@@ -103,14 +103,16 @@ TEST_F(FullPageHostTest, MerluneCancelledAtTheSetUpDialogPrintsNothing)
                             QStringLiteral("--saida"), QStringLiteral("nota.txt")};
     HostRun run = imprimir(print + QStringList{QStringLiteral("--setup"), QStringLiteral("cancelar")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("nota 4001: impressão cancelada na configuração da impressora, nada impresso")))
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("nota 4001: impressão cancelada na configuração da impressora, nada impresso")))
         << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(file(QStringLiteral("nota.txt"))));
     EXPECT_EQ(PrintSession::usoInterno(4001), "<null>");
 
     run = imprimir(print);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    mavren::test::expectGolden(QStringLiteral("printing/merlune_4001.txt"), mavren::test::readFile(file(QStringLiteral("nota.txt"))));
+    mavren::test::expectGolden(QStringLiteral("printing/merlune_4001.txt"),
+                               mavren::test::readFile(file(QStringLiteral("nota.txt"))));
     EXPECT_EQ(PrintSession::usoInterno(4001), "I");
 }
 

@@ -24,11 +24,11 @@
 #include <string>
 #include <vector>
 
+using mavren::test::counterOf;
+using mavren::test::ledgerDocuments;
 using mavren::test::Placed;
 using mavren::test::PlacedOnPage;
 using mavren::test::PrintSession;
-using mavren::test::counterOf;
-using mavren::test::ledgerDocuments;
 using mavren::test::storedInvoiceColumn;
 
 namespace {
@@ -39,10 +39,10 @@ using Positions = std::vector<Placed>;
 Positions holdraveItem(int line, const char* code, const char* name, const char* situation, const char* unit,
                        const char* quantity, const char* unitValue, const char* total, const char* rate)
 {
-    return {{line, 24, QString::fromUtf8(code)},     {line, 33, QString::fromUtf8(name)},
+    return {{line, 24, QString::fromUtf8(code)},      {line, 33, QString::fromUtf8(name)},
             {line, 89, QString::fromUtf8(situation)}, {line, 93, QString::fromUtf8(unit)},
-            {line, 95, QString::fromUtf8(quantity)}, {line, 107, QString::fromUtf8(unitValue)},
-            {line, 122, QString::fromUtf8(total)},   {line, 133, QString::fromUtf8(rate)}};
+            {line, 95, QString::fromUtf8(quantity)},  {line, 107, QString::fromUtf8(unitValue)},
+            {line, 122, QString::fromUtf8(total)},    {line, 133, QString::fromUtf8(rate)}};
 }
 
 // A text right-aligned in the field of `width` from `column`, placed without its padding.
@@ -60,11 +60,11 @@ Positions novoItem(int line, const char* code, const char* name, const char* sit
                    const char* quantity, const char* unitValue, const char* total, const char* icms, const char* ipi,
                    const char* ipiValue)
 {
-    return {{line, 24, QString::fromUtf8(code)},     {line, 33, QString::fromUtf8(name)},
+    return {{line, 24, QString::fromUtf8(code)},      {line, 33, QString::fromUtf8(name)},
             {line, 80, QString::fromUtf8(situation)}, {line, 88, QString::fromUtf8(unit)},
-            rightAligned(line, 89, 10, quantity),    rightAligned(line, 96, 10, unitValue),
-            rightAligned(line, 111, 11, total),      rightAligned(line, 123, 3, icms),
-            rightAligned(line, 127, 3, ipi),         rightAligned(line, 129, 9, ipiValue)};
+            rightAligned(line, 89, 10, quantity),     rightAligned(line, 96, 10, unitValue),
+            rightAligned(line, 111, 11, total),       rightAligned(line, 123, 3, icms),
+            rightAligned(line, 127, 3, ipi),          rightAligned(line, 129, 9, ipiValue)};
 }
 
 // The header of an invoice of client 201 (São Paulo) without a property, issued and entered
@@ -97,16 +97,25 @@ Positions totalsWithCarrier1(const char* base, const char* icms, const char* pro
                              const char* volumes, const char* bruto, const char* liquido)
 {
     return {
-        {41, 24, QString::fromUtf8(base)},     {41, 41, QString::fromUtf8(icms)},
-        {41, 72, QStringLiteral("0,00")},      {41, 94, QStringLiteral("0,00")},
+        {41, 24, QString::fromUtf8(base)},
+        {41, 41, QString::fromUtf8(icms)},
+        {41, 72, QStringLiteral("0,00")},
+        {41, 94, QStringLiteral("0,00")},
         {41, 105, QString::fromUtf8(produtos)},
-        {43, 24, QStringLiteral("           0,00")}, {43, 52, QStringLiteral("0,00")},
-        {43, 94, QStringLiteral("0,00")},       {43, 105, QString::fromUtf8(total)},
-        {46, 24, QStringLiteral("Transportes Rodoviários Andorinha Ltda")}, {46, 91, QStringLiteral("2")},
-        {46, 109, QStringLiteral("PR")},        {46, 114, QStringLiteral("76543210000188")},
-        {48, 24, QStringLiteral("Rodovia BR-467 2100")}, {48, 81, QStringLiteral("Cascavel")},
-        {50, 30, QString::fromUtf8(volumes)},   {50, 46, QStringLiteral("CAIXAS")},
-        {50, 102, QString::fromUtf8(bruto)},    {50, 119, QString::fromUtf8(liquido)},
+        {43, 24, QStringLiteral("           0,00")},
+        {43, 52, QStringLiteral("0,00")},
+        {43, 94, QStringLiteral("0,00")},
+        {43, 105, QString::fromUtf8(total)},
+        {46, 24, QStringLiteral("Transportes Rodoviários Andorinha Ltda")},
+        {46, 91, QStringLiteral("2")},
+        {46, 109, QStringLiteral("PR")},
+        {46, 114, QStringLiteral("76543210000188")},
+        {48, 24, QStringLiteral("Rodovia BR-467 2100")},
+        {48, 81, QStringLiteral("Cascavel")},
+        {50, 30, QString::fromUtf8(volumes)},
+        {50, 46, QStringLiteral("CAIXAS")},
+        {50, 102, QString::fromUtf8(bruto)},
+        {50, 119, QString::fromUtf8(liquido)},
     };
 }
 
@@ -119,16 +128,26 @@ Positions footer(const char* number)
 Positions asteriskFiller()
 {
     return {
-        {41, 24, QStringLiteral("******")}, {41, 52, QStringLiteral("******")}, {41, 72, QStringLiteral("******")},
-        {41, 94, QStringLiteral("******")}, {41, 114, QStringLiteral("******")},
-        {43, 24, QStringLiteral("******")}, {43, 52, QStringLiteral("******")}, {43, 94, QStringLiteral("******")},
+        {41, 24, QStringLiteral("******")},
+        {41, 52, QStringLiteral("******")},
+        {41, 72, QStringLiteral("******")},
+        {41, 94, QStringLiteral("******")},
+        {41, 114, QStringLiteral("******")},
+        {43, 24, QStringLiteral("******")},
+        {43, 52, QStringLiteral("******")},
+        {43, 94, QStringLiteral("******")},
         {43, 114, QStringLiteral("******")},
-        {46, 24, QStringLiteral("****************")}, {46, 109, QStringLiteral("***")},
+        {46, 24, QStringLiteral("****************")},
+        {46, 109, QStringLiteral("***")},
         {46, 114, QStringLiteral("********")},
-        {48, 24, QStringLiteral("****************")}, {48, 81, QStringLiteral("*******")},
+        {48, 24, QStringLiteral("****************")},
+        {48, 81, QStringLiteral("*******")},
         {48, 114, QStringLiteral("*********")},
-        {50, 30, QStringLiteral("***")}, {50, 46, QStringLiteral("*****")}, {50, 64, QStringLiteral("DIVERSAS")},
-        {50, 102, QStringLiteral("*******")}, {50, 119, QStringLiteral("*******")},
+        {50, 30, QStringLiteral("***")},
+        {50, 46, QStringLiteral("*****")},
+        {50, 64, QStringLiteral("DIVERSAS")},
+        {50, 102, QStringLiteral("*******")},
+        {50, 119, QStringLiteral("*******")},
     };
 }
 
@@ -215,11 +234,12 @@ TEST_F(HoldraveTest, TwentyItemsBreakAfterTheNineteenthAndTheObservationsStayCle
     const QString obs = QString::fromStdString(storedInvoiceColumn("observacoes", 4703));
     ASSERT_EQ(obs.size(), 170);
     mavren::test::expectPlacedOnPages(page(), codes(1, 19, 31, 19) + codes(2, 20, 50, 1));
-    mavren::test::expectPlacedOnPages(page(), {{1, 38, 32, QStringLiteral("A TRANSPORTAR....    ")},
-                                               {2, 19, 32, QStringLiteral("DE TRANSPORTE .....  ")}});
-    mavren::test::expectLines(pageText(2), Positions{{36, 33, obs.mid(0, 80)},
-                                                      {37, 33, obs.mid(80, 80)},
-                                                      {38, 33, obs.mid(160, 80).trimmed()}});
+    mavren::test::expectPlacedOnPages(
+        page(),
+        {{1, 38, 32, QStringLiteral("A TRANSPORTAR....    ")}, {2, 19, 32, QStringLiteral("DE TRANSPORTE .....  ")}});
+    mavren::test::expectLines(
+        pageText(2),
+        Positions{{36, 33, obs.mid(0, 80)}, {37, 33, obs.mid(80, 80)}, {38, 33, obs.mid(160, 80).trimmed()}});
     EXPECT_EQ(mavren::test::cells(pageText(1), 36, 33, 34).trimmed(), QStringLiteral("INSUMO DE PRODUCAO REF 048"));
 }
 
@@ -234,13 +254,12 @@ TEST_F(HoldraveTest, TwentyOneItemsCarryTheTotalOverToPageTwo)
     mavren::test::expectPlacedOnPages(
         page(),
         onPage(1, header201("000001", " 14:25:36") + asteriskFiller() + footer("000001"))
-            + onPage(1, {{38, 32, QStringLiteral("A TRANSPORTAR....    ") + carried.trimmed()}})
-            + codes(1, 19, 31, 11) + codes(1, 30, 60, 8)
-            + onPage(2, header201("000001", " 14:25:36", "01310-100") + footer("000001"))
-            + onPage(2, {{19, 32, QStringLiteral("DE TRANSPORTE .....  ") + carried.trimmed()}})
-            + codes(2, 20, 68, 2));
+            + onPage(1, {{38, 32, QStringLiteral("A TRANSPORTAR....    ") + carried.trimmed()}}) + codes(1, 19, 31, 11)
+            + codes(1, 30, 60, 8) + onPage(2, header201("000001", " 14:25:36", "01310-100") + footer("000001"))
+            + onPage(2, {{19, 32, QStringLiteral("DE TRANSPORTE .....  ") + carried.trimmed()}}) + codes(2, 20, 68, 2));
     // Items 1 to 11 have no ICMS rate: the percent sign alone, right-aligned in 5 columns.
-    mavren::test::expectPlacedOnPages(page(), {{1, 19, 133, QStringLiteral("    %")}, {1, 30, 133, QStringLiteral("  12%")}});
+    mavren::test::expectPlacedOnPages(page(),
+                                      {{1, 19, 133, QStringLiteral("    %")}, {1, 30, 133, QStringLiteral("  12%")}});
     mavren::test::expectBlankFrom(pageText(2), 22, 1);
     mavren::test::expectBlankFrom(pageText(1), 39, 1);
     mavren::test::expectGolden(QStringLiteral("printing/holdrave_4701.txt"), page().toUtf8());
@@ -253,8 +272,9 @@ TEST_F(HoldraveTest, ThirtySevenItemsFillTwoPagesAndOpenNoThird)
     printHoldrave(4704);
     ASSERT_EQ(pages(), 2);
     mavren::test::expectPlacedOnPages(page(), codes(1, 19, 31, 19) + codes(2, 20, 50, 18));
-    mavren::test::expectPlacedOnPages(page(), {{2, 41, 105, QStringLiteral("            47.799,47")},
-                                               {2, 53, 78, QStringLiteral("CODIGO DO POSTO FISCAL: 521-6")}});
+    mavren::test::expectPlacedOnPages(page(),
+                                      {{2, 41, 105, QStringLiteral("            47.799,47")},
+                                       {2, 53, 78, QStringLiteral("CODIGO DO POSTO FISCAL: 521-6")}});
     EXPECT_FALSE(pageText(2).contains(QStringLiteral("A TRANSPORTAR"))) << pageText(2).toStdString();
 }
 
@@ -264,11 +284,12 @@ TEST_F(HoldraveTest, AZeroRunningTotalOpensTheNextPageWithoutACarryOverLine)
 {
     printHoldrave(4723);
     ASSERT_EQ(pages(), 2);
-    mavren::test::expectPlacedOnPages(page(), codes(1, 19, 31, 19) + codes(2, 19, 50, 2)
-                                                 + std::vector<PlacedOnPage>{
-                                                     {1, 19, 122, QStringLiteral("       0,00")},
-                                                     {1, 19, 95, QStringLiteral("     0,000")},
-                                                     {1, 38, 32, QStringLiteral("A TRANSPORTAR....    0,00")}});
+    mavren::test::expectPlacedOnPages(
+        page(),
+        codes(1, 19, 31, 19) + codes(2, 19, 50, 2)
+            + std::vector<PlacedOnPage>{{1, 19, 122, QStringLiteral("       0,00")},
+                                        {1, 19, 95, QStringLiteral("     0,000")},
+                                        {1, 38, 32, QStringLiteral("A TRANSPORTAR....    0,00")}});
     mavren::test::expectBlankFrom(pageText(2), 21, 1);
     EXPECT_FALSE(pageText(2).contains(QStringLiteral("DE TRANSPORTE"))) << pageText(2).toStdString();
 }
@@ -280,17 +301,19 @@ TEST_F(HoldraveTest, TheFormsRuralPropertyReplacesTheClientsAddress)
     standOn(4702);
     form.setIdPropriedadeRural(1);
     print(ex_imprime_nota_entrada_holdrave, 4702);
-    mavren::test::expectPlaced(pageText(1), {
-                                                {11, 101, QStringLiteral("98765432000155")},
-                                                {13, 24, QStringLiteral("Linha Guaraní km 4")},
-                                                {13, 81, QStringLiteral("Linha Guaraní")},
-                                                {13, 109, QStringLiteral("85960000")},
-                                                {15, 24, QStringLiteral("Marechal Cândido Rondon")},
-                                                {15, 92, QStringLiteral("PR")},
-                                                {15, 102, QStringLiteral("9011223344")},
-                                            });
+    mavren::test::expectPlaced(pageText(1),
+                               {
+                                   {11, 101, QStringLiteral("98765432000155")},
+                                   {13, 24, QStringLiteral("Linha Guaraní km 4")},
+                                   {13, 81, QStringLiteral("Linha Guaraní")},
+                                   {13, 109, QStringLiteral("85960000")},
+                                   {15, 24, QStringLiteral("Marechal Cândido Rondon")},
+                                   {15, 92, QStringLiteral("PR")},
+                                   {15, 102, QStringLiteral("9011223344")},
+                               });
     EXPECT_EQ(storedInvoiceColumn("id_propriedade_rural", 4702), "1");
-    PrintSession::exec("UPDATE mavren_mat.nota_entrada SET id_propriedade_rural = NULL WHERE sequencial_nota_entrada = 4702");
+    PrintSession::exec(
+        "UPDATE mavren_mat.nota_entrada SET id_propriedade_rural = NULL WHERE sequencial_nota_entrada = 4702");
 }
 
 // A property without district, city or state leaves those places empty on every page; one
@@ -328,9 +351,8 @@ TEST_F(HoldraveTest, ObservationsTakeThreePiecesOnLines36To38)
     printHoldrave(4725);
     const QString obs = QString::fromStdString(storedInvoiceColumn("observacoes", 4725));
     ASSERT_EQ(obs.size(), 260);
-    mavren::test::expectLines(pageText(1), {{36, 33, obs.mid(0, 80)},
-                                            {37, 33, obs.mid(80, 80)},
-                                            {38, 33, obs.mid(160, 80).trimmed()}});
+    mavren::test::expectLines(
+        pageText(1), {{36, 33, obs.mid(0, 80)}, {37, 33, obs.mid(80, 80)}, {38, 33, obs.mid(160, 80).trimmed()}});
     EXPECT_FALSE(page().contains(obs.mid(240)));
 }
 
@@ -511,13 +533,17 @@ TEST_F(HoldraveTest, ManyItemsBreakWheneverAPageIsFull)
                     sum += value;
                 }
                 if (p > 1) {
-                    EXPECT_EQ(carriedOn(text, 19, carryIn), sum - [&] {
-                        double onPage = 0;
-                        for (int line = 19; line <= 37; ++line)
-                            if (mavren::test::cells(text, line, 24, 7) == QStringLiteral("     31"))
-                                onPage += shownAmount(mavren::test::cells(text, line, f.totalColumn, 11));
-                        return onPage;
-                    }()) << "page " << p;
+                    EXPECT_EQ(
+                        carriedOn(text, 19, carryIn),
+                        sum -
+                            [&] {
+                                double onPage = 0;
+                                for (int line = 19; line <= 37; ++line)
+                                    if (mavren::test::cells(text, line, 24, 7) == QStringLiteral("     31"))
+                                        onPage += shownAmount(mavren::test::cells(text, line, f.totalColumn, 11));
+                                return onPage;
+                            }())
+                        << "page " << p;
                 }
                 if (p < pageTotal) {
                     EXPECT_EQ(carriedOn(text, 38, carryOut), sum) << "page " << p;
@@ -562,11 +588,12 @@ TEST_F(HoldraveTest, HoldraveNovoCarriesOverAsTheFirstForm)
 {
     printNovo(4701);
     ASSERT_EQ(pages(), 2);
-    mavren::test::expectPlacedOnPages(page(), codes(1, 19, 31, 11) + codes(1, 30, 60, 8) + codes(2, 20, 68, 2)
-                                                 + std::vector<PlacedOnPage>{
-                                                     {1, 38, 32, QStringLiteral("A TRANSPORTAR....    4.098,80")},
-                                                     {2, 19, 32, QStringLiteral("DE TRANSPORTE .....  4.098,80")},
-                                                     {2, 13, 109, QStringLiteral("01310-100")}});
+    mavren::test::expectPlacedOnPages(
+        page(),
+        codes(1, 19, 31, 11) + codes(1, 30, 60, 8) + codes(2, 20, 68, 2)
+            + std::vector<PlacedOnPage>{{1, 38, 32, QStringLiteral("A TRANSPORTAR....    4.098,80")},
+                                        {2, 19, 32, QStringLiteral("DE TRANSPORTE .....  4.098,80")},
+                                        {2, 13, 109, QStringLiteral("01310-100")}});
 }
 
 QString pageFile(const QString& file)
@@ -596,12 +623,13 @@ TEST_F(HoldraveHostTest, PrintsFromTheCommandLine)
           std::tuple{"ex_ImprimeNotaEntradaHoldraveNovo", "4724", "holdrave_novo_4724.txt"}}) {
         SCOPED_TRACE(entry);
         mavren::test::resetSelfNumberedInvoices();
-        const mavren::test::HostRun run =
-            imprimir({QLatin1String(entry), QLatin1String(nota), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
+        const mavren::test::HostRun run = imprimir(
+            {QLatin1String(entry), QLatin1String(nota), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(QStringLiteral("nota %1 impressa em nota.txt").arg(QLatin1String(nota))))
             << run.out.toStdString();
-        mavren::test::expectGolden(QStringLiteral("printing/") + QLatin1String(golden), mavren::test::readFile(path("nota.txt")));
+        mavren::test::expectGolden(QStringLiteral("printing/") + QLatin1String(golden),
+                                   mavren::test::readFile(path("nota.txt")));
         EXPECT_EQ(storedInvoiceColumn("nota_entrada", QString::fromLatin1(nota).toDouble()), "1000001");
     }
 }
@@ -619,10 +647,12 @@ TEST_F(HoldraveHostTest, TheDemoPrintsTheSelfNumberedInvoices)
     const QString holdrave = path("saida/ex_imprime_nota_entrada_holdrave");
     const QString novo = path("saida/ex_ImprimeNotaEntradaHoldraveNovo");
     // 4701 is the first one printed: 1000001, shown 000001, on both forms.
-    EXPECT_EQ(mavren::test::cells(pageFile(holdrave + QStringLiteral("/4701.txt")), 3, 130, 6), QStringLiteral("000001"));
+    EXPECT_EQ(mavren::test::cells(pageFile(holdrave + QStringLiteral("/4701.txt")), 3, 130, 6),
+              QStringLiteral("000001"));
     EXPECT_EQ(mavren::test::cells(pageFile(novo + QStringLiteral("/4701.txt")), 3, 130, 6), QStringLiteral("000001"));
     EXPECT_EQ(storedInvoiceColumn("nota_entrada", 4701), "1000001");
-    EXPECT_EQ(mavren::test::cells(pageFile(holdrave + QStringLiteral("/4702.txt")), 3, 130, 6), QStringLiteral("000002"));
+    EXPECT_EQ(mavren::test::cells(pageFile(holdrave + QStringLiteral("/4702.txt")), 3, 130, 6),
+              QStringLiteral("000002"));
     EXPECT_FALSE(QFileInfo::exists(holdrave + QStringLiteral("/4709.txt")));
     EXPECT_TRUE(run.out.contains(QStringLiteral("A empresa 9 não tem sequência de notas fiscais cadastrada")))
         << run.out.toStdString();
@@ -641,14 +671,17 @@ TEST_F(HoldraveHostTest, EightHostsAtOnceTakeEightConsecutiveNumbers)
         "INSERT INTO mavren_mat.nota_entrada (sequencial_nota_entrada, codigo_empresa, codigo_cliente, especie, serie,"
         "       origem, data_emissao, data_entrada, sequencial_categoria_entrada, sequencial_transportadora,"
         "       especie_volumes, total_produtos, valor_total)"
-        " SELECT 4790 + k, 6, 201, 'NF', '1', 'C', data_emissao, data_entrada, 1, 1, 'CAIXAS', total_produtos, valor_total"
+        " SELECT 4790 + k, 6, 201, 'NF', '1', 'C', data_emissao, data_entrada, 1, 1, 'CAIXAS', total_produtos, "
+        "valor_total"
         "   FROM mavren_mat.nota_entrada, generate_series(0, 7) k WHERE sequencial_nota_entrada = 4722;"
-        "INSERT INTO mavren_mat.conta_corrente_estoque (sequencial_material, codigo_empresa, codigo_material, quantidade)"
+        "INSERT INTO mavren_mat.conta_corrente_estoque (sequencial_material, codigo_empresa, codigo_material, "
+        "quantidade)"
         " SELECT 9900000 + (4790 + k) * 10 + j, 6, 30 + j, 10 FROM generate_series(0, 7) k, generate_series(1, 2) j;"
         "INSERT INTO mavren_mat.item_entrada (sequencial_item_entrada, sequencial_nota_entrada, codigo_material,"
         "       unidade_entrada, quantidade_und, valor_unitario_item, valor_total, codigo_situacao_tributaria, icms,"
         "       sequencial_material)"
-        " SELECT 9900000 + (4790 + k) * 10 + j, 4790 + k, 30 + j, 'UN', 10, 2, 20, '000', 12, 9900000 + (4790 + k) * 10 + j"
+        " SELECT 9900000 + (4790 + k) * 10 + j, 4790 + k, 30 + j, 'UN', 10, 2, 20, '000', 12, 9900000 + (4790 + k) * "
+        "10 + j"
         "   FROM generate_series(0, 7) k, generate_series(1, 2) j;");
     std::vector<std::unique_ptr<QProcess>> hosts;
     {
@@ -669,11 +702,11 @@ TEST_F(HoldraveHostTest, EightHostsAtOnceTakeEightConsecutiveNumbers)
         EXPECT_EQ(ledgerDocuments(4790 + k), number);
         EXPECT_EQ(storedInvoiceColumn("uso_interno", 4790 + k), "I");
         const QString shown = QString::fromStdString(number).right(6);
-        EXPECT_EQ(mavren::test::cells(pageFile(path(qPrintable(QStringLiteral("n%1.txt").arg(k)))), 3, 130, 6),
-                  shown);
+        EXPECT_EQ(mavren::test::cells(pageFile(path(qPrintable(QStringLiteral("n%1.txt").arg(k)))), 3, 130, 6), shown);
     }
-    EXPECT_EQ(numbers, (std::set<std::string>{"1000001", "1000002", "1000003", "1000004", "1000005", "1000006",
-                                              "1000007", "1000008"}));
+    EXPECT_EQ(numbers,
+              (std::set<std::string>{"1000001", "1000002", "1000003", "1000004", "1000005", "1000006", "1000007",
+                                     "1000008"}));
     EXPECT_EQ(counterOf(6), "1000008");
     PrintSession::exec("DELETE FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada BETWEEN 4790 AND 4797;"
                        "DELETE FROM mavren_mat.conta_corrente_estoque WHERE sequencial_material >= 9900000");

@@ -49,11 +49,13 @@ TEST_F(HostFormCommandTest, PrintsEachLayoutWithTheHostsInvoiceForm)
         PrintSession::clearMark(c.nota);
         QFile::remove(path("nota.txt"));
         const QString nota = QString::number(c.nota);
-        const HostRun run = imprimir(QStringList{c.entryPoint, nota, QStringLiteral("--saida"), QStringLiteral("nota.txt")}
-                                     + c.picked);
+        const HostRun run = imprimir(
+            QStringList{c.entryPoint, nota, QStringLiteral("--saida"), QStringLiteral("nota.txt")} + c.picked);
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
-        EXPECT_TRUE(run.out.contains(QStringLiteral("nota %1 impressa em nota.txt").arg(nota))) << run.out.toStdString();
-        mavren::test::expectGolden(QStringLiteral("printing/") + QString::fromLatin1(c.golden), mavren::test::readFile(path("nota.txt")));
+        EXPECT_TRUE(run.out.contains(QStringLiteral("nota %1 impressa em nota.txt").arg(nota)))
+            << run.out.toStdString();
+        mavren::test::expectGolden(QStringLiteral("printing/") + QString::fromLatin1(c.golden),
+                                   mavren::test::readFile(path("nota.txt")));
         EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
     }
 }
@@ -70,7 +72,8 @@ TEST_F(HostFormCommandTest, PrintsWhatThePickedValuesOfTheFormGive)
     run = imprimir({Tavrick, QStringLiteral("4601"), QStringLiteral("--cliente"), QStringLiteral("205"),
                     QStringLiteral("--saida"), QStringLiteral("cliente.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(mavren::test::readFile(path("cliente.txt"))).contains(QStringLiteral("Distribuidora de Carnes Nobres")));
+    EXPECT_TRUE(QString::fromUtf8(mavren::test::readFile(path("cliente.txt")))
+                    .contains(QStringLiteral("Distribuidora de Carnes Nobres")));
 
     PrintSession::clearMark(4603);
     run = imprimir({Brunsel, QStringLiteral("4603"), QStringLiteral("--saida"), QStringLiteral("nenhum.txt")});
@@ -91,9 +94,11 @@ TEST_F(HostFormCommandTest, RefusesAnInvoiceOverTheLimit)
     for (const auto& [entryPoint, nota] : {std::pair{Brunsel, 4602}, std::pair{Tavrick, 4606}}) {
         SCOPED_TRACE(entryPoint.toStdString());
         PrintSession::clearMark(nota);
-        const HostRun run = imprimir({entryPoint, QString::number(nota), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
+        const HostRun run = imprimir(
+            {entryPoint, QString::number(nota), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
         EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.err.contains(QStringLiteral("A nota possui mais itens que o permitido!"))) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(QStringLiteral("A nota possui mais itens que o permitido!")))
+            << run.err.toStdString();
         EXPECT_FALSE(QFile::exists(path("nota.txt")));
         EXPECT_EQ(PrintSession::usoInterno(nota), "<null>");
     }
@@ -105,15 +110,18 @@ TEST_F(HostFormCommandTest, TheDemoPrintsTheClientCounterpartInvoices)
 {
     const HostRun run = imprimirDemo(QStringLiteral("demo"));
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_brunsel, em demo/ex_imprime_nota_entrada_brunsel:")))
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("ex_imprime_nota_entrada_brunsel, em demo/ex_imprime_nota_entrada_brunsel:")))
         << run.out.toStdString();
-    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_tavrick, em demo/ex_imprime_nota_entrada_tavrick:")));
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("ex_imprime_nota_entrada_tavrick, em demo/ex_imprime_nota_entrada_tavrick:")));
     mavren::test::expectGolden(QStringLiteral("printing/brunsel_4603.txt"),
                                mavren::test::readFile(path("demo/ex_imprime_nota_entrada_brunsel/4603.txt")));
     mavren::test::expectGolden(QStringLiteral("printing/tavrick_4613.txt"),
                                mavren::test::readFile(path("demo/ex_imprime_nota_entrada_tavrick/4613.txt")));
     EXPECT_TRUE(QFile::exists(path("demo/ex_imprime_nota_entrada_tavrick/4613.pdf")));
-    EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4602: nada impresso (A nota possui mais itens que o permitido!)")))
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("nota 4602: nada impresso (A nota possui mais itens que o permitido!)")))
         << run.out.toStdString();
 }
 

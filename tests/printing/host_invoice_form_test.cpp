@@ -10,7 +10,7 @@ using mavren::test::PrintSession;
 
 namespace {
 
-class HostInvoiceFormTest : public mavren::test::PrintTest { };
+class HostInvoiceFormTest : public mavren::test::PrintTest {};
 
 // The form stands on an invoice: its query holds the row and the rural property is the row's.
 TEST_F(HostInvoiceFormTest, StandsOnTheInvoiceWithItsRuralProperty)
@@ -49,8 +49,9 @@ TEST_F(HostInvoiceFormTest, PostedChangesWaitInTheCache)
     q.commitUpdates();
     EXPECT_FALSE(q.updatesPending());
     EXPECT_EQ(q.fieldByName(QStringLiteral("nota_entrada")).asFloat(), 777777);
-    EXPECT_EQ(PrintSession::scalar("SELECT nota_entrada FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4010"),
-              "1210");
+    EXPECT_EQ(
+        PrintSession::scalar("SELECT nota_entrada FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4010"),
+        "1210");
 
     mavren::db::Database* database = q.database();
     ASSERT_NE(database, nullptr);
@@ -62,8 +63,9 @@ TEST_F(HostInvoiceFormTest, PostedChangesWaitInTheCache)
     q.applyUpdates();
     database->commit();
     q.commitUpdates();
-    EXPECT_EQ(PrintSession::scalar("SELECT nota_entrada FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4010"),
-              "1211");
+    EXPECT_EQ(
+        PrintSession::scalar("SELECT nota_entrada FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4010"),
+        "1211");
     PrintSession::exec("UPDATE mavren_mat.nota_entrada SET nota_entrada = 1210 WHERE sequencial_nota_entrada = 4010");
 }
 

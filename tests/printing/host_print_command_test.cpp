@@ -34,7 +34,8 @@ using HostPrintCommandTest = mavren::test::HostPrintTest;
 TEST_F(HostPrintCommandTest, PrintsTheInvoiceIntoTheFileAndMarksIt)
 {
     PrintSession::clearMark(4001);
-    const HostRun run = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
+    const HostRun run = imprimir(
+        {Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4001 impressa em nota.txt"))) << run.out.toStdString();
     mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), mavren::test::readFile(path("nota.txt")));
@@ -48,12 +49,14 @@ TEST_F(HostPrintCommandTest, WritesAPdfAndAForcedPreviewWritesItsOutput)
     for (const QStringList& extra : {QStringList{}, QStringList{QStringLiteral("--preview")}}) {
         SCOPED_TRACE(extra.join(u' ').toStdString());
         QFile::remove(path("nota.pdf"));
-        const HostRun run = imprimir(QStringList{Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"),
-                                                 QStringLiteral("nota.pdf")} + extra);
+        const HostRun run = imprimir(
+            QStringList{Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("nota.pdf")}
+            + extra);
         ASSERT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4001 impressa em nota.pdf"))) << run.out.toStdString();
         EXPECT_EQ(mavren::test::foldedText(mavren::test::pdfText(path("nota.pdf"))).toStdString(),
-                  mavren::test::foldedText(mavren::test::readFixtureText(QStringLiteral("printing/lintavo_4001.txt"))).toStdString());
+                  mavren::test::foldedText(mavren::test::readFixtureText(QStringLiteral("printing/lintavo_4001.txt")))
+                      .toStdString());
     }
 }
 
@@ -73,16 +76,19 @@ TEST_F(HostPrintCommandTest, SendsTheRawStreamToAPrintQueue)
     const QString device = service.addRawQueue(QStringLiteral("lintavo"));
     ASSERT_FALSE(device.isEmpty()) << service.error().toStdString();
     environment.insert(QStringLiteral("CUPS_SERVER"), service.serverName());
-    const HostRun run = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--fila"), QStringLiteral("lintavo")});
+    const HostRun run = imprimir(
+        {Lintavo, QStringLiteral("4001"), QStringLiteral("--fila"), QStringLiteral("lintavo")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4001 impressa na fila lintavo"))) << run.out.toStdString();
     const QByteArray golden = mavren::test::readFixture(QStringLiteral("printing/lintavo_4001.escp"));
     ASSERT_TRUE(mavren::test::PrintService::waitForFile(device, golden.size()));
     EXPECT_EQ(mavren::test::readFile(device), golden);
 
-    const HostRun missing = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--fila"), QStringLiteral("nenhuma")});
+    const HostRun missing = imprimir(
+        {Lintavo, QStringLiteral("4001"), QStringLiteral("--fila"), QStringLiteral("nenhuma")});
     EXPECT_EQ(missing.status, 1);
-    EXPECT_TRUE(missing.err.contains(QStringLiteral("A fila de impressão nenhuma não foi encontrada."))) << missing.err.toStdString();
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("A fila de impressão nenhuma não foi encontrada.")))
+        << missing.err.toStdString();
 }
 
 // Cancel in the set-up dialog, asked for on the command line: nothing printed (exit 1, and
@@ -90,10 +96,11 @@ TEST_F(HostPrintCommandTest, SendsTheRawStreamToAPrintQueue)
 TEST_F(HostPrintCommandTest, CancelInTheSetUpDialogPrintsNothing)
 {
     PrintSession::clearMark(4001);
-    const HostRun run = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("nota.txt"),
-                                  QStringLiteral("--setup"), QStringLiteral("cancelar")});
+    const HostRun run = imprimir({Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"),
+                                  QStringLiteral("nota.txt"), QStringLiteral("--setup"), QStringLiteral("cancelar")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("nota 4001: impressão cancelada na configuração da impressora, nada impresso")))
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("nota 4001: impressão cancelada na configuração da impressora, nada impresso")))
         << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(QStringLiteral("impressa"))) << run.out.toStdString();
     EXPECT_FALSE(QFile::exists(path("nota.txt")));
@@ -104,7 +111,8 @@ TEST_F(HostPrintCommandTest, CancelInTheSetUpDialogPrintsNothing)
 TEST_F(HostPrintCommandTest, TheItemLimitStopsWithItsMessage)
 {
     PrintSession::clearMark(4003);
-    const HostRun run = imprimir({Lintavo, QStringLiteral("4003"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
+    const HostRun run = imprimir(
+        {Lintavo, QStringLiteral("4003"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.err.contains(QStringLiteral("A nota possui mais itens que o permitido!"))) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains(QStringLiteral("nota 4003: nada impresso"))) << run.err.toStdString();
@@ -126,9 +134,11 @@ TEST_F(HostPrintCommandTest, SaysWhyNothingWasPrinted)
         {QStringLiteral("1e300"), QStringLiteral("nota 1e300 não encontrada, nada impresso")},
         {QStringLiteral("4001,5"), QStringLiteral("nota 4001,5 não encontrada, nada impresso")},
         {QStringLiteral("4010"),
-         QStringLiteral("nota 4010 não impressa: o layout não encontrou o que imprimir (nota sem categoria), nada impresso")},
-        {QStringLiteral("4012"), QStringLiteral("nota 4012 não impressa: o layout não encontrou o que imprimir (nota sem "
-                                                "fornecedor, sem cliente), nada impresso")},
+         QStringLiteral(
+             "nota 4010 não impressa: o layout não encontrou o que imprimir (nota sem categoria), nada impresso")},
+        {QStringLiteral("4012"),
+         QStringLiteral("nota 4012 não impressa: o layout não encontrou o que imprimir (nota sem "
+                        "fornecedor, sem cliente), nada impresso")},
     };
     for (const NothingCase& c : cases) {
         SCOPED_TRACE(c.sequence.toStdString());
@@ -150,7 +160,8 @@ TEST_F(HostPrintCommandTest, AFailedOutputIsReportedAndLeavesTheInvoiceUnmarked)
         PrintSession::clearMark(4001);
         const HostRun run = imprimir(QStringList{Lintavo, QStringLiteral("4001")} + output);
         EXPECT_EQ(run.status, 1);
-        EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar em cheio.pdf: não há espaço livre no dispositivo")))
+        EXPECT_TRUE(run.err.contains(
+            QStringLiteral("Não foi possível gravar em cheio.pdf: não há espaço livre no dispositivo")))
             << run.err.toStdString();
         EXPECT_FALSE(run.out.contains(QStringLiteral("impressa"))) << run.out.toStdString();
         EXPECT_EQ(PrintSession::usoInterno(4001), "<null>");
@@ -162,8 +173,10 @@ TEST_F(HostPrintCommandTest, AFullDiskKeepsTheOldFileAndTheInvoiceUnmarked)
 {
     const QString disk = path("disco");
     QDir().mkpath(disk);
-    if (QProcess::execute(QStringLiteral("mount"), {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                                                    QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk}) != 0)
+    if (QProcess::execute(QStringLiteral("mount"),
+                          {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                           QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk})
+        != 0)
         GTEST_SKIP() << "cannot mount a tmpfs here (not root)";
     struct Unmount {
         QString where;
@@ -177,12 +190,15 @@ TEST_F(HostPrintCommandTest, AFullDiskKeepsTheOldFileAndTheInvoiceUnmarked)
         // The rest of the disk taken by another file.
         QFile filler(disk + QStringLiteral("/recheio"));
         ASSERT_TRUE(filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-        while (filler.write(QByteArray(1024, 'r')) == 1024) { }
+        while (filler.write(QByteArray(1024, 'r')) == 1024) {
+        }
     }
     PrintSession::clearMark(4002);
-    const HostRun run = imprimir({Lintavo, QStringLiteral("4002"), QStringLiteral("--saida"), QStringLiteral("disco/nota.txt")});
+    const HostRun run = imprimir(
+        {Lintavo, QStringLiteral("4002"), QStringLiteral("--saida"), QStringLiteral("disco/nota.txt")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("Não foi possível gravar em disco/nota.txt: não há espaço livre no dispositivo")))
+    EXPECT_TRUE(run.err.contains(
+        QStringLiteral("Não foi possível gravar em disco/nota.txt: não há espaço livre no dispositivo")))
         << run.err.toStdString();
     EXPECT_EQ(mavren::test::readFile(disk + QStringLiteral("/nota.txt")), QByteArray("anterior\n"));
     EXPECT_EQ(QDir(disk).entryList(QDir::Files | QDir::Hidden, QDir::Name),
@@ -199,20 +215,32 @@ struct ErrorCase {
 TEST_F(HostPrintCommandTest, ReportsWrongArguments)
 {
     const std::vector<ErrorCase> cases{
-        {{QStringLiteral("ex_nada"), QStringLiteral("4001")}, 1, QStringLiteral("libmavrenlib.so não tem o ponto de entrada ex_nada")},
-        {{QStringLiteral("DBSync"), QStringLiteral("4001")}, 2, QStringLiteral("DBSync não é um ponto de entrada de impressão")},
+        {{QStringLiteral("ex_nada"), QStringLiteral("4001")},
+         1,
+         QStringLiteral("libmavrenlib.so não tem o ponto de entrada ex_nada")},
+        {{QStringLiteral("DBSync"), QStringLiteral("4001")},
+         2,
+         QStringLiteral("DBSync não é um ponto de entrada de impressão")},
         {{Lintavo, QStringLiteral("quatro")}, 2, QStringLiteral("não é um sequencial: quatro")},
         {{Lintavo, QStringLiteral("12abc")}, 2, QStringLiteral("não é um sequencial: 12abc")},
         {{Lintavo, QStringLiteral("-5")}, 2, QStringLiteral("um sequencial não é negativo: -5")},
-        {{Lintavo, QStringLiteral("-4001,5"), QStringLiteral("--saida"), QStringLiteral("x.txt")}, 2,
+        {{Lintavo, QStringLiteral("-4001,5"), QStringLiteral("--saida"), QStringLiteral("x.txt")},
+         2,
          QStringLiteral("um sequencial não é negativo: -4001,5")},
-        {{Lintavo}, 2, QStringLiteral("são precisos um ponto de entrada e o sequencial da nota\nuso: mavren-host imprimir")},
-        {{Lintavo, QStringLiteral("4001"), QStringLiteral("--setup"), QStringLiteral("talvez")}, 2,
+        {{Lintavo},
+         2,
+         QStringLiteral("são precisos um ponto de entrada e o sequencial da nota\nuso: mavren-host imprimir")},
+        {{Lintavo, QStringLiteral("4001"), QStringLiteral("--setup"), QStringLiteral("talvez")},
+         2,
          QStringLiteral("--setup aceita ok ou cancelar, não talvez")},
         {{Lintavo, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("a.txt"), QStringLiteral("--fila"),
-          QStringLiteral("q")}, 2, QStringLiteral("--saida, --porta e --fila excluem-se umas às outras")},
+          QStringLiteral("q")},
+         2,
+         QStringLiteral("--saida, --porta e --fila excluem-se umas às outras")},
         {{Lintavo, QStringLiteral("4001"), QStringLiteral("--cor")}, 2, QStringLiteral("opção desconhecida: --cor")},
-        {{Lintavo, QStringLiteral("4001"), QStringLiteral("--saida")}, 2, QStringLiteral("falta o valor da opção --saida")},
+        {{Lintavo, QStringLiteral("4001"), QStringLiteral("--saida")},
+         2,
+         QStringLiteral("falta o valor da opção --saida")},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -228,14 +256,16 @@ TEST_F(HostPrintCommandTest, AWrongEntryPointListsThePrintEntryPoints)
 {
     for (const QString& name : {QStringLiteral("ex_nao_existe"), QStringLiteral("Ex_F_Suprimentos")}) {
         SCOPED_TRACE(name.toStdString());
-        const HostRun run = imprimir({name, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
+        const HostRun run = imprimir(
+            {name, QStringLiteral("4001"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
         EXPECT_NE(run.status, 0);
         EXPECT_TRUE(run.err.contains(QStringLiteral("os de impressão são:\n  ex_ImpressaoNotaEntradaLintavo\n")))
             << run.err.toStdString();
         const QStringList listed = run.err.split(u'\n').filter(QRegularExpression(QStringLiteral("^  ex_")));
         EXPECT_EQ(listed.size(), 18) << run.err.toStdString();
-        for (const QString& entry : {QStringLiteral("  ex_imprime_nota_entrada_sapdorin"), QStringLiteral("  ex_ImprimeNotaEntradaKelmo"),
-                                     QStringLiteral("  ex_imprime_nota_entrada_vesparo_ulmeth")})
+        for (const QString& entry :
+             {QStringLiteral("  ex_imprime_nota_entrada_sapdorin"), QStringLiteral("  ex_ImprimeNotaEntradaKelmo"),
+              QStringLiteral("  ex_imprime_nota_entrada_vesparo_ulmeth")})
             EXPECT_TRUE(listed.contains(entry)) << entry.toStdString();
         EXPECT_FALSE(QFile::exists(path("nota.txt")));
     }
@@ -254,17 +284,22 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
         environment, dir.path(), mavren::test::DemoPrintTimeoutMs);
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString lintavo = path("saida/ex_ImpressaoNotaEntradaLintavo");
-    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"), mavren::test::readFile(lintavo + QStringLiteral("/4001.txt")));
-    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4002.txt"), mavren::test::readFile(lintavo + QStringLiteral("/4002.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4001.txt"),
+                               mavren::test::readFile(lintavo + QStringLiteral("/4001.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/lintavo_4002.txt"),
+                               mavren::test::readFile(lintavo + QStringLiteral("/4002.txt")));
     EXPECT_EQ(mavren::test::foldedText(mavren::test::pdfText(lintavo + QStringLiteral("/4001.pdf"))).toStdString(),
-              mavren::test::foldedText(mavren::test::readFixtureText(QStringLiteral("printing/lintavo_4001.txt"))).toStdString());
+              mavren::test::foldedText(mavren::test::readFixtureText(QStringLiteral("printing/lintavo_4001.txt")))
+                  .toStdString());
     EXPECT_FALSE(QFile::exists(lintavo + QStringLiteral("/4003.txt")));
-    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_ImpressaoNotaEntradaLintavo, em saida/ex_ImpressaoNotaEntradaLintavo:\n")))
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("ex_ImpressaoNotaEntradaLintavo, em saida/ex_ImpressaoNotaEntradaLintavo:\n")))
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("  4001.txt  4001.pdf\n")));
-    EXPECT_TRUE(run.out.contains(QStringLiteral("  nota 4003: nada impresso (A nota possui mais itens que o permitido!)\n")));
-    EXPECT_TRUE(run.out.contains(
-        QStringLiteral("  nota 4010 não impressa: o layout não encontrou o que imprimir (nota sem categoria), nada impresso\n")));
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("  nota 4003: nada impresso (A nota possui mais itens que o permitido!)\n")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral(
+        "  nota 4010 não impressa: o layout não encontrou o que imprimir (nota sem categoria), nada impresso\n")));
     // The run ends with its sum and, for each invoice not printed, the layout and why.
     const QString summary = run.out.section(QStringLiteral("Resumo: "), -1);
     const QRegularExpressionMatch counts =
@@ -275,8 +310,9 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
     EXPECT_EQ(refused.size(), counts.captured(2).toInt());
     EXPECT_TRUE(refused.contains(QStringLiteral(
         "  ex_ImpressaoNotaEntradaLintavo: nota 4003: nada impresso (A nota possui mais itens que o permitido!)")));
-    EXPECT_TRUE(refused.contains(QStringLiteral("  ex_ImpressaoNotaEntradaLintavo: nota 4010 não impressa: o layout não "
-                                                "encontrou o que imprimir (nota sem categoria), nada impresso")));
+    EXPECT_TRUE(
+        refused.contains(QStringLiteral("  ex_ImpressaoNotaEntradaLintavo: nota 4010 não impressa: o layout não "
+                                        "encontrou o que imprimir (nota sem categoria), nada impresso")));
     // Fossel does not turn pages: an invoice whose lines run into its totals is refused, saying why.
     EXPECT_TRUE(refused.contains(QStringLiteral(
         "  ex_imprime_nota_entrada_vesparo_fossel: nota 4106: nada impresso (A nota não cabe no formulário: ele "
@@ -284,11 +320,14 @@ TEST_F(HostPrintCommandTest, PrintsEveryInvoiceInEveryBuiltLayout)
         << summary.toStdString();
     // Sapdorin shows its set-up dialog on every run: each answered, each invoice printed.
     const QString sapdorin = path("saida/ex_imprime_nota_entrada_sapdorin");
-    mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4801.txt"), mavren::test::readFile(sapdorin + QStringLiteral("/4801.txt")));
-    mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4803.txt"), mavren::test::readFile(sapdorin + QStringLiteral("/4803.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4801.txt"),
+                               mavren::test::readFile(sapdorin + QStringLiteral("/4801.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4803.txt"),
+                               mavren::test::readFile(sapdorin + QStringLiteral("/4803.txt")));
     EXPECT_TRUE(QFile::exists(sapdorin + QStringLiteral("/4803.pdf")));
     // Every layout is carried: the self-numbering ones print the invoices made for them.
-    EXPECT_TRUE(run.out.contains(QStringLiteral("ex_imprime_nota_entrada_holdrave, em saida/ex_imprime_nota_entrada_holdrave:\n")));
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("ex_imprime_nota_entrada_holdrave, em saida/ex_imprime_nota_entrada_holdrave:\n")));
 }
 
 } // namespace

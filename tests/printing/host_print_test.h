@@ -19,8 +19,8 @@ protected:
     {
         // No display: the host answers the set-up dialog and the message boxes itself.
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        return runHost(hostDatabaseArguments(QString::fromStdString(TestDatabase::name())) << QStringLiteral("imprimir")
-                                                                                          << arguments,
+        return runHost(hostDatabaseArguments(QString::fromStdString(TestDatabase::name()))
+                           << QStringLiteral("imprimir") << arguments,
                        environment, dir.path());
     }
     QString path(const char* name) const { return dir.filePath(QLatin1String(name)); }

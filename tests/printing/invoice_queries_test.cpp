@@ -14,7 +14,7 @@ using namespace mavren::printing;
 
 namespace {
 
-class InvoiceQueriesTest : public mavren::test::PrintTest { };
+class InvoiceQueriesTest : public mavren::test::PrintTest {};
 
 // The tag on a line of its own before SELECT, inline after it, or absent.
 TEST_F(InvoiceQueriesTest, TheMasterStatementPlacesItsTagAsTheLayoutWritesIt)
@@ -36,7 +36,8 @@ TEST_F(InvoiceQueriesTest, TheVariantsChangeOnlyTheirOwnLines)
 {
     const QStringList common = masterQuerySql();
     const QStringList both = masterQuerySql({.tag = DefaultProgramTag, .entryTime = true, .clientCounterpart = true});
-    const qsizetype entrada = both.indexOf(QStringLiteral("TO_CHAR(NOTA_ENTRADA.DATA_ENTRADA,'DD/MM/YYYY') DATA_ENTRADA,"));
+    const qsizetype entrada = both.indexOf(
+        QStringLiteral("TO_CHAR(NOTA_ENTRADA.DATA_ENTRADA,'DD/MM/YYYY') DATA_ENTRADA,"));
     ASSERT_GE(entrada, 0);
     EXPECT_EQ(both.value(entrada + 1), QStringLiteral("TO_CHAR(SYSDATE,'HH24:MI:SS') HORA_ENTRADA,"));
     EXPECT_TRUE(both.contains(QStringLiteral("MAVREN_FIN.CLIENTE CL,")));
@@ -98,9 +99,9 @@ TEST_F(InvoiceQueriesTest, MarkingAndCompanyStatementsInTheirSpellings)
               (QStringList{QStringLiteral(" SELECT /*PRG #7955*/ codigo_empresa"),
                            QStringLiteral("   FROM mavren_mat.nota_entrada"),
                            QStringLiteral("  WHERE sequencial_nota_entrada = :nota_entrada")}));
-    EXPECT_EQ(companyQuerySql(), (QStringList{QStringLiteral("SELECT codigo_empresa"),
-                                              QStringLiteral("FROM mavren_mat.nota_entrada"),
-                                              QStringLiteral("WHERE sequencial_nota_entrada = :nota_entrada")}));
+    EXPECT_EQ(companyQuerySql(),
+              (QStringList{QStringLiteral("SELECT codigo_empresa"), QStringLiteral("FROM mavren_mat.nota_entrada"),
+                           QStringLiteral("WHERE sequencial_nota_entrada = :nota_entrada")}));
 }
 
 struct RunCase {
@@ -118,20 +119,48 @@ TEST_F(InvoiceQueriesTest, EveryVariantRunsOnTheSchema)
     const std::vector<RunCase> cases{
         {"common master", masterQuerySql(), 4001, 1, {QStringLiteral("RAZAO_SOCIAL_FORNECEDOR")}},
         {"supplier master of a client invoice", masterQuerySql(), 4201, 0, {}},
-        {"entry time", masterQuerySql({.tag = DefaultProgramTag, .entryTime = true}), 4001, 1, {QStringLiteral("HORA_ENTRADA")}},
-        {"client counterpart", masterQuerySql({.tag = DefaultProgramTag, .clientCounterpart = true}), 4201, 1,
+        {"entry time",
+         masterQuerySql({.tag = DefaultProgramTag, .entryTime = true}),
+         4001,
+         1,
+         {QStringLiteral("HORA_ENTRADA")}},
+        {"client counterpart",
+         masterQuerySql({.tag = DefaultProgramTag, .clientCounterpart = true}),
+         4201,
+         1,
          {QStringLiteral("RAZAO_SOCIAL_FORNECEDOR"), QStringLiteral("CGC_FORNECEDOR")}},
-        {"client counterpart of a supplier invoice", masterQuerySql({.tag = DefaultProgramTag, .clientCounterpart = true}), 4001, 0, {}},
-        {"tag after select", masterQuerySql({.tag = QStringLiteral("/*PRG #8153*/"), .tagAfterSelect = true}), 4301, 1,
+        {"client counterpart of a supplier invoice",
+         masterQuerySql({.tag = DefaultProgramTag, .clientCounterpart = true}),
+         4001,
+         0,
+         {}},
+        {"tag after select",
+         masterQuerySql({.tag = QStringLiteral("/*PRG #8153*/"), .tagAfterSelect = true}),
+         4301,
+         1,
          {QStringLiteral("NOTA_ENTRADA")}},
         {"untagged", masterQuerySql({.tag = QString()}), 4001, 1, {QStringLiteral("VALOR_IPI")}},
-        {"one line, client, time", masterQuerySql({.tag = tag, .entryTime = true, .clientCounterpart = true, .oneLine = true}),
-         4202, 1, {QStringLiteral("HORA_ENTRADA"), QStringLiteral("UF_FORNECEDOR")}},
-        {"tagged instalments", instalmentQuerySql(QStringLiteral("/*PRG#7921*/")), 4001, 3,
+        {"one line, client, time",
+         masterQuerySql({.tag = tag, .entryTime = true, .clientCounterpart = true, .oneLine = true}),
+         4202,
+         1,
+         {QStringLiteral("HORA_ENTRADA"), QStringLiteral("UF_FORNECEDOR")}},
+        {"tagged instalments",
+         instalmentQuerySql(QStringLiteral("/*PRG#7921*/")),
+         4001,
+         3,
          {QStringLiteral("NUMERO_TITULO"), QStringLiteral("DATA_VENCIMENTO"), QStringLiteral("VALOR")}},
         {"item count", itemQuerySql({.tag = tag, .itemCount = true}), 4202, 33, {QStringLiteral("QTD_ITENS")}},
-        {"classification code", itemQuerySql({.tag = DefaultProgramTag, .classificationCode = true}), 4402, 5, {QStringLiteral("CODIGO_CLASSIFICACAO")}},
-        {"plain unit price", itemQuerySql({.tag = QString(), .plainUnitPrice = true}), 4001, 3, {QStringLiteral("VALOR_UNITARIO")}},
+        {"classification code",
+         itemQuerySql({.tag = DefaultProgramTag, .classificationCode = true}),
+         4402,
+         5,
+         {QStringLiteral("CODIGO_CLASSIFICACAO")}},
+        {"plain unit price",
+         itemQuerySql({.tag = QString(), .plainUnitPrice = true}),
+         4001,
+         3,
+         {QStringLiteral("VALOR_UNITARIO")}},
     };
     QObject owner;
     for (const RunCase& c : cases) {

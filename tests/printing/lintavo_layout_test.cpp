@@ -30,7 +30,7 @@ struct PageCase {
     const char* shows;
 };
 
-class LintavoPageTest : public LintavoTest, public ::testing::WithParamInterface<PageCase> { };
+class LintavoPageTest : public LintavoTest, public ::testing::WithParamInterface<PageCase> {};
 
 // Each demo invoice prints the page of its golden file and is marked as printed.
 TEST_P(LintavoPageTest, PrintsThePageAndMarksTheInvoice)
@@ -44,14 +44,13 @@ TEST_P(LintavoPageTest, PrintsThePageAndMarksTheInvoice)
 
 INSTANTIATE_TEST_SUITE_P(
     DemoInvoices, LintavoPageTest,
-    ::testing::Values(
-        PageCase{4001, "lintavo_4001.txt", "3 items, 3 instalments, carrier, short observation"},
-        PageCase{4002, "lintavo_4002.txt", "exactly 13 items, names cut to 40"},
-        PageCase{4004, "lintavo_4004.txt", "10 items and 170 characters of observations as 80/80/10"},
-        PageCase{4006, "lintavo_4006.txt", "no carrier: O Mesmo, freight type 2, plate DVS"},
-        PageCase{4008, "lintavo_4008.txt", "instalments at columns 1/40/79, the 4th wraps past 146"},
-        PageCase{4009, "lintavo_4009.txt", "zero quantity, price, total and rate left blank"},
-        PageCase{4013, "lintavo_4013.txt", "producer with a CPF on a rural property"}),
+    ::testing::Values(PageCase{4001, "lintavo_4001.txt", "3 items, 3 instalments, carrier, short observation"},
+                      PageCase{4002, "lintavo_4002.txt", "exactly 13 items, names cut to 40"},
+                      PageCase{4004, "lintavo_4004.txt", "10 items and 170 characters of observations as 80/80/10"},
+                      PageCase{4006, "lintavo_4006.txt", "no carrier: O Mesmo, freight type 2, plate DVS"},
+                      PageCase{4008, "lintavo_4008.txt", "instalments at columns 1/40/79, the 4th wraps past 146"},
+                      PageCase{4009, "lintavo_4009.txt", "zero quantity, price, total and rate left blank"},
+                      PageCase{4013, "lintavo_4013.txt", "producer with a CPF on a rural property"}),
     [](const auto& p) { return "Nota" + std::to_string(static_cast<int>(p.param.nota)); });
 
 struct LimitCase {
@@ -59,7 +58,7 @@ struct LimitCase {
     const char* shows;
 };
 
-class LintavoItemLimitTest : public LintavoTest, public ::testing::WithParamInterface<LimitCase> { };
+class LintavoItemLimitTest : public LintavoTest, public ::testing::WithParamInterface<LimitCase> {};
 
 // Over 13 item and observation lines: the message, the silent stop, nothing printed or marked,
 // and the engine closed, so that the next run opens its own report without "Erro #01".
@@ -75,9 +74,7 @@ TEST_P(LintavoItemLimitTest, RefusesShowsTheMessageAndLeavesTheEngineClosed)
 INSTANTIATE_TEST_SUITE_P(DemoInvoices, LintavoItemLimitTest,
                          ::testing::Values(LimitCase{4003, "14 items"},
                                            LimitCase{4005, "11 items and 3 observation pieces"}),
-                         [](const auto& p) {
-                             return "Nota" + std::to_string(static_cast<int>(p.param.nota));
-                         });
+                         [](const auto& p) { return "Nota" + std::to_string(static_cast<int>(p.param.nota)); });
 
 // No master row: an unknown invoice, or one without category, company or supplier.
 TEST_F(LintavoTest, AnInvoiceWithoutMasterRowPrintsAndMarksNothing)
@@ -204,11 +201,15 @@ void copyInvoice4001(int nota)
     const std::string n = std::to_string(nota);
     PrintSession::exec(
         "CREATE TEMP TABLE n AS SELECT * FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4001;"
-        "UPDATE n SET sequencial_nota_entrada = " + n + ", uso_interno = NULL;"
-        "INSERT INTO mavren_mat.nota_entrada SELECT * FROM n;"
-        "CREATE TEMP TABLE i AS SELECT * FROM mavren_mat.item_entrada WHERE sequencial_nota_entrada = 4001;"
-        "UPDATE i SET sequencial_nota_entrada = " + n + ", sequencial_item_entrada = nextval('mavren_mat.sq_item_entrada');"
-        "INSERT INTO mavren_mat.item_entrada SELECT * FROM i;");
+        "UPDATE n SET sequencial_nota_entrada = "
+        + n
+        + ", uso_interno = NULL;"
+          "INSERT INTO mavren_mat.nota_entrada SELECT * FROM n;"
+          "CREATE TEMP TABLE i AS SELECT * FROM mavren_mat.item_entrada WHERE sequencial_nota_entrada = 4001;"
+          "UPDATE i SET sequencial_nota_entrada = "
+        + n
+        + ", sequencial_item_entrada = nextval('mavren_mat.sq_item_entrada');"
+          "INSERT INTO mavren_mat.item_entrada SELECT * FROM i;");
 }
 
 // A description longer than its field prints its first 40 characters, and the columns between
@@ -236,9 +237,12 @@ TEST_F(LintavoTest, AnInstalmentAtTheLastColumnStaysOnItsLine)
         PrintSession::exec(
             "INSERT INTO mavren_fin.titulo_pagar (sequencial_titulo_pagar, sequencial_nota_entrada,"
             " sequencial_especie_titulo, codigo_empresa, codigo_fornecedor, numero_titulo, data_vencimento, valor)"
-            " SELECT nextval('mavren_fin.sq_titulo_pagar'), " + std::to_string(nota) + ", 1, 1, 101, t.numero,"
-            " DATE '2026-02-10', 1234.56 FROM (VALUES (1, '12345678'), (2, '23456789'), (3, '3456789'),"
-            " (4, '" + lastNumber + "')) AS t(k, numero) ORDER BY t.k;");
+            " SELECT nextval('mavren_fin.sq_titulo_pagar'), "
+            + std::to_string(nota)
+            + ", 1, 1, 101, t.numero,"
+              " DATE '2026-02-10', 1234.56 FROM (VALUES (1, '12345678'), (2, '23456789'), (3, '3456789'),"
+              " (4, '"
+            + lastNumber + "')) AS t(k, numero) ORDER BY t.k;");
     };
     copyWithInstalments(4901, "4567890");
     copyWithInstalments(4902, "45678901");

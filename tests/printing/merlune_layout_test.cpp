@@ -32,47 +32,111 @@ const QString Andorinha = QStringLiteral("Transportes Rodoviários Andorinha Ltd
 // 4001 (company 1, IMPRIME_TIPO_NOTA 2): the mark, the three instalments joined on line 24,
 // every item value, the observations on line 41.
 const std::vector<Placed> Merlune4001{
-    {8, 119, "XX"}, {7, 150, "001201"},
-    {14, 8, QStringLiteral("Compra para comercialização")}, {14, 52, "1102"},
-    {17, 9, Embalagens}, {17, 115, "12.345.678/0001-95"}, {17, 150, "10/01/2026"},
-    {19, 9, QStringLiteral("Rua Barão do Rio Branco 1200")}, {19, 128, "85900000"}, {19, 150, "12/01/2026"},
-    {21, 9, "Toledo"}, {21, 70, "(45) 3252-1100"}, {21, 98, "PR"}, {21, 120, "9012345678"},
+    {8, 119, "XX"},
+    {7, 150, "001201"},
+    {14, 8, QStringLiteral("Compra para comercialização")},
+    {14, 52, "1102"},
+    {17, 9, Embalagens},
+    {17, 115, "12.345.678/0001-95"},
+    {17, 150, "10/01/2026"},
+    {19, 9, QStringLiteral("Rua Barão do Rio Branco 1200")},
+    {19, 128, "85900000"},
+    {19, 150, "12/01/2026"},
+    {21, 9, "Toledo"},
+    {21, 70, "(45) 3252-1100"},
+    {21, 98, "PR"},
+    {21, 120, "9012345678"},
     {24, 9, "004001/1 - 09/02/2026 - 765,18004001/2 - 11/03/2026 - 765,18004001/3 - 10/04/2026 - 765,19"},
-    {28, 6, "1"}, {28, 18, "VEDACAO ARRUELA LISA ZINCADA 8MM"}, {28, 91, "000"}, {28, 99, "UN"}, {28, 110, "100"},
-    {28, 122, "      0,35"}, {28, 148, "     35,00"}, {28, 159, "12,00"},
-    {29, 6, "2"}, {29, 18, "BOBINA STRETCH 500MM X 25 MICRAS"}, {29, 91, "020"}, {29, 110, "012"},
-    {29, 122, "     89,90"}, {29, 148, "  1.078,80"}, {29, 159, "17,00"},
-    {30, 6, "3"}, {30, 18, "CAIXA DE PAPELAO 60X40X30"}, {30, 91, "090"}, {30, 110, "250"},
-    {30, 122, "      4,20"}, {30, 148, "  1.050,00"}, {30, 159, "0,00"},
+    {28, 6, "1"},
+    {28, 18, "VEDACAO ARRUELA LISA ZINCADA 8MM"},
+    {28, 91, "000"},
+    {28, 99, "UN"},
+    {28, 110, "100"},
+    {28, 122, "      0,35"},
+    {28, 148, "     35,00"},
+    {28, 159, "12,00"},
+    {29, 6, "2"},
+    {29, 18, "BOBINA STRETCH 500MM X 25 MICRAS"},
+    {29, 91, "020"},
+    {29, 110, "012"},
+    {29, 122, "     89,90"},
+    {29, 148, "  1.078,80"},
+    {29, 159, "17,00"},
+    {30, 6, "3"},
+    {30, 18, "CAIXA DE PAPELAO 60X40X30"},
+    {30, 91, "090"},
+    {30, 110, "250"},
+    {30, 122, "      4,20"},
+    {30, 148, "  1.050,00"},
+    {30, 159, "0,00"},
     {41, 7, "Pedido de compra 4512. Entrega parcial."},
-    {45, 26, "898,04"}, {45, 60, "150,92"}, {45, 90, "0,00"}, {45, 120, "0,00"}, {45, 148, "  2.163,80"},
-    {47, 26, "120,00"}, {47, 60, "0,00"}, {47, 90, "0,00"}, {47, 120, "11,75"}, {47, 148, "  2.295,55"},
-    {50, 9, Andorinha}, {50, 92, "2"}, {50, 103, "AAB1C23"}, {50, 138, "76.543.210/0001-88"},
-    {52, 9, "Rodovia BR-467 2100"}, {52, 79, "Cascavel"}, {52, 122, "PR"}, {52, 138, "9076543210"},
-    {54, 20, "362"}, {54, 34, "CAIXAS"}, {54, 130, "    380,10"}, {54, 152, "    362,00"},
+    {45, 26, "898,04"},
+    {45, 60, "150,92"},
+    {45, 90, "0,00"},
+    {45, 120, "0,00"},
+    {45, 148, "  2.163,80"},
+    {47, 26, "120,00"},
+    {47, 60, "0,00"},
+    {47, 90, "0,00"},
+    {47, 120, "11,75"},
+    {47, 148, "  2.295,55"},
+    {50, 9, Andorinha},
+    {50, 92, "2"},
+    {50, 103, "AAB1C23"},
+    {50, 138, "76.543.210/0001-88"},
+    {52, 9, "Rodovia BR-467 2100"},
+    {52, 79, "Cascavel"},
+    {52, 122, "PR"},
+    {52, 138, "9076543210"},
+    {54, 20, "362"},
+    {54, 34, "CAIXAS"},
+    {54, 130, "    380,10"},
+    {54, 152, "    362,00"},
     {68, 107, "001201"},
 };
 
 // 4009: zero quantities, prices, totals and rates all print in their formats.
 const std::vector<Placed> Merlune4009{
-    {28, 6, "5"}, {28, 99, "CX"}, {28, 110, "000"}, {28, 122, "      5,00"}, {28, 148, "      0,00"}, {28, 159, "0,00"},
-    {29, 6, "6"}, {29, 110, "003"}, {29, 122, "      0,00"}, {29, 148, "      0,00"}, {29, 159, "0,00"},
-    {30, 6, "7"}, {30, 110, "000"}, {30, 122, "      0,00"}, {30, 148, "      0,00"}, {30, 159, "0,00"},
-    {45, 26, "0,00"}, {45, 60, "0,00"}, {45, 148, "      0,00"},
-    {47, 26, "0,00"}, {47, 120, "0,00"}, {47, 148, "      0,00"},
-    {54, 20, "3"}, {54, 130, "      0,00"}, {54, 152, "      0,00"},
+    {28, 6, "5"},
+    {28, 99, "CX"},
+    {28, 110, "000"},
+    {28, 122, "      5,00"},
+    {28, 148, "      0,00"},
+    {28, 159, "0,00"},
+    {29, 6, "6"},
+    {29, 110, "003"},
+    {29, 122, "      0,00"},
+    {29, 148, "      0,00"},
+    {29, 159, "0,00"},
+    {30, 6, "7"},
+    {30, 110, "000"},
+    {30, 122, "      0,00"},
+    {30, 148, "      0,00"},
+    {30, 159, "0,00"},
+    {45, 26, "0,00"},
+    {45, 60, "0,00"},
+    {45, 148, "      0,00"},
+    {47, 26, "0,00"},
+    {47, 120, "0,00"},
+    {47, 148, "      0,00"},
+    {54, 20, "3"},
+    {54, 130, "      0,00"},
+    {54, 152, "      0,00"},
 };
 
 // 4002: 13 items on lines 28 to 40, the limit, just above the observations' line.
 const std::vector<Placed> Merlune4002{
-    {28, 6, "31"}, {40, 6, "43"}, {40, 18, "INSUMO DE PRODUCAO REF 043"},
+    {28, 6, "31"},
+    {40, 6, "43"},
+    {40, 18, "INSUMO DE PRODUCAO REF 043"},
 };
 
 // 4005: 11 items and 240 characters; the observations do not count against the 13 items and
 // print as three pieces of 80, the third trimmed.
 const std::vector<Placed> Merlune4005{
     {38, 6, "41"},
-    {41, 7, "Mercadoria conferida no recebi"}, {42, 7, "4512 entregue em duas viagens,"},
+    {41, 7, "Mercadoria conferida no recebi"},
+    {42, 7, "4512 entregue em duas viagens,"},
     {43, 7, "to em carteira, sem protesto."},
 };
 
@@ -85,7 +149,8 @@ const std::vector<Placed> Merlune4018{
     {41, 7, QStringLiteral("Carga recebida na portaria às 07h40, lacre 778812 conferido e intacto.")},
     {42, 7, QStringLiteral("Diferença de 12 kg entre a nota e a balança, registrada no boletim 318.")},
     {43, 7, "Liberada pelo controle de qualidade."},
-    {50, 9, "Expresso Oeste Cargas Ltda"}, {50, 103, "QWE7R88"},
+    {50, 9, "Expresso Oeste Cargas Ltda"},
+    {50, 103, "QWE7R88"},
 };
 
 struct PageCase {
@@ -96,7 +161,7 @@ struct PageCase {
     mavren::test::BlankFrom blankFrom = {};
 };
 
-class MerlunePageTest : public MerluneTest, public ::testing::WithParamInterface<PageCase> { };
+class MerlunePageTest : public MerluneTest, public ::testing::WithParamInterface<PageCase> {};
 
 // Each demo invoice prints its page at the form's positions and is marked as printed.
 TEST_P(MerlunePageTest, PrintsThePageAtTheFormsPositionsAndMarksTheInvoice)
@@ -126,9 +191,9 @@ TEST_F(MerluneTest, PrintsTheTypeMarkForParameterTwoOrThreeOnly)
         const char* parameter;
         bool mark;
     };
-    for (const Case& c : {Case{4001, "2 (company 1)", true}, Case{4017, "1 (company 2)", false},
-                          Case{4018, "3 (company 3)", true}, Case{4019, "empty (company 4)", false},
-                          Case{4020, "no row (company 7)", false}}) {
+    for (const Case& c :
+         {Case{4001, "2 (company 1)", true}, Case{4017, "1 (company 2)", false}, Case{4018, "3 (company 3)", true},
+          Case{4019, "empty (company 4)", false}, Case{4020, "no row (company 7)", false}}) {
         SCOPED_TRACE(c.parameter);
         printConfirmed(c.nota);
         if (c.mark)

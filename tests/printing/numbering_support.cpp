@@ -155,7 +155,8 @@ void resetSelfNumberedInvoices()
 std::string storedInvoiceColumn(const char* column, double sequencial)
 {
     return PrintSession::scalar(std::string("SELECT ") + column
-                                + " FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = " + number(sequencial));
+                                + " FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = "
+                                + number(sequencial));
 }
 
 std::string counterOf(int empresa)
@@ -166,10 +167,12 @@ std::string counterOf(int empresa)
 
 std::string ledgerDocuments(double sequencial)
 {
-    return PrintSession::scalar("SELECT coalesce(string_agg(DISTINCT coalesce(c.documento::text, '<null>'), ','), '<none>')"
-                                "  FROM mavren_mat.conta_corrente_estoque c JOIN mavren_mat.item_entrada i"
-                                "    ON i.sequencial_material = c.sequencial_material"
-                                " WHERE i.sequencial_nota_entrada = " + number(sequencial));
+    return PrintSession::scalar(
+        "SELECT coalesce(string_agg(DISTINCT coalesce(c.documento::text, '<null>'), ','), '<none>')"
+        "  FROM mavren_mat.conta_corrente_estoque c JOIN mavren_mat.item_entrada i"
+        "    ON i.sequencial_material = c.sequencial_material"
+        " WHERE i.sequencial_nota_entrada = "
+        + number(sequencial));
 }
 
 void setLockTimeout(int milliseconds)

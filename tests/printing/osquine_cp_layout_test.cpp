@@ -35,9 +35,9 @@
 
 using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
+using mavren::test::expectFinished;
 using mavren::test::ModalHelper;
 using mavren::test::NumberingGate;
-using mavren::test::expectFinished;
 using mavren::test::numberingLockIsFree;
 using mavren::test::Placed;
 using mavren::test::PrintSession;
@@ -185,7 +185,7 @@ struct NumberCase {
     const char* shows;
 };
 
-class OsquineNumberTest : public OsquineTest, public ::testing::WithParamInterface<NumberCase> { };
+class OsquineNumberTest : public OsquineTest, public ::testing::WithParamInterface<NumberCase> {};
 
 TEST_P(OsquineNumberTest, DrawsTheCompanysNextNumber)
 {
@@ -199,9 +199,10 @@ TEST_P(OsquineNumberTest, DrawsTheCompanysNextNumber)
 
 INSTANTIATE_TEST_SUITE_P(
     Companies, OsquineNumberTest,
-    ::testing::Values(NumberCase{4510, "1", "000001", "company 9 has no invoice yet"},
-                      NumberCase{4507, "78", "000078", "company 8 numbers within its NFE series 2 (77), not its NF (900)"},
-                      NumberCase{4511, "1221", "001221", "company 7 has no sales parameters: one past its highest NF (1220)"}),
+    ::testing::Values(
+        NumberCase{4510, "1", "000001", "company 9 has no invoice yet"},
+        NumberCase{4507, "78", "000078", "company 8 numbers within its NFE series 2 (77), not its NF (900)"},
+        NumberCase{4511, "1221", "001221", "company 7 has no sales parameters: one past its highest NF (1220)"}),
     [](const auto& p) { return "Nota" + std::to_string(static_cast<int>(p.param.nota)); });
 
 // 13 items on lines 19 to 31; a short observation leaves lines 34 and 35 blank; without a
@@ -209,17 +210,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(OsquineTest, ThirteenItemsPrintOnLines19To31)
 {
     print(4513);
-    mavren::test::expectPlaced(page(), {
-                                           {4, 144, QStringLiteral("001320")},
-                                           {19, 2, QStringLiteral("31")},
-                                           {31, 2, QStringLiteral("43")},
-                                           {31, 12, QStringLiteral("INSUMO DE PRODUCAO REF 043")},
-                                           {33, 7, QStringLiteral("Pedido 7781.")},
-                                           {44, 2, QStringLiteral("O Mesmo")},
-                                           {44, 99, QStringLiteral("2")},
-                                           {44, 102, QStringLiteral("DVS")},
-                                           {62, 144, QStringLiteral("001320")},
-                                       });
+    mavren::test::expectPlaced(page(),
+                               {
+                                   {4, 144, QStringLiteral("001320")},
+                                   {19, 2, QStringLiteral("31")},
+                                   {31, 2, QStringLiteral("43")},
+                                   {31, 12, QStringLiteral("INSUMO DE PRODUCAO REF 043")},
+                                   {33, 7, QStringLiteral("Pedido 7781.")},
+                                   {44, 2, QStringLiteral("O Mesmo")},
+                                   {44, 99, QStringLiteral("2")},
+                                   {44, 102, QStringLiteral("DVS")},
+                                   {62, 144, QStringLiteral("001320")},
+                               });
     for (const int line : {32, 34, 35})
         mavren::test::expectBlankFrom(page(), line, 1);
     mavren::test::expectGolden(QStringLiteral("printing/osquine_cp_4513.txt"), page().toUtf8());
@@ -334,8 +336,10 @@ TEST_F(OsquineTest, TwoHostsNumberingAtOnceTakeDifferentNumbers)
 
     const std::set<std::string> numbers{storedNumber(4501), storedNumber(4512)};
     EXPECT_EQ(numbers, (std::set<std::string>{"1501", "1502"}));
-    EXPECT_EQ(numberOnPage(path("a.txt")), QStringLiteral("%1").arg(QString::fromStdString(storedNumber(4501)), 6, u'0'));
-    EXPECT_EQ(numberOnPage(path("b.txt")), QStringLiteral("%1").arg(QString::fromStdString(storedNumber(4512)), 6, u'0'));
+    EXPECT_EQ(numberOnPage(path("a.txt")),
+              QStringLiteral("%1").arg(QString::fromStdString(storedNumber(4501)), 6, u'0'));
+    EXPECT_EQ(numberOnPage(path("b.txt")),
+              QStringLiteral("%1").arg(QString::fromStdString(storedNumber(4512)), 6, u'0'));
     EXPECT_EQ(PrintSession::usoInterno(4501), "I");
     EXPECT_EQ(PrintSession::usoInterno(4512), "I");
 }
@@ -369,11 +373,12 @@ protected:
 // mavren-host imprimir prints the form from the command line and stores the number.
 TEST_F(OsquineHostTest, PrintsFromTheCommandLine)
 {
-    const mavren::test::HostRun run =
-        imprimir({EntryPoint, QStringLiteral("4501"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
+    const mavren::test::HostRun run = imprimir(
+        {EntryPoint, QStringLiteral("4501"), QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4501 impressa em nota.txt"))) << run.out.toStdString();
-    mavren::test::expectGolden(QStringLiteral("printing/osquine_cp_4501.txt"), mavren::test::readFile(path("nota.txt")));
+    mavren::test::expectGolden(QStringLiteral("printing/osquine_cp_4501.txt"),
+                               mavren::test::readFile(path("nota.txt")));
     EXPECT_EQ(storedNumber(4501), "1501");
     EXPECT_EQ(PrintSession::usoInterno(4501), "I");
 }

@@ -121,7 +121,8 @@ inline void expectPlacedOnPages(const QString& capture, const std::vector<Placed
             ADD_FAILURE() << "no page " << p.page << " (" << pages << " printed) for \"" << p.text.toStdString() << '"';
             continue;
         }
-        EXPECT_EQ(cells(pageOf(capture, p.page), p.line, p.column, int(p.text.size())).toStdString(), p.text.toStdString())
+        EXPECT_EQ(cells(pageOf(capture, p.page), p.line, p.column, int(p.text.size())).toStdString(),
+                  p.text.toStdString())
             << "page " << p.page << ", line " << p.line << ", column " << p.column;
     }
 }

@@ -66,7 +66,8 @@ TEST(PrintFormats, CutIntoPiecesAtFixedPositions)
     EXPECT_EQ(pieces[2].size(), 10);
     // Past the third piece the text is not printed.
     EXPECT_EQ(cutIntoPieces(QString(250, u'y'), 80, 3).join(QString()).size(), 240);
-    EXPECT_EQ(cutIntoPieces(QStringLiteral("curto"), 80, 3), (QStringList{QStringLiteral("curto"), QString(), QString()}));
+    EXPECT_EQ(cutIntoPieces(QStringLiteral("curto"), 80, 3),
+              (QStringList{QStringLiteral("curto"), QString(), QString()}));
 }
 
 struct WordsCase {
@@ -83,7 +84,9 @@ TEST(PrintFormats, AmountInWordsInCapitalsWithoutAccents)
         {1.01, QStringLiteral("UM REAL E UM CENTAVO")},
         {100, QStringLiteral("CEM REAIS")},
         {1000000, QStringLiteral("UM MILHAO DE REAIS")},
-        {123456789.12, QStringLiteral("CENTO E VINTE E TRES MILHOES, QUATROCENTOS E CINQUENTA E SEIS MIL, SETECENTOS E OITENTA E NOVE REAIS E DOZE CENTAVOS")},
+        {123456789.12,
+         QStringLiteral("CENTO E VINTE E TRES MILHOES, QUATROCENTOS E CINQUENTA E SEIS MIL, SETECENTOS E OITENTA E "
+                        "NOVE REAIS E DOZE CENTAVOS")},
     };
     for (const WordsCase& c : cases) {
         SCOPED_TRACE(c.value);

@@ -24,9 +24,9 @@ using mavren::print::CharacterPrinter;
 using mavren::print::PrintOutput;
 using mavren::printing::ClosingPrintRun;
 using mavren::printing::SetupDialog;
+using mavren::test::answerSetup;
 using mavren::test::ModalHelper;
 using mavren::test::PrintSession;
-using mavren::test::answerSetup;
 namespace printing = mavren::printing;
 
 namespace {
@@ -70,9 +70,10 @@ TEST_F(PrintRunTest, CompanyDispatchReadsTheInvoicesCompany)
     EXPECT_EQ(printing::invoiceCompany(&owner, 4011), 0.0); // no company
     EXPECT_EQ(printing::invoiceCompany(&owner, 999999), 0.0);
     // The layouts' own spellings of the statement read the same.
-    EXPECT_EQ(printing::invoiceCompany(&owner, 4401, printing::companyQuerySql({.tag = QString(), .aligned = true})), 3.0);
-    EXPECT_EQ(printing::invoiceCompany(&owner, 4102,
-                                       printing::companyQuerySql({.tag = QStringLiteral("/*PRG #7955*/"), .aligned = true})),
+    EXPECT_EQ(printing::invoiceCompany(&owner, 4401, printing::companyQuerySql({.tag = QString(), .aligned = true})),
+              3.0);
+    EXPECT_EQ(printing::invoiceCompany(
+                  &owner, 4102, printing::companyQuerySql({.tag = QStringLiteral("/*PRG #7955*/"), .aligned = true})),
               4.0);
     EXPECT_TRUE(owner.findChildren<mavren::db::Query*>().isEmpty());
 }
@@ -182,10 +183,12 @@ TEST_F(PrintRunTest, CancelAfterOpeningIsASilentStop)
         {
             ModalHelper answers;
             answerSetup(answers, false);
-            EXPECT_THROW(printing::runPrint(printer, [&] {
-                printing::openReport(printer, when);
-                ADD_FAILURE() << "the run went on after Cancel";
-            }), mavren::Abort);
+            EXPECT_THROW(printing::runPrint(printer,
+                                            [&] {
+                                                printing::openReport(printer, when);
+                                                ADD_FAILURE() << "the run went on after Cancel";
+                                            }),
+                         mavren::Abort);
         }
         EXPECT_EQ(printer.tag(), 0);
         EXPECT_FALSE(CharacterPrinter::isReportOpen());
@@ -202,10 +205,12 @@ TEST_F(PrintRunTest, CancelAfterOpeningIsASilentStop)
 
 TEST_F(PrintRunTest, RunPrintLeavesTheEngineClosed)
 {
-    EXPECT_THROW(printing::runPrint(printer, [&] {
-        openAndPlace();
-        throw std::runtime_error("falhou");
-    }), std::runtime_error);
+    EXPECT_THROW(printing::runPrint(printer,
+                                    [&] {
+                                        openAndPlace();
+                                        throw std::runtime_error("falhou");
+                                    }),
+                 std::runtime_error);
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
 
     // A run that opened its report and found no invoice to print.
@@ -249,7 +254,8 @@ TEST_F(PrintRunTest, TheClosingRunPrintsWhatWasPlacedWhenAStepFails)
     EXPECT_THROW(run.run([&] {
         openAndPlace();
         throw std::runtime_error("falhou");
-    }), std::runtime_error);
+    }),
+                 std::runtime_error);
     EXPECT_TRUE(page().startsWith(QStringLiteral("texto\n"))) << page().toStdString();
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
     EXPECT_TRUE(errors.empty());
@@ -266,7 +272,8 @@ TEST_F(PrintRunTest, TheClosingRunShowsTheSetUpDialogAtFirstUseAlsoOnError)
         EXPECT_THROW(run.run([&] {
             openAndPlace();
             throw mavren::Abort();
-        }), mavren::Abort);
+        }),
+                     mavren::Abort);
         EXPECT_EQ(answers.answered(), 1);
     }
     EXPECT_EQ(printer.tag(), 1);
@@ -302,7 +309,8 @@ TEST_F(PrintRunTest, AMarkBeforeTheCloseIsTakenBackWhenTheOutputFails)
         openAndPlace();
         failing.markBeforeClose(block, 4201);
         EXPECT_EQ(PrintSession::usoInterno(4201), "I") << "the mark comes before the close";
-    }), mavren::print::PrintError);
+    }),
+                 mavren::print::PrintError);
     EXPECT_EQ(PrintSession::usoInterno(4201), "<null>");
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
 
@@ -312,7 +320,8 @@ TEST_F(PrintRunTest, AMarkBeforeTheCloseIsTakenBackWhenTheOutputFails)
     EXPECT_THROW(reprint.run([&] {
         openAndPlace();
         reprint.markBeforeClose(block, 4015);
-    }), mavren::print::PrintError);
+    }),
+                 mavren::print::PrintError);
     EXPECT_EQ(PrintSession::usoInterno(4015), "I");
 
     printer.setOutput({PrintOutput::TextFile, out()});
@@ -329,11 +338,13 @@ TEST_F(PrintRunTest, AMarkBeforeTheCloseIsTakenBackWhenTheOutputFails)
 TEST_F(PrintRunTest, AFailedOutputRaisesFromTheClose)
 {
     outputToFullDevice();
-    EXPECT_THROW(printing::runPrint(printer, [&] {
-        openAndPlace();
-        printing::closeReport(printer, SetupDialog::Never);
-        ADD_FAILURE() << "the run went on to mark the invoice";
-    }), mavren::print::PrintError);
+    EXPECT_THROW(printing::runPrint(printer,
+                                    [&] {
+                                        openAndPlace();
+                                        printing::closeReport(printer, SetupDialog::Never);
+                                        ADD_FAILURE() << "the run went on to mark the invoice";
+                                    }),
+                 mavren::print::PrintError);
     EXPECT_FALSE(CharacterPrinter::isReportOpen());
 }
 
@@ -341,11 +352,13 @@ TEST_F(PrintRunTest, ANumberingMarkStoresTheInvoiceNumber)
 {
     PrintSession::exec("UPDATE mavren_mat.nota_entrada SET uso_interno = NULL, nota_entrada = NULL "
                        "WHERE sequencial_nota_entrada = 4501");
-    printing::markPrinted(printing::markingBlockSql({.tag = QStringLiteral("/*PRG #7591*/"), .aligned = true, .setsNumber = true}),
-                          4501, 1501);
+    printing::markPrinted(
+        printing::markingBlockSql({.tag = QStringLiteral("/*PRG #7591*/"), .aligned = true, .setsNumber = true}), 4501,
+        1501);
     EXPECT_EQ(PrintSession::usoInterno(4501), "I");
-    EXPECT_EQ(PrintSession::scalar("SELECT nota_entrada FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4501"),
-              "1501");
+    EXPECT_EQ(
+        PrintSession::scalar("SELECT nota_entrada FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4501"),
+        "1501");
 }
 
 // The close of a run that marked before it: a good output leaves the mark; a failed one takes it

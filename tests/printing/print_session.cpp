@@ -57,8 +57,8 @@ public:
 
 PrintEnvironment* environment()
 {
-    static PrintEnvironment* env =
-        static_cast<PrintEnvironment*>(::testing::AddGlobalTestEnvironment(new PrintEnvironment));
+    static PrintEnvironment* env = static_cast<PrintEnvironment*>(
+        ::testing::AddGlobalTestEnvironment(new PrintEnvironment));
     return env;
 }
 
@@ -94,8 +94,7 @@ std::string PrintSession::usoInterno(double sequencial)
 
 void PrintSession::clearMark(double sequencial)
 {
-    exec("UPDATE mavren_mat.nota_entrada SET uso_interno = NULL WHERE sequencial_nota_entrada = "
-         + number(sequencial));
+    exec("UPDATE mavren_mat.nota_entrada SET uso_interno = NULL WHERE sequencial_nota_entrada = " + number(sequencial));
 }
 
 void PrintTest::SetUp()

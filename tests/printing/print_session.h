@@ -12,7 +12,7 @@
 namespace mavren::db {
 class Connection;
 class Database;
-}
+} // namespace mavren::db
 
 namespace mavren::test {
 

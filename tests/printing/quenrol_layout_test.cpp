@@ -64,7 +64,8 @@ void goodsRange(std::vector<PlacedOnPage>& t, int page, int firstLine, int first
 void services(std::vector<PlacedOnPage>& t, int page, int firstLine, int firstNumber, int count)
 {
     for (int k = 0; k < count; ++k)
-        t.push_back({page, firstLine + k, 5, QStringLiteral("SERVICO DE MANUTENCAO %1").arg(firstNumber + k, 2, 10, QLatin1Char('0'))});
+        t.push_back({page, firstLine + k, 5,
+                     QStringLiteral("SERVICO DE MANUTENCAO %1").arg(firstNumber + k, 2, 10, QLatin1Char('0'))});
 }
 
 // The asterisks of the boxes of a page that is not the last.
@@ -222,12 +223,12 @@ PageCase zeroValues()
     PageCase c{4307, 11, 0, 2, 1, 1, {}};
     goodsRange(c.positions, 1, 26, 31, 10);
     c.positions.push_back({1, 26, 84, QStringLiteral("     20,00")});
-    c.positions.push_back({1, 28, 65, QStringLiteral("       ")});      // no quantity
+    c.positions.push_back({1, 28, 65, QStringLiteral("       ")}); // no quantity
     c.positions.push_back({1, 28, 84, QStringLiteral("     20,00")});
-    c.positions.push_back({1, 30, 74, QStringLiteral("       ")});      // no unit price
-    c.positions.push_back({1, 32, 84, QStringLiteral("          ")});   // no total
-    c.positions.push_back({1, 33, 84, QStringLiteral("          ")});   // -12,50
-    c.positions.push_back({1, 34, 95, QStringLiteral("  ")});           // no rate
+    c.positions.push_back({1, 30, 74, QStringLiteral("       ")});    // no unit price
+    c.positions.push_back({1, 32, 84, QStringLiteral("          ")}); // no total
+    c.positions.push_back({1, 33, 84, QStringLiteral("          ")}); // -12,50
+    c.positions.push_back({1, 34, 95, QStringLiteral("  ")});         // no rate
     c.positions.push_back({1, 35, 95, QStringLiteral("12")});
     c.positions.push_back({1, 36, 28, CarryOut + QStringLiteral("147,50")});
     filler(c.positions, 1);
@@ -256,7 +257,7 @@ PageCase freeGoods()
     return c;
 }
 
-class QuenrolPageTest : public QuenrolTest, public ::testing::WithParamInterface<PageCase> { };
+class QuenrolPageTest : public QuenrolTest, public ::testing::WithParamInterface<PageCase> {};
 
 // Each combination of goods and services prints at the form's positions, with its carry-over
 // lines and asterisks on every page but the last, and the invoice is marked.
@@ -265,10 +266,12 @@ TEST_P(QuenrolPageTest, PrintsThePagesAtTheFormsPositions)
     const PageCase& c = GetParam();
     const int goodsRows = std::stoi(PrintSession::scalar(
         "SELECT count(*) FROM mavren_mat.item_entrada i JOIN mavren_mat.material m USING (codigo_material)"
-        " WHERE m.tipo_material IN ('P','M') AND i.sequencial_nota_entrada = " + std::to_string(int(c.nota))));
+        " WHERE m.tipo_material IN ('P','M') AND i.sequencial_nota_entrada = "
+        + std::to_string(int(c.nota))));
     const int serviceRows = std::stoi(PrintSession::scalar(
         "SELECT count(*) FROM mavren_mat.item_entrada i JOIN mavren_mat.material m USING (codigo_material)"
-        " WHERE m.tipo_material = 'S' AND i.sequencial_nota_entrada = " + std::to_string(int(c.nota))));
+        " WHERE m.tipo_material = 'S' AND i.sequencial_nota_entrada = "
+        + std::to_string(int(c.nota))));
     ASSERT_EQ(goodsRows, c.goodsCount);
     ASSERT_EQ(serviceRows, c.servicesCount);
     PrintSession::clearMark(c.nota);
@@ -291,8 +294,8 @@ INSTANTIATE_TEST_SUITE_P(GoodsAndServices, QuenrolPageTest,
                                            goods11Services13(), zeroValues(), freeGoods()),
                          [](const auto& p) {
                              return "Nota" + std::to_string(static_cast<int>(p.param.nota)) + "_Goods"
-                                    + std::to_string(p.param.goodsCount) + "_Services"
-                                    + std::to_string(p.param.servicesCount);
+                                 + std::to_string(p.param.goodsCount) + "_Services"
+                                 + std::to_string(p.param.servicesCount);
                          });
 
 // The close shows the engine's preview, from which the user prints; no set-up dialog shows and
@@ -379,10 +382,11 @@ TEST_F(QuenrolTest, AnErrorAfterTheOpenClosesTheReportAndLeavesTheInvoiceUnmarke
     EXPECT_EQ(PrintSession::usoInterno(4306), "<null>");
     EXPECT_EQ(pages(), 2);
     // Placed up to the total of services; nothing after the failing ISS.
-    mavren::test::expectPlacedOnPages(page(), {{2, 43, 5, QStringLiteral("SERVICO DE MANUTENCAO 13")},
-                                               {2, 53, 84, QStringLiteral(" 30.818,16")},
-                                               {2, 48, 84, QStringLiteral("          ")},
-                                               {2, 58, 82, QStringLiteral("          ")}});
+    mavren::test::expectPlacedOnPages(page(),
+                                      {{2, 43, 5, QStringLiteral("SERVICO DE MANUTENCAO 13")},
+                                       {2, 53, 84, QStringLiteral(" 30.818,16")},
+                                       {2, 48, 84, QStringLiteral("          ")},
+                                       {2, 58, 82, QStringLiteral("          ")}});
 }
 
 // An output that fails leaves the invoice unmarked: the mark made before the close goes back.
@@ -402,8 +406,9 @@ using QuenrolHostTest = mavren::test::HostPrintTest;
 TEST_F(QuenrolHostTest, PrintsFromTheCommandLine)
 {
     PrintSession::clearMark(4306);
-    const mavren::test::HostRun run = imprimir({QStringLiteral("ex_imprime_nota_entrada_quenrol"), QStringLiteral("4306"),
-                                                QStringLiteral("--saida"), QStringLiteral("nota.txt")});
+    const mavren::test::HostRun run = imprimir({QStringLiteral("ex_imprime_nota_entrada_quenrol"),
+                                                QStringLiteral("4306"), QStringLiteral("--saida"),
+                                                QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4306 impressa em nota.txt"))) << run.out.toStdString();
     mavren::test::expectGolden(QStringLiteral("printing/quenrol_4306.txt"), mavren::test::readFile(path("nota.txt")));

@@ -14,28 +14,30 @@ namespace {
 
 const QString Sapdorin = QStringLiteral("ex_imprime_nota_entrada_sapdorin");
 
-class SapdorinHostTest : public mavren::test::HostPrintTest { };
+class SapdorinHostTest : public mavren::test::HostPrintTest {};
 
 // A numbered invoice prints into the file of its golden page and keeps its number and mark.
 TEST_F(SapdorinHostTest, PrintsANumberedInvoiceFromTheCommandLine)
 {
-    const HostRun run = imprimir({Sapdorin, QStringLiteral("4801"), QStringLiteral("--saida"), QStringLiteral("nota.txt"),
-                                  QStringLiteral("--setup"), QStringLiteral("ok")});
+    const HostRun run = imprimir({Sapdorin, QStringLiteral("4801"), QStringLiteral("--saida"),
+                                  QStringLiteral("nota.txt"), QStringLiteral("--setup"), QStringLiteral("ok")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("nota 4801 impressa em nota.txt"))) << run.out.toStdString();
     mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4801.txt"), mavren::test::readFile(path("nota.txt")));
     EXPECT_EQ(PrintSession::usoInterno(4801), "I");
-    EXPECT_EQ(PrintSession::scalar("SELECT nota_entrada FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4801"),
-              "1234001");
+    EXPECT_EQ(
+        PrintSession::scalar("SELECT nota_entrada FROM mavren_mat.nota_entrada WHERE sequencial_nota_entrada = 4801"),
+        "1234001");
 }
 
 // Cancel in the set-up dialog prints nothing and says so.
 TEST_F(SapdorinHostTest, CancelInTheSetupDialogPrintsNothing)
 {
-    const HostRun run = imprimir({Sapdorin, QStringLiteral("4801"), QStringLiteral("--saida"), QStringLiteral("nota.txt"),
-                                  QStringLiteral("--setup"), QStringLiteral("cancelar")});
+    const HostRun run = imprimir({Sapdorin, QStringLiteral("4801"), QStringLiteral("--saida"),
+                                  QStringLiteral("nota.txt"), QStringLiteral("--setup"), QStringLiteral("cancelar")});
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.err.contains(QStringLiteral("nota 4801: impressão cancelada na configuração da impressora, nada impresso")))
+    EXPECT_TRUE(
+        run.err.contains(QStringLiteral("nota 4801: impressão cancelada na configuração da impressora, nada impresso")))
         << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(path("nota.txt")));
 }
@@ -52,7 +54,8 @@ TEST_F(SapdorinHostTest, AnInvoiceWithoutACarrierPrintsWithTheOnePickedOnTheForm
     run = imprimir({Sapdorin, QStringLiteral("4802"), QStringLiteral("--transportadora"), QStringLiteral("3"),
                     QStringLiteral("--saida"), QStringLiteral("nota.txt")});
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
-    EXPECT_TRUE(QString::fromUtf8(mavren::test::readFile(path("nota.txt"))).contains(QStringLiteral("Expresso Oeste Cargas Ltda")));
+    EXPECT_TRUE(QString::fromUtf8(mavren::test::readFile(path("nota.txt")))
+                    .contains(QStringLiteral("Expresso Oeste Cargas Ltda")));
 }
 
 } // namespace

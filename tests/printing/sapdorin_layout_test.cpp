@@ -37,7 +37,7 @@ using PagePositions = std::vector<PlacedOnPage>;
 Positions item(int line, const char* code, const char* name, const char* situation, const char* unit,
                const char* quantity, const char* unitValue, const char* total, const char* rate)
 {
-    return {{line, 1, QString::fromUtf8(code)},      {line, 7, QString::fromUtf8(name)},
+    return {{line, 1, QString::fromUtf8(code)},       {line, 7, QString::fromUtf8(name)},
             {line, 48, QString::fromUtf8(situation)}, {line, 52, QString::fromUtf8(unit)},
             {line, 55, QString::fromUtf8(quantity)},  {line, 65, QString::fromUtf8(unitValue)},
             {line, 79, QString::fromUtf8(total)},     {line, 91, QString::fromUtf8(rate)}};
@@ -64,18 +64,24 @@ Positions header201(const char* emissao, const char* entrada)
 
 Positions carrier1()
 {
-    return {{47, 4, QStringLiteral("Transportes Rodoviários Andorinha Ltda")}, {47, 58, QStringLiteral("2")},
+    return {{47, 4, QStringLiteral("Transportes Rodoviários Andorinha Ltda")},
+            {47, 58, QStringLiteral("2")},
             {47, 75, QStringLiteral("76543210000188")},
-            {49, 4, QStringLiteral("Rodovia BR-467 2100")}, {49, 48, QStringLiteral("Cascavel")},
-            {49, 71, QStringLiteral("PR")}, {49, 75, QStringLiteral("9076543210")}};
+            {49, 4, QStringLiteral("Rodovia BR-467 2100")},
+            {49, 48, QStringLiteral("Cascavel")},
+            {49, 71, QStringLiteral("PR")},
+            {49, 75, QStringLiteral("9076543210")}};
 }
 
 Positions carrier3()
 {
-    return {{47, 4, QStringLiteral("Expresso Oeste Cargas Ltda")}, {47, 58, QStringLiteral("2")},
+    return {{47, 4, QStringLiteral("Expresso Oeste Cargas Ltda")},
+            {47, 58, QStringLiteral("2")},
             {47, 75, QStringLiteral("33444555000166")},
-            {49, 4, QStringLiteral("Avenida Tancredo Neves 77")}, {49, 48, QStringLiteral("Chapecó")},
-            {49, 71, QStringLiteral("SC")}, {49, 75, QStringLiteral("9033445566")}};
+            {49, 4, QStringLiteral("Avenida Tancredo Neves 77")},
+            {49, 48, QStringLiteral("Chapecó")},
+            {49, 71, QStringLiteral("SC")},
+            {49, 75, QStringLiteral("9033445566")}};
 }
 
 // The boxes of the totals, the carrier and the volumes on a page that is not the last.
@@ -85,12 +91,19 @@ Positions asteriskFiller()
     for (int line : {42, 44})
         for (int column : {8, 24, 50, 70, 82})
             p.push_back({line, column, QStringLiteral("******")});
-    return p + Positions{{47, 4, QStringLiteral("****************")}, {47, 58, QStringLiteral("***")},
-                         {47, 60, QStringLiteral("********")},         {47, 75, QStringLiteral("***")},
-                         {49, 4, QStringLiteral("****************")}, {49, 48, QStringLiteral("****************")},
-                         {49, 71, QStringLiteral("***")},              {49, 75, QStringLiteral("*********")},
-                         {51, 10, QStringLiteral("***")},              {51, 20, QStringLiteral("*****")},
-                         {51, 72, QStringLiteral("*******")},          {51, 85, QStringLiteral("*******")}};
+    return p
+        + Positions{{47, 4, QStringLiteral("****************")},
+                    {47, 58, QStringLiteral("***")},
+                    {47, 60, QStringLiteral("********")},
+                    {47, 75, QStringLiteral("***")},
+                    {49, 4, QStringLiteral("****************")},
+                    {49, 48, QStringLiteral("****************")},
+                    {49, 71, QStringLiteral("***")},
+                    {49, 75, QStringLiteral("*********")},
+                    {51, 10, QStringLiteral("***")},
+                    {51, 20, QStringLiteral("*****")},
+                    {51, 72, QStringLiteral("*******")},
+                    {51, 85, QStringLiteral("*******")}};
 }
 
 // Item k of the generated invoices: material 30 + k, quantity 10 + 2.5k, price 4.50 + 0.75k.
@@ -104,10 +117,10 @@ Positions generatedItem(int line, int k)
         const char* total;
     };
     static const Row rows[] = {
-        {1, "KG", " 012,5", "    5,2500", "      65,63"},   {7, "CX", " 027,5", "    9,7500", "     268,13"},
-        {10, "UN", "   035", "   12,0000", "     420,00"},  {14, "LT", "   045", "   15,0000", "     675,00"},
-        {15, "UN", " 047,5", "   15,7500", "     748,13"},  {16, "KG", "   050", "   16,5000", "     825,00"},
-        {27, "CX", " 077,5", "   24,7500", "   1.918,13"},  {28, "PC", "   080", "   25,5000", "   2.040,00"},
+        {1, "KG", " 012,5", "    5,2500", "      65,63"},  {7, "CX", " 027,5", "    9,7500", "     268,13"},
+        {10, "UN", "   035", "   12,0000", "     420,00"}, {14, "LT", "   045", "   15,0000", "     675,00"},
+        {15, "UN", " 047,5", "   15,7500", "     748,13"}, {16, "KG", "   050", "   16,5000", "     825,00"},
+        {27, "CX", " 077,5", "   24,7500", "   1.918,13"}, {28, "PC", "   080", "   25,5000", "   2.040,00"},
     };
     for (const Row& r : rows) {
         if (r.k != k)
@@ -174,7 +187,7 @@ std::string numberingState(double nota)
 {
     using namespace mavren::test;
     return storedInvoiceColumn("uso_interno", nota) + ' ' + storedInvoiceColumn("nota_entrada", nota) + ' '
-           + counterOf(7) + ' ' + ledgerDocuments(nota);
+        + counterOf(7) + ' ' + ledgerDocuments(nota);
 }
 
 class SapdorinTest : public mavren::test::HostFormPrintTest {
@@ -184,7 +197,8 @@ protected:
     {
         mavren::test::resetSelfNumberedInvoices();
         PrintSession::exec(
-            "UPDATE mavren_mat.nota_entrada SET uso_interno = NULL, nota_entrada = NULL WHERE sequencial_nota_entrada = 4810;"
+            "UPDATE mavren_mat.nota_entrada SET uso_interno = NULL, nota_entrada = NULL WHERE sequencial_nota_entrada "
+            "= 4810;"
             "UPDATE mavren_mat.conta_corrente_estoque SET documento = NULL WHERE sequencial_material IN "
             " (SELECT sequencial_material FROM mavren_mat.item_entrada WHERE sequencial_nota_entrada = 4810);");
     }
@@ -206,27 +220,35 @@ TEST_F(SapdorinTest, PrintsANumberedInvoiceAtTheFormsPositionsWithoutItsNumber)
     standOn(4801);
     printConfirmed(4801);
 
-    const Positions positions =
-        header201("06/04/2026", "07/04/2026")
+    const Positions positions = header201("06/04/2026", "07/04/2026")
         + item(22, "    1", "ARRUELA LISA ZINCADA 8MM", "000", "UN", "   100", "    0,3575", "      35,75", "   12%")
-        + item(23, "    2", "BOBINA STRETCH 500MM X 25 MICRAS", "000", "UN", "   012", "   89,9000", "   1.078,80", "   17%")
+        + item(23, "    2", "BOBINA STRETCH 500MM X 25 MICRAS", "000", "UN", "   012", "   89,9000", "   1.078,80",
+               "   17%")
         + item(24, " 8480", "CONSERVANTE NATURAL PARA EMBUTIDOS ", "000", "KG", "1234,5", "   18,2250", "  22.498,76",
                "   12%")
-        + item(25, "    4", "DETERGENTE ALCALINO CLORADO 50L", "040", "LT", "   003", "  152,0000", "     456,00", "    0%")
-        + item(26, "    9", "OLEO LUBRIFICANTE GRAU ALIMENTICIO", "000", "LT", "   020", "   31,7500", "     635,00", "   12%")
+        + item(25, "    4", "DETERGENTE ALCALINO CLORADO 50L", "040", "LT", "   003", "  152,0000", "     456,00",
+               "    0%")
+        + item(26, "    9", "OLEO LUBRIFICANTE GRAU ALIMENTICIO", "000", "LT", "   020", "   31,7500", "     635,00",
+               "   12%")
         + Positions{{27, 1, QString()},
                     {28, 20, QStringLiteral("Pedido 7781 entregue completo.")},
                     {29, 20, QStringLiteral("Lacre 440021.")},
                     {30, 20, QStringLiteral("Conferido por Joana.")},
                     {31, 1, QString()},
-                    {42, 8, QStringLiteral("   24.248,31")}, {42, 24, QStringLiteral("   2.963,74")},
-                    {42, 50, QStringLiteral("0,00")}, {42, 70, QStringLiteral("0,00")},
+                    {42, 8, QStringLiteral("   24.248,31")},
+                    {42, 24, QStringLiteral("   2.963,74")},
+                    {42, 50, QStringLiteral("0,00")},
+                    {42, 70, QStringLiteral("0,00")},
                     {42, 80, QStringLiteral("       24.704,31")},
-                    {44, 8, QStringLiteral("       35,00")}, {44, 24, QStringLiteral("0,00")},
-                    {44, 50, QStringLiteral("0,00")}, {44, 70, QStringLiteral("0,00")},
+                    {44, 8, QStringLiteral("       35,00")},
+                    {44, 24, QStringLiteral("0,00")},
+                    {44, 50, QStringLiteral("0,00")},
+                    {44, 70, QStringLiteral("0,00")},
                     {44, 80, QStringLiteral("       24.739,31")},
-                    {51, 10, QStringLiteral("1369,5")}, {51, 20, QStringLiteral("CAIXAS")},
-                    {51, 72, QStringLiteral("  1.437,975")}, {51, 85, QStringLiteral("  1.369,500")}}
+                    {51, 10, QStringLiteral("1369,5")},
+                    {51, 20, QStringLiteral("CAIXAS")},
+                    {51, 72, QStringLiteral("  1.437,975")},
+                    {51, 85, QStringLiteral("  1.369,500")}}
         + carrier1();
     const QString golden = mavren::test::readFixtureText(QStringLiteral("printing/sapdorin_4801.txt"));
     mavren::test::expectLines(golden, positions);
@@ -249,23 +271,28 @@ TEST_F(SapdorinTest, RunsItemsOnOverPagesWithCarriedTotals)
     ASSERT_EQ(mavren::test::pageCount(pages), 3);
     const Positions header = header201("06/04/2026", "07/04/2026");
     const PagePositions table =
-        onPage(1, header + generatedItem(22, 1) + generatedItem(35, 14) + asteriskFiller()
-                      + Positions{{36, 1, QString(27, u' ') + QStringLiteral("A TRANSPORTAR....    4.501,91")},
-                                  {37, 1, QString(90, u' ')}})
-        + onPage(2, header + generatedItem(24, 15) + generatedItem(36, 27) + asteriskFiller()
-                        + Positions{{22, 1, QString(90, u' ')},
-                                    {23, 1, QStringLiteral("DE TRANSPORTE .....  4.501,91 ")},
-                                    {37, 1, QString(27, u' ') + QStringLiteral("A TRANSPORTAR....    21.296,32")},
-                                    {38, 1, QString(90, u' ')}})
-        + onPage(3, header + generatedItem(24, 28) + carrier1()
-                        + Positions{{23, 1, QStringLiteral("DE TRANSPORTE .....  21.296,32 ")},
-                                    {25, 1, QString(90, u' ')},
-                                    {28, 1, QString(19, u' ') + QStringLiteral("Duas observações.")},
-                                    {29, 20, QStringLiteral("Na última página.")},
-                                    {42, 8, QStringLiteral("   23.336,32")}, {42, 24, QStringLiteral("   2.800,42")},
-                                    {42, 80, QStringLiteral("       23.336,32")},
-                                    {44, 80, QStringLiteral("       23.336,32")}});
-    mavren::test::expectPlacedOnPages(mavren::test::readFixtureText(QStringLiteral("printing/sapdorin_4803.txt")), table);
+        onPage(1,
+               header + generatedItem(22, 1) + generatedItem(35, 14) + asteriskFiller()
+                   + Positions{{36, 1, QString(27, u' ') + QStringLiteral("A TRANSPORTAR....    4.501,91")},
+                               {37, 1, QString(90, u' ')}})
+        + onPage(2,
+                 header + generatedItem(24, 15) + generatedItem(36, 27) + asteriskFiller()
+                     + Positions{{22, 1, QString(90, u' ')},
+                                 {23, 1, QStringLiteral("DE TRANSPORTE .....  4.501,91 ")},
+                                 {37, 1, QString(27, u' ') + QStringLiteral("A TRANSPORTAR....    21.296,32")},
+                                 {38, 1, QString(90, u' ')}})
+        + onPage(3,
+                 header + generatedItem(24, 28) + carrier1()
+                     + Positions{{23, 1, QStringLiteral("DE TRANSPORTE .....  21.296,32 ")},
+                                 {25, 1, QString(90, u' ')},
+                                 {28, 1, QString(19, u' ') + QStringLiteral("Duas observações.")},
+                                 {29, 20, QStringLiteral("Na última página.")},
+                                 {42, 8, QStringLiteral("   23.336,32")},
+                                 {42, 24, QStringLiteral("   2.800,42")},
+                                 {42, 80, QStringLiteral("       23.336,32")},
+                                 {44, 80, QStringLiteral("       23.336,32")}});
+    mavren::test::expectPlacedOnPages(mavren::test::readFixtureText(QStringLiteral("printing/sapdorin_4803.txt")),
+                                      table);
     mavren::test::expectGolden(QStringLiteral("printing/sapdorin_4803.txt"), pages.toUtf8());
 }
 
@@ -277,12 +304,14 @@ TEST_F(SapdorinTest, AFullLastPageEndsTheItemsWithoutABreak)
     printConfirmed(4804);
     const QString pages = page();
     ASSERT_EQ(mavren::test::pageCount(pages), 2);
-    const PagePositions table =
-        onPage(1, generatedItem(35, 14) + Positions{{36, 28, QStringLiteral("A TRANSPORTAR....    4.501,91")}})
-        + onPage(2, generatedItem(36, 27) + carrier1()
-                        + Positions{{23, 1, QStringLiteral("DE TRANSPORTE .....  4.501,91")},
-                                    {37, 1, QString(90, u' ')},
-                                    {42, 80, QStringLiteral("       21.296,32")}});
+    const PagePositions table = onPage(1,
+                                       generatedItem(35, 14)
+                                           + Positions{{36, 28, QStringLiteral("A TRANSPORTAR....    4.501,91")}})
+        + onPage(2,
+                 generatedItem(36, 27) + carrier1()
+                     + Positions{{23, 1, QStringLiteral("DE TRANSPORTE .....  4.501,91")},
+                                 {37, 1, QString(90, u' ')},
+                                 {42, 80, QStringLiteral("       21.296,32")}});
     mavren::test::expectPlacedOnPages(pages, table);
 }
 
@@ -294,13 +323,15 @@ TEST_F(SapdorinTest, AZeroTotalAtTheBreakOpensTheNextPageWithItsItems)
     printConfirmed(4805);
     const QString pages = page();
     ASSERT_EQ(mavren::test::pageCount(pages), 2);
-    const PagePositions table =
-        onPage(1, item(35, "   44", "INSUMO DE PRODUCAO REF 044", "000", "LT", "   045", "    0,0000", "       0,00",
-                       "   12%")
-                      + Positions{{36, 28, QStringLiteral("A TRANSPORTAR....    0,00")}})
-        + onPage(2, generatedItem(23, 15) + generatedItem(24, 16)
-                        + Positions{{22, 1, QString(90, u' ')}, {25, 1, QString(90, u' ')},
-                                    {42, 80, QStringLiteral("        1.573,13")}});
+    const PagePositions table = onPage(1,
+                                       item(35, "   44", "INSUMO DE PRODUCAO REF 044", "000", "LT", "   045",
+                                            "    0,0000", "       0,00", "   12%")
+                                           + Positions{{36, 28, QStringLiteral("A TRANSPORTAR....    0,00")}})
+        + onPage(2,
+                 generatedItem(23, 15) + generatedItem(24, 16)
+                     + Positions{{22, 1, QString(90, u' ')},
+                                 {25, 1, QString(90, u' ')},
+                                 {42, 80, QStringLiteral("        1.573,13")}});
     mavren::test::expectPlacedOnPages(pages, table);
     EXPECT_FALSE(pages.contains(QStringLiteral("DE TRANSPORTE")));
 }
@@ -311,10 +342,12 @@ TEST_F(SapdorinTest, ObservationsFollowTheItemsThatReachTheirLine)
 {
     standOn(4806);
     printConfirmed(4806);
-    mavren::test::expectLines(
-        page(), generatedItem(28, 7) + generatedItem(31, 10)
-                    + Positions{{32, 20, QStringLiteral("Primeira linha.")}, {33, 20, QStringLiteral("Segunda linha.")},
-                                {34, 20, QStringLiteral("Terceira linha.")}, {35, 1, QString()}});
+    mavren::test::expectLines(page(),
+                              generatedItem(28, 7) + generatedItem(31, 10)
+                                  + Positions{{32, 20, QStringLiteral("Primeira linha.")},
+                                              {33, 20, QStringLiteral("Segunda linha.")},
+                                              {34, 20, QStringLiteral("Terceira linha.")},
+                                              {35, 1, QString()}});
     mavren::test::expectPlaced(page(), carrier3());
 }
 
@@ -323,11 +356,12 @@ TEST_F(SapdorinTest, AForeignClientPrintsNoPostalCodeStateOrRegistration)
 {
     standOn(4807);
     printConfirmed(4807);
-    mavren::test::expectPlaced(page(), {{10, 2, QStringLiteral("Uruguay Carnes Sociedad Anónima")},
-                                        {12, 2, QStringLiteral("Avenida 18 de Julio 1234")},
-                                        {12, 73, QString(8, u' ')},
-                                        {14, 2, QStringLiteral("Montevideo")},
-                                        {14, 45, QStringLiteral("+598 2900 1234")}});
+    mavren::test::expectPlaced(page(),
+                               {{10, 2, QStringLiteral("Uruguay Carnes Sociedad Anónima")},
+                                {12, 2, QStringLiteral("Avenida 18 de Julio 1234")},
+                                {12, 73, QString(8, u' ')},
+                                {14, 2, QStringLiteral("Montevideo")},
+                                {14, 45, QStringLiteral("+598 2900 1234")}});
     EXPECT_EQ(mavren::test::cells(page(), 10, 63, 23), QString(23, u' '));
     mavren::test::expectBlankFrom(page(), 14, 59);
 }
@@ -469,10 +503,12 @@ TEST_F(SapdorinTest, AnUnnumberedInvoiceWithoutAnyCarrierIsNotNumbered)
     pickOnForm("sequencial_transportadora", 3);
     printConfirmed(4707);
     ASSERT_TRUE(printed());
-    mavren::test::expectPlaced(page(), carrier3() + Positions{{10, 2, QStringLiteral("Maria Aparecida Schmitz")},
-                                                              {28, 20, QStringLiteral("Carga lacrada.")},
-                                                              {29, 20, QStringLiteral("Lacre 778812.")},
-                                                              {30, 20, QStringLiteral("Conferido por Antônio.")}});
+    mavren::test::expectPlaced(page(),
+                               carrier3()
+                                   + Positions{{10, 2, QStringLiteral("Maria Aparecida Schmitz")},
+                                               {28, 20, QStringLiteral("Carga lacrada.")},
+                                               {29, 20, QStringLiteral("Lacre 778812.")},
+                                               {30, 20, QStringLiteral("Conferido por Antônio.")}});
     EXPECT_EQ(numberingState(4707), "I 1234568 1234568 1234568");
 }
 

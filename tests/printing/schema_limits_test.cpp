@@ -26,19 +26,23 @@ std::string fillSql(const std::string& table, const std::string& where)
            "SELECT string_agg(format('%I = %L', a.attname, CASE "
            "  WHEN a.attname ~ '(cpf|cgc|cnpj|cep|fone|fax|inscricao|rg_)' THEN repeat('9', a.atttypmod - 4) "
            "  ELSE left(upper(a.attname) || repeat('x', a.atttypmod - 4), a.atttypmod - 4) END), ', ') INTO sets "
-           "FROM pg_attribute a WHERE a.attrelid = '" + table + "'::regclass AND a.attnum > 0 AND NOT a.attisdropped "
-           "AND a.atttypid = 'varchar'::regtype AND a.atttypmod - 4 > 1 AND a.attname <> 'observacoes' "
-           "AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = a.attrelid AND a.attnum = ANY (k.conkey)); "
-           "EXECUTE format('UPDATE %s SET %s WHERE %s', '" + table + "', sets, $w$" + where + "$w$); END $$;";
+           "FROM pg_attribute a WHERE a.attrelid = '"
+        + table
+        + "'::regclass AND a.attnum > 0 AND NOT a.attisdropped "
+          "AND a.atttypid = 'varchar'::regtype AND a.atttypmod - 4 > 1 AND a.attname <> 'observacoes' "
+          "AND NOT EXISTS (SELECT 1 FROM pg_constraint k WHERE k.conrelid = a.attrelid AND a.attnum = ANY (k.conkey)); "
+          "EXECUTE format('UPDATE %s SET %s WHERE %s', '"
+        + table + "', sets, $w$" + where + "$w$); END $$;";
 }
 
 // 4 000 characters of numbered words; with `breaks`, a line break after every 70.
 std::string observationsSql(double nota, bool breaks)
 {
     const std::string text = breaks ? "regexp_replace(t, '(.{70})', E'\\\\1\\n', 'g')" : "t";
-    return "UPDATE mavren_mat.nota_entrada SET observacoes = left(" + text + ", 4000) FROM (SELECT string_agg("
-           "'observacao ' || k, ' ' ORDER BY k) t FROM generate_series(1, 400) k) x WHERE sequencial_nota_entrada = "
-           + std::to_string(int(nota)) + ";";
+    return "UPDATE mavren_mat.nota_entrada SET observacoes = left(" + text
+        + ", 4000) FROM (SELECT string_agg("
+          "'observacao ' || k, ' ' ORDER BY k) t FROM generate_series(1, 400) k) x WHERE sequencial_nota_entrada = "
+        + std::to_string(int(nota)) + ";";
 }
 
 void fillInvoice(double nota, const std::string& counterpart)
@@ -50,7 +54,8 @@ void fillInvoice(double nota, const std::string& counterpart)
     PrintSession::exec(fillSql("mavren_ven.entidade", "id_entidade IN (" + counterpart + ")"));
     PrintSession::exec(fillSql("mavren_ven.transportadora",
                                "sequencial_transportadora IN (SELECT sequencial_transportadora FROM "
-                               "mavren_mat.nota_entrada WHERE sequencial_nota_entrada = " + n + ")"));
+                               "mavren_mat.nota_entrada WHERE sequencial_nota_entrada = "
+                                   + n + ")"));
     PrintSession::exec(fillSql("mavren_fis.empresa", "true"));
     PrintSession::exec(fillSql("mavren_mat.categoria_nota_entrada", "true"));
     PrintSession::exec(fillSql("mavren_mat.natureza_operacao", "true"));
@@ -116,7 +121,7 @@ CounterpartTexts carrierTexts(int carrier)
             scalar("SELECT cidade" + where)};
 }
 
-class SchemaLimitsTest : public mavren::test::LayoutTest, public ::testing::WithParamInterface<bool> { };
+class SchemaLimitsTest : public mavren::test::LayoutTest, public ::testing::WithParamInterface<bool> {};
 
 // The supplier's name (112 characters with its code) runs into the document at column 96, the
 // address into the district at 83, the carrier's name into the freight type at 73; the

@@ -139,8 +139,7 @@ INSTANTIATE_TEST_SUITE_P(Counters, SixZeroRuleTest,
                          ::testing::Values(CounterCase{"999999", 1000001, "000001"},
                                            CounterCase{"1234567", 1234568, "234568"},
                                            CounterCase{"1999999", 2000001, "000001"},
-                                           CounterCase{"999998", 999999, "999999"},
-                                           CounterCase{"41", 42, "42"}));
+                                           CounterCase{"999998", 999999, "999999"}, CounterCase{"41", 42, "42"}));
 
 TEST(SixZeroRule, RaisesOnlyNumbersEndingInSixZeros)
 {
@@ -194,8 +193,9 @@ TEST_F(SelfNumberingTest, ACompanyWithoutACounterIsRefused)
         numberInvoice(4709);
         ADD_FAILURE() << "the invoice was numbered";
     } catch (const NumberingError& e) {
-        EXPECT_STREQ(e.what(), "A empresa 9 não tem sequência de notas fiscais cadastrada "
-                               "(MAVREN_MAT.NOTA_SAIDA_SEQUENCIA): a nota não foi numerada nem impressa.");
+        EXPECT_STREQ(e.what(),
+                     "A empresa 9 não tem sequência de notas fiscais cadastrada "
+                     "(MAVREN_MAT.NOTA_SAIDA_SEQUENCIA): a nota não foi numerada nem impressa.");
     }
     EXPECT_EQ(stored("nota_entrada", 4709), "<null>");
     EXPECT_EQ(stored("uso_interno", 4709), "<null>");
@@ -292,7 +292,8 @@ TEST_F(SelfNumberingTest, TheCommitAlsoEndsTheHostsOpenTransaction)
     EXPECT_EQ(mavren::printing::selfNumberedInvoice(HostInvoiceForm(&form, 4703), *row, Holdrave), 1000001);
     EXPECT_FALSE(PrintSession::database().inTransaction());
     EXPECT_EQ(stored("especie_volumes", 4703), "FARDOS");
-    PrintSession::exec("UPDATE mavren_mat.nota_entrada SET especie_volumes = 'CAIXAS' WHERE sequencial_nota_entrada = 4703");
+    PrintSession::exec(
+        "UPDATE mavren_mat.nota_entrada SET especie_volumes = 'CAIXAS' WHERE sequencial_nota_entrada = 4703");
 }
 
 // The rural property chosen on the form is recorded on the invoice with the number, bound as
@@ -303,14 +304,16 @@ TEST_F(SelfNumberingTest, RecordsTheRuralPropertyWithTheNumber)
     withProperty.ruralProperty = 3;
     EXPECT_EQ(numberInvoice(4702, withProperty), 1000001);
     EXPECT_EQ(stored("id_propriedade_rural", 4702), "3");
-    PrintSession::exec("UPDATE mavren_mat.nota_entrada SET id_propriedade_rural = NULL WHERE sequencial_nota_entrada = 4702");
+    PrintSession::exec(
+        "UPDATE mavren_mat.nota_entrada SET id_propriedade_rural = NULL WHERE sequencial_nota_entrada = 4702");
 }
 
 TEST(SelfNumberingStatements, AreTheLayoutsOwn)
 {
     EXPECT_EQ(mavren::printing::nextNumberSql(QStringLiteral("/*PRG# 1688*/")).value(0),
               QStringLiteral("Select /*PRG# 1688*/ Max(sequencia_nota) + 1 proxima_nota "));
-    EXPECT_EQ(mavren::printing::nextNumberSql(QString()).value(0), QStringLiteral("Select Max(sequencia_nota) + 1 proxima_nota "));
+    EXPECT_EQ(mavren::printing::nextNumberSql(QString()).value(0),
+              QStringLiteral("Select Max(sequencia_nota) + 1 proxima_nota "));
     const QStringList block = mavren::printing::numberingBlockSql(QStringLiteral("/*PRG# 1688*/"), true);
     EXPECT_EQ(block.size(), 13);
     EXPECT_EQ(block.value(1), QStringLiteral(" UPDATE /*PRG# 1688*/ MAVREN_MAT.NOTA_SAIDA_SEQUENCIA "));

@@ -49,49 +49,106 @@ const QString Nature = QStringLiteral("Compra para comercialização");
 // 4101 on the Vesparo form: client 201, 20 items (the limit), words in two pieces, so that the
 // three slots take lines 28 to 30 and the fourth instalment is left out.
 const std::vector<Placed> Vesparo4101{
-    {6, 116, "XX"}, {4, 117, "003301"},
-    {12, 1, Nature}, {12, 51, "1102"},
-    {16, 1, BomPreco}, {16, 96, "11.222.333/0001-81"}, {16, 140, "02/02/2026"},
-    {19, 1, "Avenida Paulista 1578"}, {19, 112, "01310100"}, {19, 140, "03/02/2026"},
-    {21, 1, QStringLiteral("São Paulo")}, {21, 61, "(11) 3170-2000"}, {21, 89, "SP"}, {21, 96, "111222333114"},
+    {6, 116, "XX"},
+    {4, 117, "003301"},
+    {12, 1, Nature},
+    {12, 51, "1102"},
+    {16, 1, BomPreco},
+    {16, 96, "11.222.333/0001-81"},
+    {16, 140, "02/02/2026"},
+    {19, 1, "Avenida Paulista 1578"},
+    {19, 112, "01310100"},
+    {19, 140, "03/02/2026"},
+    {21, 1, QStringLiteral("São Paulo")},
+    {21, 61, "(11) 3170-2000"},
+    {21, 89, "SP"},
+    {21, 96, "111222333114"},
     {21, 140, "HH:MM:SS"},
-    {27, 14, "TRES MILHOES, SEISCENTOS E TRINTA E DOIS MIL, "}, {28, 14, "ENTAVOS"},
-    {28, 101, "004101/1"}, {28, 123, "04/03/2026"}, {28, 145, "908.201,57"},
-    {29, 101, "004101/2"}, {29, 123, "03/04/2026"}, {29, 145, "908.201,57"},
-    {30, 101, "004101/3"}, {30, 123, "03/05/2026"}, {30, 145, "908.201,57"},
-    {33, 1, "31"}, {33, 11, "INSUMO DE PRODUCAO REF 031"}, {33, 84, "KG"}, {33, 97, "012,5"},
-    {33, 113, "  5.000,75"}, {33, 135, " 62.509,38"}, {33, 149, "12,0"},
-    {52, 1, "50"}, {52, 11, "INSUMO DE PRODUCAO REF 050"}, {52, 84, "UN"}, {52, 97, "060"},
-    {52, 113, "  5.015,00"}, {52, 135, "300.900,00"}, {52, 149, "12,0"},
-    {56, 19, "3.631.956,30"}, {56, 50, "435.834,80"}, {56, 85, "0,00"}, {56, 115, "0,00"}, {56, 145, "3.631.956,30"},
-    {59, 19, "850,00"}, {59, 50, "0,00"}, {59, 85, "0,00"}, {59, 115, "0,00"}, {59, 145, "3.632.806,30"},
-    {63, 2, Andorinha}, {63, 95, "2"}, {63, 100, "AAB1C23"}, {63, 126, "76.543.210/0001-88"},
-    {65, 2, "Rodovia BR-467 2100"}, {65, 90, "Cascavel"}, {65, 120, "PR"}, {65, 126, "9076543210"},
-    {68, 11, "725"}, {68, 20, "CAIXAS"}, {68, 120, "    761,25"}, {68, 146, "    725,00"},
+    {27, 14, "TRES MILHOES, SEISCENTOS E TRINTA E DOIS MIL, "},
+    {28, 14, "ENTAVOS"},
+    {28, 101, "004101/1"},
+    {28, 123, "04/03/2026"},
+    {28, 145, "908.201,57"},
+    {29, 101, "004101/2"},
+    {29, 123, "03/04/2026"},
+    {29, 145, "908.201,57"},
+    {30, 101, "004101/3"},
+    {30, 123, "03/05/2026"},
+    {30, 145, "908.201,57"},
+    {33, 1, "31"},
+    {33, 11, "INSUMO DE PRODUCAO REF 031"},
+    {33, 84, "KG"},
+    {33, 97, "012,5"},
+    {33, 113, "  5.000,75"},
+    {33, 135, " 62.509,38"},
+    {33, 149, "12,0"},
+    {52, 1, "50"},
+    {52, 11, "INSUMO DE PRODUCAO REF 050"},
+    {52, 84, "UN"},
+    {52, 97, "060"},
+    {52, 113, "  5.015,00"},
+    {52, 135, "300.900,00"},
+    {52, 149, "12,0"},
+    {56, 19, "3.631.956,30"},
+    {56, 50, "435.834,80"},
+    {56, 85, "0,00"},
+    {56, 115, "0,00"},
+    {56, 145, "3.631.956,30"},
+    {59, 19, "850,00"},
+    {59, 50, "0,00"},
+    {59, 85, "0,00"},
+    {59, 115, "0,00"},
+    {59, 145, "3.632.806,30"},
+    {63, 2, Andorinha},
+    {63, 95, "2"},
+    {63, 100, "AAB1C23"},
+    {63, 126, "76.543.210/0001-88"},
+    {65, 2, "Rodovia BR-467 2100"},
+    {65, 90, "Cascavel"},
+    {65, 120, "PR"},
+    {65, 126, "9076543210"},
+    {68, 11, "725"},
+    {68, 20, "CAIXAS"},
+    {68, 120, "    761,25"},
+    {68, 146, "    725,00"},
 };
 
 // 4107: words in one piece on line 27, which is also the first slot's line; no carrier.
 const std::vector<Placed> Vesparo4107{
-    {16, 1, Schmitz}, {16, 96, "987.654.321-00"},
+    {16, 1, Schmitz},
+    {16, 96, "987.654.321-00"},
     {27, 14, "QUINHENTOS E VINTE E SEIS REAIS E OITENTA E OITO CENTAVOS"},
-    {27, 101, "004107/1"}, {27, 123, "07/03/2026"}, {27, 145, "    175,62"},
-    {28, 101, "004107/2"}, {28, 123, "06/04/2026"}, {28, 145, "    175,62"},
-    {29, 101, "004107/3"}, {29, 123, "06/05/2026"}, {29, 145, "    175,64"},
-    {63, 2, "O Mesmo"}, {63, 95, "2"}, {63, 100, "DVS"}, {63, 126, "..-"},
+    {27, 101, "004107/1"},
+    {27, 123, "07/03/2026"},
+    {27, 145, "    175,62"},
+    {28, 101, "004107/2"},
+    {28, 123, "06/04/2026"},
+    {28, 145, "    175,62"},
+    {29, 101, "004107/3"},
+    {29, 123, "06/05/2026"},
+    {29, 145, "    175,64"},
+    {63, 2, "O Mesmo"},
+    {63, 95, "2"},
+    {63, 100, "DVS"},
+    {63, 126, "..-"},
 };
 
 // 4108: words in three pieces (lines 27 to 29), capitals without accents; the slots follow on
 // lines 29 to 31. Amounts too long for their field are cut at the form's last column (160).
 const std::vector<Placed> Vesparo4108{
     {27, 14, "TRES TRILHOES, OITOCENTOS E SETENTA E TRES BILHOES, "},
-    {29, 101, "004108/1"}, {29, 123, "07/03/2026"}, {29, 145, "1.291.259.259.25"},
-    {30, 101, "004108/2"}, {31, 101, "004108/3"},
+    {29, 101, "004108/1"},
+    {29, 123, "07/03/2026"},
+    {29, 145, "1.291.259.259.25"},
+    {30, 101, "004108/2"},
+    {31, 101, "004108/3"},
     {59, 145, "3.873.777.777.77"},
 };
 
 // 4105: 18 items on lines 33 to 50, an empty line, two pieces of 80 on lines 52 and 53: 20.
 const std::vector<Placed> Vesparo4105{
-    {50, 1, "48"}, {50, 11, "INSUMO DE PRODUCAO REF 048"},
+    {50, 1, "48"},
+    {50, 11, "INSUMO DE PRODUCAO REF 048"},
     {52, 11, "Mercadoria conferida no recebimento pelo almoxarifado central. Pedido de compra"},
     {53, 11, "4512 entregue em duas viagens, conforme canhoto assinado pelo motorist"},
     {56, 19, "7.970,67"},
@@ -100,65 +157,170 @@ const std::vector<Placed> Vesparo4105{
 // 4102 on the Plemba form: client 202 (a CPF), five of its six instalments, 20 items from line
 // 22 and again, uncounted and without unit and rate, from line 72.
 const std::vector<Placed> Plemba4102{
-    {3, 100, "XX"}, {3, 120, "003302"},
-    {8, 5, Nature}, {8, 48, "1102"},
-    {11, 5, Schmitz}, {11, 92, "987.654.321-00"}, {11, 123, "02/02/2026"},
-    {13, 5, "Rua Sete de Setembro 455"}, {13, 104, "85900000"}, {13, 123, "03/02/2026"},
-    {15, 5, "Toledo"}, {15, 61, "(45) 3378-1234"}, {15, 83, "PR"}, {15, 92, "7.654.321-0"}, {15, 123, "HH:MM:SS"},
-    {17, 12, "004102/1"}, {17, 38, "04/03/2026"}, {17, 57, "  1.703,13"},
-    {17, 79, "004102/2"}, {17, 104, "03/04/2026"}, {17, 123, "  1.703,13"},
-    {18, 12, "004102/3"}, {18, 38, "03/05/2026"}, {18, 57, "  1.703,13"},
-    {18, 79, "004102/4"}, {18, 104, "02/06/2026"}, {18, 123, "  1.703,13"},
-    {19, 1, QString(78, u' ')}, {19, 79, "004102/5"}, {19, 104, "02/07/2026"}, {19, 123, "  1.703,13"},
-    {22, 9, "31"}, {22, 16, "INSUMO DE PRODUCAO REF 031"}, {22, 82, "KG"}, {22, 91, "012,5"},
-    {22, 104, "      5,25"}, {22, 122, "     65,63"}, {22, 134, "12,0"},
-    {41, 9, "50"}, {41, 16, "INSUMO DE PRODUCAO REF 050"}, {41, 82, "UN"}, {41, 91, "060"},
-    {41, 104, "     19,50"}, {41, 122, "  1.170,00"}, {41, 134, "12,0"},
-    {43, 21, "10.218,80"}, {43, 46, "1.226,30"}, {43, 75, "0,00"}, {43, 101, "0,00"}, {43, 126, " 10.218,80"},
-    {45, 21, "0,00"}, {45, 46, "0,00"}, {45, 75, "0,00"}, {45, 101, "0,00"}, {45, 126, " 10.218,80"},
-    {48, 5, Andorinha}, {48, 89, "2"}, {48, 92, "AAB1C23"}, {48, 120, "76.543.210/0001-88"},
-    {50, 5, "Rodovia BR-467 2100"}, {50, 74, "Cascavel"}, {50, 102, "PR"}, {50, 120, "9076543210"},
-    {52, 11, "725"}, {52, 32, "CAIXAS"}, {52, 100, "    761,25"}, {52, 120, "    725,00"},
+    {3, 100, "XX"},
+    {3, 120, "003302"},
+    {8, 5, Nature},
+    {8, 48, "1102"},
+    {11, 5, Schmitz},
+    {11, 92, "987.654.321-00"},
+    {11, 123, "02/02/2026"},
+    {13, 5, "Rua Sete de Setembro 455"},
+    {13, 104, "85900000"},
+    {13, 123, "03/02/2026"},
+    {15, 5, "Toledo"},
+    {15, 61, "(45) 3378-1234"},
+    {15, 83, "PR"},
+    {15, 92, "7.654.321-0"},
+    {15, 123, "HH:MM:SS"},
+    {17, 12, "004102/1"},
+    {17, 38, "04/03/2026"},
+    {17, 57, "  1.703,13"},
+    {17, 79, "004102/2"},
+    {17, 104, "03/04/2026"},
+    {17, 123, "  1.703,13"},
+    {18, 12, "004102/3"},
+    {18, 38, "03/05/2026"},
+    {18, 57, "  1.703,13"},
+    {18, 79, "004102/4"},
+    {18, 104, "02/06/2026"},
+    {18, 123, "  1.703,13"},
+    {19, 1, QString(78, u' ')},
+    {19, 79, "004102/5"},
+    {19, 104, "02/07/2026"},
+    {19, 123, "  1.703,13"},
+    {22, 9, "31"},
+    {22, 16, "INSUMO DE PRODUCAO REF 031"},
+    {22, 82, "KG"},
+    {22, 91, "012,5"},
+    {22, 104, "      5,25"},
+    {22, 122, "     65,63"},
+    {22, 134, "12,0"},
+    {41, 9, "50"},
+    {41, 16, "INSUMO DE PRODUCAO REF 050"},
+    {41, 82, "UN"},
+    {41, 91, "060"},
+    {41, 104, "     19,50"},
+    {41, 122, "  1.170,00"},
+    {41, 134, "12,0"},
+    {43, 21, "10.218,80"},
+    {43, 46, "1.226,30"},
+    {43, 75, "0,00"},
+    {43, 101, "0,00"},
+    {43, 126, " 10.218,80"},
+    {45, 21, "0,00"},
+    {45, 46, "0,00"},
+    {45, 75, "0,00"},
+    {45, 101, "0,00"},
+    {45, 126, " 10.218,80"},
+    {48, 5, Andorinha},
+    {48, 89, "2"},
+    {48, 92, "AAB1C23"},
+    {48, 120, "76.543.210/0001-88"},
+    {50, 5, "Rodovia BR-467 2100"},
+    {50, 74, "Cascavel"},
+    {50, 102, "PR"},
+    {50, 120, "9076543210"},
+    {52, 11, "725"},
+    {52, 32, "CAIXAS"},
+    {52, 100, "    761,25"},
+    {52, 120, "    725,00"},
     {66, 118, "003302"},
-    {72, 9, "31"}, {72, 17, "INSUMO DE PRODUCAO REF 031"}, {72, 43, QString(58, u' ')}, {72, 101, "012,5"},
-    {72, 108, "      5,25"}, {72, 122, "     65,63"},
-    {91, 9, "50"}, {91, 17, "INSUMO DE PRODUCAO REF 050"}, {91, 101, "060"},
-    {91, 108, "     19,50"}, {91, 122, "  1.170,00"},
+    {72, 9, "31"},
+    {72, 17, "INSUMO DE PRODUCAO REF 031"},
+    {72, 43, QString(58, u' ')},
+    {72, 101, "012,5"},
+    {72, 108, "      5,25"},
+    {72, 122, "     65,63"},
+    {91, 9, "50"},
+    {91, 17, "INSUMO DE PRODUCAO REF 050"},
+    {91, 101, "060"},
+    {91, 108, "     19,50"},
+    {91, 122, "  1.170,00"},
 };
 
 // 4105 on the Plemba form: 18 items on lines 22 to 39, two pieces of 122 on lines 41 and 42.
 const std::vector<Placed> Plemba4105{
     {39, 9, "48"},
-    {41, 16, "Mercadoria conferida no recebimento pelo almoxarifado central. Pedido de compra 4512 entregue em duas viagens, conforme ca"},
+    {41, 16,
+     "Mercadoria conferida no recebimento pelo almoxarifado central. Pedido de compra 4512 entregue em duas viagens, "
+     "conforme ca"},
     {42, 16, "nhoto assinado pelo motorist"},
     {43, 21, "7.970,67"},
-    {72, 9, "31"}, {89, 9, "48"},
+    {72, 9, "31"},
+    {89, 9, "48"},
 };
 
 // 4110 on the Fossel form: four of five instalments, 15 items on lines 21 to 35, an empty
 // line, the two observation pieces on lines 37 and 38, the last line above the totals.
 const std::vector<Placed> Fossel4110{
-    {2, 85, "XX"}, {2, 120, "003310"},
-    {7, 5, Nature}, {7, 47, "1102"},
-    {10, 5, BomPreco}, {11, 88, "11.222.333/0001-81"}, {11, 123, "05/02/2026"},
-    {12, 5, "Avenida Paulista 1578"}, {13, 81, "Bela Vista"}, {13, 104, "01310100"}, {13, 123, "06/02/2026"},
-    {14, 5, QStringLiteral("São Paulo")}, {15, 61, "(11) 3170-2000"}, {15, 81, "SP"}, {15, 92, "111222333114"},
+    {2, 85, "XX"},
+    {2, 120, "003310"},
+    {7, 5, Nature},
+    {7, 47, "1102"},
+    {10, 5, BomPreco},
+    {11, 88, "11.222.333/0001-81"},
+    {11, 123, "05/02/2026"},
+    {12, 5, "Avenida Paulista 1578"},
+    {13, 81, "Bela Vista"},
+    {13, 104, "01310100"},
+    {13, 123, "06/02/2026"},
+    {14, 5, QStringLiteral("São Paulo")},
+    {15, 61, "(11) 3170-2000"},
+    {15, 81, "SP"},
+    {15, 92, "111222333114"},
     {15, 123, "HH:MM:SS"},
-    {17, 12, "004110/1"}, {17, 38, "07/03/2026"}, {17, 57, "  1.050,00"},
-    {17, 79, "004110/2"}, {17, 104, "06/04/2026"}, {17, 123, "  1.050,00"},
-    {18, 12, "004110/3"}, {18, 38, "06/05/2026"}, {18, 57, "  1.050,00"},
-    {18, 79, "004110/4"}, {18, 104, "05/06/2026"}, {18, 123, "  1.050,00"},
-    {21, 6, "31"}, {21, 16, "INSUMO DE PRODUCAO REF 031"}, {21, 72, "012,5"}, {21, 87, "KG"},
-    {21, 100, "      5,25"}, {21, 118, "     65,63"}, {21, 133, "12,0"},
-    {35, 6, "45"}, {35, 16, "INSUMO DE PRODUCAO REF 045"}, {35, 72, "047,5"}, {35, 87, "UN"},
-    {35, 100, "     15,75"}, {35, 118, "    748,13"}, {35, 133, "12,0"},
-    {37, 16, "Mercadoria conferida no recebimento pelo almoxarifado central. Pedido de compra 4512 entregue em duas viagens, conforme ca"},
+    {17, 12, "004110/1"},
+    {17, 38, "07/03/2026"},
+    {17, 57, "  1.050,00"},
+    {17, 79, "004110/2"},
+    {17, 104, "06/04/2026"},
+    {17, 123, "  1.050,00"},
+    {18, 12, "004110/3"},
+    {18, 38, "06/05/2026"},
+    {18, 57, "  1.050,00"},
+    {18, 79, "004110/4"},
+    {18, 104, "05/06/2026"},
+    {18, 123, "  1.050,00"},
+    {21, 6, "31"},
+    {21, 16, "INSUMO DE PRODUCAO REF 031"},
+    {21, 72, "012,5"},
+    {21, 87, "KG"},
+    {21, 100, "      5,25"},
+    {21, 118, "     65,63"},
+    {21, 133, "12,0"},
+    {35, 6, "45"},
+    {35, 16, "INSUMO DE PRODUCAO REF 045"},
+    {35, 72, "047,5"},
+    {35, 87, "UN"},
+    {35, 100, "     15,75"},
+    {35, 118, "    748,13"},
+    {35, 133, "12,0"},
+    {37, 16,
+     "Mercadoria conferida no recebimento pelo almoxarifado central. Pedido de compra 4512 entregue em duas viagens, "
+     "conforme ca"},
     {38, 16, "nhoto assinado pelo motorist"},
-    {39, 21, "5.250,04"}, {39, 46, "630,04"}, {39, 75, "0,00"}, {39, 101, "0,00"}, {39, 126, "  5.250,04"},
-    {41, 21, "0,00"}, {41, 46, "0,00"}, {41, 75, "0,00"}, {41, 101, "0,00"}, {41, 126, "  5.250,04"},
-    {44, 5, Andorinha}, {45, 89, "2"}, {45, 92, "AAB1C23"}, {45, 118, "76.543.210/0001-88"},
-    {46, 5, "Rodovia BR-467 2100"}, {47, 74, "Cascavel"}, {47, 102, "PR"}, {47, 120, "9076543210"},
-    {48, 11, "450"}, {48, 32, "CAIXAS"}, {49, 100, "    472,50"}, {49, 120, "    450,00"},
+    {39, 21, "5.250,04"},
+    {39, 46, "630,04"},
+    {39, 75, "0,00"},
+    {39, 101, "0,00"},
+    {39, 126, "  5.250,04"},
+    {41, 21, "0,00"},
+    {41, 46, "0,00"},
+    {41, 75, "0,00"},
+    {41, 101, "0,00"},
+    {41, 126, "  5.250,04"},
+    {44, 5, Andorinha},
+    {45, 89, "2"},
+    {45, 92, "AAB1C23"},
+    {45, 118, "76.543.210/0001-88"},
+    {46, 5, "Rodovia BR-467 2100"},
+    {47, 74, "Cascavel"},
+    {47, 102, "PR"},
+    {47, 120, "9076543210"},
+    {48, 11, "450"},
+    {48, 32, "CAIXAS"},
+    {49, 100, "    472,50"},
+    {49, 120, "    450,00"},
     {64, 118, "003310"},
 };
 
@@ -175,7 +337,7 @@ struct PageCase {
     mavren::test::BlankFrom blankFrom = {};
 };
 
-class VesparoPageTest : public VesparoTest, public ::testing::WithParamInterface<PageCase> { };
+class VesparoPageTest : public VesparoTest, public ::testing::WithParamInterface<PageCase> {};
 
 // Each demo invoice prints its page at the form's positions and is marked as printed.
 TEST_P(VesparoPageTest, PrintsThePageAtTheFormsPositionsAndMarksTheInvoice)
@@ -188,24 +350,57 @@ TEST_P(VesparoPageTest, PrintsThePageAtTheFormsPositionsAndMarksTheInvoice)
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    DemoInvoices, VesparoPageTest,
-    ::testing::Values(
-        PageCase{"Vesparo4101", ex_imprime_nota_entrada_vesparo, 4101, VesparoTime, &Vesparo4101,
-                 "vesparo_4101.txt", {{31, 30}}},
-        PageCase{"Vesparo4107", ex_imprime_nota_entrada_vesparo, 4107, VesparoTime, &Vesparo4107,
-                 "vesparo_4107.txt", {{30, 1}}},
-        PageCase{"Vesparo4108", ex_imprime_nota_entrada_vesparo, 4108, VesparoTime, &Vesparo4108,
-                 "vesparo_4108.txt", {{32, 1}}},
-        PageCase{"Vesparo4105", ex_imprime_nota_entrada_vesparo, 4105, VesparoTime, &Vesparo4105,
-                 "vesparo_4105.txt", {{51, 1}, {54, 1}}},
-        PageCase{"Plemba4102", ex_imprime_nota_entrada_vesparo_plemba, 4102, PlantTime, &Plemba4102,
-                 "vesparo_plemba_4102.txt", {{20, 1}, {92, 1}}},
-        PageCase{"Plemba4105", ex_imprime_nota_entrada_vesparo_plemba, 4105, PlantTime, &Plemba4105,
-                 "vesparo_plemba_4105.txt", {{40, 1}}},
-        PageCase{"Fossel4110", ex_imprime_nota_entrada_vesparo_fossel, 4110, PlantTime, &Fossel4110,
-                 "vesparo_fossel_4110.txt", {{19, 1}, {36, 1}, {40, 1}, {65, 1}}}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(DemoInvoices, VesparoPageTest,
+                         ::testing::Values(PageCase{"Vesparo4101",
+                                                    ex_imprime_nota_entrada_vesparo,
+                                                    4101,
+                                                    VesparoTime,
+                                                    &Vesparo4101,
+                                                    "vesparo_4101.txt",
+                                                    {{31, 30}}},
+                                           PageCase{"Vesparo4107",
+                                                    ex_imprime_nota_entrada_vesparo,
+                                                    4107,
+                                                    VesparoTime,
+                                                    &Vesparo4107,
+                                                    "vesparo_4107.txt",
+                                                    {{30, 1}}},
+                                           PageCase{"Vesparo4108",
+                                                    ex_imprime_nota_entrada_vesparo,
+                                                    4108,
+                                                    VesparoTime,
+                                                    &Vesparo4108,
+                                                    "vesparo_4108.txt",
+                                                    {{32, 1}}},
+                                           PageCase{"Vesparo4105",
+                                                    ex_imprime_nota_entrada_vesparo,
+                                                    4105,
+                                                    VesparoTime,
+                                                    &Vesparo4105,
+                                                    "vesparo_4105.txt",
+                                                    {{51, 1}, {54, 1}}},
+                                           PageCase{"Plemba4102",
+                                                    ex_imprime_nota_entrada_vesparo_plemba,
+                                                    4102,
+                                                    PlantTime,
+                                                    &Plemba4102,
+                                                    "vesparo_plemba_4102.txt",
+                                                    {{20, 1}, {92, 1}}},
+                                           PageCase{"Plemba4105",
+                                                    ex_imprime_nota_entrada_vesparo_plemba,
+                                                    4105,
+                                                    PlantTime,
+                                                    &Plemba4105,
+                                                    "vesparo_plemba_4105.txt",
+                                                    {{40, 1}}},
+                                           PageCase{"Fossel4110",
+                                                    ex_imprime_nota_entrada_vesparo_fossel,
+                                                    4110,
+                                                    PlantTime,
+                                                    &Fossel4110,
+                                                    "vesparo_fossel_4110.txt",
+                                                    {{19, 1}, {36, 1}, {40, 1}, {65, 1}}}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // The words are in capitals without accents; the client's name keeps its own.
 TEST_F(VesparoTest, TheAmountInWordsPrintsWithoutAccents)
@@ -233,7 +428,7 @@ struct DispatchCase {
     bool silentStop;
 };
 
-class VesparoDispatchTest : public VesparoTest, public ::testing::WithParamInterface<DispatchCase> { };
+class VesparoDispatchTest : public VesparoTest, public ::testing::WithParamInterface<DispatchCase> {};
 
 // Company 4 prints the Plemba form and company 5 the Fossel form, and the entry point then ends
 // with the silent stop although the invoice was printed and marked; any other company prints
@@ -246,7 +441,8 @@ TEST_P(VesparoDispatchTest, PrintsTheCompanysFormThenStopsSilentlyForThePlants)
         EXPECT_THROW(print(ex_imprime_nota_entrada_vesparo, c.nota), mavren::Abort);
     else
         EXPECT_NO_THROW(print(ex_imprime_nota_entrada_vesparo, c.nota));
-    mavren::test::expectGolden(QStringLiteral("printing/") + QString::fromLatin1(c.golden), fixedPage(c.time.line, c.time.column).toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/") + QString::fromLatin1(c.golden),
+                               fixedPage(c.time.line, c.time.column).toUtf8());
     EXPECT_EQ(PrintSession::usoInterno(c.nota), "I");
 }
 
@@ -311,7 +507,7 @@ struct LimitCase {
     int fosselLines = 0;
 };
 
-class VesparoItemLimitTest : public VesparoTest, public ::testing::WithParamInterface<LimitCase> { };
+class VesparoItemLimitTest : public VesparoTest, public ::testing::WithParamInterface<LimitCase> {};
 
 // Over 20 item and observation lines, or on the Fossel form past line 38: the message and the
 // silent stop, nothing printed or marked, and the engine closed for the next run.
@@ -324,7 +520,8 @@ TEST_P(VesparoItemLimitTest, RefusesWithTheMessageAndMarksNothing)
         expectRefusedByItemLimit(c.entry, c.nota);
 
     print(ex_imprime_nota_entrada_vesparo_plemba, 4105);
-    mavren::test::expectGolden(QStringLiteral("printing/vesparo_plemba_4105.txt"), fixedPage(PlantTime.line, PlantTime.column).toUtf8());
+    mavren::test::expectGolden(QStringLiteral("printing/vesparo_plemba_4105.txt"),
+                               fixedPage(PlantTime.line, PlantTime.column).toUtf8());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -355,7 +552,8 @@ TEST_F(VesparoTest, PdfAndRawStreamHoldTheSamePage)
 
     printer.setOutput({mavren::print::PrintOutput::RawFile, path("nota.prn")});
     print(ex_imprime_nota_entrada_vesparo, 4101);
-    mavren::test::expectGolden(QStringLiteral("printing/vesparo_4101.escp"), withFixedTime(mavren::test::readFile(path("nota.prn"))));
+    mavren::test::expectGolden(QStringLiteral("printing/vesparo_4101.escp"),
+                               withFixedTime(mavren::test::readFile(path("nota.prn"))));
 }
 
 } // namespace

@@ -142,7 +142,10 @@ protected:
         };
     }
 
-    QStringList committedItems() { return observer.rows("SELECT codigo, nome FROM mavren_mat.t_base_item ORDER BY codigo"); }
+    QStringList committedItems()
+    {
+        return observer.rows("SELECT codigo, nome FROM mavren_mat.t_base_item ORDER BY codigo");
+    }
 
     // Runs `action` on the editor as one of its handlers does: errors go to the error handler.
     static void asHandler(TF_DetailGrid2* form, const std::function<void()>& action)
@@ -214,7 +217,10 @@ struct FailedSaveCase {
     bool novo; // a new record (NovoRegistro) or a change (AlteraRegistro)
 };
 
-void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailedSaveCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FailedSave : public RecordEditorTest, public ::testing::WithParamInterface<FailedSaveCase> {};
 
@@ -287,8 +293,8 @@ TEST_F(RecordEditorTest, FocusedEditsExitRunsFirstWithItsInputInTheField)
     int exits = 0;
     mavren::ui::setExitHandler(editor->edit1, [&](QWidget*) {
         ++exits;
-        log << QStringLiteral("exit %1 %2").arg(q.fieldByName("NOME").asString(),
-                                                 host.db().inTransaction() ? "in transaction" : "outside");
+        log << QStringLiteral("exit %1 %2")
+                   .arg(q.fieldByName("NOME").asString(), host.db().inTransaction() ? "in transaction" : "outside");
     });
     ModalHelper modals;
     modals.next().is<TF_DetailGrid2>().call([&](QWidget*) {
@@ -394,7 +400,10 @@ struct FailedDeleteCase {
     bool referenced; // the server refuses the delete (a child row); otherwise the hook fails
 };
 
-void PrintTo(const FailedDeleteCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const FailedDeleteCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class FailedDelete : public RecordEditorTest, public ::testing::WithParamInterface<FailedDeleteCase> {};
 
@@ -611,10 +620,11 @@ TEST_F(RecordEditorTest, ReadOnlyViewDisablesTheCommandsAndANewRecordRestoresThe
             if (o.SavedObject)
                 saved << o.SavedClass + ":" + o.SavedObject->objectName();
         saved.sort();
-        EXPECT_EQ(saved, QStringList({"TDBGrid:dataGrid", "TDBGrid:fixedGrid", "TDBGrid:grid", "TMenuItem:Adiciona1",
-                                      "TMenuItem:Exclui1", "TMenuItem:Grava1", "TMenuItem:Modifica1",
-                                      "TMenuItem:Novo1", "TSpeedButton:B_Grava", "TSpeedButton:B_Novo",
-                                      "TSpeedButton:b_adiciona", "TSpeedButton:b_desligado"}));
+        EXPECT_EQ(saved,
+                  QStringList({"TDBGrid:dataGrid", "TDBGrid:fixedGrid", "TDBGrid:grid", "TMenuItem:Adiciona1",
+                               "TMenuItem:Exclui1", "TMenuItem:Grava1", "TMenuItem:Modifica1", "TMenuItem:Novo1",
+                               "TSpeedButton:B_Grava", "TSpeedButton:B_Novo", "TSpeedButton:b_adiciona",
+                               "TSpeedButton:b_desligado"}));
         EXPECT_TRUE(editor->savedObjects().value(0).OnShow) << "entry 0 keeps the show handler";
         EXPECT_FALSE(editor->OnShow) << "detached while the view lasts";
         // The save keys are out of reach, and closing asks nothing.
@@ -637,8 +647,8 @@ TEST_F(RecordEditorTest, ReadOnlyViewDisablesTheCommandsAndANewRecordRestoresThe
         for (QToolButton* b : {editor->B_Novo, editor->B_Grava, editor->B_Sair, editor->b_adiciona})
             EXPECT_TRUE(b->isEnabled()) << b->objectName().toStdString();
         EXPECT_FALSE(editor->b_desligado->isEnabled()) << "it was disabled before the view";
-        for (QAction* a : {editor->Novo1, editor->Grava1, editor->Sair1, editor->Adiciona1, editor->Modifica1,
-                           editor->Exclui1})
+        for (QAction* a :
+             {editor->Novo1, editor->Grava1, editor->Sair1, editor->Adiciona1, editor->Modifica1, editor->Exclui1})
             EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
         EXPECT_EQ(editor->grid->editTriggers(), editor->initialTriggers);
         EXPECT_FALSE(editor->dataGrid->isReadOnly());
@@ -680,7 +690,10 @@ struct SaveRightsCase {
     const char* refusal; // nullptr: the save goes through
 };
 
-void PrintTo(const SaveRightsCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SaveRightsCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SaveRights : public RecordEditorTest, public ::testing::WithParamInterface<SaveRightsCase> {};
 
@@ -721,18 +734,19 @@ TEST_P(SaveRights, AreCheckedByTheSaveItself)
     EXPECT_FALSE(host.db().inTransaction());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Programs, SaveRights,
-    ::testing::Values(
-        SaveRightsCase{"InsertDenied", SemInclusao, true, "Usuário sem permissão para incluir registros!"},
-        SaveRightsCase{"AllDeniedNew", TudoNegado, true, "Usuário sem permissão para incluir registros!"},
-        SaveRightsCase{"UpdateDenied", SemAlteracao, false, "Usuário sem permissão para alterar registros!"},
-        SaveRightsCase{"InsertAllowedWithoutUpdate", SemAlteracao, true, nullptr},
-        SaveRightsCase{"UpdateAllowedWithoutInsert", SemInclusao, false, nullptr},
-        SaveRightsCase{"NullRightsNew", DireitosNulos, true, nullptr},
-        SaveRightsCase{"NullRightsChange", DireitosNulos, false, nullptr},
-        SaveRightsCase{"NoRowChange", SemLinha, false, nullptr}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Programs, SaveRights,
+                         ::testing::Values(SaveRightsCase{"InsertDenied", SemInclusao, true,
+                                                          "Usuário sem permissão para incluir registros!"},
+                                           SaveRightsCase{"AllDeniedNew", TudoNegado, true,
+                                                          "Usuário sem permissão para incluir registros!"},
+                                           SaveRightsCase{"UpdateDenied", SemAlteracao, false,
+                                                          "Usuário sem permissão para alterar registros!"},
+                                           SaveRightsCase{"InsertAllowedWithoutUpdate", SemAlteracao, true, nullptr},
+                                           SaveRightsCase{"UpdateAllowedWithoutInsert", SemInclusao, false, nullptr},
+                                           SaveRightsCase{"NullRightsNew", DireitosNulos, true, nullptr},
+                                           SaveRightsCase{"NullRightsChange", DireitosNulos, false, nullptr},
+                                           SaveRightsCase{"NoRowChange", SemLinha, false, nullptr}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(RecordEditorTest, NewRecordSavedTwiceNeedsOnlyTheInsertRight)
 {
@@ -773,7 +787,10 @@ struct DeleteRightsCase {
     bool refused;
 };
 
-void PrintTo(const DeleteRightsCase& c, std::ostream* os) { *os << "program " << c.programa; }
+void PrintTo(const DeleteRightsCase& c, std::ostream* os)
+{
+    *os << "program " << c.programa;
+}
 
 class DeleteRights : public RecordEditorTest, public ::testing::WithParamInterface<DeleteRightsCase> {};
 

@@ -69,7 +69,7 @@ protected:
 struct ResultCase {
     const char* name;
     bool multi;
-    QString search;                             // typed before the show's search, "" for all
+    QString search;                                     // typed before the show's search, "" for all
     std::function<void(TF_PesquisaGlobal5Report&)> act; // on the shown dialog, then OK
     QStringList expected;
 };
@@ -105,20 +105,23 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // One active row left by the search: accepted during the show, even unmarked.
         ResultCase{"MultiSingleRowUnmarked", true, "PARAF", nullptr, {"PARAFUSO"}},
-        ResultCase{"MultiMarkedRowsInQueryOrder", true, "",
+        ResultCase{"MultiMarkedRowsInQueryOrder",
+                   true,
+                   "",
                    [](TF_PesquisaGlobal5Report& d) {
                        d.b_InverterSelecao->click(); // all marked
                        clickCheckBox(d, 0);          // but the first, unticked by the user
                    },
                    {"PORCA", "50% OFF", "500 OFF", "A_B", "C:\\TEMP"}},
-        ResultCase{"MultiNoneMarked", true, "",
+        ResultCase{"MultiNoneMarked",
+                   true,
+                   "",
                    [](TF_PesquisaGlobal5Report& d) {
                        d.b_SelecionarTodos->click();
                        d.b_DesmarcarTodos->click();
                    },
                    {}},
-        ResultCase{"SingleCurrentRow", false, "P",
-                   [](TF_PesquisaGlobal5Report& d) { d.Query->last(); }, {"PORCA"}}),
+        ResultCase{"SingleCurrentRow", false, "P", [](TF_PesquisaGlobal5Report& d) { d.Query->last(); }, {"PORCA"}}),
     [](const ::testing::TestParamInfo<ResultCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ReportSearchTest, CancelGivesNoListAndResetsTheParameters)
@@ -166,7 +169,8 @@ TEST_P(ReportFieldLimit, FieldsBeyondTheGridsColumnsMakeOpenFail)
     for (int i = 1; i <= c.fields; ++i)
         fields << QStringLiteral("%1 F%1").arg(i);
     dialog->Word_Search->clear();
-    dialog->parametrosPesquisa.Sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM DUAL");
+    dialog->parametrosPesquisa.Sql = QStringLiteral("SELECT ") + fields.join(QStringLiteral(", "))
+        + QStringLiteral(" FROM DUAL");
     dialog->parametrosPesquisa.utilizaMultiplasSelecao = c.multi;
     dialog->parametrosPesquisa.ResultField = c.fields;
     dialog->parametrosPesquisa.DefaultField = 1;
@@ -186,7 +190,9 @@ INSTANTIATE_TEST_SUITE_P(Limits, ReportFieldLimit,
                                            FieldLimitCase{"ElevenFieldsWithoutSelection", false, 11, false},
                                            FieldLimitCase{"SelAndTenFields", true, 10, true},
                                            FieldLimitCase{"SelAndElevenFields", true, 11, false}),
-                         [](const ::testing::TestParamInfo<FieldLimitCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<FieldLimitCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(ReportSearchTest, TheUserTicksRowsOneByOneInTheCheckColumn)
 {
@@ -247,7 +253,9 @@ TEST_P(ReportDoubleClick, MarksTheClickedRowAndAccepts)
 INSTANTIATE_TEST_SUITE_P(Rows, ReportDoubleClick,
                          ::testing::Values(DoubleClickCase{"MultipleSelection", true, {"PARAFUSO", "A_B"}},
                                            DoubleClickCase{"SingleSelection", false, {"A_B"}}),
-                         [](const ::testing::TestParamInfo<DoubleClickCase>& param) { return std::string(param.param.name); });
+                         [](const ::testing::TestParamInfo<DoubleClickCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(ReportSearchTest, RowsAreColouredByTheFocusAndTheActiveFlag)
 {
@@ -328,10 +336,10 @@ TEST_F(ReportSearchTest, ActiveFlagFiltersAndBothBoxesOffAreRefused)
         EXPECT_EQ(dialog->Query->recordCount(), 6); // active rows with a name
         dialog->chkInativos->click();               // both: every row with a name
         EXPECT_EQ(dialog->Query->recordCount(), 8);
-        dialog->chkAtivos->click();                 // inactive only
+        dialog->chkAtivos->click(); // inactive only
         for (int row = 0; row < dialog->Query->recordCount(); ++row)
             inactive << dialog->Query->valueAt(row, 1).toString();
-        dialog->chkInativos->click();               // neither
+        dialog->chkInativos->click(); // neither
     });
     modals.messageBox(QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
     modals.next().again().call([&](QWidget*) {

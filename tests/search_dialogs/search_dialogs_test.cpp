@@ -93,11 +93,13 @@ TEST_P(SearchTextIsAValue, SingleHitIsAcceptedAtOnce)
     EXPECT_FALSE(dialog->Query->isActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Literals, SearchTextIsAValue,
-    ::testing::Values(LiteralCase{"Apostrophe", "d'ávila", 3}, LiteralCase{"Backslash", "c:\\te", 8},
-                      LiteralCase{"QuoteThatWouldCloseALiteral", "' OR '1'='1", QVariant()}),
-    [](const ::testing::TestParamInfo<LiteralCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(Literals, SearchTextIsAValue,
+                         ::testing::Values(LiteralCase{"Apostrophe", "d'ávila", 3},
+                                           LiteralCase{"Backslash", "c:\\te", 8},
+                                           LiteralCase{"QuoteThatWouldCloseALiteral", "' OR '1'='1", QVariant()}),
+                         [](const ::testing::TestParamInfo<LiteralCase>& param) {
+                             return std::string(param.param.name);
+                         });
 
 TEST_F(PesquisaGlobal5Test, PercentAndUnderscoreKeepTheirLikeMeaning)
 {
@@ -316,7 +318,8 @@ class PesquisaGlobalTest : public SearchDatabaseTest {};
 TEST_F(PesquisaGlobalTest, FirstListMatchesTheEmptySearchThenEnterSearchesAndAccepts)
 {
     TF_PesquisaGlobal dialog;
-    dialog.Query->setSql(QStringLiteral("SELECT CODIGO, NOME FROM srch_item WHERE UPPER(NOME) LIKE :wordsearch ORDER BY CODIGO"));
+    dialog.Query->setSql(
+        QStringLiteral("SELECT CODIGO, NOME FROM srch_item WHERE UPPER(NOME) LIKE :wordsearch ORDER BY CODIGO"));
     dialog.ResultField = 1;
     dialog.WordSearch = true;
     dialog.RadioButton2->setChecked(true);
@@ -424,9 +427,9 @@ namespace {
 struct MenuCase {
     const char* name;
     std::function<std::unique_ptr<SearchDialog>()> make;
-    QString search;         // the search command's name: "Pesquisar" or "Localizar"
-    bool panelMenu;         // the search panel pops PopupMenu2 up (else only the search text)
-    bool formMenu;          // the rest of the form pops PopupMenu1 up (else only the grid)
+    QString search; // the search command's name: "Pesquisar" or "Localizar"
+    bool panelMenu; // the search panel pops PopupMenu2 up (else only the search text)
+    bool formMenu;  // the rest of the form pops PopupMenu1 up (else only the grid)
 };
 
 class SearchMenus : public SearchDatabaseTest, public ::testing::WithParamInterface<MenuCase> {};

@@ -28,8 +28,8 @@ protected:
         session->run("DROP TABLE IF EXISTS srch_item");
         session->run("CREATE TABLE srch_item (codigo numeric PRIMARY KEY, nome varchar(40), ativo numeric(1))");
         session->run("INSERT INTO srch_item VALUES (1, 'PARAFUSO', 1), (2, 'PORCA', 1), (3, 'D''ÁVILA', 0), "
-             "(4, '50% OFF', 1), (5, '500 OFF', 1), (6, 'A_B', 1), (7, 'AXB', 0), (8, 'C:\\TEMP', 1), "
-             "(9, NULL, 1)");
+                     "(4, '50% OFF', 1), (5, '500 OFF', 1), (6, 'A_B', 1), (7, 'AXB', 0), (8, 'C:\\TEMP', 1), "
+                     "(9, NULL, 1)");
         session->commit();
     }
 

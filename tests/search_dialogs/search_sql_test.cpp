@@ -50,24 +50,24 @@ const QString Like = QStringLiteral(" LIKE :PESQUISA_VALOR");
 
 INSTANTIATE_TEST_SUITE_P(
     PredicadoByLetterCase, SearchConditionCases,
-    ::testing::Values(
-        ConditionCase{LetterCase::Upper, "Contendo", " d'Ávila ", Upper + Like, "%D'ÁVILA%"},
-        ConditionCase{LetterCase::Upper, "Iniciado", "abc", Upper + Like, "ABC%"},
-        ConditionCase{LetterCase::Upper, "Finalizado", "abc", Upper + Like, "%ABC"},
-        ConditionCase{LetterCase::Lower, "Contendo", "AbC", Lower + Like, "%abc%"},
-        ConditionCase{LetterCase::Lower, "Iniciado", "AbC", Lower + Like, "abc%"},
-        ConditionCase{LetterCase::AsTyped, "Finalizado", "AbC", Exact + Like, "%AbC"},
-        ConditionCase{LetterCase::AsTyped, "=", " 10 ", Exact + " = :PESQUISA_VALOR", "10"},
-        ConditionCase{LetterCase::AsTyped, "<", "10", Exact + " < :PESQUISA_VALOR", "10"},
-        ConditionCase{LetterCase::AsTyped, "<=", "10", Exact + " <= :PESQUISA_VALOR", "10"},
-        ConditionCase{LetterCase::AsTyped, ">", "10", Exact + " > :PESQUISA_VALOR", "10"},
-        ConditionCase{LetterCase::AsTyped, ">=", "10", Exact + " >= :PESQUISA_VALOR", "10"},
-        ConditionCase{LetterCase::Upper, "<>", "x", Upper + " <> :PESQUISA_VALOR", "X"},
-        // An empty text still searches: every row whose column is not null.
-        ConditionCase{LetterCase::Upper, "Contendo", "", Upper + Like, "%%"},
-        // What the user types stays a value, wildcards with their LIKE meaning included.
-        ConditionCase{LetterCase::AsTyped, "Contendo", "50%_\\'x", Exact + Like, "%50%_\\'x%"},
-        ConditionCase{LetterCase::AsTyped, "=", "' OR 1=1 --", Exact + " = :PESQUISA_VALOR", "' OR 1=1 --"}));
+    ::testing::Values(ConditionCase{LetterCase::Upper, "Contendo", " d'Ávila ", Upper + Like, "%D'ÁVILA%"},
+                      ConditionCase{LetterCase::Upper, "Iniciado", "abc", Upper + Like, "ABC%"},
+                      ConditionCase{LetterCase::Upper, "Finalizado", "abc", Upper + Like, "%ABC"},
+                      ConditionCase{LetterCase::Lower, "Contendo", "AbC", Lower + Like, "%abc%"},
+                      ConditionCase{LetterCase::Lower, "Iniciado", "AbC", Lower + Like, "abc%"},
+                      ConditionCase{LetterCase::AsTyped, "Finalizado", "AbC", Exact + Like, "%AbC"},
+                      ConditionCase{LetterCase::AsTyped, "=", " 10 ", Exact + " = :PESQUISA_VALOR", "10"},
+                      ConditionCase{LetterCase::AsTyped, "<", "10", Exact + " < :PESQUISA_VALOR", "10"},
+                      ConditionCase{LetterCase::AsTyped, "<=", "10", Exact + " <= :PESQUISA_VALOR", "10"},
+                      ConditionCase{LetterCase::AsTyped, ">", "10", Exact + " > :PESQUISA_VALOR", "10"},
+                      ConditionCase{LetterCase::AsTyped, ">=", "10", Exact + " >= :PESQUISA_VALOR", "10"},
+                      ConditionCase{LetterCase::Upper, "<>", "x", Upper + " <> :PESQUISA_VALOR", "X"},
+                      // An empty text still searches: every row whose column is not null.
+                      ConditionCase{LetterCase::Upper, "Contendo", "", Upper + Like, "%%"},
+                      // What the user types stays a value, wildcards with their LIKE meaning included.
+                      ConditionCase{LetterCase::AsTyped, "Contendo", "50%_\\'x", Exact + Like, "%50%_\\'x%"},
+                      ConditionCase{LetterCase::AsTyped, "=", "' OR 1=1 --", Exact + " = :PESQUISA_VALOR",
+                                    "' OR 1=1 --"}));
 
 TEST(SearchSqlPredicado, RefusesAnOperatorOutsideTheList)
 {
@@ -77,19 +77,22 @@ TEST(SearchSqlPredicado, RefusesAnOperatorOutsideTheList)
 
 TEST(SearchSqlPredicado, QuotesTheColumnWithInnerQuotesDoubled)
 {
-    EXPECT_EQ(searchCondition(QStringLiteral("A\"B"), LetterCase::AsTyped, QStringLiteral("="), QStringLiteral("1")).line,
-              QStringLiteral("WHERE \"A\"\"B\" = :PESQUISA_VALOR"));
+    EXPECT_EQ(
+        searchCondition(QStringLiteral("A\"B"), LetterCase::AsTyped, QStringLiteral("="), QStringLiteral("1")).line,
+        QStringLiteral("WHERE \"A\"\"B\" = :PESQUISA_VALOR"));
 }
 
 TEST(SearchSqlRepeatedSearch, EachSearchReplacesThePreviousCondition)
 {
     const QStringList base = wrappedSearchSql(QStringLiteral("SELECT 1 A FROM DUAL"));
     const QStringList first = withCondition(base, QStringLiteral("WHERE \"A\" = :PESQUISA_VALOR"));
-    EXPECT_EQ(first, (QStringList{"SELECT * FROM (", "SELECT 1 A FROM DUAL", ")", "/* Clausula WHERE */",
-                                  "WHERE \"A\" = :PESQUISA_VALOR", "/* Clausula ORDER BY */"}));
+    EXPECT_EQ(first,
+              (QStringList{"SELECT * FROM (", "SELECT 1 A FROM DUAL", ")", "/* Clausula WHERE */",
+                           "WHERE \"A\" = :PESQUISA_VALOR", "/* Clausula ORDER BY */"}));
     const QStringList second = withCondition(first, QStringLiteral("WHERE \"A\" > :PESQUISA_VALOR"));
-    EXPECT_EQ(second, (QStringList{"SELECT * FROM (", "SELECT 1 A FROM DUAL", ")", "/* Clausula WHERE */",
-                                   "WHERE \"A\" > :PESQUISA_VALOR", "/* Clausula ORDER BY */"}));
+    EXPECT_EQ(second,
+              (QStringList{"SELECT * FROM (", "SELECT 1 A FROM DUAL", ")", "/* Clausula WHERE */",
+                           "WHERE \"A\" > :PESQUISA_VALOR", "/* Clausula ORDER BY */"}));
 }
 
 TEST(SearchSqlRepeatedSearch, TheInitialOrderAndATitleOrderStayBehindTheCondition)
@@ -97,15 +100,17 @@ TEST(SearchSqlRepeatedSearch, TheInitialOrderAndATitleOrderStayBehindTheConditio
     QStringList lines = wrappedSearchSql(QStringLiteral("SELECT 1 A FROM DUAL"), QStringLiteral("A"));
     lines = withCondition(lines, QStringLiteral("WHERE c1"));
     lines = withCondition(lines, QStringLiteral("WHERE c2"));
-    EXPECT_EQ(lines, (QStringList{"SELECT * FROM (", "SELECT 1 A FROM DUAL", ")", "/* Clausula WHERE */", "WHERE c2",
-                                  "/* Clausula ORDER BY */", "ORDER BY \"A\""}));
+    EXPECT_EQ(lines,
+              (QStringList{"SELECT * FROM (", "SELECT 1 A FROM DUAL", ")", "/* Clausula WHERE */", "WHERE c2",
+                           "/* Clausula ORDER BY */", "ORDER BY \"A\""}));
     // A title click drops the initial order line and keeps the condition.
     lines = withTitleOrder(lines, QStringLiteral("B\"x"));
-    EXPECT_EQ(lines, (QStringList{"SELECT * FROM (", "SELECT 1 A FROM DUAL", ")", "/* Clausula WHERE */", "WHERE c2",
-                                  "/* Clausula ORDER BY */", "ORDER BY \"B\"\"x\""}));
+    EXPECT_EQ(lines,
+              (QStringList{"SELECT * FROM (", "SELECT 1 A FROM DUAL", ")", "/* Clausula WHERE */", "WHERE c2",
+                           "/* Clausula ORDER BY */", "ORDER BY \"B\"\"x\""}));
     lines = withCondition(lines, QStringLiteral("WHERE c3"));
-    EXPECT_EQ(lines.mid(3), (QStringList{"/* Clausula WHERE */", "WHERE c3", "/* Clausula ORDER BY */",
-                                         "ORDER BY \"B\"\"x\""}));
+    EXPECT_EQ(lines.mid(3),
+              (QStringList{"/* Clausula WHERE */", "WHERE c3", "/* Clausula ORDER BY */", "ORDER BY \"B\"\"x\""}));
 }
 
 struct OrderCase {
@@ -148,18 +153,18 @@ INSTANTIATE_TEST_SUITE_P(
         OrderCase{"KeywordsInAnyCaseAndSpacing", "select a from t\nwhere  a = 1\norder   by b\n", "A",
                   "select a from t\n where a = 1 order by \"A\"" + Asc},
         // The cases a text search gets wrong: an ORDER BY or WHERE that is not the statement's.
-        OrderCase{"OrderByInSubSelectBeforeWhere",
-                  "SELECT * FROM (SELECT A FROM T ORDER BY A) X\nWHERE A = 1\n", "A",
+        OrderCase{"OrderByInSubSelectBeforeWhere", "SELECT * FROM (SELECT A FROM T ORDER BY A) X\nWHERE A = 1\n", "A",
                   "SELECT * FROM (SELECT A FROM T ORDER BY A) X\n where A = 1 order by \"A\"" + Asc},
         OrderCase{"OrderByInAnalyticFunctionBeforeWhere",
                   "SELECT A, ROW_NUMBER() OVER (ORDER BY B) RN FROM T\nWHERE A = 1\n", "RN",
                   "SELECT A, ROW_NUMBER() OVER (ORDER BY B) RN FROM T\n where A = 1 order by \"RN\"" + Asc},
         OrderCase{"WhereInSubSelectOnly", "SELECT * FROM (SELECT A FROM T WHERE A = 1) X\n", "A",
                   "SELECT * FROM (SELECT A FROM T WHERE A = 1) X\n order by \"A\"" + Asc},
-        OrderCase{"WordsInStringsCommentsAndNames",
-                  "SELECT 'where x order by y' \"WHERE\" /* order by z */ -- where\nFROM T WHERE A = 'it''s'\n",
-                  "A",
-                  "SELECT 'where x order by y' \"WHERE\" /* order by z */ -- where\nFROM T  where A = 'it''s' order by \"A\"" + Asc},
+        OrderCase{
+            "WordsInStringsCommentsAndNames",
+            "SELECT 'where x order by y' \"WHERE\" /* order by z */ -- where\nFROM T WHERE A = 'it''s'\n", "A",
+            "SELECT 'where x order by y' \"WHERE\" /* order by z */ -- where\nFROM T  where A = 'it''s' order by \"A\""
+                + Asc},
         OrderCase{"WordsThatOnlyContainTheKeywords", "SELECT NOWHERE, BORDER FROM T\n", "NOWHERE",
                   "SELECT NOWHERE, BORDER FROM T\n order by \"NOWHERE\"" + Asc},
         // Accents before the clauses: the cuts fall on characters, not on bytes of the text.

@@ -46,10 +46,10 @@ TEST_F(AccountingInconsistency, RecordsOnlyTheCallingSessionsPendingInconsistenc
     note(b, "2024-03-03 09:00:00", "B1");
 
     a.rows(kRecord);
-    EXPECT_EQ(a.rows(kList),
-              (std::vector<Row>{
-                  {"31", "2024-03-01 10:00:00", "7", "NF-e", "A1", "Conta contábil não encontrada: A1"},
-                  {"31", "2024-03-02 11:30:00", "7", "NF-e", "A2", "Conta contábil não encontrada: A2"}}));
+    EXPECT_EQ(
+        a.rows(kList),
+        (std::vector<Row>{{"31", "2024-03-01 10:00:00", "7", "NF-e", "A1", "Conta contábil não encontrada: A1"},
+                          {"31", "2024-03-02 11:30:00", "7", "NF-e", "A2", "Conta contábil não encontrada: A2"}}));
     EXPECT_TRUE(b.rows(kList).empty());
 
     b.rows(kRecord);
@@ -112,16 +112,18 @@ TEST_F(AccountingInconsistency, ASecondSessionCanNeitherReadTakeNorInjectPending
         EXPECT_EQ(other.error("SELECT * FROM mavren_fis.inconsistencia_pendente WHERE id_sessao = $1", {id}).sqlState,
                   "42501");
         EXPECT_EQ(other.error("DELETE FROM mavren_fis.inconsistencia_pendente").sqlState, "42501");
-        EXPECT_EQ(other.error("INSERT INTO mavren_fis.inconsistencia_pendente (id_sessao, codigo_empresa, documento) "
-                              "VALUES ($1, 31, 'FALSA')",
-                              {id})
+        EXPECT_EQ(other
+                      .error("INSERT INTO mavren_fis.inconsistencia_pendente (id_sessao, codigo_empresa, documento) "
+                             "VALUES ($1, 31, 'FALSA')",
+                             {id})
                       .sqlState,
                   "42501");
         EXPECT_EQ(other.error("SELECT name FROM dbms_pipe.db_pipes").sqlState, "42501");
         EXPECT_EQ(other.error("SELECT dbms_pipe.receive_message($1, 0)", {pipe}).sqlState, "42501");
         EXPECT_EQ(other.error("SELECT dbms_pipe.pack_message('falsa')").sqlState, "42501");
-        EXPECT_EQ(other.error("SELECT mavren_dblink.dblink_exec('dbname=' || current_database(), "
-                              "'DELETE FROM mavren_fis.inconsistencia_pendente')")
+        EXPECT_EQ(other
+                      .error("SELECT mavren_dblink.dblink_exec('dbname=' || current_database(), "
+                             "'DELETE FROM mavren_fis.inconsistencia_pendente')")
                       .sqlState,
                   "42501");
         // What it notes and records is its own.
@@ -133,8 +135,9 @@ TEST_F(AccountingInconsistency, ASecondSessionCanNeitherReadTakeNorInjectPending
     }
 
     a.rows(kRecord);
-    EXPECT_EQ(a.rows(kList),
-              (std::vector<Row>{{"31", "2024-08-01 08:00:00", "7", "NF-e", "S1", "Conta contábil não encontrada: S1"}}));
+    EXPECT_EQ(
+        a.rows(kList),
+        (std::vector<Row>{{"31", "2024-08-01 08:00:00", "7", "NF-e", "S1", "Conta contábil não encontrada: S1"}}));
     a.rows(kClear);
 }
 
@@ -188,7 +191,8 @@ TEST_F(AccountingInconsistency, RecordingDoesNotWaitForAnotherSessionsCleaning)
     }
     PgSession admin = PgSession::superuser();
     // The ended backend may take a moment to leave the activity list.
-    for (int i = 0; i < 200 && admin.value("SELECT count(*) FROM mavren.sessoes_ativas() s WHERE s = $1", {goneId}) != Value("0");
+    for (int i = 0;
+         i < 200 && admin.value("SELECT count(*) FROM mavren.sessoes_ativas() s WHERE s = $1", {goneId}) != Value("0");
          ++i)
         admin.rows("SELECT pg_sleep(0.05)");
     const char* const left = "SELECT count(*) FROM mavren_fis.inconsistencia_pendente WHERE documento = 'E1'";

@@ -27,8 +27,8 @@ TEST_F(IntegrationCredentials, AreNotSelectableAsTheLoginWithTheRoleEntered)
 {
     PgSession s = PgSession::application();
     ASSERT_EQ(s.value("SELECT current_user"), Value("mavren_user"));
-    for (const char* sql : {"SELECT senha FROM mavren_mat.integracao_api", "SELECT usuario FROM mavren_mat.integracao_api",
-                            "SELECT * FROM mavren_mat.integracao_api",
+    for (const char* sql : {"SELECT senha FROM mavren_mat.integracao_api",
+                            "SELECT usuario FROM mavren_mat.integracao_api", "SELECT * FROM mavren_mat.integracao_api",
                             "SELECT count(*) FROM mavren_mat.integracao_api WHERE senha LIKE 's%'",
                             "UPDATE mavren_mat.integracao_api SET url = url RETURNING senha"}) {
         const PgSession::Error e = s.error(sql);
@@ -44,18 +44,20 @@ TEST_F(IntegrationCredentials, TheRoutineWantsTheRolesPassword)
 {
     PgSession s = PgSession::application();
     for (const Value& wrong : {Value("Errada#2024"), Value(std::nullopt)}) {
-        const PgSession::Error e =
-            s.error("SELECT senha FROM mavren_mat.integration_api_credentials('ZELMARWEBHOOKS', $1)", {wrong});
+        const PgSession::Error e = s.error(
+            "SELECT senha FROM mavren_mat.integration_api_credentials('ZELMARWEBHOOKS', $1)", {wrong});
         EXPECT_EQ(e.sqlState, "28P01");
         EXPECT_EQ(e.message.find("s3gr3d0"), std::string::npos) << e.message;
     }
-    EXPECT_EQ(s.value("SELECT usuario || ':' || senha FROM mavren_mat.integration_api_credentials('ZELMARWEBHOOKS', $1)",
-                      {TestDatabase::setting("MAVREN_USER_PASSWORD")}),
-              Value("zelmar:s3gr3d0-da-api"));
+    EXPECT_EQ(
+        s.value("SELECT usuario || ':' || senha FROM mavren_mat.integration_api_credentials('ZELMARWEBHOOKS', $1)",
+                {TestDatabase::setting("MAVREN_USER_PASSWORD")}),
+        Value("zelmar:s3gr3d0-da-api"));
     // A login without the role may not call it at all.
     PgSession login = PgSession::login();
-    EXPECT_EQ(login.error("SELECT * FROM mavren_mat.integration_api_credentials('ZELMARWEBHOOKS', $1)",
-                          {TestDatabase::setting("MAVREN_USER_PASSWORD")})
+    EXPECT_EQ(login
+                  .error("SELECT * FROM mavren_mat.integration_api_credentials('ZELMARWEBHOOKS', $1)",
+                         {TestDatabase::setting("MAVREN_USER_PASSWORD")})
                   .sqlState,
               "42501");
 }

@@ -45,10 +45,10 @@ TEST(RolePassword, ANullPasswordOrAnUnknownRoleIsRefused)
 {
     PgSession s = PgSession::login();
     EXPECT_EQ(s.error("SELECT mavren.set_role_identified('MAVREN_USER', $1)", {std::nullopt}).sqlState, "28P01");
-    EXPECT_EQ(s.error("SELECT mavren.set_role_identified('postgres', $1)",
-                      {TestDatabase::setting("MAVREN_USER_PASSWORD")})
-                  .sqlState,
-              "28P01");
+    EXPECT_EQ(
+        s.error("SELECT mavren.set_role_identified('postgres', $1)", {TestDatabase::setting("MAVREN_USER_PASSWORD")})
+            .sqlState,
+        "28P01");
     EXPECT_EQ(s.value("SELECT current_user"), Value(TestDatabase::setting("MAVREN_LOGIN_USER")));
 }
 

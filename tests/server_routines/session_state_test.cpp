@@ -24,8 +24,9 @@ protected:
                    "VALUES ($1, 501, 1, 1, 1), ($1, 502, 0, 0, 0), ($1, 503, NULL, NULL, NULL), "
                    "('outro_usuario', 502, 1, 1, 1) ON CONFLICT DO NOTHING",
                    {TestDatabase::setting("MAVREN_LOGIN_USER")});
-        admin.rows("INSERT INTO mavren.usuario_empresa (usuario, codigo_empresa) VALUES ($1, 11) ON CONFLICT DO NOTHING",
-                   {TestDatabase::setting("MAVREN_LOGIN_USER")});
+        admin.rows(
+            "INSERT INTO mavren.usuario_empresa (usuario, codigo_empresa) VALUES ($1, 11) ON CONFLICT DO NOTHING",
+            {TestDatabase::setting("MAVREN_LOGIN_USER")});
     }
 };
 
@@ -93,8 +94,9 @@ TEST_F(SessionState, TheApplicationCannotReadOrChangeItsOwnDenials)
     PgSession s = PgSession::application();
     EXPECT_EQ(s.error("SELECT * FROM mavren.restricao_programa").sqlState, "42501");
     EXPECT_EQ(s.error("DELETE FROM mavren.restricao_programa").sqlState, "42501");
-    EXPECT_EQ(s.error("INSERT INTO mavren.usuario_empresa (usuario, codigo_empresa) VALUES (session_user, 12)").sqlState,
-              "42501");
+    EXPECT_EQ(
+        s.error("INSERT INTO mavren.usuario_empresa (usuario, codigo_empresa) VALUES (session_user, 12)").sqlState,
+        "42501");
 }
 
 TEST_F(SessionState, CompanyPermissionIsOneOnlyForTheLoginsCompanies)

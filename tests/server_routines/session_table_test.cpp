@@ -50,9 +50,10 @@ TEST(SessionTable, ASessionCannotWriteRowsInAnothersName)
     const Value hostId = host.value("SELECT mavren.id_sessao()");
     ASSERT_TRUE(hostId && !hostId->empty());
     EXPECT_NE(other.value("SELECT mavren.id_sessao()"), hostId);
-    EXPECT_EQ(other.error("INSERT INTO mavren.mavren_session (id_sessao, name, c_value, n_value) "
-                          "VALUES ($1, '*BDE*LANGUAGE', '3', 1)",
-                          {hostId})
+    EXPECT_EQ(other
+                  .error("INSERT INTO mavren.mavren_session (id_sessao, name, c_value, n_value) "
+                         "VALUES ($1, '*BDE*LANGUAGE', '3', 1)",
+                         {hostId})
                   .sqlState,
               "42501");
     EXPECT_TRUE(host.rows(kRead).empty());
@@ -66,8 +67,8 @@ TEST(SessionTable, RowsOfEndedSessionsAreRemovedByTheNextWrite)
     }
     PgSession admin = PgSession::superuser();
     // The ended backend may take a moment to leave the activity list.
-    for (int i = 0; i < 100 && admin.value("SELECT count(*) FROM mavren.mavren_session WHERE c_value = 'esquecida'")
-                                   != Value("0");
+    for (int i = 0;
+         i < 100 && admin.value("SELECT count(*) FROM mavren.mavren_session WHERE c_value = 'esquecida'") != Value("0");
          ++i) {
         PgSession next = PgSession::application();
         next.rows(kWrite, {"*BDE*LANGUAGE", "1", "1"});

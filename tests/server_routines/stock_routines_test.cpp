@@ -49,14 +49,12 @@ TEST_F(StockRoutines, FiguresAtEachDate)
         {"cost of two receipts", "SELECT round(mavren_mat.custo_medio(880001, '2024-01-31', 71), 6)", "6.500000"},
         {"an issue keeps the cost", "SELECT round(mavren_mat.custo_medio(880001, '2024-02-01 10:00', 71), 6)",
          "6.500000"},
-        {"a receipt onto stock left", "SELECT round(mavren_mat.custo_medio(880001, '2024-02-20', 71), 6)",
-         "8.250000"},
+        {"a receipt onto stock left", "SELECT round(mavren_mat.custo_medio(880001, '2024-02-20', 71), 6)", "8.250000"},
         {"emptied stock keeps the cost", "SELECT round(mavren_mat.custo_medio(880001, '2024-03-05', 71), 6)",
          "8.250000"},
-        {"a receipt into empty stock starts over",
-         "SELECT round(mavren_mat.custo_medio(880001, '2024-12-31', 71), 6)", "3.000000"},
-        {"another company's ledger", "SELECT round(mavren_mat.custo_medio(880001, '2024-02-20', 72), 6)",
-         "100.000000"},
+        {"a receipt into empty stock starts over", "SELECT round(mavren_mat.custo_medio(880001, '2024-12-31', 71), 6)",
+         "3.000000"},
+        {"another company's ledger", "SELECT round(mavren_mat.custo_medio(880001, '2024-02-20', 72), 6)", "100.000000"},
         {"receipt before issue at one instant",
          "SELECT round(mavren_mat.custo_medio(880001, '2024-04-01 10:00', 72), 6)", "150.000000"},
         {"only issues", "SELECT mavren_mat.custo_medio(880002, '2024-12-31', 71)", "0"},
@@ -94,7 +92,8 @@ TEST_F(StockRoutines, FiguresAtEachDate)
 TEST_F(StockRoutines, TakeTheSessionsCurrentDate)
 {
     PgSession app = PgSession::application();
-    EXPECT_EQ(app.value("SELECT mavren_mat.estoque_atual_almoxarifado(880001, 7102, oracle.sysdate())"), Value("5.000"));
+    EXPECT_EQ(app.value("SELECT mavren_mat.estoque_atual_almoxarifado(880001, 7102, oracle.sysdate())"),
+              Value("5.000"));
     EXPECT_EQ(app.value("SELECT to_char(mavren_mat.data_ultima_entrada(880001, oracle.sysdate()), 'YYYY-MM-DD')"),
               Value("2024-04-01"));
 }

@@ -77,8 +77,9 @@ TEST_F(SettingsFile, AFileOthersMayReachIsRefusedNamingIt)
     };
     for (const QFile::Permissions permissions : open) {
         write("MAVREN_T_LOGIN=ana\n", permissions);
-        for (const auto& read : {std::function<void()>([] { checkSettingsFile(); }),
-                                 std::function<void()>([] { installationSetting(QStringLiteral("MAVREN_T_LOGIN")); })}) {
+        for (const auto& read : {std::function<void()>([] { checkSettingsFile(); }), std::function<void()>([] {
+                                     installationSetting(QStringLiteral("MAVREN_T_LOGIN"));
+                                 })}) {
             try {
                 read();
                 ADD_FAILURE() << "not refused: " << std::hex << int(permissions);
@@ -148,7 +149,8 @@ TEST_F(SettingsFile, AFileThatCannotBeReadOrIsMalformedIsRefusedNamingItAndWhatI
         QByteArray text;
         const char* because;
     } cases[] = {
-        {"no equals sign", "MAVREN_T_LOGIN=ana\nMAVREN_USER_PASSWORD segredo-sem-igual\n", "tem na linha 2 um texto fora da forma NOME=valor"},
+        {"no equals sign", "MAVREN_T_LOGIN=ana\nMAVREN_USER_PASSWORD segredo-sem-igual\n",
+         "tem na linha 2 um texto fora da forma NOME=valor"},
         {"no name", "=segredo-sem-nome\n", "tem na linha 1 um texto fora da forma NOME=valor"},
         {"blank inside the name", "MAVREN T=segredo-no-nome\n", "tem na linha 1 um texto fora da forma NOME=valor"},
     };

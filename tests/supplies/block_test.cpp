@@ -55,8 +55,11 @@ protected:
 
     void goTo(double codigo) { ASSERT_TRUE(list->Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), codigo)); }
 
-    QStringList history() { return observer.rows("SELECT codigo_material, motivo, tipo, usuario, id_motivo_bloqueio_material "
-                                                 "FROM mavren_mat.historico_bloqueio_material ORDER BY 1, data, 5"); }
+    QStringList history()
+    {
+        return observer.rows("SELECT codigo_material, motivo, tipo, usuario, id_motivo_bloqueio_material "
+                             "FROM mavren_mat.historico_bloqueio_material ORDER BY 1, data, 5");
+    }
 
     QColor textColour()
     {
@@ -84,9 +87,12 @@ TEST_P(ReasonKindTest, SearchOffersOnlyActiveReasonsOfTheRowsKind)
     const QString caption = list->b_bloquear->text();
     QStringList offered;
     ModalHelper modals;
-    modals.next().is<TF_Motivo_Bloqueio>().check([&](QWidget* w) {
-        return dialogOf(w)->tipoMotivo == QLatin1String(c.tipo) ? QString() : QStringLiteral("wrong kind");
-    }).call([](QWidget* w) { dialogOf(w)->btnMotivo->click(); });
+    modals.next()
+        .is<TF_Motivo_Bloqueio>()
+        .check([&](QWidget* w) {
+            return dialogOf(w)->tipoMotivo == QLatin1String(c.tipo) ? QString() : QStringLiteral("wrong kind");
+        })
+        .call([](QWidget* w) { dialogOf(w)->btnMotivo->click(); });
     modals.next().is<TF_PesquisaGlobal5>().call([&](QWidget*) {
         QTest::keyClick(F_PesquisaGlobal5->Word_Search, Qt::Key_F3);
         mavren::db::Query* q = F_PesquisaGlobal5->Query;
@@ -95,11 +101,15 @@ TEST_P(ReasonKindTest, SearchOffersOnlyActiveReasonsOfTheRowsKind)
         q->first();
         F_PesquisaGlobal5->B_OK->click();
     });
-    modals.next().is<TF_Motivo_Bloqueio>().again().check([&](QWidget* w) {
-        const QString expected = c.offered.first() == QLatin1String("1") ? QStringLiteral("Fora de linha")
-                                                                          : QStringLiteral("Retorno de linha");
-        return dialogOf(w)->txtMotivo->text() == expected ? QString() : dialogOf(w)->txtMotivo->text();
-    }).click(QStringLiteral("B_Cancela"));
+    modals.next()
+        .is<TF_Motivo_Bloqueio>()
+        .again()
+        .check([&](QWidget* w) {
+            const QString expected = c.offered.first() == QLatin1String("1") ? QStringLiteral("Fora de linha")
+                                                                             : QStringLiteral("Retorno de linha");
+            return dialogOf(w)->txtMotivo->text() == expected ? QString() : dialogOf(w)->txtMotivo->text();
+        })
+        .click(QStringLiteral("B_Cancela"));
     list->b_bloquear->click();
     EXPECT_TRUE(modals.waitUntilDone());
     offered.sort();
@@ -118,8 +128,10 @@ TEST_F(BlockTest, WrongKindAndMissingReasonKeepTheDialogOpen)
 {
     goTo(1002);
     ModalHelper modals;
-    modals.next().is<TF_Motivo_Bloqueio>().type(QStringLiteral("edtMotivo"), QStringLiteral("1")).click(
-        QStringLiteral("B_OK"));
+    modals.next()
+        .is<TF_Motivo_Bloqueio>()
+        .type(QStringLiteral("edtMotivo"), QStringLiteral("1"))
+        .click(QStringLiteral("B_OK"));
     modals.messageBox(NotFound);
     modals.next().is<TF_Motivo_Bloqueio>().again().call([](QWidget* w) {
         dialogOf(w)->edtMotivo->setValue(0);
@@ -131,9 +143,13 @@ TEST_F(BlockTest, WrongKindAndMissingReasonKeepTheDialogOpen)
         dialogOf(w)->B_OK->click();
     });
     modals.messageBox(NotFound);
-    modals.next().is<TF_Motivo_Bloqueio>().again().check([](QWidget* w) {
-        return dialogOf(w)->txtMotivo->text().isEmpty() ? QString() : QStringLiteral("description not cleared");
-    }).click(QStringLiteral("B_Cancela"));
+    modals.next()
+        .is<TF_Motivo_Bloqueio>()
+        .again()
+        .check([](QWidget* w) {
+            return dialogOf(w)->txtMotivo->text().isEmpty() ? QString() : QStringLiteral("description not cleared");
+        })
+        .click(QStringLiteral("B_Cancela"));
     list->b_bloquear->click();
     EXPECT_TRUE(modals.waitUntilDone());
     EXPECT_EQ(history().size(), 1);
@@ -148,8 +164,10 @@ TEST_F(BlockTest, BlockShowsAtOnceAndBecomesPermanentWithTheSessionsNextCommit)
     goTo(1001);
     EXPECT_EQ(textColour(), QColor(Qt::black));
     ModalHelper modals;
-    modals.next().is<TF_Motivo_Bloqueio>().type(QStringLiteral("edtMotivo"), QStringLiteral("2")).click(
-        QStringLiteral("B_OK"));
+    modals.next()
+        .is<TF_Motivo_Bloqueio>()
+        .type(QStringLiteral("edtMotivo"), QStringLiteral("2"))
+        .click(QStringLiteral("B_OK"));
     list->grdMaterial->setFocus();
     QTest::keyClick(list->grdMaterial, Qt::Key_B, Qt::ControlModifier);
     EXPECT_TRUE(modals.waitUntilDone());
@@ -163,8 +181,9 @@ TEST_F(BlockTest, BlockShowsAtOnceAndBecomesPermanentWithTheSessionsNextCommit)
               QStringList{"D"});
 
     host.db().commit();
-    EXPECT_EQ(history(), (QStringList{QStringLiteral("1001:Qualidade:B:") + loginUser() + ":2",
-                                      QStringLiteral("1002:Fora de linha:B:ADMIN:1")}));
+    EXPECT_EQ(history(),
+              (QStringList{QStringLiteral("1001:Qualidade:B:") + loginUser() + ":2",
+                           QStringLiteral("1002:Fora de linha:B:ADMIN:1")}));
     EXPECT_EQ(observer.rows("SELECT situacao FROM mavren_mat.v_material WHERE codigo_material = 1001"),
               QStringList{"B"});
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -176,8 +195,10 @@ TEST_F(BlockTest, RolledBackUnblockLeavesNoHistoryRow)
 {
     goTo(1002);
     ModalHelper modals;
-    modals.next().is<TF_Motivo_Bloqueio>().type(QStringLiteral("edtMotivo"), QStringLiteral("5")).click(
-        QStringLiteral("B_OK"));
+    modals.next()
+        .is<TF_Motivo_Bloqueio>()
+        .type(QStringLiteral("edtMotivo"), QStringLiteral("5"))
+        .click(QStringLiteral("B_OK"));
     list->b_bloquear->click();
     EXPECT_TRUE(modals.waitUntilDone());
     EXPECT_EQ(list->Q_Material->fieldByName(QStringLiteral("CODIGO_MATERIAL")).asFloat(), 1002);
@@ -229,8 +250,10 @@ TEST_F(BlockTest, UnblockOutsideTheRangeIsRefused)
     setConfig(observer, config);
     goTo(1002);
     ModalHelper modals;
-    modals.next().is<TF_Motivo_Bloqueio>().type(QStringLiteral("edtMotivo"), QStringLiteral("5")).click(
-        QStringLiteral("B_OK"));
+    modals.next()
+        .is<TF_Motivo_Bloqueio>()
+        .type(QStringLiteral("edtMotivo"), QStringLiteral("5"))
+        .click(QStringLiteral("B_OK"));
     modals.messageBox(QStringLiteral("Atenção: Não é permitido desbloquear este Material! O Código: 1002 está fora da "
                                      "faixa permitida 1000 a 1001. Verifique nos Parâmetros de Suprimentos."));
     list->b_bloquear->click();

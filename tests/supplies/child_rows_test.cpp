@@ -20,8 +20,9 @@ protected:
     {
         SuppliesTest::SetUpTestSuite();
         bases::Observer observer;
-        observer.exec("INSERT INTO mavren_mat.fornecedor (codigo_fornecedor, razao_social) VALUES (1, 'UM'), (2, 'DOIS') "
-                      "ON CONFLICT DO NOTHING");
+        observer.exec(
+            "INSERT INTO mavren_mat.fornecedor (codigo_fornecedor, razao_social) VALUES (1, 'UM'), (2, 'DOIS') "
+            "ON CONFLICT DO NOTHING");
         observer.exec("INSERT INTO mavren_fis.empresa (codigo_empresa, razao_social) VALUES (2, 'Alheia') "
                       "ON CONFLICT DO NOTHING");
         observer.exec("INSERT INTO mavren_mat.almoxarifado (codigo_almoxarifado, nome, codigo_empresa) VALUES "
@@ -98,8 +99,9 @@ TEST_F(ChildRowsTest, SupplierMayHoldTheMaterialOnceUnderEachItemCode)
     EXPECT_EQ(q.fieldByName("CODIGO_MATERIAL_FORNECEDOR").asString(), "1000");
     q.fieldByName("CODIGO_FORNECEDOR").setValue(1.0);
     q.fieldByName("CODIGO_MATERIAL_FORNECEDOR").setValue(QStringLiteral("F-1"));
-    EXPECT_EQ(post(q, QStringLiteral("Atenção! Este material já está cadastrado para este fornecedor! Por favor, "
-                                     "verifique!")),
+    EXPECT_EQ(post(q,
+                   QStringLiteral("Atenção! Este material já está cadastrado para este fornecedor! Por favor, "
+                                  "verifique!")),
               QStringLiteral("abort"));
     q.fieldByName("CODIGO_MATERIAL_FORNECEDOR").setValue(QStringLiteral("F-2"));
     EXPECT_EQ(post(q), QString());

@@ -93,9 +93,16 @@ protected:
     {
         editor()->Tipo_Operacao = QStringLiteral("I");
         list->Q_Material->insert();
-        setFields({{"NOME", "MATERIAL NOVO"}, {"TIPO_MATERIAL", tipo}, {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1},
-                   {"CODIGO_UNIDADE_MEDIDA", tipo == u"S" ? "SV" : "UN"}, {"CODIGO_ALMOXARIFADO", 1},
-                   {"PESO_LIQUIDO", 1}, {"PESO_BRUTO", 1.1}, {"CODIGO_TIPO_EFD", "07"}, {"ID_TIPO_ITEM_EFD", 8}});
+        setFields({{"NOME", "MATERIAL NOVO"},
+                   {"TIPO_MATERIAL", tipo},
+                   {"CODIGO_FAMILIA", 1},
+                   {"CODIGO_GRUPO", 1},
+                   {"CODIGO_UNIDADE_MEDIDA", tipo == u"S" ? "SV" : "UN"},
+                   {"CODIGO_ALMOXARIFADO", 1},
+                   {"PESO_LIQUIDO", 1},
+                   {"PESO_BRUTO", 1.1},
+                   {"CODIGO_TIPO_EFD", "07"},
+                   {"ID_TIPO_ITEM_EFD", 8}});
     }
 
     void edit(double codigo, const QVariantMap& fields)
@@ -123,7 +130,8 @@ protected:
     QStringList links(const QString& material)
     {
         return observer.rows("SELECT codigo_fornecedor, descricao, codigo_unidade_medida, codigo_material_fornecedor "
-                             "FROM mavren_mat.material_fornecedor WHERE codigo_material = " + material + " ORDER BY 1");
+                             "FROM mavren_mat.material_fornecedor WHERE codigo_material = "
+                             + material + " ORDER BY 1");
     }
 };
 
@@ -134,8 +142,9 @@ TEST_F(CommitHookTest, SuppliersOfTheFamilyAndGroupAreLinkedOnTheFirstSaveOnly)
     EXPECT_EQ(save(), QString());
     editor()->Tag = 0;
     const QString material = codigo();
-    EXPECT_EQ(links(material), (QStringList{"1:MATERIAL NOVO:UN:" + material, "2:MATERIAL NOVO:UN:" + material,
-                                            "3:MATERIAL NOVO:UN:" + material}));
+    EXPECT_EQ(links(material),
+              (QStringList{"1:MATERIAL NOVO:UN:" + material, "2:MATERIAL NOVO:UN:" + material,
+                           "3:MATERIAL NOVO:UN:" + material}));
     EXPECT_EQ(editor()->Q_Fornecimento->recordCount(), 3) << "the grid is read again";
     EXPECT_FALSE(editor()->DBEdit1->isEnabled()) << "the code is locked after the first save";
 
@@ -194,7 +203,7 @@ TEST_F(CommitHookTest, ChangesOfTheMainDataPostTheProduct)
         QVariant value;
         bool posts;
     } cases[] = {
-        {"PESO_BRUTO", 5, false},         {"NOME", "OUTRO NOME", true},        {"CODIGO_GRUPO", 3, true},
+        {"PESO_BRUTO", 5, false},         {"NOME", "OUTRO NOME", true},          {"CODIGO_GRUPO", 3, true},
         {"CODIGO_ALMOXARIFADO", 2, true}, {"CODIGO_UNIDADE_MEDIDA", "KG", true},
     };
     size_t expected = 0;
@@ -316,7 +325,8 @@ TEST_F(CommitHookTest, NewMaterialRefusedOnceIsPostedAndLoggedAsAnInsert)
         if (c.firstTag == 0)
             modals.next().is<QMessageBox>().text(SemPadrao).click(QStringLiteral("OK"));
         if (c.codeTaken)
-            modals.next().is<QMessageBox>()
+            modals.next()
+                .is<QMessageBox>()
                 .text(QStringLiteral("ATENÇÃO: Já existe um material cadastrado com este código!"))
                 .click(QStringLiteral("OK"));
         editor()->Tag = c.firstTag;
@@ -337,8 +347,9 @@ TEST_F(CommitHookTest, NewMaterialRefusedOnceIsPostedAndLoggedAsAnInsert)
         ASSERT_FALSE(posts.empty());
         EXPECT_EQ(operationOf(posts.back().body), "insert");
         EXPECT_EQ(nlohmann::json::parse(posts.back().body).value("id_integracao", 0.0), saved.toDouble());
-        EXPECT_EQ(observer.rows("SELECT identificador FROM mavren_mat.integracao_log WHERE chave = '" + saved
-                                + "' ORDER BY id_integracao_log DESC")
+        EXPECT_EQ(observer
+                      .rows("SELECT identificador FROM mavren_mat.integracao_log WHERE chave = '" + saved
+                            + "' ORDER BY id_integracao_log DESC")
                       .value(0),
                   QStringLiteral("INCLUSÃO"));
         EXPECT_FALSE(editor()->DBEdit1->isEnabled()) << "saved: the code is locked";
@@ -393,7 +404,8 @@ TEST_F(CommitHookTest, FailedPostRollsTheSaveBackAndTheNextSavePosts)
 
         // The API recovers.
         HttpTestServer recovered;
-        observer.exec("UPDATE mavren_mat.integracao_api SET url = :1", {QString::fromStdString(recovered.baseUrl()) + "/"});
+        observer.exec("UPDATE mavren_mat.integracao_api SET url = :1",
+                      {QString::fromStdString(recovered.baseUrl()) + "/"});
         EXPECT_EQ(save(), QString());
         EXPECT_EQ(recovered.requestCount(), 1u);
         EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"NOME NOVO"});
@@ -422,7 +434,8 @@ TEST_F(CommitHookTest, DeliveredPostWhoseSaveIsUndoneIsToldApart)
     EXPECT_TRUE(error.startsWith(QStringLiteral("O documento foi entregue à API de integração, mas a gravação no ERP "
                                                 "foi desfeita. A conexão com o banco de dados foi perdida.")))
         << error.toStdString();
-    EXPECT_TRUE(error.contains(QStringLiteral("O log da integração registra o envio como desfeito"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("O log da integração registra o envio como desfeito")))
+        << error.toStdString();
     EXPECT_EQ(server.requestCount(), 1u);
     EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"ITEM 1000"});
     EXPECT_EQ(observer.rows("SELECT situacao || '|' || resolve_integracao || '|' || mensagem_retorno || '|' || "
@@ -459,7 +472,8 @@ TEST_F(CommitHookTest, FailedPostFromGravaIsShownAndTheEditorStaysOpen)
     EXPECT_TRUE(modals.allDone());
     EXPECT_EQ(seen, (QStringList{"open", "editing", "code locked"}));
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Erro ao comunicar com o WebHooks "))) << errors.first().toStdString();
+    EXPECT_TRUE(errors.first().startsWith(QStringLiteral("Erro ao comunicar com o WebHooks ")))
+        << errors.first().toStdString();
     EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material"), QStringList{"ITEM 1000"});
 }
 

@@ -66,7 +66,8 @@ protected:
                       "descricao) VALUES (71, 1, 'RUA A') ON CONFLICT DO NOTHING");
         observer.exec("UPDATE mavren_mat.estoque SET id_endereco_almoxarifado = 71, ativo = 1, estoque_minimo = 3, "
                       "estoque_maximo = 9, codigo_identificacao = 1, xyz = 'Y' WHERE codigo_material = 1000");
-        observer.exec("INSERT INTO mavren_mat.unidade_equivalente VALUES (1, 1000, 'KG', 2, 'M'), (2, 1000, 'UN', 1, 'D')");
+        observer.exec(
+            "INSERT INTO mavren_mat.unidade_equivalente VALUES (1, 1000, 'KG', 2, 'M'), (2, 1000, 'UN', 1, 'D')");
         observer.exec("INSERT INTO mavren_mat.observacao_material VALUES (1, 1000, timestamp '2024-01-02 00:00:00', "
                       "'ADMIN', 'primeira')");
         observer.exec("INSERT INTO mavren_ven.produto (sequencial_produto, codigo_produto, codigo_material, descricao, "
@@ -123,9 +124,9 @@ protected:
             << observer.rows("SELECT count(*) FROM mavren_mat.estoque WHERE codigo_material = " + c)
             << observer.rows("SELECT count(*) FROM mavren_mat.observacao_material WHERE codigo_material = " + c)
             << observer.rows("SELECT count(*) FROM mavren_ven.produto WHERE codigo_material = " + c);
-        for (const char* table : {"composicao", "composicao_rastreabilidade", "grupo_produto", "produto_pcp",
-                                  "composicao_certificado", "tabela_nutricional", "produto_similar_pallet",
-                                  "cota_venda_produto"})
+        for (const char* table :
+             {"composicao", "composicao_rastreabilidade", "grupo_produto", "produto_pcp", "composicao_certificado",
+              "tabela_nutricional", "produto_similar_pallet", "cota_venda_produto"})
             out << observer.rows(QStringLiteral("SELECT count(*) FROM mavren_ven.%1 WHERE sequencial_produto IN ")
                                      .arg(QString::fromLatin1(table))
                                  + produto);
@@ -188,8 +189,9 @@ TEST_F(CopyTest, SequenceCopyRunsEveryBlockAndThePostInOneTransaction)
         other.setSession(nullptr);
         other.setParams({"SERVER NAME=" + QString::fromStdString(TestDatabase::conninfo())});
         other.open();
-        visibleDuringPost = int(rows(other, "SELECT count(*) FROM mavren_mat.material "
-                                                   "WHERE codigo_material = 100001")
+        visibleDuringPost = int(rows(other,
+                                     "SELECT count(*) FROM mavren_mat.material "
+                                     "WHERE codigo_material = 100001")
                                     .value(0)
                                     .toInt());
         other.rollback();
@@ -296,12 +298,15 @@ TEST_F(CopyTest, OriginMissingOrNotGivenIsRefused)
     originWithRows();
     open();
     ModalHelper modals;
-    modals.next().title(QStringLiteral(".:: Informação ::.")).text(QStringLiteral("Material não cadastrado.")).click(
-        QStringLiteral("OK"));
+    modals.next()
+        .title(QStringLiteral(".:: Informação ::."))
+        .text(QStringLiteral("Material não cadastrado."))
+        .click(QStringLiteral("OK"));
     typeOrigin(4242);
     EXPECT_TRUE(modals.waitUntilDone());
     EXPECT_EQ(dialog->edt_CodigoOrigem->value(), 0);
-    modals.next().title(QStringLiteral(".:: Adivertência ::."))
+    modals.next()
+        .title(QStringLiteral(".:: Adivertência ::."))
         .text(QStringLiteral("Operação não realizada!\nCadastro de origem deve ser informado."))
         .click(QStringLiteral("OK"));
     copy();
@@ -349,8 +354,10 @@ TEST_F(CopyTest, OriginOutsideTheUsersGrantsIsNeitherOfferedNorCopied)
     ASSERT_TRUE(modals.waitUntilDone());
     EXPECT_EQ(offered, QStringList{"1000"});
 
-    modals.next().title(QStringLiteral(".:: Informação ::.")).text(QStringLiteral("Material não cadastrado.")).click(
-        QStringLiteral("OK"));
+    modals.next()
+        .title(QStringLiteral(".:: Informação ::."))
+        .text(QStringLiteral("Material não cadastrado."))
+        .click(QStringLiteral("OK"));
     typeOrigin(2000);
     EXPECT_TRUE(modals.waitUntilDone());
     EXPECT_EQ(dialog->edt_CodigoOrigem->value(), 0);
@@ -361,7 +368,8 @@ TEST_F(CopyTest, OriginOutsideTheUsersGrantsIsNeitherOfferedNorCopied)
     for (double origem : {2000.0, 888.0}) {
         SCOPED_TRACE(origem);
         typeOrigin(origem);
-        modals.next().title(QStringLiteral(".:: Informação ::."))
+        modals.next()
+            .title(QStringLiteral(".:: Informação ::."))
             .text(QStringLiteral("O código de origem informado não é Material válido."))
             .click(QStringLiteral("OK"));
         copy();
@@ -393,7 +401,8 @@ TEST_F(CopyTest, OriginThatIsOnlyAProductCodeIsRefusedAndRolledBack)
     open();
     typeOrigin(777);
     ModalHelper modals;
-    modals.next().title(QStringLiteral(".:: Erro ::."))
+    modals.next()
+        .title(QStringLiteral(".:: Erro ::."))
         .text(QStringLiteral("Problemas ao Copiar Material\nNão há Material com o código de origem 777: o código "
                              "informado é de um produto."))
         .click(QStringLiteral("OK"));
@@ -511,7 +520,8 @@ TEST_F(CopyTest, RefusedPostRollsTheCopyBackAndTheLogRowStays)
     open();
     typeOrigin(1000);
     ModalHelper modals;
-    modals.next().title(QStringLiteral(".:: Erro ::."))
+    modals.next()
+        .title(QStringLiteral(".:: Erro ::."))
         .textMatches(QRegularExpression(QStringLiteral("^Problemas ao Copiar Material\nErro ao comunicar com o "
                                                        "WebHooks \n.+"),
                                         QRegularExpression::DotMatchesEverythingOption))
@@ -585,13 +595,14 @@ TEST_F(CopyTest, LargeCopySendsOneStatementPerBlock)
     const auto inserts = std::count_if(statements.begin(), statements.end(), [](const QString& s) {
         return s.trimmed().startsWith(QStringLiteral("INSERT"), Qt::CaseInsensitive);
     });
-    std::cout << "[ statements ] copy of " << Rows << " rows per child table: " << statements.size()
-              << " statements, " << inserts << " of them INSERT ... SELECT" << std::endl;
+    std::cout << "[ statements ] copy of " << Rows << " rows per child table: " << statements.size() << " statements, "
+              << inserts << " of them INSERT ... SELECT" << std::endl;
     RecordProperty("statements", int(statements.size()));
     EXPECT_EQ(inserts, 13) << statements.join('\n').toStdString();
     EXPECT_LT(statements.size(), 30) << statements.join('\n').toStdString();
     const QString n = QString::number(Rows);
-    EXPECT_EQ(copiedCounts(100000), (QStringList{"1", "2", QString::number(Rows + 1), "1", "1", n, n, n, n, n, n, n, n}));
+    EXPECT_EQ(copiedCounts(100000),
+              (QStringList{"1", "2", QString::number(Rows + 1), "1", "1", n, n, n, n, n, n, n, n}));
 }
 
 } // namespace

@@ -48,10 +48,12 @@ void createEditorRegisters(bases::Observer& observer)
                   "(3, 'FAMÍLIA COMPLETA', 'KG', 2, 'Y', 2, 2, 8, 1, 'DI', 12), "
                   "(4, 'FAMÍLIA SEM EFD', 'KG', 0, NULL, 0, 2, NULL, 0, 'AM', 3)");
     // Families 1 to 3 have every default the family editor requires; family 4 lacks some.
-    observer.exec("UPDATE mavren_mat.familia SET codigo_identificacao = 1, codigo_marca = 1, codigo_unidade_medida = 'UN', "
-                  "codigo_almoxarifado = 1, id_tipo_item_efd = 1 WHERE codigo_familia IN (1, 2)");
-    observer.exec("UPDATE mavren_mat.familia SET sequencial_linha = 1, sequencial_grupo_icms = 1, especie_volume = 'CAIXA' "
-                  "WHERE codigo_familia IN (1, 2, 3)");
+    observer.exec(
+        "UPDATE mavren_mat.familia SET codigo_identificacao = 1, codigo_marca = 1, codigo_unidade_medida = 'UN', "
+        "codigo_almoxarifado = 1, id_tipo_item_efd = 1 WHERE codigo_familia IN (1, 2)");
+    observer.exec(
+        "UPDATE mavren_mat.familia SET sequencial_linha = 1, sequencial_grupo_icms = 1, especie_volume = 'CAIXA' "
+        "WHERE codigo_familia IN (1, 2, 3)");
     observer.exec("CREATE TABLE mavren_ven.t_produto_lookup (codigo_linha varchar(10), descricao_linha varchar(60), "
                   "sequencial_linha numeric(10), codigo_grupo_icms numeric(6), descricao_grupo_icms varchar(60), "
                   "sequencial_grupo_icms numeric(10))");
@@ -106,7 +108,8 @@ QString EditorTest::value(const QString& field)
 void EditorTest::expectValues(const Values& expected, const char* label, const char* when)
 {
     for (const auto& [field, text] : expected)
-        EXPECT_EQ(value(field).toStdString(), text.toStdString()) << label << " " << when << ": " << field.toStdString();
+        EXPECT_EQ(value(field).toStdString(), text.toStdString())
+            << label << " " << when << ": " << field.toStdString();
 }
 
 void pointAt(QWidget* searchDialog, const QString& code, const QString& column)

@@ -79,8 +79,9 @@ protected:
                       "VALUES (1, 1, 1000, 1, timestamp '2024-05-02 08:00', 'E', 100, 250), "
                       "(2, 1, 1000, 1, timestamp '2024-05-20 09:00', 'S', 40, NULL), "
                       "(3, 1, 1000, 2, timestamp '2024-06-01 10:00', 'E', 1234.5, 3086.25)");
-        observer.exec("INSERT INTO mavren_mat.observacao_material (id_observacao_material, codigo_material, observacao) "
-                      "VALUES (1, 1000, 'PRIMEIRA')");
+        observer.exec(
+            "INSERT INTO mavren_mat.observacao_material (id_observacao_material, codigo_material, observacao) "
+            "VALUES (1, 1000, 'PRIMEIRA')");
         observer.exec("INSERT INTO mavren_mat.historico_bloqueio_material (id_historico_bloqueio_material, "
                       "codigo_material, data, motivo, tipo, usuario) VALUES "
                       "(1, 1000, timestamp '2024-04-01 10:00', 'AVARIA', 'B', 'ADMIN'), "
@@ -141,8 +142,8 @@ TEST_F(EditorRowsTest, EachTabShowsTheMaterialsRows)
     QStringList seen;
     modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget*) {
         TF_SuprimentosDetalhe* e = editor();
-        seen << gridRows(e->DBGridConversao) << gridRows(e->DBGridUnidadeEquivalente)
-             << gridRows(e->DBGridFornecimento) << gridRows(e->DBGridObservacao) << gridRows(e->DBGridBloqueio);
+        seen << gridRows(e->DBGridConversao) << gridRows(e->DBGridUnidadeEquivalente) << gridRows(e->DBGridFornecimento)
+             << gridRows(e->DBGridObservacao) << gridRows(e->DBGridBloqueio);
         e->PageControl1->setCurrentWidget(e->TabSheet3);
         QStringList storage = gridRows(e->DBGridEnderecamento);
         storage.sort();
@@ -155,18 +156,17 @@ TEST_F(EditorRowsTest, EachTabShowsTheMaterialsRows)
     openMaterial(1000);
     ASSERT_TRUE(modals.waitUntilDone());
     const QString today = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
-    EXPECT_EQ(seen, (QStringList{
-                        "Unidade|1,0000|Sim", "Caixa|12,5000|Não",
-                        "Quilograma|2,500000",
-                        "101|Embalagens Paraná|EP-1|CAIXA PARDA|UN", "101|Embalagens Paraná|EP-2|CAIXA FARDO|CX",
-                        "102|Comercial Oeste|1000|CAIXA|UN",
-                        // The server stamped the date and user of the observation.
-                        "1|" + today + "|POSTGRES|PRIMEIRA",
-                        "01/04/2024 10:00:00|AVARIA|Bloqueado|ADMIN", "10/04/2024 10:00:00|LIBERADO|Desbloqueado|ADMIN",
-                        "1|Central|1|2,500000|60,000", "2|Manutenção|1|2,500000|1.234,500",
-                        "1|Central|Sim|1|RUA A|UN|10,00|0,00", "2|Manutenção|Sim|1||UN|1.500,00|2.000,00",
-                        "3|Filial|Sim|2||UN|0,00|0,00", "4|Reserva|Sim|1||UN|0,00|0,00",
-                        "01/06/2024 10:00:00", "20/05/2024 09:00:00", "1.294,500"}));
+    EXPECT_EQ(
+        seen,
+        (QStringList{"Unidade|1,0000|Sim", "Caixa|12,5000|Não", "Quilograma|2,500000",
+                     "101|Embalagens Paraná|EP-1|CAIXA PARDA|UN", "101|Embalagens Paraná|EP-2|CAIXA FARDO|CX",
+                     "102|Comercial Oeste|1000|CAIXA|UN",
+                     // The server stamped the date and user of the observation.
+                     "1|" + today + "|POSTGRES|PRIMEIRA", "01/04/2024 10:00:00|AVARIA|Bloqueado|ADMIN",
+                     "10/04/2024 10:00:00|LIBERADO|Desbloqueado|ADMIN", "1|Central|1|2,500000|60,000",
+                     "2|Manutenção|1|2,500000|1.234,500", "1|Central|Sim|1|RUA A|UN|10,00|0,00",
+                     "2|Manutenção|Sim|1||UN|1.500,00|2.000,00", "3|Filial|Sim|2||UN|0,00|0,00",
+                     "4|Reserva|Sim|1||UN|0,00|0,00", "01/06/2024 10:00:00", "20/05/2024 09:00:00", "1.294,500"}));
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -182,40 +182,57 @@ TEST_F(EditorRowsTest, NewItemAndChangeVisitEveryTab)
             for (int i = 0; i < tabs->count(); ++i) {
                 QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(i).center());
                 visited << tabs->currentWidget()->objectName()
-                               + (list->Q_Material->state() == Query::State::Insert ? ":I" : ":E");
+                        + (list->Q_Material->state() == Query::State::Insert ? ":I" : ":E");
             }
             // The editor's own save asks for a default conversion unit, which the conversion
             // dialog adds with a save of its own.
-            observer.exec("INSERT INTO mavren_mat.conversao_unidade (codigo_material, unidade_medida_conversao, "
-                          "fator_conversao, unidade_default) SELECT :1, 'UN', 1, 1 WHERE NOT EXISTS "
-                          "(SELECT 1 FROM mavren_mat.conversao_unidade WHERE codigo_material = :1 AND unidade_default = 1)",
-                          {list->Q_Material->fieldByName("CODIGO_MATERIAL").asFloat()});
+            observer.exec(
+                "INSERT INTO mavren_mat.conversao_unidade (codigo_material, unidade_medida_conversao, "
+                "fator_conversao, unidade_default) SELECT :1, 'UN', 1, 1 WHERE NOT EXISTS "
+                "(SELECT 1 FROM mavren_mat.conversao_unidade WHERE codigo_material = :1 AND unidade_default = 1)",
+                {list->Q_Material->fieldByName("CODIGO_MATERIAL").asFloat()});
             QTest::mouseClick(editor()->B_Grava, Qt::LeftButton);
         };
     };
     QStringList newVisit, changeVisit;
     ModalHelper modals;
-    modals.next().is<TF_SuprimentosDetalhe>().call([this](QWidget*) {
-        setFields({{"NOME", "MATERIAL NOVO"}, {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1},
-                   {"CODIGO_UNIDADE_MEDIDA", "UN"}, {"CODIGO_ALMOXARIFADO", 1}, {"PESO_LIQUIDO", 1},
-                   {"PESO_BRUTO", 1.1}, {"CODIGO_TIPO_EFD", "07"}, {"ID_TIPO_ITEM_EFD", 8}});
-    }).call(walk(newVisit));
+    modals.next()
+        .is<TF_SuprimentosDetalhe>()
+        .call([this](QWidget*) {
+            setFields({{"NOME", "MATERIAL NOVO"},
+                       {"CODIGO_FAMILIA", 1},
+                       {"CODIGO_GRUPO", 1},
+                       {"CODIGO_UNIDADE_MEDIDA", "UN"},
+                       {"CODIGO_ALMOXARIFADO", 1},
+                       {"PESO_LIQUIDO", 1},
+                       {"PESO_BRUTO", 1.1},
+                       {"CODIGO_TIPO_EFD", "07"},
+                       {"ID_TIPO_ITEM_EFD", 8}});
+        })
+        .call(walk(newVisit));
     clickListButton("B_Novo");
     ASSERT_TRUE(modals.waitUntilDone());
-    modals.next().is<TF_SuprimentosDetalhe>().again().call([this](QWidget*) {
-        setFields({{"NOME", "NOME TROCADO"}});
-    }).call(walk(changeVisit));
+    modals.next()
+        .is<TF_SuprimentosDetalhe>()
+        .again()
+        .call([this](QWidget*) {
+            setFields({{"NOME", "NOME TROCADO"}});
+        })
+        .call(walk(changeVisit));
     openMaterial(1000);
     ASSERT_TRUE(modals.waitUntilDone());
     const QString I = QStringLiteral("I"), E = QStringLiteral("E");
     // Entering "Compra" saved the new material: it is in editing from there on.
-    EXPECT_EQ(newVisit, (QStringList{"TabSheet1:" + I, "TabSheet3:" + I, "TabSheet5:" + E, "TabSheet8:" + E,
-                                     "TabSheet7:" + E, "TabSheet9:" + E, "tabHistorico:" + E, "TS_Bloqueio:" + E}));
-    EXPECT_EQ(changeVisit, (QStringList{"TabSheet1:" + E, "TabSheet3:" + E, "TabSheet5:" + E, "TabSheet8:" + E,
-                                        "TabSheet7:" + E, "TabSheet9:" + E, "tabHistorico:" + E, "TS_Bloqueio:" + E}));
-    EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material WHERE codigo_material = 1000 OR nome = 'MATERIAL NOVO' "
-                            "ORDER BY nome"),
-              (QStringList{"MATERIAL NOVO", "NOME TROCADO"}));
+    EXPECT_EQ(newVisit,
+              (QStringList{"TabSheet1:" + I, "TabSheet3:" + I, "TabSheet5:" + E, "TabSheet8:" + E, "TabSheet7:" + E,
+                           "TabSheet9:" + E, "tabHistorico:" + E, "TS_Bloqueio:" + E}));
+    EXPECT_EQ(changeVisit,
+              (QStringList{"TabSheet1:" + E, "TabSheet3:" + E, "TabSheet5:" + E, "TabSheet8:" + E, "TabSheet7:" + E,
+                           "TabSheet9:" + E, "tabHistorico:" + E, "TS_Bloqueio:" + E}));
+    EXPECT_EQ(
+        observer.rows("SELECT nome FROM mavren_mat.material WHERE codigo_material = 1000 OR nome = 'MATERIAL NOVO' "
+                      "ORDER BY nome"),
+        (QStringList{"MATERIAL NOVO", "NOME TROCADO"}));
     EXPECT_FALSE(editor()->isVisible());
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
@@ -232,18 +249,21 @@ struct HistoryCase {
 TEST_F(EditorRowsTest, HistorySearchChecksItsDates)
 {
     insertMaterials(observer, 1000, 2);
-    observer.exec("INSERT INTO mavren.parametro_log (nome_tabela, chave_tabela, nome_campo, valor_anterior, "
-                  "valor_atual, data_alteracao, usuario) VALUES "
-                  "('MAVREN_MAT.MATERIAL', '1000', 'NOME', 'A', 'B', timestamp '2024-05-10 09:00', 'ADMIN'), "
-                  "('MAVREN_MAT.MATERIAL', '1000', 'DATA_ALTERACAO', NULL, NULL, timestamp '2024-05-10 09:00', 'ADMIN'), "
-                  "('MAVREN_MAT.MATERIAL', '1000', 'LEAD_TIME', '5', '7', timestamp '2024-05-31 23:59', 'ADMIN'), "
-                  "('MAVREN_MAT.MATERIAL', '1001', 'NOME', 'X', 'Y', timestamp '2024-05-11 09:00', 'ADMIN'), "
-                  "('MAVREN_MAT.ESTOQUE', '1000', 'XYZ', 'X', 'Y', timestamp '2024-05-11 09:00', 'ADMIN')");
+    observer.exec(
+        "INSERT INTO mavren.parametro_log (nome_tabela, chave_tabela, nome_campo, valor_anterior, "
+        "valor_atual, data_alteracao, usuario) VALUES "
+        "('MAVREN_MAT.MATERIAL', '1000', 'NOME', 'A', 'B', timestamp '2024-05-10 09:00', 'ADMIN'), "
+        "('MAVREN_MAT.MATERIAL', '1000', 'DATA_ALTERACAO', NULL, NULL, timestamp '2024-05-10 09:00', 'ADMIN'), "
+        "('MAVREN_MAT.MATERIAL', '1000', 'LEAD_TIME', '5', '7', timestamp '2024-05-31 23:59', 'ADMIN'), "
+        "('MAVREN_MAT.MATERIAL', '1001', 'NOME', 'X', 'Y', timestamp '2024-05-11 09:00', 'ADMIN'), "
+        "('MAVREN_MAT.ESTOQUE', '1000', 'XYZ', 'X', 'Y', timestamp '2024-05-11 09:00', 'ADMIN')");
     const HistoryCase cases[] = {
         {"", "31/05/2024", "Informe uma data inicial e final.", {}},
         {"01/05/2024", "", "Informe uma data inicial e final.", {}},
         {"01/06/2024", "31/05/2024", "A data inicial não pode ser maior que a data final.", {}},
-        {"10/05/2024", "31/05/2024", "",
+        {"10/05/2024",
+         "31/05/2024",
+         "",
          {"31/05/2024 23:59:00|ADMIN|MATERIAL|LEAD_TIME|5|7", "10/05/2024 09:00:00|ADMIN|MATERIAL|NOME|A|B"}},
         {"10/05/2024", "10/05/2024", "", {"10/05/2024 09:00:00|ADMIN|MATERIAL|NOME|A|B"}},
     };
@@ -345,9 +365,15 @@ TEST_F(EditorRowsTest, PurchaseTabSavesWithTagOneAndResetsIt)
         int tagAfter = -1;
         Query::State stateAfter = Query::State::Inactive;
         modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget*) {
-            setFields({{"NOME", "MATERIAL NOVO"}, {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1},
-                       {"CODIGO_UNIDADE_MEDIDA", "UN"}, {"CODIGO_ALMOXARIFADO", 1}, {"PESO_LIQUIDO", 1},
-                       {"PESO_BRUTO", 1.1}, {"CODIGO_TIPO_EFD", "07"}, {"ID_TIPO_ITEM_EFD", 8}});
+            setFields({{"NOME", "MATERIAL NOVO"},
+                       {"CODIGO_FAMILIA", 1},
+                       {"CODIGO_GRUPO", 1},
+                       {"CODIGO_UNIDADE_MEDIDA", "UN"},
+                       {"CODIGO_ALMOXARIFADO", 1},
+                       {"PESO_LIQUIDO", 1},
+                       {"PESO_BRUTO", 1.1},
+                       {"CODIGO_TIPO_EFD", "07"},
+                       {"ID_TIPO_ITEM_EFD", 8}});
             editor()->OnCommit = [&, fails](std::uint8_t) {
                 tagsInSave << editor()->Tag;
                 if (fails)
@@ -414,7 +440,10 @@ TEST_F(EditorRowsTest, StorageRowsFollowTheirPermission)
         e->PageControl1->setCurrentWidget(e->TabSheet3);
         for (double almoxarifado : {3, 1}) {
             e->Q_Enderecamento->locate(QStringLiteral("CODIGO_ALMOXARIFADO"), almoxarifado);
-            states << QStringLiteral("%1:%2%3").arg(almoxarifado).arg(e->b_Modifica1->isEnabled()).arg(e->b_Exclui1->isEnabled());
+            states << QStringLiteral("%1:%2%3")
+                          .arg(almoxarifado)
+                          .arg(e->b_Modifica1->isEnabled())
+                          .arg(e->b_Exclui1->isEnabled());
         }
         e->Q_Enderecamento->locate(QStringLiteral("CODIGO_ALMOXARIFADO"), 3);
         // Nothing opens: an unexpected dialog would fail the helper.
@@ -430,9 +459,9 @@ TEST_F(EditorRowsTest, StorageRowsFollowTheirPermission)
         e->Q_Enderecamento->locate(QStringLiteral("CODIGO_ALMOXARIFADO"), 1);
         doubleClickCurrentRow();
     });
-    dialogStep(modals, "F_SuprimentosDetalheEnderecamento").call([&](QWidget*) {
-        states << editor()->Q_Enderecamento->fieldByName("CODIGO_ALMOXARIFADO").asString();
-    }).click(QStringLiteral("B_Sair"));
+    dialogStep(modals, "F_SuprimentosDetalheEnderecamento")
+        .call([&](QWidget*) { states << editor()->Q_Enderecamento->fieldByName("CODIGO_ALMOXARIFADO").asString(); })
+        .click(QStringLiteral("B_Sair"));
     modals.next().is<TF_SuprimentosDetalhe>().again().call([this](QWidget*) { editor()->close(); });
     openMaterial(1000);
     ASSERT_TRUE(modals.waitUntilDone());
@@ -463,7 +492,8 @@ TEST_F(EditorRowsTest, SupplierDeleteRemovesOnlyTheChosenLinkAndFollowsTheRights
         });
         openMaterial(1000);
         ASSERT_TRUE(modals.waitUntilDone());
-        EXPECT_EQ(shown, (QStringList{"101|Embalagens Paraná|EP-1|CAIXA PARDA|UN", "102|Comercial Oeste|1000|CAIXA|UN"}));
+        EXPECT_EQ(shown,
+                  (QStringList{"101|Embalagens Paraná|EP-1|CAIXA PARDA|UN", "102|Comercial Oeste|1000|CAIXA|UN"}));
     }
     host.setPrograma(bases::SemAlteracao);
     {
@@ -525,9 +555,15 @@ TEST_F(EditorRowsTest, NoteOfANewMaterialSavesTheMaterialFirst)
     QString codigo;
     ModalHelper modals;
     modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget*) {
-        setFields({{"NOME", "MATERIAL NOVO"}, {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1},
-                   {"CODIGO_UNIDADE_MEDIDA", "UN"}, {"CODIGO_ALMOXARIFADO", 1}, {"PESO_LIQUIDO", 1},
-                   {"PESO_BRUTO", 1.1}, {"CODIGO_TIPO_EFD", "07"}, {"ID_TIPO_ITEM_EFD", 8}});
+        setFields({{"NOME", "MATERIAL NOVO"},
+                   {"CODIGO_FAMILIA", 1},
+                   {"CODIGO_GRUPO", 1},
+                   {"CODIGO_UNIDADE_MEDIDA", "UN"},
+                   {"CODIGO_ALMOXARIFADO", 1},
+                   {"PESO_LIQUIDO", 1},
+                   {"PESO_BRUTO", 1.1},
+                   {"CODIGO_TIPO_EFD", "07"},
+                   {"ID_TIPO_ITEM_EFD", 8}});
         codigo = list->Q_Material->fieldByName("CODIGO_MATERIAL").asString();
         editor()->PageControl1->setCurrentWidget(editor()->TabSheet8);
         QTest::mouseClick(editor()->b_AdicionaObservacao, Qt::LeftButton);
@@ -575,9 +611,15 @@ TEST_P(ChildRowRightsTest, RowsFollowTheMaterialsOperation)
     ModalHelper modals;
     modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget*) {
         if (c.newMaterial)
-            setFields({{"NOME", "MATERIAL NOVO"}, {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1},
-                       {"CODIGO_UNIDADE_MEDIDA", "UN"}, {"CODIGO_ALMOXARIFADO", 1}, {"PESO_LIQUIDO", 1},
-                       {"PESO_BRUTO", 1.1}, {"CODIGO_TIPO_EFD", "07"}, {"ID_TIPO_ITEM_EFD", 8}});
+            setFields({{"NOME", "MATERIAL NOVO"},
+                       {"CODIGO_FAMILIA", 1},
+                       {"CODIGO_GRUPO", 1},
+                       {"CODIGO_UNIDADE_MEDIDA", "UN"},
+                       {"CODIGO_ALMOXARIFADO", 1},
+                       {"PESO_LIQUIDO", 1},
+                       {"PESO_BRUTO", 1.1},
+                       {"CODIGO_TIPO_EFD", "07"},
+                       {"ID_TIPO_ITEM_EFD", 8}});
         editor()->findChild<QToolButton*>(command)->click();
     });
     const bool conversion = command == QLatin1String("b_adiciona");
@@ -591,7 +633,8 @@ TEST_P(ChildRowRightsTest, RowsFollowTheMaterialsOperation)
         dialogStep(modals, conversion ? "F_SuprimentosDetalheConversaoUnidade" : "F_SuprimentosDetalheObservacao")
             .call([this, conversion](QWidget* dialog) {
                 if (conversion) {
-                    editor()->Q_Conversao_Unidade->fieldByName("CODIGO_MATERIAL")
+                    editor()
+                        ->Q_Conversao_Unidade->fieldByName("CODIGO_MATERIAL")
                         .setValue(list->Q_Material->fieldByName("CODIGO_MATERIAL").value());
                     editor()->Q_Conversao_Unidade->fieldByName("UNIDADE_MEDIDA_CONVERSAO").setAsString("CX");
                     editor()->Q_Conversao_Unidade->fieldByName("FATOR_CONVERSAO").setAsFloat(12);
@@ -615,29 +658,31 @@ TEST_P(ChildRowRightsTest, RowsFollowTheMaterialsOperation)
     else
         openMaterial(1000);
     ASSERT_TRUE(modals.waitUntilDone());
-    const QString rows =
-        conversion ? observer.rows("SELECT count(*) FROM mavren_mat.conversao_unidade WHERE unidade_medida_conversao = "
-                                   "'CX' AND codigo_material <> 1000")
-                         .join(',')
-                   : observer.rows("SELECT string_agg(observacao, ',' ORDER BY id_observacao_material) "
-                                   "FROM mavren_mat.observacao_material")
-                         .join(',');
+    const QString rows = conversion
+        ? observer
+              .rows("SELECT count(*) FROM mavren_mat.conversao_unidade WHERE unidade_medida_conversao = "
+                    "'CX' AND codigo_material <> 1000")
+              .join(',')
+        : observer
+              .rows("SELECT string_agg(observacao, ',' ORDER BY id_observacao_material) "
+                    "FROM mavren_mat.observacao_material")
+              .join(',');
     const QString expected = command == QLatin1String("b_ExcluiObservacao") ? QString()
-                             : conversion                                   ? (*c.refusal ? "0" : "1")
-                             : *c.refusal                                    ? "PRIMEIRA"
-                                                                             : "PRIMEIRA,NOVA";
+        : conversion                                                        ? (*c.refusal ? "0" : "1")
+        : *c.refusal                                                        ? "PRIMEIRA"
+                                                                            : "PRIMEIRA,NOVA";
     EXPECT_EQ(rows, expected);
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     EachRight, ChildRowRightsTest,
-    ::testing::Values(RightsCase{"change_without_insert_right_adds", bases::SemInclusao, false, "b_AdicionaObservacao", ""},
-                      RightsCase{"change_without_delete_right_deletes", bases::SemExclusao, false, "b_ExcluiObservacao",
-                                 ""},
-                      RightsCase{"new_without_change_right_adds", bases::SemAlteracao, true, "b_adiciona", ""},
-                      RightsCase{"new_without_insert_right_is_refused", bases::SemInclusao, true, "b_AdicionaObservacao",
-                                 "Usuário sem permissão para incluir registros!"}),
+    ::testing::Values(
+        RightsCase{"change_without_insert_right_adds", bases::SemInclusao, false, "b_AdicionaObservacao", ""},
+        RightsCase{"change_without_delete_right_deletes", bases::SemExclusao, false, "b_ExcluiObservacao", ""},
+        RightsCase{"new_without_change_right_adds", bases::SemAlteracao, true, "b_adiciona", ""},
+        RightsCase{"new_without_insert_right_is_refused", bases::SemInclusao, true, "b_AdicionaObservacao",
+                   "Usuário sem permissão para incluir registros!"}),
     [](const ::testing::TestParamInfo<RightsCase>& param) { return std::string(param.param.name); });
 
 // Ins in a row grid runs the grid's "Adiciona"; elsewhere it is the editor's "&Novo".
@@ -667,8 +712,8 @@ TEST_F(EditorRowsTest, InsIsTheRowGridsAddInTheGridAndNovoElsewhere)
         editor()->DBEditDesc->setFocus();
         QTest::keyClick(editor()->DBEditDesc, Qt::Key_Insert);
         codeAfterNovo = list->Q_Material->state() == Query::State::Insert
-                            ? list->Q_Material->fieldByName("CODIGO_MATERIAL").value()
-                            : QVariant();
+            ? list->Q_Material->fieldByName("CODIGO_MATERIAL").value()
+            : QVariant();
         editor()->close();
     });
     openMaterial(1000);

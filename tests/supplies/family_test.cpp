@@ -20,13 +20,16 @@ using namespace mavren::test::supplies;
 
 namespace {
 
-TF_Familia_Detalhe* editorOf(QWidget* w) { return qobject_cast<TF_Familia_Detalhe*>(w); }
+TF_Familia_Detalhe* editorOf(QWidget* w)
+{
+    return qobject_cast<TF_Familia_Detalhe*>(w);
+}
 
 // Family 30 has every default; 31..38 lack the default of the save order's position 1..8 and
 // every one after it.
 const char* const Defaults[] = {
-    "codigo_identificacao = 1", "codigo_marca = 1", "codigo_unidade_medida = 'UN'", "codigo_almoxarifado = 1",
-    "id_tipo_item_efd = 8", "sequencial_linha = 1", "sequencial_grupo_icms = 1", "especie_volume = 'CAIXA'",
+    "codigo_identificacao = 1", "codigo_marca = 1",     "codigo_unidade_medida = 'UN'", "codigo_almoxarifado = 1",
+    "id_tipo_item_efd = 8",     "sequencial_linha = 1", "sequencial_grupo_icms = 1",    "especie_volume = 'CAIXA'",
 };
 
 class FamilyTest : public SuppliesTest {
@@ -38,7 +41,8 @@ protected:
         observer.exec("INSERT INTO mavren_mat.marca VALUES (1, 'Genérica') ON CONFLICT DO NOTHING");
         observer.exec("INSERT INTO mavren_ven.linha VALUES (1, '01', 'Embalagens'), (2, '02', 'Insumos') "
                       "ON CONFLICT DO NOTHING");
-        observer.exec("INSERT INTO mavren_ven.grupo_icms VALUES (2, 20, 'Transferência isenta') ON CONFLICT DO NOTHING");
+        observer.exec(
+            "INSERT INTO mavren_ven.grupo_icms VALUES (2, 20, 'Transferência isenta') ON CONFLICT DO NOTHING");
     }
 
     void SetUp() override
@@ -50,7 +54,8 @@ protected:
             for (int i = 0; i < 8; ++i)
                 if (missing == 0 || i < missing - 1)
                     sets << QString::fromLatin1(Defaults[i]);
-            observer.exec(QStringLiteral("INSERT INTO mavren_mat.familia (codigo_familia, nome) VALUES (%1, 'X')").arg(30 + missing));
+            observer.exec(QStringLiteral("INSERT INTO mavren_mat.familia (codigo_familia, nome) VALUES (%1, 'X')")
+                              .arg(30 + missing));
             observer.exec(QStringLiteral("UPDATE mavren_mat.familia SET %1 WHERE codigo_familia = %2")
                               .arg(sets.join(QStringLiteral(", ")))
                               .arg(30 + missing));
@@ -66,16 +71,18 @@ protected:
         QStringList sets;
         for (int i = 0; i < 7; ++i)
             sets << QString::fromLatin1(Defaults[i]);
-        observer.exec(QStringLiteral("UPDATE mavren_mat.familia SET %1 WHERE codigo_familia = 39").arg(sets.join(u',')));
+        observer.exec(
+            QStringLiteral("UPDATE mavren_mat.familia SET %1 WHERE codigo_familia = 39").arg(sets.join(u',')));
     }
 
     QString family(int code, const char* columns)
     {
         const QStringList r = observer.rows(
-            QStringLiteral("SELECT %1 FROM mavren_mat.familia WHERE codigo_familia = %2").arg(QLatin1String(columns)).arg(code));
+            QStringLiteral("SELECT %1 FROM mavren_mat.familia WHERE codigo_familia = %2")
+                .arg(QLatin1String(columns))
+                .arg(code));
         return r.value(0);
     }
-
 };
 
 TEST_F(FamilyTest, CompleteOrMissingFamilyOpensNothing)
@@ -93,30 +100,34 @@ TEST_F(FamilyTest, MissingSpeciesOpensTheCompletionModeAndItsSaveWritesTheFamily
 {
     createFamilyWithoutSpecies();
     ModalHelper modals;
-    modals.next().is<TF_Familia_Detalhe>().check([](QWidget* w) {
-        TF_Familia_Detalhe* e = editorOf(w);
-        QStringList wrong;
-        if (e->windowTitle() != QStringLiteral("Detalhes Família"))
-            wrong << "title";
-        if (e->PageControl1->currentWidget() != e->tabInformacoesIniciais)
-            wrong << "active page";
-        if (e->PageControl1->isTabVisible(e->PageControl1->indexOf(e->tabGeral)))
-            wrong << "Geral shown";
-        if (!e->DBEdit12->isReadOnly() || !e->DBEdit2->isReadOnly())
-            wrong << "code or name editable";
-        if (e->B_Novo->isVisible() || e->B_Novo->isEnabled() || e->Novo1->isEnabled())
-            wrong << "Novo offered";
-        if (e->DBEdit2->text() != QStringLiteral("FAMÍLIA 39") && e->DBEdit2->text() != QStringLiteral("SEM ESPÉCIE"))
-            wrong << "name " + e->DBEdit2->text();
-        return wrong.join(u',');
-    }).call([](QWidget* w) {
-        TF_Familia_Detalhe* e = editorOf(w);
-        // Ins would save and start a new family: in this mode it does nothing.
-        QTest::keyClick(e->edtEspecieVolume, Qt::Key_Insert);
-        e->edtEspecieVolume->setFocus();
-        QTest::keyClicks(e->edtEspecieVolume, QStringLiteral("FARDO"));
-        e->B_Grava->click();
-    });
+    modals.next()
+        .is<TF_Familia_Detalhe>()
+        .check([](QWidget* w) {
+            TF_Familia_Detalhe* e = editorOf(w);
+            QStringList wrong;
+            if (e->windowTitle() != QStringLiteral("Detalhes Família"))
+                wrong << "title";
+            if (e->PageControl1->currentWidget() != e->tabInformacoesIniciais)
+                wrong << "active page";
+            if (e->PageControl1->isTabVisible(e->PageControl1->indexOf(e->tabGeral)))
+                wrong << "Geral shown";
+            if (!e->DBEdit12->isReadOnly() || !e->DBEdit2->isReadOnly())
+                wrong << "code or name editable";
+            if (e->B_Novo->isVisible() || e->B_Novo->isEnabled() || e->Novo1->isEnabled())
+                wrong << "Novo offered";
+            if (e->DBEdit2->text() != QStringLiteral("FAMÍLIA 39")
+                && e->DBEdit2->text() != QStringLiteral("SEM ESPÉCIE"))
+                wrong << "name " + e->DBEdit2->text();
+            return wrong.join(u',');
+        })
+        .call([](QWidget* w) {
+            TF_Familia_Detalhe* e = editorOf(w);
+            // Ins would save and start a new family: in this mode it does nothing.
+            QTest::keyClick(e->edtEspecieVolume, Qt::Key_Insert);
+            e->edtEspecieVolume->setFocus();
+            QTest::keyClicks(e->edtEspecieVolume, QStringLiteral("FARDO"));
+            e->B_Grava->click();
+        });
     TF_Familia familia;
     familia.ValidarAbrirModoEdicao(39);
     EXPECT_TRUE(modals.allDone());
@@ -174,17 +185,21 @@ TEST_F(FamilyTest, UnknownLineCodeIsRefusedLikeAnEmptyLine)
         e->B_Grava->click();
     });
     modals.messageBox(QStringLiteral("Atenção! É Obrigatório informar a Linha Por favor verifique!"));
-    modals.next().is<TF_Familia_Detalhe>().again().check([](QWidget* w) {
-        return w->focusWidget() == editorOf(w)->edtLinha ? QString() : QStringLiteral("line not focused");
-    }).call([](QWidget* w) {
-        TF_Familia_Detalhe* e = editorOf(w);
-        // Back from the message box: the editor is the active window again.
-        w->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
-        typeInto(e->edtLinha, QStringLiteral("02"));
-        typeInto(e->edtEspecieVolume, QStringLiteral("SACO"));
-        e->B_Grava->click();
-    });
+    modals.next()
+        .is<TF_Familia_Detalhe>()
+        .again()
+        .check([](QWidget* w) {
+            return w->focusWidget() == editorOf(w)->edtLinha ? QString() : QStringLiteral("line not focused");
+        })
+        .call([](QWidget* w) {
+            TF_Familia_Detalhe* e = editorOf(w);
+            // Back from the message box: the editor is the active window again.
+            w->activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+            typeInto(e->edtLinha, QStringLiteral("02"));
+            typeInto(e->edtEspecieVolume, QStringLiteral("SACO"));
+            e->B_Grava->click();
+        });
     TF_Familia familia;
     familia.ValidarAbrirModoEdicao(39);
     EXPECT_TRUE(modals.allDone());
@@ -219,19 +234,24 @@ TEST_F(FamilyTest, F3InIcmsGroupAndSpeciesOpensTheirOwnSearches)
         F_PesquisaGlobal->Query->locate(QStringLiteral("Espécie Volume"), QStringLiteral("CAIXA"));
         F_PesquisaGlobal->B_OK->click();
     });
-    modals.next().is<TF_Familia_Detalhe>().again().check([](QWidget* w) {
-        TF_Familia_Detalhe* e = editorOf(w);
-        mavren::db::Query& f = *e->list()->Q_Familia;
-        QStringList wrong;
-        if (f.fieldByName("CODIGO_GRUPO_ICMS").asString() != u"20" || f.fieldByName("SEQUENCIAL_GRUPO_ICMS").asString() != u"2"
-            || f.fieldByName("DESCRICAO_GRUPO_ICMS").asString() != QStringLiteral("Transferência isenta"))
-            wrong << "ICMS group " + f.fieldByName("CODIGO_GRUPO_ICMS").asString();
-        if (f.fieldByName("ESPECIE_VOLUME").asString() != u"CAIXA")
-            wrong << "species " + f.fieldByName("ESPECIE_VOLUME").asString();
-        if (f.fieldByName("CODIGO_LINHA").asString() != u"01")
-            wrong << "line changed";
-        return wrong.join(u',');
-    }).call([](QWidget* w) { editorOf(w)->B_Grava->click(); });
+    modals.next()
+        .is<TF_Familia_Detalhe>()
+        .again()
+        .check([](QWidget* w) {
+            TF_Familia_Detalhe* e = editorOf(w);
+            mavren::db::Query& f = *e->list()->Q_Familia;
+            QStringList wrong;
+            if (f.fieldByName("CODIGO_GRUPO_ICMS").asString() != u"20"
+                || f.fieldByName("SEQUENCIAL_GRUPO_ICMS").asString() != u"2"
+                || f.fieldByName("DESCRICAO_GRUPO_ICMS").asString() != QStringLiteral("Transferência isenta"))
+                wrong << "ICMS group " + f.fieldByName("CODIGO_GRUPO_ICMS").asString();
+            if (f.fieldByName("ESPECIE_VOLUME").asString() != u"CAIXA")
+                wrong << "species " + f.fieldByName("ESPECIE_VOLUME").asString();
+            if (f.fieldByName("CODIGO_LINHA").asString() != u"01")
+                wrong << "line changed";
+            return wrong.join(u',');
+        })
+        .call([](QWidget* w) { editorOf(w)->B_Grava->click(); });
     TF_Familia familia;
     familia.ValidarAbrirModoEdicao(39);
     EXPECT_TRUE(modals.allDone());

@@ -81,17 +81,19 @@ TEST_F(RowDialogsTest, ConversionKeepsOneDefaultUnit)
     observer.exec("INSERT INTO mavren_mat.conversao_unidade VALUES (1000, 'UN', 1, 1), (1000, 'KG', 2.5, 0)");
     showList();
     ModalHelper modals;
-    inEditor([this] {
-        editor()->PageControl1->setCurrentWidget(editor()->TabSheet5);
-        goTo(editor()->Q_Conversao_Unidade, "UNIDADE_MEDIDA_CONVERSAO", "UN");
-        command(editor()->b_modifica);
-        goTo(editor()->Q_Conversao_Unidade, "UNIDADE_MEDIDA_CONVERSAO", "KG");
-        command(editor()->b_modifica);
-        goTo(editor()->Q_Conversao_Unidade, "UNIDADE_MEDIDA_CONVERSAO", "UN");
-        command(editor()->b_modifica);
-        goTo(editor()->Q_Conversao_Unidade, "UNIDADE_MEDIDA_CONVERSAO", "KG");
-        command(editor()->b_modifica);
-    }, modals);
+    inEditor(
+        [this] {
+            editor()->PageControl1->setCurrentWidget(editor()->TabSheet5);
+            goTo(editor()->Q_Conversao_Unidade, "UNIDADE_MEDIDA_CONVERSAO", "UN");
+            command(editor()->b_modifica);
+            goTo(editor()->Q_Conversao_Unidade, "UNIDADE_MEDIDA_CONVERSAO", "KG");
+            command(editor()->b_modifica);
+            goTo(editor()->Q_Conversao_Unidade, "UNIDADE_MEDIDA_CONVERSAO", "UN");
+            command(editor()->b_modifica);
+            goTo(editor()->Q_Conversao_Unidade, "UNIDADE_MEDIDA_CONVERSAO", "KG");
+            command(editor()->b_modifica);
+        },
+        modals);
     // The main unit: its unit and factor are locked, "Padrão" is not.
     modals.next()
         .is<TF_SuprimentosDetalheConversaoUnidade>()
@@ -112,8 +114,8 @@ TEST_F(RowDialogsTest, ConversionKeepsOneDefaultUnit)
         .check([](QWidget* w) {
             auto* d = static_cast<TF_SuprimentosDetalheConversaoUnidade*>(w);
             return d->DBEdit1->isEnabled() && d->DBEdit11->isEnabled() && d->b_unidade->isEnabled()
-                       ? QString()
-                       : QStringLiteral("another unit is locked");
+                ? QString()
+                : QStringLiteral("another unit is locked");
         })
         .call([](QWidget* w) { static_cast<TF_SuprimentosDetalheConversaoUnidade*>(w)->DBCheckBox1->click(); })
         .click(QStringLiteral("B_Grava"))
@@ -134,9 +136,10 @@ TEST_F(RowDialogsTest, ConversionKeepsOneDefaultUnit)
         .call([](QWidget* w) { static_cast<TF_SuprimentosDetalheConversaoUnidade*>(w)->DBCheckBox1->click(); })
         .click(QStringLiteral("B_Grava"));
     run(modals);
-    EXPECT_EQ(observer.rows("SELECT unidade_medida_conversao || '=' || unidade_default FROM mavren_mat.conversao_unidade "
-                            "WHERE codigo_material = 1000 ORDER BY 1"),
-              (QStringList{"KG=1", "UN=0"}));
+    EXPECT_EQ(
+        observer.rows("SELECT unidade_medida_conversao || '=' || unidade_default FROM mavren_mat.conversao_unidade "
+                      "WHERE codigo_material = 1000 ORDER BY 1"),
+        (QStringList{"KG=1", "UN=0"}));
 }
 
 struct ProportionCase {
@@ -153,18 +156,22 @@ TEST_F(RowDialogsTest, EquivalentUnitShowsItsProportionUnderBothMethods)
     observer.exec("INSERT INTO mavren_mat.unidade_equivalente VALUES (1, 1000, 'CX', 10, 'E')");
     showList();
     ModalHelper modals;
-    inEditor([this] {
-        goTo(editor()->Q_Unidade_Equivalente, "CODIGO_UNIDADE_MEDIDA", "CX");
-        command(editor()->b_upd_equivalente);
-    }, modals);
+    inEditor(
+        [this] {
+            goTo(editor()->Q_Unidade_Equivalente, "CODIGO_UNIDADE_MEDIDA", "CX");
+            command(editor()->b_upd_equivalente);
+        },
+        modals);
     modals.next()
         .is<TF_SuprimentosDetalheUnidadeEquivalente>()
         .title(QStringLiteral("Detalhes Unidade Equivalente"))
         .call([](QWidget* w) {
             auto* d = static_cast<TF_SuprimentosDetalheUnidadeEquivalente*>(w);
             EXPECT_EQ(d->lbResultado->text().toStdString(), "1 KG = 10 CX") << "at show";
-            const ProportionCase cases[] = {
-                {1, {}, "1 CX = 10 KG"}, {0, {}, "1 KG = 10 CX"}, {0, "12,5", "1 KG = 12,5 CX"}, {1, {}, "1 CX = 12,5 KG"}};
+            const ProportionCase cases[] = {{1, {}, "1 CX = 10 KG"},
+                                            {0, {}, "1 KG = 10 CX"},
+                                            {0, "12,5", "1 KG = 12,5 CX"},
+                                            {1, {}, "1 CX = 12,5 KG"}};
             for (const ProportionCase& c : cases) {
                 if (!c.factor.isEmpty())
                     typeAndLeave(d->DBEdit1, c.factor, d->DBEdit11);
@@ -189,15 +196,17 @@ TEST_F(RowDialogsTest, StorageRowKeepsItsStoreroomAndChecksItsAddress)
     insertMaterials(observer, 1000, 1);
     showList();
     ModalHelper modals;
-    inEditor([this] {
-        editor()->PageControl1->setCurrentWidget(editor()->TabSheet3);
-        goTo(editor()->Q_Enderecamento, "CODIGO_ALMOXARIFADO", "1");
-        command(editor()->b_Modifica1);
-        EXPECT_EQ(editor()->Q_Enderecamento->state(), Query::State::Browse);
-        EXPECT_EQ(editor()->Q_Enderecamento->fieldByName("ENDERECAMENTO").asString().toStdString(), "RUA A");
-        goTo(editor()->Q_Enderecamento, "CODIGO_ALMOXARIFADO", "1");
-        command(editor()->b_Modifica1);
-    }, modals);
+    inEditor(
+        [this] {
+            editor()->PageControl1->setCurrentWidget(editor()->TabSheet3);
+            goTo(editor()->Q_Enderecamento, "CODIGO_ALMOXARIFADO", "1");
+            command(editor()->b_Modifica1);
+            EXPECT_EQ(editor()->Q_Enderecamento->state(), Query::State::Browse);
+            EXPECT_EQ(editor()->Q_Enderecamento->fieldByName("ENDERECAMENTO").asString().toStdString(), "RUA A");
+            goTo(editor()->Q_Enderecamento, "CODIGO_ALMOXARIFADO", "1");
+            command(editor()->b_Modifica1);
+        },
+        modals);
     modals.next()
         .is<TF_SuprimentosDetalheEnderecamento>()
         .title(QStringLiteral("Detalhes Endereçamento"))
@@ -251,10 +260,12 @@ TEST_F(RowDialogsTest, NewStorageRowChoosesItsStoreroom)
     observer.exec("INSERT INTO mavren_mat.conversao_unidade VALUES (1000, 'UN', 1, 1)");
     showList();
     ModalHelper modals;
-    inEditor([this] {
-        editor()->PageControl1->setCurrentWidget(editor()->TabSheet3);
-        command(editor()->b_Adiciona1);
-    }, modals);
+    inEditor(
+        [this] {
+            editor()->PageControl1->setCurrentWidget(editor()->TabSheet3);
+            command(editor()->b_Adiciona1);
+        },
+        modals);
     modals.next()
         .is<TF_SuprimentosDetalheEnderecamento>()
         .call([this](QWidget* w) {
@@ -285,11 +296,13 @@ TEST_F(RowDialogsTest, SupplierLinkTakesItsSupplierAndUnit)
                   "codigo_material, descricao, codigo_unidade_medida) VALUES (1, 1, 1000, 'CAIXA PARDA', 'UN')");
     showList();
     ModalHelper modals;
-    inEditor([this] {
-        editor()->PageControl1->setCurrentWidget(editor()->TabSheet5);
-        goTo(editor()->Q_Fornecimento, "SEQUENCIAL_MATERIAL_FORNECEDOR", "1");
-        command(editor()->btnAlterarMaterialFornecedor);
-    }, modals);
+    inEditor(
+        [this] {
+            editor()->PageControl1->setCurrentWidget(editor()->TabSheet5);
+            goTo(editor()->Q_Fornecimento, "SEQUENCIAL_MATERIAL_FORNECEDOR", "1");
+            command(editor()->btnAlterarMaterialFornecedor);
+        },
+        modals);
     modals.next()
         .is<TF_SuprimentosDetalheFornecimento>()
         .title(QStringLiteral("Detalhes Fornecimento"))
@@ -327,8 +340,9 @@ TEST_F(RowDialogsTest, SupplierLinkTakesItsSupplierAndUnit)
         .call([](QWidget* w) { pointAt(w, QStringLiteral("1")); })
         .click(QStringLiteral("B_OK"));
     run(modals);
-    EXPECT_EQ(observer.rows("SELECT codigo_fornecedor || ' ' || codigo_unidade_medida FROM mavren_mat.material_fornecedor"),
-              QStringList{"1 KG"});
+    EXPECT_EQ(
+        observer.rows("SELECT codigo_fornecedor || ' ' || codigo_unidade_medida FROM mavren_mat.material_fornecedor"),
+        QStringList{"1 KG"});
 }
 
 // The memo takes the focus; closing re-reads the observations, also when nothing was saved.
@@ -339,18 +353,20 @@ TEST_F(RowDialogsTest, ObservationClosingReReadsTheObservations)
                   "'ADMIN', 'PRIMEIRA')");
     showList();
     ModalHelper modals;
-    inEditor([this] {
-        editor()->PageControl1->setCurrentWidget(editor()->TabSheet8);
-        EXPECT_EQ(editor()->Q_Observacao_Material->recordCount(), 1);
-        goTo(editor()->Q_Observacao_Material, "ID_OBSERVACAO_MATERIAL", "1");
-        command(editor()->b_ModificaObservacao);
-        EXPECT_EQ(editor()->Q_Observacao_Material->recordCount(), 2) << "another user's observation, re-read";
-        goTo(editor()->Q_Observacao_Material, "ID_OBSERVACAO_MATERIAL", "1");
-        command(editor()->b_ModificaObservacao);
-        goTo(editor()->Q_Observacao_Material, "ID_OBSERVACAO_MATERIAL", "1");
-        EXPECT_EQ(editor()->Q_Observacao_Material->fieldByName("OBSERVACAO").asString().toStdString(),
-                  "PRIMEIRA, CORRIGIDA");
-    }, modals);
+    inEditor(
+        [this] {
+            editor()->PageControl1->setCurrentWidget(editor()->TabSheet8);
+            EXPECT_EQ(editor()->Q_Observacao_Material->recordCount(), 1);
+            goTo(editor()->Q_Observacao_Material, "ID_OBSERVACAO_MATERIAL", "1");
+            command(editor()->b_ModificaObservacao);
+            EXPECT_EQ(editor()->Q_Observacao_Material->recordCount(), 2) << "another user's observation, re-read";
+            goTo(editor()->Q_Observacao_Material, "ID_OBSERVACAO_MATERIAL", "1");
+            command(editor()->b_ModificaObservacao);
+            goTo(editor()->Q_Observacao_Material, "ID_OBSERVACAO_MATERIAL", "1");
+            EXPECT_EQ(editor()->Q_Observacao_Material->fieldByName("OBSERVACAO").asString().toStdString(),
+                      "PRIMEIRA, CORRIGIDA");
+        },
+        modals);
     modals.next()
         .is<TF_SuprimentosDetalheObservacao>()
         .title(QStringLiteral("Material Detalhe Observação"))

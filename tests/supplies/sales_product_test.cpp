@@ -30,10 +30,12 @@ protected:
         SuppliesTest::SetUpTestSuite();
         bases::Observer observer;
         observer.exec("INSERT INTO mavren_ven.linha VALUES (1, '01', 'Embalagens') ON CONFLICT DO NOTHING");
-        observer.exec("INSERT INTO mavren_ven.grupo_icms VALUES (2, 20, 'Transferência isenta') ON CONFLICT DO NOTHING");
+        observer.exec(
+            "INSERT INTO mavren_ven.grupo_icms VALUES (2, 20, 'Transferência isenta') ON CONFLICT DO NOTHING");
         observer.exec("INSERT INTO mavren_fis.situacao_tributaria VALUES ('040', 'Isenta'), ('000', 'Tributada') "
                       "ON CONFLICT DO NOTHING");
-        observer.exec("UPDATE mavren_mat.familia SET sequencial_linha = 1, tipo_produto = 'M' WHERE codigo_familia = 1");
+        observer.exec(
+            "UPDATE mavren_mat.familia SET sequencial_linha = 1, tipo_produto = 'M' WHERE codigo_familia = 1");
     }
 
     void SetUp() override
@@ -42,7 +44,8 @@ protected:
         observer.exec("DELETE FROM mavren_ven.parametro_produto");
         observer.exec("DROP TRIGGER IF EXISTS recusa ON mavren_ven.parametro_produto");
         insertMaterials(observer, 1000, 1);
-        observer.exec("UPDATE mavren_mat.material SET codigo_ex_ipi = '01', forma_compra = 'PC' WHERE codigo_material = 1000");
+        observer.exec(
+            "UPDATE mavren_mat.material SET codigo_ex_ipi = '01', forma_compra = 'PC' WHERE codigo_material = 1000");
         // Every save of the material needs its default conversion unit.
         observer.exec("INSERT INTO mavren_mat.conversao_unidade (codigo_material, unidade_medida_conversao, "
                       "fator_conversao, unidade_default) VALUES (1000, 'UN', 1, 1)");
@@ -97,14 +100,15 @@ TEST_F(SalesProductTest, TickingTheBoxStartsTheProductRowAndWritesNoProduct)
         Query& p = *sales->Q_Produto;
         seen << (p.state() == Query::State::Insert ? "insert" : "not inserting")
              << p.fieldByName("CODIGO_LINHA").asString() + ":" + p.fieldByName("DESCRICAO_LINHA").asString() + ":"
-                    + p.fieldByName("SEQUENCIAL_LINHA").asString()
+                + p.fieldByName("SEQUENCIAL_LINHA").asString()
              << p.fieldByName("codigo_situacao_tributaria").asString()
              << p.fieldByName("sequencial_grupo_icms").asString() + ":" + p.fieldByName("CODIGO_GRUPO_ICMS").asString()
              << "[" + p.fieldByName("especie_volume").asString() + "]" << p.fieldByName("codigo_produto").asString()
              << p.fieldByName("tipo").asString() << p.fieldByName("quantidade_maxima_pecas").asString()
              << sales->SpeedButton7->text() + ":" + (sales->SpeedButton7->isEnabled() ? "on" : "off");
     });
-    EXPECT_EQ(seen, (QStringList{"insert", "01:Embalagens:1", "000", "1:", "[ ]", "1000", "M", "99", "Gerar Produto:on"}));
+    EXPECT_EQ(seen,
+              (QStringList{"insert", "01:Embalagens:1", "000", "1:", "[ ]", "1000", "M", "99", "Gerar Produto:on"}));
     EXPECT_TRUE(products().isEmpty());
     EXPECT_EQ(observer.rows("SELECT habilita_faturamento FROM mavren_mat.material").value(0), "1");
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
@@ -113,18 +117,20 @@ TEST_F(SalesProductTest, TickingTheBoxStartsTheProductRowAndWritesNoProduct)
 TEST_F(SalesProductTest, GeneratesThenUpdatesTheProductWithItsParameters)
 {
     QStringList afterWarning;
-    onBillingTab([&] {
-        editor()->DBCheckBoxFaturamento->click();
-        sales->SpeedButton7->click(); // no ICMS group yet
-        afterWarning = products();
-        typeInto(sales->DBEdit39, QStringLiteral("10"));
-        sales->SpeedButton7->click();
-        // The update writes what the modify writes and leaves the insert-only columns.
-        sales->Q_Produto->fieldByName("DESCRICAO").setValue(QStringLiteral("PRODUTO NOVO"));
-        sales->Q_Produto->fieldByName("CODIGO_EX_IPI").setValue(QStringLiteral("99"));
-        sales->Q_Produto->fieldByName("FORMA_COMPRA").setValue(QStringLiteral("DI"));
-        sales->SpeedButton7->click();
-    }, {Preencha, QStringLiteral("Produto gerado! "), QStringLiteral("Produto atualizado! ")});
+    onBillingTab(
+        [&] {
+            editor()->DBCheckBoxFaturamento->click();
+            sales->SpeedButton7->click(); // no ICMS group yet
+            afterWarning = products();
+            typeInto(sales->DBEdit39, QStringLiteral("10"));
+            sales->SpeedButton7->click();
+            // The update writes what the modify writes and leaves the insert-only columns.
+            sales->Q_Produto->fieldByName("DESCRICAO").setValue(QStringLiteral("PRODUTO NOVO"));
+            sales->Q_Produto->fieldByName("CODIGO_EX_IPI").setValue(QStringLiteral("99"));
+            sales->Q_Produto->fieldByName("FORMA_COMPRA").setValue(QStringLiteral("DI"));
+            sales->SpeedButton7->click();
+        },
+        {Preencha, QStringLiteral("Produto gerado! "), QStringLiteral("Produto atualizado! ")});
     EXPECT_TRUE(afterWarning.isEmpty());
     EXPECT_EQ(products(), (QStringList{"1000:1000:1:1:000: :M:1:PRODUTO NOVO:1"}));
     EXPECT_EQ(observer.rows("SELECT codigo_ex_ipi, forma_compra, situacao, usuario_aprovacao, aliquota_icms, "
@@ -141,25 +147,31 @@ TEST_F(SalesProductTest, MaterialWithoutFiscalClassCannotGenerateAServiceCan)
     observer.exec("UPDATE mavren_mat.material SET id_classificacao_fiscal = NULL, habilita_faturamento = 1, "
                   "id_tipo_item_efd = 8");
     list->AtualizaLista();
-    onBillingTab([&] {
-        typeInto(sales->DBEdit39, QStringLiteral("10"));
-        typeInto(sales->DBEdit35, QStringLiteral("01"));
-        sales->SpeedButton7->click();
-    }, {}, [](ModalHelper& m) {
-        m.next().title(QStringLiteral(".:: Advertência ::."))
-            .text(QStringLiteral("É obrigatório informar o campo \"Classificação Fiscal\" na aba \"Geral\"!"))
-            .click(QStringLiteral("OK"));
-    });
+    onBillingTab(
+        [&] {
+            typeInto(sales->DBEdit39, QStringLiteral("10"));
+            typeInto(sales->DBEdit35, QStringLiteral("01"));
+            sales->SpeedButton7->click();
+        },
+        {},
+        [](ModalHelper& m) {
+            m.next()
+                .title(QStringLiteral(".:: Advertência ::."))
+                .text(QStringLiteral("É obrigatório informar o campo \"Classificação Fiscal\" na aba \"Geral\"!"))
+                .click(QStringLiteral("OK"));
+        });
     EXPECT_TRUE(products().isEmpty());
 
     observer.exec("UPDATE mavren_mat.material SET tipo_material = 'S', codigo_unidade_medida = 'SV'");
     list->RadioButton3->click();
     list->AtualizaLista();
-    onBillingTab([&] {
-        typeInto(sales->DBEdit39, QStringLiteral("10"));
-        typeInto(sales->DBEdit35, QStringLiteral("01"));
-        sales->SpeedButton7->click();
-    }, {QStringLiteral("Produto gerado! ")});
+    onBillingTab(
+        [&] {
+            typeInto(sales->DBEdit39, QStringLiteral("10"));
+            typeInto(sales->DBEdit35, QStringLiteral("01"));
+            sales->SpeedButton7->click();
+        },
+        {QStringLiteral("Produto gerado! ")});
     EXPECT_EQ(products().size(), 1);
 }
 
@@ -177,16 +189,19 @@ TEST_F(SalesProductTest, CopiesToTheOtherProductsOnlyWithOneItemABox)
                       "(2, 1000, 1001, 'KG', 10, 1, 1, 1, 'SC')",
                       {caixa});
         list->AtualizaLista();
-        onBillingTab([&] {
-            sales->Q_Produto->edit();
-            sales->Q_Produto->fieldByName("PESO_BRUTO").setValue(7.5);
-            sales->Q_Produto->fieldByName("SEQUENCIAL_GRUPO_ICMS").setValue(2.0);
-            sales->SpeedButton7->click();
-        }, {QStringLiteral("Produto atualizado! ")});
+        onBillingTab(
+            [&] {
+                sales->Q_Produto->edit();
+                sales->Q_Produto->fieldByName("PESO_BRUTO").setValue(7.5);
+                sales->Q_Produto->fieldByName("SEQUENCIAL_GRUPO_ICMS").setValue(2.0);
+                sales->SpeedButton7->click();
+            },
+            {QStringLiteral("Produto atualizado! ")});
         EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
         EXPECT_EQ(observer.rows("SELECT sequencial_produto, peso_bruto, sequencial_grupo_icms, especie_volume, "
                                 "id_classificacao_fiscal FROM mavren_ven.produto ORDER BY 1"),
-                  caixa == 1.0 ? (QStringList{"1:7,5:2:CX:1", "2:7,5:2:CX:1"}) : (QStringList{"1:7,5:2:CX:1", "2:1:1:SC:"}));
+                  caixa == 1.0 ? (QStringList{"1:7,5:2:CX:1", "2:7,5:2:CX:1"})
+                               : (QStringList{"1:7,5:2:CX:1", "2:1:1:SC:"}));
     }
 }
 
@@ -199,17 +214,19 @@ TEST_F(SalesProductTest, FailureSettingTheParametersLeavesNoProduct)
     observer.exec("CREATE TRIGGER recusa BEFORE INSERT ON mavren_ven.parametro_produto FOR EACH ROW "
                   "EXECUTE FUNCTION mavren_ven.recusa_parametro()");
     QStringList between;
-    onBillingTab([&] {
-        editor()->DBCheckBoxFaturamento->click();
-        typeInto(sales->DBEdit39, QStringLiteral("10"));
-        sales->SpeedButton7->click();
-        between = products();
-        observer.exec("DROP TRIGGER recusa ON mavren_ven.parametro_produto");
-        // The failed row is gone from the dataset too: the user fills the product in again.
-        typeInto(sales->DBEdit35, QStringLiteral("01"));
-        typeInto(sales->DBEdit39, QStringLiteral("10"));
-        sales->SpeedButton7->click();
-    }, {QStringLiteral("Produto gerado! ")});
+    onBillingTab(
+        [&] {
+            editor()->DBCheckBoxFaturamento->click();
+            typeInto(sales->DBEdit39, QStringLiteral("10"));
+            sales->SpeedButton7->click();
+            between = products();
+            observer.exec("DROP TRIGGER recusa ON mavren_ven.parametro_produto");
+            // The failed row is gone from the dataset too: the user fills the product in again.
+            typeInto(sales->DBEdit35, QStringLiteral("01"));
+            typeInto(sales->DBEdit39, QStringLiteral("10"));
+            sales->SpeedButton7->click();
+        },
+        {QStringLiteral("Produto gerado! ")});
     EXPECT_TRUE(between.isEmpty()) << between.join(' ').toStdString();
     ASSERT_EQ(errors.size(), 1);
     EXPECT_TRUE(errors.first().contains(QStringLiteral("parâmetros recusados"))) << errors.first().toStdString();

@@ -71,11 +71,17 @@ TEST_F(SuppliesCodesTest, FullRangeCodeIsRefusedWhenSaved)
     showList();
     list->Q_Material->insert();
     EXPECT_EQ(list->Q_Material->fieldByName("CODIGO_MATERIAL").value(), QVariant(2000.0));
-    setFields({{"NOME", "NOVO"}, {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1}, {"CODIGO_ALMOXARIFADO", 1},
-               {"PESO_LIQUIDO", 1}, {"PESO_BRUTO", 1}, {"CODIGO_TIPO_EFD", "07"}});
+    setFields({{"NOME", "NOVO"},
+               {"CODIGO_FAMILIA", 1},
+               {"CODIGO_GRUPO", 1},
+               {"CODIGO_ALMOXARIFADO", 1},
+               {"PESO_LIQUIDO", 1},
+               {"PESO_BRUTO", 1},
+               {"CODIGO_TIPO_EFD", "07"}});
     ModalHelper modals;
-    modals.messageBox(QStringLiteral("ATENÇÃO: Não é permitido gravar este Suprimento! O Código: 2000 está fora da faixa "
-                                     "permitida 1000 a 1999. Verifique nos Parâmetros de Suprimentos."));
+    modals.messageBox(
+        QStringLiteral("ATENÇÃO: Não é permitido gravar este Suprimento! O Código: 2000 está fora da faixa "
+                       "permitida 1000 a 1999. Verifique nos Parâmetros de Suprimentos."));
     EXPECT_THROW(list->Q_Material->post(), mavren::Abort);
     EXPECT_TRUE(modals.waitUntilDone());
     EXPECT_EQ(list->Q_Material->state(), Query::State::Insert);
@@ -118,16 +124,26 @@ TEST_F(SuppliesCodesTest, NewItemsTakeTheDefaultsOfTheirKind)
         QVariant servico;
     };
     const Expected expected[] = {
-        {"periodo_utilizacao", "C", "C"},   {"xyz", "X", "X"},
-        {"tipo_material", "M", "S"},        {"aplicacao_direta", 0.0, 1.0},
-        {"permitir_alteracao_Compra", "N", "N"}, {"forma_compra", "PC", "PC"},
-        {"minimo_participante", 3.0, 3.0},  {"estoque_minimo", 0.0, 0.0},
-        {"estoque_maximo", 0.0, 0.0},       {"preco_vista", 0.0, 0.0},
-        {"preco_prazo", 0.0, 0.0},          {"preco_atacado", 0.0, 0.0},
-        {"custo_mercado", 0.0, 0.0},        {"utiliza_lote_validade", "N", "N"},
-        {"durabilidade_epi", 0.0, 0.0},     {"tipo_validacao_durabilidade", "M", "M"},
-        {"lote_economico", 1.0, 1.0},       {"HABILITA_FATURAMENTO", 0.0, 0.0},
-        {"DESTACA_IPI_BASE_CALCULO_ICMS", 0.0, 0.0}, {"PAPEL_IMUNE", 0.0, 0.0},
+        {"periodo_utilizacao", "C", "C"},
+        {"xyz", "X", "X"},
+        {"tipo_material", "M", "S"},
+        {"aplicacao_direta", 0.0, 1.0},
+        {"permitir_alteracao_Compra", "N", "N"},
+        {"forma_compra", "PC", "PC"},
+        {"minimo_participante", 3.0, 3.0},
+        {"estoque_minimo", 0.0, 0.0},
+        {"estoque_maximo", 0.0, 0.0},
+        {"preco_vista", 0.0, 0.0},
+        {"preco_prazo", 0.0, 0.0},
+        {"preco_atacado", 0.0, 0.0},
+        {"custo_mercado", 0.0, 0.0},
+        {"utiliza_lote_validade", "N", "N"},
+        {"durabilidade_epi", 0.0, 0.0},
+        {"tipo_validacao_durabilidade", "M", "M"},
+        {"lote_economico", 1.0, 1.0},
+        {"HABILITA_FATURAMENTO", 0.0, 0.0},
+        {"DESTACA_IPI_BASE_CALCULO_ICMS", 0.0, 0.0},
+        {"PAPEL_IMUNE", 0.0, 0.0},
         {"padrao_codigo_barra", "UI", QVariant()},
     };
     for (const bool servico : {false, true}) {
@@ -152,12 +168,12 @@ struct ValidationCase {
     const char* name;
     Config config;
     bool servico = false;
-    QVariantMap fields;       // over a valid new material
-    const char* startTab;     // the tab the user is on when saving
+    QVariantMap fields;   // over a valid new material
+    const char* startTab; // the tab the user is on when saving
     const char* message;
-    const char* title;        // empty: the box's default title
-    const char* tab;          // the tab shown afterwards
-    const char* focus;        // the control focused afterwards
+    const char* title; // empty: the box's default title
+    const char* tab;   // the tab shown afterwards
+    const char* focus; // the control focused afterwards
 };
 
 Config rangesOn()
@@ -177,52 +193,139 @@ Config ncm(const char* rule)
 std::vector<ValidationCase> validationCases()
 {
     return {
-        {"layout inativo", Config{}, false, {{"ID_LAYOUT_EXP", 2}}, "TabSheet1",
-         "O Layout (2) encontra-se inativo! Por favor, verifique! ", "", "TabSheet1", "DBEdit18"},
-        {"fora da faixa", rangesOn(), false, {{"CODIGO_MATERIAL", 2000}}, "TabSheet1",
+        {"layout inativo",
+         Config{},
+         false,
+         {{"ID_LAYOUT_EXP", 2}},
+         "TabSheet1",
+         "O Layout (2) encontra-se inativo! Por favor, verifique! ",
+         "",
+         "TabSheet1",
+         "DBEdit18"},
+        {"fora da faixa",
+         rangesOn(),
+         false,
+         {{"CODIGO_MATERIAL", 2000}},
+         "TabSheet1",
          "ATENÇÃO: Não é permitido gravar este Suprimento! O Código: 2000 está fora da faixa permitida 1000 a 1999. "
          "Verifique nos Parâmetros de Suprimentos.",
-         "", "TabSheet1", "DBEdit1"},
-        {"serviço fora da faixa", rangesOn(), true, {{"CODIGO_MATERIAL", 5}}, "TabSheet1",
+         "",
+         "TabSheet1",
+         "DBEdit1"},
+        {"serviço fora da faixa",
+         rangesOn(),
+         true,
+         {{"CODIGO_MATERIAL", 5}},
+         "TabSheet1",
          "ATENÇÃO: Não é permitido gravar este Serviço! O Código: 5 está fora da faixa permitida 900000 a 999999. "
          "Verifique nos Parâmetros de Suprimentos.",
-         "", "TabSheet1", "DBEdit1"},
-        {"grupo inativo", Config{}, false, {{"CODIGO_GRUPO", 2}}, "TabSheet1",
-         "ATENÇÃO: O grupo informado não está ativo !", "", "TabSheet1", "DBEdit1"},
-        {"tipo de devolução", Config{}, false, {{"CODIGO_TIPO_DEVOLUCAO", 99}}, "TabSheet1",
-         "ATENÇÃO: Tipo de Devolução inexistente ou a empresa não tem permissão !", "", "TabSheet1", "DBEdit1"},
-        {"sem almoxarifado", Config{}, false, {{"CODIGO_ALMOXARIFADO", QVariant()}}, "TabSheet1",
-         "É obrigatório informar o Almoxarifado Padrão!", ".:: Advertência ::.", "TabSheet3", "DBEdit13"},
-        {"ANP de 8 posições", Config{}, false, {{"CODIGO_PRODUTO_ANP", 12345678}}, "TabSheet9",
-         "O código de produto ANP deve ter 9 posições! Por favor, verifique!", "", "TabSheet9", "DBEditANP"},
-        {"peso líquido zero", Config{}, false, {{"PESO_LIQUIDO", 0}}, "TabSheet3",
-         "O \"Peso Líquido/Peso Bruto\" do produto deve ser preenchido e maior que zero!", ".:: Advertência ::.",
-         "TabSheet1", "DBEdit20"},
-        {"peso bruto vazio", Config{}, false, {{"PESO_BRUTO", QVariant()}}, "TabSheet3",
-         "O \"Peso Líquido/Peso Bruto\" do produto deve ser preenchido e maior que zero!", ".:: Advertência ::.",
-         "TabSheet1", "DBEdit19"},
-        {"sem tipo EFD", Config{}, false, {{"CODIGO_TIPO_EFD", QVariant()}}, "TabSheet1",
-         "É necessário informar o campo Tipo na Aba EFD. Por favor, verifique!", "", "TabSheet1", "DBEdit1"},
-        {"NCM obrigatório", ncm("T"), false, {{"CODIGO_TIPO_EFD", "07"}, {"CODIGO_NCM", QVariant()}}, "TabSheet1",
+         "",
+         "TabSheet1",
+         "DBEdit1"},
+        {"grupo inativo",
+         Config{},
+         false,
+         {{"CODIGO_GRUPO", 2}},
+         "TabSheet1",
+         "ATENÇÃO: O grupo informado não está ativo !",
+         "",
+         "TabSheet1",
+         "DBEdit1"},
+        {"tipo de devolução",
+         Config{},
+         false,
+         {{"CODIGO_TIPO_DEVOLUCAO", 99}},
+         "TabSheet1",
+         "ATENÇÃO: Tipo de Devolução inexistente ou a empresa não tem permissão !",
+         "",
+         "TabSheet1",
+         "DBEdit1"},
+        {"sem almoxarifado",
+         Config{},
+         false,
+         {{"CODIGO_ALMOXARIFADO", QVariant()}},
+         "TabSheet1",
+         "É obrigatório informar o Almoxarifado Padrão!",
+         ".:: Advertência ::.",
+         "TabSheet3",
+         "DBEdit13"},
+        {"ANP de 8 posições",
+         Config{},
+         false,
+         {{"CODIGO_PRODUTO_ANP", 12345678}},
+         "TabSheet9",
+         "O código de produto ANP deve ter 9 posições! Por favor, verifique!",
+         "",
+         "TabSheet9",
+         "DBEditANP"},
+        {"peso líquido zero",
+         Config{},
+         false,
+         {{"PESO_LIQUIDO", 0}},
+         "TabSheet3",
+         "O \"Peso Líquido/Peso Bruto\" do produto deve ser preenchido e maior que zero!",
+         ".:: Advertência ::.",
+         "TabSheet1",
+         "DBEdit20"},
+        {"peso bruto vazio",
+         Config{},
+         false,
+         {{"PESO_BRUTO", QVariant()}},
+         "TabSheet3",
+         "O \"Peso Líquido/Peso Bruto\" do produto deve ser preenchido e maior que zero!",
+         ".:: Advertência ::.",
+         "TabSheet1",
+         "DBEdit19"},
+        {"sem tipo EFD",
+         Config{},
+         false,
+         {{"CODIGO_TIPO_EFD", QVariant()}},
+         "TabSheet1",
+         "É necessário informar o campo Tipo na Aba EFD. Por favor, verifique!",
+         "",
+         "TabSheet1",
+         "DBEdit1"},
+        {"NCM obrigatório",
+         ncm("T"),
+         false,
+         {{"CODIGO_TIPO_EFD", "07"}, {"CODIGO_NCM", QVariant()}},
+         "TabSheet1",
          "Campo Código NCM não preenchido! É necessário informar a Classificação Fiscal na Aba Geral. Por favor, "
          "verifique!",
-         "", "TabSheet1", "DBEdit1"},
-        {"NCM pelo tipo EFD", ncm("O"), false, {{"CODIGO_NCM", QVariant()}}, "TabSheet1",
+         "",
+         "TabSheet1",
+         "DBEdit1"},
+        {"NCM pelo tipo EFD",
+         ncm("O"),
+         false,
+         {{"CODIGO_NCM", QVariant()}},
+         "TabSheet1",
          "Para Materiais do Tipo EFD diferente de  07, 08, 09, 10 e 99, o preenchimento do Campo NCM é obrigatório! "
          "Por favor, informe a Classificação Fiscal na Aba Geral!",
-         "", "TabSheet1", "DBEdit1"},
+         "",
+         "TabSheet1",
+         "DBEdit1"},
         // Past the checks before the post: a service without an EFD type is stopped after it.
-        {"serviço sem tipo EFD", Config{}, true, {{"CODIGO_TIPO_EFD", QVariant()}}, "TabSheet1",
-         "O campo \"TIPO\" da aba EFD precisa ser informado, verifique !", "", "TabSheet9", "DBEdit25"},
+        {"serviço sem tipo EFD",
+         Config{},
+         true,
+         {{"CODIGO_TIPO_EFD", QVariant()}},
+         "TabSheet1",
+         "O campo \"TIPO\" da aba EFD precisa ser informado, verifique !",
+         "",
+         "TabSheet9",
+         "DBEdit25"},
     };
 }
 
 QVariantMap validMaterial()
 {
-    return {{"NOME", "MATERIAL NOVO"},   {"CODIGO_FAMILIA", 1},  {"CODIGO_GRUPO", 1},
-            {"CODIGO_UNIDADE_MEDIDA", "UN"}, {"CODIGO_ALMOXARIFADO", 1}, {"PESO_LIQUIDO", 1},
-            {"PESO_BRUTO", 1.1},         {"CODIGO_TIPO_EFD", "00"}, {"ID_TIPO_ITEM_EFD", 1},
-            {"CODIGO_CLASSIFICACAO_FISCAL", 4819}, {"CODIGO_NCM", "48191000"}};
+    return {{"NOME", "MATERIAL NOVO"},  {"CODIGO_FAMILIA", 1},
+            {"CODIGO_GRUPO", 1},        {"CODIGO_UNIDADE_MEDIDA", "UN"},
+            {"CODIGO_ALMOXARIFADO", 1}, {"PESO_LIQUIDO", 1},
+            {"PESO_BRUTO", 1.1},        {"CODIGO_TIPO_EFD", "00"},
+            {"ID_TIPO_ITEM_EFD", 1},    {"CODIGO_CLASSIFICACAO_FISCAL", 4819},
+            {"CODIGO_NCM", "48191000"}};
 }
 
 class ValidationTest : public SuppliesCodesTest, public ::testing::WithParamInterface<ValidationCase> {};
@@ -281,30 +384,59 @@ TEST_F(SuppliesCodesTest, RowsThatPassAreSavedWithTheirKeys)
         const char* expected;
     };
     const Case cases[] = {
-        {"serviço sem pesos", Config{}, true,
+        {"serviço sem pesos",
+         Config{},
+         true,
          {{"PESO_LIQUIDO", QVariant()}, {"PESO_BRUTO", QVariant()}, {"CODIGO_TIPO_EFD", "09"}},
-         "SELECT tipo_material FROM mavren_mat.material", "S"},
-        {"tipo EFD 07 sem NCM", ncm("O"), false, {{"CODIGO_TIPO_EFD", "07"}, {"CODIGO_NCM", QVariant()}},
-         "SELECT tipo_material FROM mavren_mat.material", "M"},
-        {"grupo que a família não tem", Config{}, false, {{"CODIGO_GRUPO", 9}},
-         "SELECT codigo_grupo FROM mavren_mat.material", "9"},
-        {"chaves dos códigos", Config{}, false,
+         "SELECT tipo_material FROM mavren_mat.material",
+         "S"},
+        {"tipo EFD 07 sem NCM",
+         ncm("O"),
+         false,
+         {{"CODIGO_TIPO_EFD", "07"}, {"CODIGO_NCM", QVariant()}},
+         "SELECT tipo_material FROM mavren_mat.material",
+         "M"},
+        {"grupo que a família não tem",
+         Config{},
+         false,
+         {{"CODIGO_GRUPO", 9}},
+         "SELECT codigo_grupo FROM mavren_mat.material",
+         "9"},
+        {"chaves dos códigos",
+         Config{},
+         false,
          {{"CODIGO_TIPO_DEVOLUCAO", 1}, {"CODIGO_GRUPO_ICMS", 10}, {"CODIGO_CLASSIFICACAO_FISCAL", 4819}},
          "SELECT tipo_devolucao_default || '/' || sequencial_grupo_icms || '/' || id_classificacao_fiscal "
          "FROM mavren_mat.material",
          "1/1/1"},
-        {"ANP vazio limpa mistura e descrição", Config{}, false,
-         {{"ANP_PERCENTUAL_MIXGN", 12.5}, {"DESCRICAO_PRODUTO_ANP", "GLP"}, {"PAPEL_IMUNE", 0},
+        {"ANP vazio limpa mistura e descrição",
+         Config{},
+         false,
+         {{"ANP_PERCENTUAL_MIXGN", 12.5},
+          {"DESCRICAO_PRODUTO_ANP", "GLP"},
+          {"PAPEL_IMUNE", 0},
           {"NUMERO_RECOPI", "123"}},
          "SELECT coalesce(to_char(anp_percentual_mixgn), 'nulo') || coalesce(descricao_produto_anp, 'nulo') || "
          "coalesce(numero_recopi, 'nulo') FROM mavren_mat.material",
          "nulonulonulo"},
-        {"papel imune nulo não guarda RECOPI", Config{}, false, {{"PAPEL_IMUNE", QVariant()}, {"NUMERO_RECOPI", "123"}},
-         "SELECT coalesce(numero_recopi, 'nulo') FROM mavren_mat.material", "nulo"},
-        {"papel imune guarda o RECOPI", Config{}, false, {{"PAPEL_IMUNE", 1}, {"NUMERO_RECOPI", "123"}},
-         "SELECT coalesce(numero_recopi, 'nulo') FROM mavren_mat.material", "123"},
-        {"ANP de 9 posições", Config{}, false, {{"CODIGO_PRODUTO_ANP", 210203001}, {"ANP_PERCENTUAL_MIXGN", 12.5}},
-         "SELECT codigo_produto_anp || '/' || anp_percentual_mixgn FROM mavren_mat.material", "210203001/12,5"},
+        {"papel imune nulo não guarda RECOPI",
+         Config{},
+         false,
+         {{"PAPEL_IMUNE", QVariant()}, {"NUMERO_RECOPI", "123"}},
+         "SELECT coalesce(numero_recopi, 'nulo') FROM mavren_mat.material",
+         "nulo"},
+        {"papel imune guarda o RECOPI",
+         Config{},
+         false,
+         {{"PAPEL_IMUNE", 1}, {"NUMERO_RECOPI", "123"}},
+         "SELECT coalesce(numero_recopi, 'nulo') FROM mavren_mat.material",
+         "123"},
+        {"ANP de 9 posições",
+         Config{},
+         false,
+         {{"CODIGO_PRODUTO_ANP", 210203001}, {"ANP_PERCENTUAL_MIXGN", 12.5}},
+         "SELECT codigo_produto_anp || '/' || anp_percentual_mixgn FROM mavren_mat.material",
+         "210203001/12,5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -43,9 +43,10 @@ TEST_F(SuppliesEditorTest, TabsInOrderWithTheirCaptions)
     QStringList pages;
     for (int i = 0; i < tabs->count(); ++i)
         pages << tabs->widget(i)->objectName() + ":" + tabs->tabText(i);
-    EXPECT_EQ(pages, (QStringList{"TabSheet1:Geral", "TabSheet3:Estoque", "TabSheet5:Compra", "TabSheet8:Observação",
-                                  "TabSheet7:Faturamento", "TabSheet9:Fiscal", "tabHistorico:Histórico Alteração",
-                                  "TS_Bloqueio:Histórico de Bloqueio "}));
+    EXPECT_EQ(pages,
+              (QStringList{"TabSheet1:Geral", "TabSheet3:Estoque", "TabSheet5:Compra", "TabSheet8:Observação",
+                           "TabSheet7:Faturamento", "TabSheet9:Fiscal", "tabHistorico:Histórico Alteração",
+                           "TS_Bloqueio:Histórico de Bloqueio "}));
     EXPECT_EQ(editor()->windowTitle(), QStringLiteral("Detalhes Suprimento"));
     // Every data control of the material is bound to the list's rows.
     EXPECT_EQ(editor()->rgTipoMaterial->dataSource(), list->DS_Material);
@@ -78,15 +79,17 @@ TEST_F(SuppliesEditorTest, CodeAndKindEditableOnlyWhileInserting)
                 wrong << "kind";
             if (editor()->PageControl1->currentWidget() != editor()->TabSheet1)
                 wrong << "tab";
-            if (QApplication::focusWidget() != (inserting ? static_cast<QWidget*>(editor()->DBEdit1)
-                                                          : static_cast<QWidget*>(editor()->DBEditDesc)))
+            if (QApplication::focusWidget()
+                != (inserting ? static_cast<QWidget*>(editor()->DBEdit1) : static_cast<QWidget*>(editor()->DBEditDesc)))
                 wrong << "focus";
             return wrong.join(',');
         };
     };
-    modals.next().is<TF_SuprimentosDetalhe>().check(state(true)).call([this](QWidget*) {
-        editor()->PageControl1->setCurrentWidget(editor()->TabSheet9);
-    }).click(QStringLiteral("B_Sair"));
+    modals.next()
+        .is<TF_SuprimentosDetalhe>()
+        .check(state(true))
+        .call([this](QWidget*) { editor()->PageControl1->setCurrentWidget(editor()->TabSheet9); })
+        .click(QStringLiteral("B_Sair"));
     modals.next().is<TF_SuprimentosDetalhe>().again().check(state(false)).click(QStringLiteral("B_Sair"));
     clickListButton("B_Novo");
     ASSERT_TRUE(showActive(list));
@@ -113,7 +116,8 @@ TEST_F(SuppliesEditorTest, KindRuleShowsTheControlsOfTheKind)
         editor()->rgTipoMaterialClick();
         // Shown on its tab, whichever tab is open.
         const auto shown = [](QWidget* w, QWidget* page) { return w->isVisibleTo(page); };
-        EXPECT_EQ(shown(editor()->DBEdit19, editor()->TabSheet1), c.materialControls) << c.tipo.toString().toStdString();
+        EXPECT_EQ(shown(editor()->DBEdit19, editor()->TabSheet1), c.materialControls)
+            << c.tipo.toString().toStdString();
         EXPECT_EQ(shown(editor()->DBEdit20, editor()->TabSheet1), c.materialControls);
         EXPECT_EQ(shown(editor()->PanelEpi, editor()->TabSheet3), c.materialControls);
         EXPECT_EQ(shown(editor()->DBEdit37, editor()->TabSheet3), c.materialControls);
@@ -134,7 +138,9 @@ TEST_F(SuppliesEditorTest, CloseDiscardsEditsWithoutAQuestion)
     insertMaterials(observer, 1000, 1);
     showList();
     ModalHelper modals;
-    modals.next().is<TF_SuprimentosDetalhe>().type(QStringLiteral("DBEditDesc"), QStringLiteral(" ALTERADO"))
+    modals.next()
+        .is<TF_SuprimentosDetalhe>()
+        .type(QStringLiteral("DBEditDesc"), QStringLiteral(" ALTERADO"))
         .call([this](QWidget*) { editor()->DBEditDesc->runExit(); })
         .click(QStringLiteral("B_Sair"));
     clickListButton("B_Altera");
@@ -211,8 +217,9 @@ TEST_F(SuppliesEditorTest, ImmunePaperBoxOpensTheRecopiNumberWhenTicked)
     });
     clickListButton("B_Altera");
     ASSERT_TRUE(modals.waitUntilDone());
-    EXPECT_EQ(seen, (QStringList{"unticked recopi closed, anp open", "ticked recopi open, anp closed",
-                                 "unticked recopi closed, anp open"}));
+    EXPECT_EQ(seen,
+              (QStringList{"unticked recopi closed, anp open", "ticked recopi open, anp closed",
+                           "unticked recopi closed, anp open"}));
     EXPECT_EQ(observer.rows("SELECT papel_imune || ':' || coalesce(numero_recopi, 'nulo') FROM mavren_mat.material"),
               QStringList{"1:RJ0042"});
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();

@@ -55,11 +55,11 @@ void createRegisters(Observer& observer)
 
 void setConfig(Observer& observer, const Config& c)
 {
-    observer.exec("UPDATE mavren.config_mavren SET ativa_cad_produto_suprimento = :1, faixa_numerica_ativar = :2, "
-                  "faixa_numerica_suprimento_ini = :3, faixa_numerica_suprimento_fim = :4, "
-                  "faixa_numerica_servico_ini = :5, faixa_numerica_servico_fim = :6, obrigatorio_ncm = :7",
-                  {c.ativa, c.faixaAtivar, c.suprimentoIni, c.suprimentoFim, c.servicoIni, c.servicoFim,
-                   c.obrigatorioNcm});
+    observer.exec(
+        "UPDATE mavren.config_mavren SET ativa_cad_produto_suprimento = :1, faixa_numerica_ativar = :2, "
+        "faixa_numerica_suprimento_ini = :3, faixa_numerica_suprimento_fim = :4, "
+        "faixa_numerica_servico_ini = :5, faixa_numerica_servico_fim = :6, obrigatorio_ncm = :7",
+        {c.ativa, c.faixaAtivar, c.suprimentoIni, c.suprimentoFim, c.servicoIni, c.servicoFim, c.obrigatorioNcm});
 }
 
 void deleteMaterials(Observer& observer)
@@ -70,8 +70,7 @@ void deleteMaterials(Observer& observer)
     observer.exec("DELETE FROM mavren_mat.material");
 }
 
-void insertMaterials(Observer& observer, int first, int count, const QString& tipo, const QString& prefix,
-                     int familia)
+void insertMaterials(Observer& observer, int first, int count, const QString& tipo, const QString& prefix, int familia)
 {
     observer.exec(
         "INSERT INTO mavren_mat.material (codigo_material, tipo_material, nome, codigo_familia, codigo_grupo, "
@@ -132,7 +131,8 @@ QStringList SuppliesTest::listedCodes()
 QStringList SuppliesTest::sortedCodes()
 {
     QStringList codes = listedCodes();
-    std::sort(codes.begin(), codes.end(), [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
+    std::sort(codes.begin(), codes.end(),
+              [](const QString& a, const QString& b) { return a.toDouble() < b.toDouble(); });
     return codes;
 }
 

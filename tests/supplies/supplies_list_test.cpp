@@ -50,10 +50,7 @@ protected:
         QTest::mouseClick(list->btnLocalizar, Qt::LeftButton);
     }
 
-    int rowOf(const QString& codigo)
-    {
-        return int(listedCodes().indexOf(codigo));
-    }
+    int rowOf(const QString& codigo) { return int(listedCodes().indexOf(codigo)); }
 
     // Ctrl+F with the real filter dialog: `criterio` typed as the criterion, then OK; `answer`
     // takes the box that the dialog's check may show.
@@ -315,8 +312,8 @@ TEST_F(SuppliesListTest, FilterCarriesTheSearchAndItsBoundValue)
     search(QStringLiteral("Material"), QStringLiteral("Contendo"), QStringLiteral("especial"));
     ASSERT_EQ(list->Q_Material->recordCount(), 100);
     filter(QStringLiteral("CODIGO_MATERIAL >= 2140 OR CODIGO_MATERIAL = 1005"));
-    EXPECT_EQ(sortedCodes(), (QStringList{"2140", "2141", "2142", "2143", "2144", "2145", "2146", "2147", "2148",
-                                          "2149"}))
+    EXPECT_EQ(sortedCodes(),
+              (QStringList{"2140", "2141", "2142", "2143", "2144", "2145", "2146", "2147", "2148", "2149"}))
         << "the search's rows only";
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 
@@ -351,9 +348,10 @@ TEST_F(SuppliesListTest, CriterionErrorsReachTheUserInPortuguese)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.criterio) + " / " + texto.toStdString());
             filter(QString::fromUtf8(c.criterio), [&](ModalHelper& modals) {
-                modals.next().text(QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui "
-                                                  "erros.\r")
-                                   + QString::fromUtf8(c.mensagem))
+                modals.next()
+                    .text(QStringLiteral("Erro no filtro!\rVerifique se o CRITÉRIO DE SELEÇÃO não possui "
+                                         "erros.\r")
+                          + QString::fromUtf8(c.mensagem))
                     .click(QStringLiteral("OK"));
             });
             EXPECT_EQ(list->Q_Material->recordCount(), rows);
@@ -376,8 +374,8 @@ TEST_F(SuppliesListTest, CodeColumnsRefuseTextAndOutOfRangeNumbersBeforeAnything
         const char* texto;
     };
     const Case refused[] = {
-        {"Código Material", "=", "abc"},          {"Código Material", ">=", "1E308"},
-        {"Código Familia", "<>", "12345678901"},   {"Código Grupo", "<", "1,5"},
+        {"Código Material", "=", "abc"},         {"Código Material", ">=", "1E308"},
+        {"Código Familia", "<>", "12345678901"}, {"Código Grupo", "<", "1,5"},
         {"Classificacao Fiscal", "=", "48 19"},
     };
     for (const Case& c : refused) {
@@ -545,8 +543,8 @@ TEST(Predicado, EachOperatorComparesTheColumnWithOneBoundText)
         {"<>", "o'brien", "<> :WORD_SEARCH", "O'BRIEN"},
     };
     for (const Case& c : cases) {
-        const SearchComparison p = TF_Suprimentos::Predicado(QString::fromUtf8(c.operador),
-                                                       TF_Suprimentos::upperAsciiLetters(QString::fromUtf8(c.texto)));
+        const SearchComparison p = TF_Suprimentos::Predicado(
+            QString::fromUtf8(c.operador), TF_Suprimentos::upperAsciiLetters(QString::fromUtf8(c.texto)));
         EXPECT_EQ(p.comparison, QString::fromUtf8(c.comparacao)) << c.operador << " " << c.texto;
         EXPECT_EQ(p.value, QString::fromUtf8(c.valor)) << c.operador << " " << c.texto;
     }
@@ -632,15 +630,17 @@ TEST_F(SuppliesListTest, GridShowsTheListColumnsInOrder)
     for (const mavren::ui::GridColumn& c : list->grdMaterial->columns())
         if (c.visible)
             captions << c.caption;
-    EXPECT_EQ(captions, (QStringList{"Situação", "Código", "Descrição", "Und.", "Identificação", "Família", "Grupo",
-                                     "NCM", "Depósito", "Almoxarifado", "Data Criação", "Usuário Criação",
-                                     "Data Alteração", "Usuário Alteração"}));
+    EXPECT_EQ(
+        captions,
+        (QStringList{"Situação", "Código", "Descrição", "Und.", "Identificação", "Família", "Grupo", "NCM", "Depósito",
+                     "Almoxarifado", "Data Criação", "Usuário Criação", "Data Alteração", "Usuário Alteração"}));
     const QAbstractItemModel* model = list->grdMaterial->model();
     QStringList row;
     for (int c = 0; c < 10; ++c)
         row << model->index(0, c).data().toString();
-    EXPECT_EQ(row, (QStringList{"Desbloqueado", "1000", "ITEM 1000", "UN", "Consumo", "FAMÍLIA DE TESTE",
-                                "GRUPO ATIVO", "48191000", "1", "Central"}));
+    EXPECT_EQ(row,
+              (QStringList{"Desbloqueado", "1000", "ITEM 1000", "UN", "Consumo", "FAMÍLIA DE TESTE", "GRUPO ATIVO",
+                           "48191000", "1", "Central"}));
     EXPECT_TRUE(list->grdMaterial->isReadOnly());
     EXPECT_EQ(list->Q_Material->displayFormat("peso_bruto"), QStringLiteral("#0.000"));
     EXPECT_EQ(list->Q_Material->displayFormat("reducao_icms"), QStringLiteral("##0.00 %"));
@@ -686,9 +686,12 @@ TEST_F(SuppliesListTest, KeysRunTheirCommands)
     {
         ModalHelper dialogs;
         dialogs.next().is<TF_Motivo_Bloqueio>().click(QStringLiteral("B_Cancela"));
-        dialogs.next().is<TF_Copiar_Materiais>().check([](QWidget* w) {
-            return w->windowTitle() == QLatin1String("Copiar Material") ? QString() : w->windowTitle();
-        }).click(QStringLiteral("SpeedButton1"));
+        dialogs.next()
+            .is<TF_Copiar_Materiais>()
+            .check([](QWidget* w) {
+                return w->windowTitle() == QLatin1String("Copiar Material") ? QString() : w->windowTitle();
+            })
+            .click(QStringLiteral("SpeedButton1"));
         QTest::keyClick(list->grdMaterial, Qt::Key_B, Qt::ControlModifier);
         ASSERT_TRUE(showActive(list));
         QTest::keyClick(list->grdMaterial, Qt::Key_C, Qt::ControlModifier);
@@ -720,24 +723,31 @@ TEST_F(SuppliesListTest, KeysOpenTheEditorDeleteAndClose)
     insertMaterials(observer, 1000, 3);
     showList();
     ModalHelper modals;
-    modals.next().is<TF_SuprimentosDetalhe>().check([this](QWidget*) {
-        return list->Q_Material->state() == Query::State::Insert
-                       && list->F_SuprimentosDetalhe->Tipo_Operacao == QLatin1String("I")
-                   ? QString()
-                   : QStringLiteral("not a new item");
-    }).click(QStringLiteral("B_Sair"));
+    modals.next()
+        .is<TF_SuprimentosDetalhe>()
+        .check([this](QWidget*) {
+            return list->Q_Material->state() == Query::State::Insert
+                    && list->F_SuprimentosDetalhe->Tipo_Operacao == QLatin1String("I")
+                ? QString()
+                : QStringLiteral("not a new item");
+        })
+        .click(QStringLiteral("B_Sair"));
     // The same editor again: the helper may not have seen it close in between.
-    modals.next().is<TF_SuprimentosDetalhe>().again().check([this](QWidget*) {
-        return list->Q_Material->state() == Query::State::Edit
-                       && list->F_SuprimentosDetalhe->Tipo_Operacao == QLatin1String("U")
-                   ? QString()
-                   : QStringLiteral("not a change");
-    }).click(QStringLiteral("B_Sair"));
+    modals.next()
+        .is<TF_SuprimentosDetalhe>()
+        .again()
+        .check([this](QWidget*) {
+            return list->Q_Material->state() == Query::State::Edit
+                    && list->F_SuprimentosDetalhe->Tipo_Operacao == QLatin1String("U")
+                ? QString()
+                : QStringLiteral("not a change");
+        })
+        .click(QStringLiteral("B_Sair"));
     modals.messageBox(QStringLiteral("Deseja excluir registro?"), QStringLiteral("Não"));
     // Each key once the list is the active window again after the editor closed (offscreen,
     // nothing gives it back by itself).
-    for (const QKeyCombination key : {QKeyCombination(Qt::Key_Insert), Qt::AltModifier | Qt::Key_Return,
-                                      Qt::ControlModifier | Qt::Key_Delete}) {
+    for (const QKeyCombination key :
+         {QKeyCombination(Qt::Key_Insert), Qt::AltModifier | Qt::Key_Return, Qt::ControlModifier | Qt::Key_Delete}) {
         ASSERT_TRUE(showActive(list));
         QTest::keyClick(list->grdMaterial, key.key(), key.keyboardModifiers());
     }

@@ -50,9 +50,16 @@ protected:
     void newMaterial(const QVariantMap& fields)
     {
         list->Q_Material->insert();
-        setFields({{"NOME", "MATERIAL NOVO"}, {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1}, {"CODIGO_UNIDADE_MEDIDA", "UN"},
-                   {"CODIGO_ALMOXARIFADO", 1}, {"PESO_LIQUIDO", 1}, {"PESO_BRUTO", 1.1}, {"CODIGO_TIPO_EFD", "07"},
-                   {"ID_TIPO_ITEM_EFD", 8}, {"HABILITA_FATURAMENTO", 1}});
+        setFields({{"NOME", "MATERIAL NOVO"},
+                   {"CODIGO_FAMILIA", 1},
+                   {"CODIGO_GRUPO", 1},
+                   {"CODIGO_UNIDADE_MEDIDA", "UN"},
+                   {"CODIGO_ALMOXARIFADO", 1},
+                   {"PESO_LIQUIDO", 1},
+                   {"PESO_BRUTO", 1.1},
+                   {"CODIGO_TIPO_EFD", "07"},
+                   {"ID_TIPO_ITEM_EFD", 8},
+                   {"HABILITA_FATURAMENTO", 1}});
         setFields(fields);
     }
 
@@ -88,8 +95,8 @@ TEST_F(SuppliesSaveTest, NameChangeRenamesEveryProductOfTheMaterialAndCutsTheBil
     editRow(1000, {{"NOME", LongName}, {"CODIGO_UNIDADE_MEDIDA", "KG"}, {"PESO_LIQUIDO", 2.5}});
     editor()->Grava();
     const QString first60 = LongName.left(60);
-    EXPECT_EQ(products(), (QStringList{"1:" + LongName + ":" + first60, "2:" + LongName + ":" + first60,
-                                       "3:OUTRO:OUTRO"}));
+    EXPECT_EQ(products(),
+              (QStringList{"1:" + LongName + ":" + first60, "2:" + LongName + ":" + first60, "3:OUTRO:OUTRO"}));
     EXPECT_EQ(first60.size(), 60);
     EXPECT_EQ(observer.rows("SELECT codigo_unidade_medida || '/' || peso_liquido || '/' || codigo_identificacao "
                             "FROM mavren_ven.produto WHERE sequencial_produto = 1"),
@@ -213,9 +220,9 @@ TEST_F(SuppliesSaveTest, SecondSaveOfTheSameRangeCodeIsRefusedAndWritesNothing)
         "    and p.CODIGO_MATERIAL >= (select a.FAIXA_NUMERICA_SUPRIMENTO_INI from mavren.config_mavren a) ");
     ASSERT_EQ(drawn, QVariant(1041.0));
     other.run("INSERT INTO mavren_mat.material (codigo_material, tipo_material, nome, codigo_familia, codigo_grupo) "
-               "VALUES (1041, 'M', 'DO OUTRO USUÁRIO', 1, 1)");
+              "VALUES (1041, 'M', 'DO OUTRO USUÁRIO', 1, 1)");
     other.run("INSERT INTO mavren_ven.produto (sequencial_produto, codigo_material, descricao) "
-               "VALUES (7, 1041, 'PRODUTO DO OUTRO')");
+              "VALUES (7, 1041, 'PRODUTO DO OUTRO')");
     other.commit();
 
     ModalHelper modals;
@@ -225,16 +232,14 @@ TEST_F(SuppliesSaveTest, SecondSaveOfTheSameRangeCodeIsRefusedAndWritesNothing)
     EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material WHERE codigo_material = 1041"),
               QStringList{"DO OUTRO USUÁRIO"});
     EXPECT_EQ(observer.rows("SELECT descricao FROM mavren_ven.produto"), QStringList{"PRODUTO DO OUTRO"});
-    EXPECT_EQ(observer.rows("SELECT count(*) FROM mavren_mat.estoque WHERE codigo_material = 1041"),
-              QStringList{"0"});
+    EXPECT_EQ(observer.rows("SELECT count(*) FROM mavren_mat.estoque WHERE codigo_material = 1041"), QStringList{"0"});
     EXPECT_EQ(list->Q_Material->state(), Query::State::Edit);
 
     setFields({{"CODIGO_MATERIAL", 1042}});
     editor()->Grava();
     EXPECT_EQ(observer.rows("SELECT nome FROM mavren_mat.material WHERE codigo_material = 1042"),
               QStringList{"MATERIAL NOVO"});
-    EXPECT_EQ(observer.rows("SELECT count(*) FROM mavren_mat.estoque WHERE codigo_material = 1042"),
-              QStringList{"1"});
+    EXPECT_EQ(observer.rows("SELECT count(*) FROM mavren_mat.estoque WHERE codigo_material = 1042"), QStringList{"1"});
     EXPECT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
 }
 
@@ -254,8 +259,9 @@ protected:
     // What the user reads for the error that reached the error dialog.
     QString userText(const QString& error)
     {
-        return rows(host.db(), QStringLiteral("SELECT mavren.pkg_erro.mensagem_erro('%1') FROM DUAL")
-                                          .arg(QString(error).replace(u'\'', QStringLiteral("''"))))
+        return rows(host.db(),
+                    QStringLiteral("SELECT mavren.pkg_erro.mensagem_erro('%1') FROM DUAL")
+                        .arg(QString(error).replace(u'\'', QStringLiteral("''"))))
             .value(0);
     }
 };
@@ -281,9 +287,11 @@ TEST_F(DeleteTest, StockRowsInTwoStoreroomsKeepTheMaterial)
     openList();
     deleteRow(1000);
     ASSERT_EQ(errors.size(), 1);
-    EXPECT_FALSE(errors.first().contains(QStringLiteral("current transaction is aborted"))) << errors.first().toStdString();
-    EXPECT_EQ(userText(errors.first()),
-              QStringLiteral("O registro não pode ser excluído ou alterado: há registros que dependem dele em estoque."));
+    EXPECT_FALSE(errors.first().contains(QStringLiteral("current transaction is aborted")))
+        << errors.first().toStdString();
+    EXPECT_EQ(
+        userText(errors.first()),
+        QStringLiteral("O registro não pode ser excluído ou alterado: há registros que dependem dele em estoque."));
     EXPECT_EQ(stockRows(), (QStringList{"1000:1", "1000:2"}));
     EXPECT_EQ(observer.rows("SELECT count(*) FROM mavren_mat.material"), QStringList{"1"});
 }
@@ -305,7 +313,8 @@ TEST_F(DeleteTest, StockRowThatCannotBeDeletedIsPassedOverAndTheTransactionGoesO
     PgSession::superuser().script("DROP TRIGGER t_estoque_preso ON mavren_mat.estoque;");
     ASSERT_EQ(errors.size(), 1);
     EXPECT_FALSE(errors.first().contains(QStringLiteral("estoque preso"))) << "the stock row's failure is silent";
-    EXPECT_FALSE(errors.first().contains(QStringLiteral("current transaction is aborted"))) << errors.first().toStdString();
+    EXPECT_FALSE(errors.first().contains(QStringLiteral("current transaction is aborted")))
+        << errors.first().toStdString();
     EXPECT_TRUE(errors.first().contains(QStringLiteral("estoque_material_fk"))) << errors.first().toStdString();
     EXPECT_EQ(stockRows(), (QStringList{"1000:1", "1001:1"}));
     EXPECT_EQ(observer.rows("SELECT count(*) FROM mavren_mat.material"), QStringList{"2"});

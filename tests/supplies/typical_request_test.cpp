@@ -36,9 +36,10 @@ protected:
         observer.exec("INSERT INTO mavren_mat.marca VALUES (1, 'GENÉRICA') ON CONFLICT DO NOTHING");
         observer.exec("INSERT INTO mavren_ven.linha (sequencial_linha, codigo_linha, descricao) VALUES "
                       "(1, '01', 'Embalagens') ON CONFLICT DO NOTHING");
-        observer.exec("UPDATE mavren_mat.familia SET codigo_identificacao = 1, codigo_marca = 1, "
-                      "codigo_unidade_medida = 'UN', codigo_almoxarifado = 1, id_tipo_item_efd = 8, "
-                      "sequencial_linha = 1, sequencial_grupo_icms = 1, especie_volume = 'CAIXA' WHERE codigo_familia = 1");
+        observer.exec(
+            "UPDATE mavren_mat.familia SET codigo_identificacao = 1, codigo_marca = 1, "
+            "codigo_unidade_medida = 'UN', codigo_almoxarifado = 1, id_tipo_item_efd = 8, "
+            "sequencial_linha = 1, sequencial_grupo_icms = 1, especie_volume = 'CAIXA' WHERE codigo_familia = 1");
         clearIntegrations(observer.db());
         configureProductsApi(observer.db(), server.baseUrl());
         observer.exec("SELECT setval('mavren_mat.sq_codigo_material', 100000, false)");
@@ -68,10 +69,13 @@ TEST_F(TypicalRequestTest, NewMaterialFromTheListIsSavedPostedLoggedAndListed)
     QStringList afterPurchaseTab, listed;
     QString codigo;
     ModalHelper modals;
-    modals.next().is<TF_Suprimentos>().check([](QWidget* w) {
-        auto* l = static_cast<TF_Suprimentos*>(w);
-        return l->Q_Material->recordCount() == 3 ? QString() : QStringLiteral("first page not open");
-    }).call([](QWidget* w) { static_cast<TF_Suprimentos*>(w)->B_Novo->click(); });
+    modals.next()
+        .is<TF_Suprimentos>()
+        .check([](QWidget* w) {
+            auto* l = static_cast<TF_Suprimentos*>(w);
+            return l->Q_Material->recordCount() == 3 ? QString() : QStringLiteral("first page not open");
+        })
+        .call([](QWidget* w) { static_cast<TF_Suprimentos*>(w)->B_Novo->click(); });
     modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget* w) {
         auto* e = static_cast<TF_SuprimentosDetalhe*>(w);
         codigo = e->MainTable->fieldByName("CODIGO_MATERIAL").asString();
@@ -88,7 +92,8 @@ TEST_F(TypicalRequestTest, NewMaterialFromTheListIsSavedPostedLoggedAndListed)
         enter(e->DBEdit25, QStringLiteral("07"));
         // Entering "Compra" saves the new material (no default unit needed yet) and posts it.
         e->PageControl1->setCurrentWidget(e->TabSheet5);
-        afterPurchaseTab << observer.rows("SELECT codigo_material, nome FROM mavren_mat.material WHERE codigo_material >= 100000")
+        afterPurchaseTab << observer.rows(
+            "SELECT codigo_material, nome FROM mavren_mat.material WHERE codigo_material >= 100000")
                          << observer.rows("SELECT codigo_fornecedor FROM mavren_mat.material_fornecedor ORDER BY 1")
                          << QString::number(server.requestCount());
         // The conversion dialog adds the default unit (its own save, committed).
@@ -102,7 +107,7 @@ TEST_F(TypicalRequestTest, NewMaterialFromTheListIsSavedPostedLoggedAndListed)
         auto* l = static_cast<TF_Suprimentos*>(w);
         for (int row = 0; row < l->Q_Material->recordCount(); ++row)
             listed << l->Q_Material->displayTextAt(row, l->Q_Material->fieldIndex("CODIGO_MATERIAL")) + ":"
-                          + l->Q_Material->displayTextAt(row, l->Q_Material->fieldIndex("NOME"));
+                    + l->Q_Material->displayTextAt(row, l->Q_Material->fieldIndex("NOME"));
         l->B_Sair->click();
     });
     Ex_F_Suprimentos(nullptr, true);
@@ -126,7 +131,10 @@ TEST_F(TypicalRequestTest, NewMaterialFromTheListIsSavedPostedLoggedAndListed)
     EXPECT_NE(requests[0].body.find(R"("operacao":"insert")"), std::string::npos) << requests[0].body;
     EXPECT_NE(requests[1].body.find(R"("operacao":"update")"), std::string::npos) << requests[1].body;
     EXPECT_NE(requests[0].body.find("LUVA NITR"), std::string::npos) << requests[0].body;
-    EXPECT_NE(requests[1].body.find("LUVA NITR\xc3\x8d" "LICA AZUL"), std::string::npos) << requests[1].body;
+    EXPECT_NE(requests[1].body.find("LUVA NITR\xc3\x8d"
+                                    "LICA AZUL"),
+              std::string::npos)
+        << requests[1].body;
     EXPECT_NE(requests[0].body, requests[1].body);
     EXPECT_EQ(observer.rows("SELECT chave, identificador FROM mavren_mat.integracao_log ORDER BY id_integracao_log"),
               (QStringList{"100000:INCLUSÃO", "100000:ALTERAÇÃO"}));

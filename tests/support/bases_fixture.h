@@ -26,13 +26,13 @@ namespace mavren::test::bases {
 
 // Programs whose rights the login has: (no_insert, no_update, no_delete).
 enum Programa {
-    TudoNegado = 7101,     // 1, 1, 1
-    TudoPermitido = 7102,  // 0, 0, 0
-    DireitosNulos = 7103,  // Null, Null, Null
-    SemLinha = 7104,       // no row: allowed
-    SemAlteracao = 7105,   // 0, 1, 0
-    SemExclusao = 7106,    // 0, 0, 1
-    SemInclusao = 7107,    // 1, 0, 0
+    TudoNegado = 7101,    // 1, 1, 1
+    TudoPermitido = 7102, // 0, 0, 0
+    DireitosNulos = 7103, // Null, Null, Null
+    SemLinha = 7104,      // no row: allowed
+    SemAlteracao = 7105,  // 0, 1, 0
+    SemExclusao = 7106,   // 0, 0, 1
+    SemInclusao = 7107,   // 1, 0, 0
 };
 
 // The superuser's session: sets the fixture up and looks at what is committed.
@@ -93,7 +93,7 @@ public:
         DataModule_Library = m_module.get();
         m_module->Database1->adoptConnection(&m_connection);
         run(m_db, "SELECT mavren.set_role_identified('MAVREN_USER', :SENHA) FROM DUAL",
-                    {QString::fromStdString(TestDatabase::setting("MAVREN_USER_PASSWORD"))});
+            {QString::fromStdString(TestDatabase::setting("MAVREN_USER_PASSWORD"))});
         setPrograma(programa);
     }
     void setPrograma(int programa)
@@ -134,8 +134,8 @@ protected:
 inline void setUpItemQuery(db::Query& q, db::UpdateSql& upd)
 {
     upd.setObjectName("Upd_Item");
-    upd.setInsertSql(QStringList{"insert into mavren_mat.t_base_item (codigo, nome, peso)",
-                                 "values (:CODIGO, :NOME, :PESO)"});
+    upd.setInsertSql(
+        QStringList{"insert into mavren_mat.t_base_item (codigo, nome, peso)", "values (:CODIGO, :NOME, :PESO)"});
     upd.setModifySql(QStringList{"update mavren_mat.t_base_item set codigo = :CODIGO, nome = :NOME, peso = :PESO",
                                  "where codigo = :OLD_CODIGO"});
     upd.setDeleteSql(QStringList{"delete from mavren_mat.t_base_item", "where", "  codigo = :OLD_CODIGO"});

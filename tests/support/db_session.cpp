@@ -47,7 +47,8 @@ std::unique_ptr<DbSession> DbSession::superuser()
 
 std::unique_ptr<DbSession> DbSession::dataBase()
 {
-    return std::make_unique<DbSession>(TestDatabase::conninfo(), QStringLiteral("Default"), QStringLiteral("Data_Base"));
+    return std::make_unique<DbSession>(TestDatabase::conninfo(), QStringLiteral("Default"),
+                                       QStringLiteral("Data_Base"));
 }
 
 void DbSession::prepareHostSession(double empresa)
@@ -55,7 +56,8 @@ void DbSession::prepareHostSession(double empresa)
     run(QStringLiteral("SET ROLE MAVREN_USER IDENTIFIED BY :senha"),
         QVariantMap{{QStringLiteral("senha"), QString::fromStdString(TestDatabase::setting("MAVREN_USER_PASSWORD"))}});
     run(QStringLiteral("BEGIN MAVREN.SET_NLS_PARAMETERS; END;"));
-    run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(:empresa); END;"), QVariantMap{{QStringLiteral("empresa"), empresa}});
+    run(QStringLiteral("BEGIN MAVREN.PKG_MAVREN.SET_EMPRESA(:empresa); END;"),
+        QVariantMap{{QStringLiteral("empresa"), empresa}});
     commit();
 }
 

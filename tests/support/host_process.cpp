@@ -13,8 +13,8 @@ namespace mavren::test {
 
 QStringList hostDatabaseArguments(const QString& database)
 {
-    return {QStringLiteral("--host"), QString::fromStdString(TestDatabase::serverHost()),
-            QStringLiteral("--port"), QString::fromStdString(TestDatabase::serverPort()),
+    return {QStringLiteral("--host"),     QString::fromStdString(TestDatabase::serverHost()),
+            QStringLiteral("--port"),     QString::fromStdString(TestDatabase::serverPort()),
             QStringLiteral("--database"), database};
 }
 

@@ -9,9 +9,9 @@
 namespace mavren::test {
 
 struct BuiltInvoice {
-    int sequence;   // SEQUENCIAL_NOTA_ENTRADA of the new invoice (a free one)
-    int model;      // the demo invoice whose header it copies, unnumbered and unmarked
-    int items = 0;  // item k (from 1) totals k,00 and is of material `material`
+    int sequence;  // SEQUENCIAL_NOTA_ENTRADA of the new invoice (a free one)
+    int model;     // the demo invoice whose header it copies, unnumbered and unmarked
+    int items = 0; // item k (from 1) totals k,00 and is of material `material`
     int material = 31;
     QString observations = {};
 };

@@ -20,8 +20,8 @@ QString pdfText(const QString& pdf, const QString& mode)
 std::vector<PdfWord> pdfWords(const QString& pdf)
 {
     const QString html = pdfText(pdf, QStringLiteral("-bbox"));
-    static const QRegularExpression re(QStringLiteral(
-        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    static const QRegularExpression re(
+        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     std::vector<PdfWord> out;
     for (auto it = re.globalMatch(html); it.hasNext();) {
         const auto m = it.next();

@@ -45,9 +45,9 @@ Result execute(PGconn* conn, const std::string& sql, const PgSession::Params& pa
     std::vector<const char*> values;
     for (const auto& p : params)
         values.push_back(p ? p->c_str() : nullptr);
-    return Result(PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr,
-                               nullptr, 0),
-                  &PQclear);
+    return Result(
+        PQexecParams(conn, sql.c_str(), static_cast<int>(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
+        &PQclear);
 }
 
 Result checked(Result r, PGconn* conn, const std::string& sql)
@@ -63,8 +63,7 @@ SqlError::SqlError(std::string sqlState, std::string message, std::string statem
     : std::runtime_error("[" + (sqlState.empty() ? std::string("-----") : sqlState) + "] " + message
                          + "\n  in: " + statement),
       m_sqlState(std::move(sqlState)), m_message(std::move(message)), m_statement(std::move(statement))
-{
-}
+{}
 
 PgSession::PgSession(const std::string& conninfo) : m_conn(PQconnectdb(conninfo.c_str()), &PQfinish)
 {
@@ -73,11 +72,20 @@ PgSession::PgSession(const std::string& conninfo) : m_conn(PQconnectdb(conninfo.
         throw SqlError({}, PQerrorMessage(m_conn.get()), "(connecting)");
 }
 
-PgSession PgSession::superuser() { return PgSession(TestDatabase::conninfo()); }
+PgSession PgSession::superuser()
+{
+    return PgSession(TestDatabase::conninfo());
+}
 
-PgSession PgSession::login() { return PgSession(TestDatabase::loginConninfo()); }
+PgSession PgSession::login()
+{
+    return PgSession(TestDatabase::loginConninfo());
+}
 
-PgSession PgSession::application() { return application(TestDatabase::setting("MAVREN_LOGIN_USER")); }
+PgSession PgSession::application()
+{
+    return application(TestDatabase::setting("MAVREN_LOGIN_USER"));
+}
 
 PgSession PgSession::application(const std::string& user)
 {
@@ -160,8 +168,8 @@ void terminateBackend(int pid)
     PgSession superuser = PgSession::superuser();
     const std::string backend = std::to_string(pid);
     superuser.value("SELECT pg_terminate_backend($1)", {backend});
-    for (int i = 0; i < 100 && superuser.value("SELECT count(*) FROM pg_stat_activity WHERE pid = $1", {backend}) != "0";
-         ++i)
+    for (int i = 0;
+         i < 100 && superuser.value("SELECT count(*) FROM pg_stat_activity WHERE pid = $1", {backend}) != "0"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
 }
 

@@ -116,15 +116,19 @@ bool PrintService::start()
 
     m_port = freePort();
     const QByteArray cupsdConf = QStringLiteral(
-        "Listen 127.0.0.1:%1\n"
-        "LogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
-        "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-        "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
-        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n").arg(m_port).toUtf8();
-    const QByteArray filesConf = QStringLiteral(
-        "ServerRoot %1\nServerBin %1/bin\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
-        "TempDir %1/tmp\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n")
-                                    .arg(m_dir.path()).toUtf8();
+                                     "Listen 127.0.0.1:%1\n"
+                                     "LogLevel warn\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+                                     "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                     "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                     "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+                                     .arg(m_port)
+                                     .toUtf8();
+    const QByteArray filesConf =
+        QStringLiteral(
+            "ServerRoot %1\nServerBin %1/bin\nRequestRoot %1/spool\nCacheDir %1/cache\nStateDir %1/state\n"
+            "TempDir %1/tmp\nErrorLog %1/log/error_log\nAccessLog %1/log/access_log\nPageLog %1/log/page_log\n")
+            .arg(m_dir.path())
+            .toUtf8();
     if (!writeFile(path(QStringLiteral("cupsd.conf")), cupsdConf)
         || !writeFile(path(QStringLiteral("cups-files.conf")), filesConf)) {
         m_error = QStringLiteral("cannot write the configuration");
@@ -132,8 +136,9 @@ bool PrintService::start()
     }
 
     m_cupsd.setProcessChannelMode(QProcess::MergedChannels);
-    m_cupsd.start(QLatin1String(Cupsd), {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("cupsd.conf")),
-                                         QStringLiteral("-s"), path(QStringLiteral("cups-files.conf"))});
+    m_cupsd.start(QLatin1String(Cupsd),
+                  {QStringLiteral("-f"), QStringLiteral("-c"), path(QStringLiteral("cupsd.conf")), QStringLiteral("-s"),
+                   path(QStringLiteral("cups-files.conf"))});
     if (!m_cupsd.waitForStarted(10000)) {
         m_error = QStringLiteral("cupsd did not start: %1").arg(m_cupsd.errorString());
         return false;
@@ -169,8 +174,9 @@ QString PrintService::addRawQueue(const QString& name)
 {
     const QString output = path(QStringLiteral("out/%1.prn").arg(name));
     // No model and no driver: a raw queue, whose jobs reach the device untouched.
-    if (!run(QLatin1String(Lpadmin), {QStringLiteral("-h"), serverName(), QStringLiteral("-p"), name,
-                                      QStringLiteral("-v"), QStringLiteral("arquivo:") + output, QStringLiteral("-E")}))
+    if (!run(QLatin1String(Lpadmin),
+             {QStringLiteral("-h"), serverName(), QStringLiteral("-p"), name, QStringLiteral("-v"),
+              QStringLiteral("arquivo:") + output, QStringLiteral("-E")}))
         return {};
     return output;
 }

@@ -9,14 +9,13 @@ namespace mavren::test {
 namespace {
 
 // Records the server's side of a failed statement, then lets the error go on.
-template <class Body>
-auto checked(const QString& sql, Body body)
+template <class Body> auto checked(const QString& sql, Body body)
 {
     try {
         return body();
     } catch (const db::DatabaseError& e) {
-        ADD_FAILURE() << "[" << e.sqlState().toStdString() << "] " << e.what() << "\n  in: "
-                      << (e.statement().isEmpty() ? sql : e.statement()).toStdString();
+        ADD_FAILURE() << "[" << e.sqlState().toStdString() << "] " << e.what()
+                      << "\n  in: " << (e.statement().isEmpty() ? sql : e.statement()).toStdString();
         throw;
     }
 }

@@ -31,7 +31,10 @@ State& state()
     return s;
 }
 
-std::string sourceDir() { return MAVREN_SOURCE_DIR; }
+std::string sourceDir()
+{
+    return MAVREN_SOURCE_DIR;
+}
 
 std::string trim(std::string s)
 {
@@ -62,7 +65,8 @@ std::string conninfoValue(const std::string& value)
 std::string connectionString(const std::string& database, const std::string& user)
 {
     return "host=" + conninfoValue(TestDatabase::serverHost()) + " port=" + conninfoValue(TestDatabase::serverPort())
-           + " dbname=" + conninfoValue(database) + " user=" + conninfoValue(user) + " application_name=" + conninfoValue(state().program);
+        + " dbname=" + conninfoValue(database) + " user=" + conninfoValue(user)
+        + " application_name=" + conninfoValue(state().program);
 }
 
 // Database names: lower case letters, digits and underscores, at most 63 bytes.
@@ -152,9 +156,15 @@ void TestDatabase::finish()
     s.database.clear();
 }
 
-std::string TestDatabase::name() { return ensureDatabase(); }
+std::string TestDatabase::name()
+{
+    return ensureDatabase();
+}
 
-std::string TestDatabase::conninfo() { return connectionString(ensureDatabase(), "postgres"); }
+std::string TestDatabase::conninfo()
+{
+    return connectionString(ensureDatabase(), "postgres");
+}
 
 std::string TestDatabase::loginConninfo()
 {
@@ -162,7 +172,10 @@ std::string TestDatabase::loginConninfo()
     return connectionString(ensureDatabase(), user.empty() ? "mavren_app" : user);
 }
 
-std::string TestDatabase::loginConninfo(const std::string& user) { return connectionString(ensureDatabase(), user); }
+std::string TestDatabase::loginConninfo(const std::string& user)
+{
+    return connectionString(ensureDatabase(), user);
+}
 
 std::vector<std::string> TestDatabase::userLogins()
 {

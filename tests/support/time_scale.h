@@ -11,6 +11,9 @@ inline constexpr int kTimeScale = 4;
 inline constexpr int kTimeScale = 1;
 #endif
 
-constexpr int scaledMilliseconds(int milliseconds) { return milliseconds * kTimeScale; }
+constexpr int scaledMilliseconds(int milliseconds)
+{
+    return milliseconds * kTimeScale;
+}
 
 } // namespace mavren::test

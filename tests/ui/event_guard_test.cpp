@@ -48,7 +48,8 @@ TEST_F(EventGuardTest, RoutesEachKindOfErrorFromAConnectedSlot)
     install();
     const std::vector<ThrowCase> cases = {
         {"silent abort", [] { throw mavren::Abort(); }, 0, ""},
-        {"runtime error", [] { throw std::runtime_error("ORA-00001: unique constraint"); }, 1, "ORA-00001: unique constraint"},
+        {"runtime error", [] { throw std::runtime_error("ORA-00001: unique constraint"); }, 1,
+         "ORA-00001: unique constraint"},
         {"logic error", [] { throw std::logic_error("bad call"); }, 1, "bad call"},
         {"not a std::exception", [] { throw 42; }, 1, "Erro desconhecido."},
         {"no error", [] {}, 0, ""},

@@ -112,9 +112,9 @@ TEST_F(KeyConventionsTest, EnterKeyIsReturnOrKeypadEnterWithoutCtrlOrAlt)
         Qt::KeyboardModifiers modifiers;
         bool enter;
     } cases[] = {
-        {Qt::Key_Return, Qt::NoModifier, true},     {Qt::Key_Enter, Qt::KeypadModifier, true},
-        {Qt::Key_Return, Qt::ShiftModifier, true},  {Qt::Key_Return, Qt::ControlModifier, false},
-        {Qt::Key_Return, Qt::AltModifier, false},   {Qt::Key_Tab, Qt::NoModifier, false},
+        {Qt::Key_Return, Qt::NoModifier, true},    {Qt::Key_Enter, Qt::KeypadModifier, true},
+        {Qt::Key_Return, Qt::ShiftModifier, true}, {Qt::Key_Return, Qt::ControlModifier, false},
+        {Qt::Key_Return, Qt::AltModifier, false},  {Qt::Key_Tab, Qt::NoModifier, false},
     };
     for (const auto& c : cases) {
         QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);

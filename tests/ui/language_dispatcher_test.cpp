@@ -12,11 +12,11 @@ TEST(LanguageDispatcherTest, ParameterValueGivesTheLanguageNumber)
         const char* value;
         int language;
     } cases[] = {
-        {"1", 1}, {"2", 2}, {"3", 3},      // Portuguese, Spanish, English
-        {"x", 1}, {"", 1}, {"2x", 1},      // not a number: Portuguese
+        {"1", 1},   {"2", 2},  {"3", 3},   // Portuguese, Spanish, English
+        {"x", 1},   {"", 1},   {"2x", 1},  // not a number: Portuguese
         {"2.0", 1}, {"2 ", 1},             // not a whole number as written
-        {" 3", 3}, {"+2", 2},              // leading blanks and a sign are part of a number
-        {"7", 7}, {"0", 0}, {"-1", -1},    // outside 1 to 3: passed on unchanged
+        {" 3", 3},  {"+2", 2},             // leading blanks and a sign are part of a number
+        {"7", 7},   {"0", 0},  {"-1", -1}, // outside 1 to 3: passed on unchanged
     };
     for (const auto& c : cases)
         EXPECT_EQ(LanguageDispatcher::languageFromParameter(QString::fromUtf8(c.value)), c.language)

@@ -60,8 +60,9 @@ TEST_F(LibraryApplicationTest, FreesItsFormsNewestFirstAndForgetsThoseFreedEarli
     EXPECT_EQ(app->forms().size(), 2);
     EXPECT_EQ(freed, QStringList{QStringLiteral("error")});
     app.reset();
-    EXPECT_EQ(freed, (QStringList{QStringLiteral("error"), QStringLiteral("report search"), QStringLiteral("search"),
-                                  QStringLiteral("data module")}));
+    EXPECT_EQ(freed,
+              (QStringList{QStringLiteral("error"), QStringLiteral("report search"), QStringLiteral("search"),
+                           QStringLiteral("data module")}));
 }
 
 TEST_F(LibraryApplicationTest, InstanceIsTheLiveObjectAndTheHandleIsCreatedOnce)

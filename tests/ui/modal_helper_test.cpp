@@ -49,8 +49,8 @@ TEST_F(ModalHelperTest, AnswersAMessageBoxWithTheButtonNamed)
 {
     ModalHelper modals;
     modals.next().title(QStringLiteral("Confirmação")).text(QStringLiteral("Deseja excluir registro?")).click("Não");
-    const MessageResult result =
-        messageBox(MessageKind::Question, QString(), QStringLiteral("Deseja excluir registro?"), MessageButtons::YesNo);
+    const MessageResult result = messageBox(MessageKind::Question, QString(),
+                                            QStringLiteral("Deseja excluir registro?"), MessageButtons::YesNo);
     EXPECT_EQ(result, MessageResult::No);
     EXPECT_TRUE(modals.allDone());
     EXPECT_EQ(modals.answered(), 1);

@@ -30,8 +30,7 @@ namespace {
 
 class DataControlsTest : public DataFixture {
 protected:
-    template <class W>
-    W* add(const QString& name, const QString& field)
+    template <class W> W* add(const QString& name, const QString& field)
     {
         if (!window()->layout())
             new QVBoxLayout(window());
@@ -83,7 +82,7 @@ TEST_F(DataControlsTest, EditShowsTheCurrentRecordAndWritesTypedTextOnPost)
     EXPECT_EQ(edit->text(), "Porca");
 
     retype(edit, "Porca sextavada");
-    EXPECT_EQ(items.state(), State::Edit); // the first key started editing through autoEdit
+    EXPECT_EQ(items.state(), State::Edit);                    // the first key started editing through autoEdit
     EXPECT_EQ(items.fieldByName("NAME").asString(), "Porca"); // not written yet
     items.post();
     EXPECT_EQ(items.state(), State::Browse);

@@ -24,13 +24,13 @@ protected:
         session->run("DROP TABLE IF EXISTS ui_item");
         session->run("DROP TABLE IF EXISTS ui_unit");
         session->run("CREATE TABLE ui_item (id numeric PRIMARY KEY, name varchar(40), price numeric(12,2), "
-             "created timestamp(0), active varchar(1), kind varchar(2), notes varchar(400), "
-             "unit_code varchar(3), situacao varchar(1))");
+                     "created timestamp(0), active varchar(1), kind varchar(2), notes varchar(400), "
+                     "unit_code varchar(3), situacao varchar(1))");
         session->run("INSERT INTO ui_item VALUES "
-             "(1, 'Parafuso', 1234.5, '2024-03-05 00:00:00', '1', '8', 'linha 1', 'KG', 'D'), "
-             "(2, 'Porca', 0.25, '2024-03-06 14:30:15', '0', '12', NULL, 'UN', 'B'), "
-             "(3, 'Arruela', NULL, NULL, NULL, 'XX', NULL, 'ZZ', 'D'), "
-             "(4, 'Rebite', 7, '2023-12-31 00:00:00', '1', 'UI', NULL, 'CX', 'B')");
+                     "(1, 'Parafuso', 1234.5, '2024-03-05 00:00:00', '1', '8', 'linha 1', 'KG', 'D'), "
+                     "(2, 'Porca', 0.25, '2024-03-06 14:30:15', '0', '12', NULL, 'UN', 'B'), "
+                     "(3, 'Arruela', NULL, NULL, NULL, 'XX', NULL, 'ZZ', 'D'), "
+                     "(4, 'Rebite', 7, '2023-12-31 00:00:00', '1', 'UI', NULL, 'CX', 'B')");
         session->run("CREATE TABLE ui_unit (code varchar(3) PRIMARY KEY, descr varchar(30))");
         session->run("INSERT INTO ui_unit VALUES ('CX', 'Caixa'), ('KG', 'Quilograma'), ('UN', 'Unidade')");
         session->commit();
@@ -38,10 +38,10 @@ protected:
         items.setObjectName(QStringLiteral("Q_Item"));
         items.setDatabaseName(QStringLiteral("Data_Base"));
         items.setSql(QStringLiteral("SELECT * FROM ui_item ORDER BY id"));
-        update.setModifySql(QStringList{
-            QStringLiteral("UPDATE ui_item SET name = :NAME, price = :PRICE, created = :CREATED,"),
-            QStringLiteral("  active = :ACTIVE, kind = :KIND, notes = :NOTES, unit_code = :UNIT_CODE"),
-            QStringLiteral(" WHERE id = :OLD_ID")});
+        update.setModifySql(
+            QStringList{QStringLiteral("UPDATE ui_item SET name = :NAME, price = :PRICE, created = :CREATED,"),
+                        QStringLiteral("  active = :ACTIVE, kind = :KIND, notes = :NOTES, unit_code = :UNIT_CODE"),
+                        QStringLiteral(" WHERE id = :OLD_ID")});
         items.setUpdateObject(&update);
         itemSource.setDataSet(&items);
         items.open();

@@ -60,10 +60,7 @@ protected:
         grid->setDataSource(&itemSource);
     }
 
-    QString cell(int row, int column) const
-    {
-        return grid->model()->index(row, column).data().toString();
-    }
+    QString cell(int row, int column) const { return grid->model()->index(row, column).data().toString(); }
 
     void clickCell(int row, int column)
     {
@@ -228,9 +225,8 @@ TEST_F(DataGridTest, FilterHookHidesRows)
     makeGrid();
     standardColumns();
     int limit = 4;
-    grid->setRowFilter([&](const GridRow& row) {
-        return row.value("SITUACAO").toString() != "B" && row.index() < limit;
-    });
+    grid->setRowFilter(
+        [&](const GridRow& row) { return row.value("SITUACAO").toString() != "B" && row.index() < limit; });
     ASSERT_TRUE(showActive(window()));
     ASSERT_EQ(grid->model()->rowCount(), 2);
     EXPECT_EQ(cell(0, 1), "Parafuso");
@@ -576,8 +572,9 @@ TEST_F(DataGridTextsTest, TheCellEditorsMenuSpeaksTheTranslationsWords)
     for (const QAction* action : menu->actions())
         if (!action->isSeparator())
             texts << action->text();
-    EXPECT_EQ(texts, (QStringList{"&Desfazer", "&Refazer", "Recor&tar", "&Copiar texto", "C&olar", "&Excluir",
-                                  "Seleccionar &todo"}));
+    EXPECT_EQ(texts,
+              (QStringList{"&Desfazer", "&Refazer", "Recor&tar", "&Copiar texto", "C&olar", "&Excluir",
+                           "Seleccionar &todo"}));
     QAction* selectAll = menu->findChild<QAction*>("EditMenuSelectAll");
     ASSERT_TRUE(selectAll);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(selectAll).center());

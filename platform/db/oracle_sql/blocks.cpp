@@ -23,7 +23,10 @@ namespace mavren::sql::detail {
 
 namespace {
 
-bool isSemicolon(const Node& n) { return isKind(n, Token::Kind::Semicolon); }
+bool isSemicolon(const Node& n)
+{
+    return isKind(n, Token::Kind::Semicolon);
+}
 
 TranslatedStatement::Kind transactionKind(const Nodes& nodes, bool& isTransaction)
 {
@@ -67,9 +70,9 @@ void addStatement(Nodes nodes, PoolVector<Statement>& out, bool inBlock, Context
                 unsupported("SELECT ... INTO in a block");
         } else {
             static constexpr std::string_view plsql[] = {
-                "IF", "LOOP", "FOR", "WHILE", "CASE", "RAISE", "RETURN", "EXIT", "GOTO", "OPEN",
-                "FETCH", "CLOSE", "EXECUTE", "PRAGMA", "SAVEPOINT", "SET", "MERGE", "DECLARE",
-                "EXCEPTION", "FORALL", "CONTINUE", "PIPE"};
+                "IF",    "LOOP",    "FOR",       "WHILE",  "CASE",     "RAISE",  "RETURN",    "EXIT",
+                "GOTO",  "OPEN",    "FETCH",     "CLOSE",  "EXECUTE",  "PRAGMA", "SAVEPOINT", "SET",
+                "MERGE", "DECLARE", "EXCEPTION", "FORALL", "CONTINUE", "PIPE"};
             for (std::string_view k : plsql)
                 if (isWord(first, k))
                     unsupported("PL/SQL " + std::string(k) + " in a block");

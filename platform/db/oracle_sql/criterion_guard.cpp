@@ -26,14 +26,14 @@ using detail::Token;
 // Functions a criterion may call: they compute a value from their arguments and nothing else.
 constexpr std::string_view allowedFunctions[] = {
     // text
-    "upper", "lower", "initcap", "substr", "substring", "instr", "length", "trim", "ltrim", "rtrim",
-    "lpad", "rpad", "replace", "translate", "concat", "ascii", "chr", "position", "regexp_like",
-    "regexp_replace", "regexp_substr", "regexp_instr",
+    "upper", "lower", "initcap", "substr", "substring", "instr", "length", "trim", "ltrim", "rtrim", "lpad", "rpad",
+    "replace", "translate", "concat", "ascii", "chr", "position", "regexp_like", "regexp_replace", "regexp_substr",
+    "regexp_instr",
     // null and choice
     "nvl", "nvl2", "decode", "coalesce", "nullif", "greatest", "least",
     // conversion, and types written with a size (CAST(x AS VARCHAR2(10)))
-    "to_char", "to_date", "to_number", "to_timestamp", "cast", "varchar", "varchar2", "char",
-    "numeric", "number", "decimal", "timestamp",
+    "to_char", "to_date", "to_number", "to_timestamp", "cast", "varchar", "varchar2", "char", "numeric", "number",
+    "decimal", "timestamp",
     // numbers
     "abs", "ceil", "floor", "round", "trunc", "mod", "sign", "power", "sqrt",
     // dates
@@ -41,10 +41,9 @@ constexpr std::string_view allowedFunctions[] = {
 
 // Keywords that may stand before a parenthesis without calling anything.
 constexpr std::string_view structuralKeywords[] = {
-    "AND",  "OR",    "NOT",       "IN",     "EXISTS", "ANY",   "ALL",    "SOME",
-    "SELECT", "FROM", "WHERE",   "ON",     "AS",     "BY",    "THEN",   "ELSE",
-    "WHEN", "CASE",  "BETWEEN",   "LIKE",   "IS",     "DISTINCT", "UNION", "INTERSECT",
-    "EXCEPT", "MINUS", "JOIN",    "HAVING", "ESCAPE", "OVER",  "USING",  "VALUES"};
+    "AND",   "OR",        "NOT",    "IN",    "EXISTS", "ANY",    "ALL",    "SOME",    "SELECT", "FROM",  "WHERE",
+    "ON",    "AS",        "BY",     "THEN",  "ELSE",   "WHEN",   "CASE",   "BETWEEN", "LIKE",   "IS",    "DISTINCT",
+    "UNION", "INTERSECT", "EXCEPT", "MINUS", "JOIN",   "HAVING", "ESCAPE", "OVER",    "USING",  "VALUES"};
 
 // Words that open a query of their own: a criterion reads the list's row, nothing else.
 constexpr std::string_view queryKeywords[] = {"SELECT", "VALUES", "TABLE", "LATERAL"};
@@ -53,8 +52,8 @@ constexpr std::string_view queryKeywords[] = {"SELECT", "VALUES", "TABLE", "LATE
 constexpr std::string_view listAlias = "x";
 
 // Schemas of the server and of its extensions (pg_... apart): nothing of a criterion's lies there.
-constexpr std::string_view systemSchemas[] = {
-    "information_schema", "public", "oracle", "mavren_compat", "mavren_dblink", "plunit"};
+constexpr std::string_view systemSchemas[] = {"information_schema", "public",        "oracle",
+                                              "mavren_compat",      "mavren_dblink", "plunit"};
 
 [[noreturn]] void refuse(const std::string& what)
 {
@@ -70,10 +69,12 @@ std::string upper(std::string_view s)
     return out;
 }
 
-bool isName(const Token& t) { return t.kind == Token::Kind::Word || t.kind == Token::Kind::QuotedIdent; }
+bool isName(const Token& t)
+{
+    return t.kind == Token::Kind::Word || t.kind == Token::Kind::QuotedIdent;
+}
 
-template <std::size_t N>
-bool listed(const std::string_view (&list)[N], std::string_view value)
+template <std::size_t N> bool listed(const std::string_view (&list)[N], std::string_view value)
 {
     return std::find(std::begin(list), std::end(list), value) != std::end(list);
 }
@@ -81,7 +82,7 @@ bool listed(const std::string_view (&list)[N], std::string_view value)
 bool isSystemSchema(const std::string& name)
 {
     return listed(systemSchemas, name) || name.rfind("dbms_", 0) == 0 || name.rfind("utl_", 0) == 0
-           || name.rfind("plv", 0) == 0;
+        || name.rfind("plv", 0) == 0;
 }
 
 // A line comment that the end of the criterion closes would also take in whatever is written
@@ -144,8 +145,7 @@ void checkCriterion(std::string_view criterion)
             const std::string word = upper(t.text);
             if ((word == "E") && i + 1 < n && tokens[i + 1].kind == Token::Kind::String && tokens[i + 1].lead.empty())
                 refuse("usar textos com escapes (E'...')");
-            if (listed(queryKeywords, word)
-                || (word == "WITH" && i > 0 && tokens[i - 1].kind == Token::Kind::LParen))
+            if (listed(queryKeywords, word) || (word == "WITH" && i > 0 && tokens[i - 1].kind == Token::Kind::LParen))
                 refuse("conter sub-consultas (" + word + "): use apenas as colunas da lista");
             if (word == "NEXTVAL" || word == "CURRVAL")
                 refuse("usar sequências (" + word + ")");

@@ -33,10 +33,10 @@ bool endsOperand(const Node& n)
     }
     case Token::Kind::Word: {
         static constexpr std::string_view stops[] = {
-            "AND", "OR", "NOT", "THEN", "WHEN", "ELSE", "END", "ESCAPE", "FROM", "WHERE", "GROUP",
-            "ORDER", "HAVING", "UNION", "INTERSECT", "MINUS", "EXCEPT", "INTO", "IS", "LIKE",
-            "BETWEEN", "IN", "ASC", "DESC", "FOR", "CONNECT", "START", "LIMIT", "ON", "JOIN",
-            "LEFT", "RIGHT", "INNER", "FULL", "CROSS", "RETURNING", "USING"};
+            "AND",     "OR",    "NOT",    "THEN",  "WHEN",      "ELSE",      "END",    "ESCAPE", "FROM", "WHERE",
+            "GROUP",   "ORDER", "HAVING", "UNION", "INTERSECT", "MINUS",     "EXCEPT", "INTO",   "IS",   "LIKE",
+            "BETWEEN", "IN",    "ASC",    "DESC",  "FOR",       "CONNECT",   "START",  "LIMIT",  "ON",   "JOIN",
+            "LEFT",    "RIGHT", "INNER",  "FULL",  "CROSS",     "RETURNING", "USING"};
         for (std::string_view s : stops)
             if (isWord(n, s))
                 return true;

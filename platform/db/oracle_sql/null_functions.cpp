@@ -38,14 +38,20 @@ Literal literalOf(const Node* begin, const Node* end)
     return Literal::None;
 }
 
-Literal literalOf(const Nodes& arg) { return literalOf(arg.data(), arg.data() + arg.size()); }
+Literal literalOf(const Nodes& arg)
+{
+    return literalOf(arg.data(), arg.data() + arg.size());
+}
 
 const char* castFor(Literal type)
 {
     return type == Literal::Number ? "::numeric" : type == Literal::String ? "::text" : nullptr;
 }
 
-bool isBareBind(const Nodes& arg) { return arg.size() == 1 && isKind(arg[0], Token::Kind::Bind); }
+bool isBareBind(const Nodes& arg)
+{
+    return arg.size() == 1 && isKind(arg[0], Token::Kind::Bind);
+}
 
 void castBind(Nodes& arg, Literal type)
 {
@@ -145,11 +151,11 @@ void nvlToCoalesce(Nodes& args)
     const Node* const first = args.data();
     const Node* const second = first + comma + 1;
     const Node* const end = first + args.size();
-    const char* const firstCast
-        = comma == 1 && isKind(args[0], Token::Kind::Bind) ? castFor(literalOf(second, end)) : nullptr;
+    const char* const firstCast = comma == 1 && isKind(args[0], Token::Kind::Bind) ? castFor(literalOf(second, end))
+                                                                                   : nullptr;
     const char* const secondCast = !firstCast && second + 1 == end && isKind(*second, Token::Kind::Bind)
-                                       ? castFor(literalOf(first, first + comma))
-                                       : nullptr;
+        ? castFor(literalOf(first, first + comma))
+        : nullptr;
     setLead(args[comma], "");
     if (secondCast)
         args.push_back(leaf(Token::Kind::Raw, secondCast, ""));

@@ -208,8 +208,9 @@ void removeMarks(Nodes& nodes)
 
 bool isMark(const Node& n)
 {
-    return n.group ? ((n.tok.marks & Mark::OuterJoin) && !isSubquery(n) && containsKind(n.kids(), Token::Kind::OuterJoin))
-                   : n.tok.kind == Token::Kind::OuterJoin;
+    return n.group
+        ? ((n.tok.marks & Mark::OuterJoin) && !isSubquery(n) && containsKind(n.kids(), Token::Kind::OuterJoin))
+        : n.tok.kind == Token::Kind::OuterJoin;
 }
 
 bool containsMark(const Nodes& nodes, Range r)
@@ -231,12 +232,7 @@ std::size_t findRoot(PoolVector<std::size_t>& parent, std::size_t x)
 // fit waits and goes in at the end, or the rest of the range is closed.
 class RangeWriter {
 public:
-    RangeWriter(Nodes& nodes, std::size_t begin, std::size_t end)
-        : m_nodes(nodes)
-        , m_at(begin)
-        , m_end(end)
-    {
-    }
+    RangeWriter(Nodes& nodes, std::size_t begin, std::size_t end) : m_nodes(nodes), m_at(begin), m_end(end) {}
     void push_back(Node n)
     {
         if (m_at < m_end)
@@ -250,7 +246,8 @@ public:
         if (m_overflow.empty())
             m_nodes.erase(at(m_at), at(m_end));
         else
-            m_nodes.insert(at(m_end), std::make_move_iterator(m_overflow.begin()), std::make_move_iterator(m_overflow.end()));
+            m_nodes.insert(at(m_end), std::make_move_iterator(m_overflow.begin()),
+                           std::make_move_iterator(m_overflow.end()));
     }
 
 private:
@@ -270,7 +267,9 @@ Nodes withLead(Nodes nodes, std::string_view lead)
 // (1) The FROM items, moved out of the list, and their names.
 FromItems readFromItems(Nodes& nodes, Range range)
 {
-    const auto at = [&](std::size_t i) { return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)); };
+    const auto at = [&](std::size_t i) {
+        return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i));
+    };
     FromItems from;
     std::size_t commas = 0;
     for (std::size_t i = range.begin; i < range.end; ++i)
@@ -358,7 +357,7 @@ JoinOrder orderItems(PoolVector<FromItem>& items, PoolVector<Conjunct>& kept)
     JoinOrder result;
     result.tree.resize(count);
     std::iota(result.tree.begin(), result.tree.end(), 0);
-    PoolVector<std::size_t> waitingFor(count, 0);      // sources not placed yet
+    PoolVector<std::size_t> waitingFor(count, 0); // sources not placed yet
     PoolVector<PoolVector<std::size_t>> dependents(count);
     for (std::size_t k = 0; k < count; ++k) {
         for (std::size_t s : items[k].sources) {
@@ -405,7 +404,7 @@ void writeFromAndWhere(SelectBlock& block, PoolVector<FromItem>& items, const Jo
     }
     std::sort(trees.begin(), trees.end(), [&](std::size_t a, std::size_t b) { return firstOf[a] < firstOf[b]; });
     PoolVector<std::size_t> treeStart(items.size() + 1, 0); // by rank of the tree
-    PoolVector<std::size_t> rankOf(items.size(), 0);          // by tree root
+    PoolVector<std::size_t> rankOf(items.size(), 0);        // by tree root
     for (std::size_t r = 0; r < trees.size(); ++r)
         rankOf[trees[r]] = r;
     for (std::size_t k : join.order)
@@ -445,9 +444,10 @@ void writeFromAndWhere(SelectBlock& block, PoolVector<FromItem>& items, const Jo
             }
             // The blanks and comments around the comma that the join replaces.
             const bool blank = item.commaLead.find_first_not_of(" \t") == std::string_view::npos
-                               && ownLead.find_first_not_of(" \t") == std::string_view::npos;
-            const std::string_view joinLead
-                = blank ? std::string_view(" ") : ctx.arena.keep(std::string(item.commaLead) + std::string(ownLead));
+                && ownLead.find_first_not_of(" \t") == std::string_view::npos;
+            const std::string_view joinLead = blank
+                ? std::string_view(" ")
+                : ctx.arena.keep(std::string(item.commaLead) + std::string(ownLead));
             from.push_back(leaf(Token::Kind::Word, item.outer ? "LEFT JOIN" : "CROSS JOIN", joinLead));
             setLead(item.nodes.front(), " ");
             moveIn(item.nodes);

@@ -48,7 +48,8 @@ PoolVector<std::size_t> branchStarts(Nodes& nodes, std::size_t begin)
             if (isWord(n, "MINUS"))
                 n.tok.text = "EXCEPT";
             expectBranch = true;
-        } else if (isWord(n, "CONNECT") || (isWord(n, "START") && i + 1 < nodes.size() && isWord(nodes[i + 1], "WITH"))) {
+        } else if (isWord(n, "CONNECT")
+                   || (isWord(n, "START") && i + 1 < nodes.size() && isWord(nodes[i + 1], "WITH"))) {
             unsupported("CONNECT BY / START WITH");
         }
     }
@@ -165,7 +166,9 @@ PoolVector<Conjunct> splitConjuncts(Nodes& nodes, Range where)
     PoolVector<Conjunct> out;
     out.reserve(ands + 1);
     out.emplace_back();
-    const auto at = [&](std::size_t i) { return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)); };
+    const auto at = [&](std::size_t i) {
+        return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i));
+    };
     int betweens = 0;
     std::size_t begin = where.begin;
     for (std::size_t i = where.begin; i < where.end; ++i) {

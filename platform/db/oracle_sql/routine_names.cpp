@@ -108,7 +108,7 @@ void rewriteList(Nodes& nodes, Context& ctx)
         if (parts.size() > 3)
             unsupported("a name with more parts after a package routine");
         std::string name = identifierName(nodes[parts[0]].tok) + "." + identifierName(nodes[parts[1]].tok) + "__"
-                           + functionName(nodes[parts[2]].tok);
+            + functionName(nodes[parts[2]].tok);
         const std::string_view lead = leadOf(n);
         const bool argumentsFollow = end < nodes.size() && nodes[end].group;
         const bool hasArguments = argumentsFollow && leadOf(nodes[end]).empty();
@@ -123,7 +123,10 @@ void rewriteList(Nodes& nodes, Context& ctx)
 
 } // namespace
 
-void rewriteRoutineNames(Nodes& nodes, Context& ctx) { rewriteList(nodes, ctx); }
+void rewriteRoutineNames(Nodes& nodes, Context& ctx)
+{
+    rewriteList(nodes, ctx);
+}
 
 bool rewriteProcedureCall(Nodes& nodes, Context& ctx)
 {
@@ -156,7 +159,9 @@ bool namesServerPackage(std::string_view sql)
 {
     using detail::Token;
     const std::vector<Token> tokens = detail::tokenize(sql);
-    const auto isName = [](const Token& t) { return t.kind == Token::Kind::Word || t.kind == Token::Kind::QuotedIdent; };
+    const auto isName = [](const Token& t) {
+        return t.kind == Token::Kind::Word || t.kind == Token::Kind::QuotedIdent;
+    };
     for (std::size_t i = 0; i + 2 < tokens.size(); ++i) {
         const bool chainStart = i == 0 || tokens[i - 1].kind != Token::Kind::Dot;
         if (chainStart && isName(tokens[i]) && tokens[i + 1].kind == Token::Kind::Dot && isName(tokens[i + 2])

@@ -26,7 +26,10 @@ namespace mavren::sql::detail {
 
 namespace {
 
-bool isRownum(const Node& n) { return isWord(n, "ROWNUM"); }
+bool isRownum(const Node& n)
+{
+    return isWord(n, "ROWNUM");
+}
 
 bool mentionsRownum(const Nodes& nodes, Range r)
 {
@@ -40,7 +43,7 @@ bool mentionsRownum(const Nodes& nodes, Range r)
 
 bool aggregates(const Nodes& nodes, Range r)
 {
-    static constexpr std::array<std::string_view, 10> names = {"COUNT", "SUM", "MIN", "MAX", "AVG",
+    static constexpr std::array<std::string_view, 10> names = {"COUNT",   "SUM",    "MIN",      "MAX",    "AVG",
                                                                "LISTAGG", "STDDEV", "VARIANCE", "MEDIAN", "OVER"};
     for (std::size_t i = r.begin; i < r.end; ++i) {
         const Node& n = nodes[i];
@@ -113,7 +116,9 @@ void rewriteRownum(SelectBlock& block, Context& ctx)
             unsupported("this ROWNUM condition");
         bool strict = false;
         Nodes bound;
-        const auto opAt = [&](std::size_t k) { return isKind(n[k], Token::Kind::Op) ? n[k].tok.text : std::string_view(); };
+        const auto opAt = [&](std::size_t k) {
+            return isKind(n[k], Token::Kind::Op) ? n[k].tok.text : std::string_view();
+        };
         if (isRownum(n[0])) {
             const std::string_view op = opAt(1);
             bound.assign(n.begin() + 2, n.end());

@@ -58,10 +58,10 @@ bool rewriteSetRole(Statement& st, Context& ctx)
         return false;
     st.carriesSecret = true;
     const bool wellFormed = n.size() == 6 && !n[2].group
-                            && (n[2].tok.kind == Token::Kind::Word || n[2].tok.kind == Token::Kind::QuotedIdent)
-                            && isWord(n[3], "IDENTIFIED") && isWord(n[4], "BY") && !n[5].group
-                            && (n[5].tok.kind == Token::Kind::Word || n[5].tok.kind == Token::Kind::QuotedIdent
-                                || n[5].tok.kind == Token::Kind::Bind);
+        && (n[2].tok.kind == Token::Kind::Word || n[2].tok.kind == Token::Kind::QuotedIdent)
+        && isWord(n[3], "IDENTIFIED") && isWord(n[4], "BY") && !n[5].group
+        && (n[5].tok.kind == Token::Kind::Word || n[5].tok.kind == Token::Kind::QuotedIdent
+            || n[5].tok.kind == Token::Kind::Bind);
     if (!wellFormed)
         unsupported("SET ROLE ... IDENTIFIED BY in this form");
     const std::string role = quotedLiteral(identifierName(n[2].tok));
@@ -75,8 +75,8 @@ bool rewriteSetRole(Statement& st, Context& ctx)
         out.push_back(std::move(bind));
         out.push_back(leaf(Token::Kind::Raw, ")", ""));
     } else {
-        out.push_back(leaf(Token::Kind::Raw, ctx.arena.keep(head + quotedLiteral(passwordText(n[5].tok)) + ")"),
-                           leadOf(n[0])));
+        out.push_back(
+            leaf(Token::Kind::Raw, ctx.arena.keep(head + quotedLiteral(passwordText(n[5].tok)) + ")"), leadOf(n[0])));
     }
     n = std::move(out);
     return true;

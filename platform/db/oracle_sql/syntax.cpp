@@ -57,8 +57,7 @@ thread_local SpareBlocks spareBlocks;
 
 } // namespace
 
-NodePool::NodePool()
-    : m_outer(currentPool)
+NodePool::NodePool() : m_outer(currentPool)
 {
     currentPool = this;
 }
@@ -84,7 +83,10 @@ NodePool::~NodePool()
     }
 }
 
-NodePool* NodePool::current() noexcept { return currentPool; }
+NodePool* NodePool::current() noexcept
+{
+    return currentPool;
+}
 
 int NodePool::sizeClass(std::size_t bytes) noexcept
 {
@@ -156,8 +158,7 @@ void GroupDelete::operator()(Group* g) const noexcept
 
 namespace {
 
-template <class... Args>
-GroupPtr makeGroupFrom(Args&&... args)
+template <class... Args> GroupPtr makeGroupFrom(Args&&... args)
 {
     NodePool* const pool = NodePool::current();
     void* memory = pool ? pool->allocate(sizeof(Group)) : ::operator new(sizeof(Group));
@@ -168,8 +169,14 @@ GroupPtr makeGroupFrom(Args&&... args)
 
 } // namespace
 
-GroupPtr makeGroup() { return makeGroupFrom(); }
-GroupPtr makeGroup(const Group& copy) { return makeGroupFrom(copy); }
+GroupPtr makeGroup()
+{
+    return makeGroupFrom();
+}
+GroupPtr makeGroup(const Group& copy)
+{
+    return makeGroupFrom(copy);
+}
 
 void replaceRange(Nodes& nodes, std::size_t begin, std::size_t end, Nodes replacement)
 {
@@ -199,18 +206,18 @@ bool isReserved(std::string_view w)
     // Words that never name a column or table in the statements we translate, by length: the
     // rewrites ask this of names in every FROM list.
     static constexpr std::array<std::string_view, 64> words = {
-        "AS", "BY", "IN", "IS", "ON", "OR",                                                   // 2
-        "ALL", "AND", "ANY", "ASC", "END", "FOR", "NOT", "SET",                               // 3
-        "CASE", "DESC", "ELSE", "FROM", "FULL", "INTO", "JOIN", "LEFT", "LIKE", "NULL",
-        "OVER", "SOME", "THEN", "TRUE", "WHEN", "WITH",                                       // 4
-        "CROSS", "FALSE", "GROUP", "INNER", "LIMIT", "MINUS", "NULLS", "ORDER", "OUTER",
-        "PRIOR", "RIGHT", "START", "UNION", "USING", "WHERE",                                 // 5
-        "DELETE", "ESCAPE", "EXCEPT", "EXISTS", "HAVING", "INSERT", "OFFSET", "SELECT",
-        "UPDATE", "VALUES",                                                                   // 6
-        "BETWEEN", "CONNECT", "NATURAL",                                                      // 7
-        "DISTINCT",                                                                           // 8
-        "INTERSECT", "PARTITION",                                                             // 9
-        "CURRENT_USER", "CURRENT_DATE", "SESSION_USER"};                                      // 12
+        "AS",           "BY",           "IN",          "IS",     "ON",     "OR",                      // 2
+        "ALL",          "AND",          "ANY",         "ASC",    "END",    "FOR",    "NOT",    "SET", // 3
+        "CASE",         "DESC",         "ELSE",        "FROM",   "FULL",   "INTO",   "JOIN",   "LEFT",
+        "LIKE",         "NULL",         "OVER",        "SOME",   "THEN",   "TRUE",   "WHEN",   "WITH", // 4
+        "CROSS",        "FALSE",        "GROUP",       "INNER",  "LIMIT",  "MINUS",  "NULLS",  "ORDER",
+        "OUTER",        "PRIOR",        "RIGHT",       "START",  "UNION",  "USING",  "WHERE", // 5
+        "DELETE",       "ESCAPE",       "EXCEPT",      "EXISTS", "HAVING", "INSERT", "OFFSET", "SELECT",
+        "UPDATE",       "VALUES",                        // 6
+        "BETWEEN",      "CONNECT",      "NATURAL",       // 7
+        "DISTINCT",                                      // 8
+        "INTERSECT",    "PARTITION",                     // 9
+        "CURRENT_USER", "CURRENT_DATE", "SESSION_USER"}; // 12
     static constexpr auto firstOfLength = [] {
         std::array<std::size_t, 14> first{};
         for (std::size_t length = 0; length < first.size(); ++length) {
@@ -296,7 +303,10 @@ Node group(Nodes kids, std::string_view lead)
     return g;
 }
 
-std::string_view leadOf(const Node& n) { return n.tok.lead; }
+std::string_view leadOf(const Node& n)
+{
+    return n.tok.lead;
+}
 
 void setLead(Node& n, std::string_view lead)
 {
@@ -311,7 +321,9 @@ PoolVector<Nodes> splitByComma(Nodes&& nodes)
         commas += isKind(n, Token::Kind::Comma) ? 1 : 0;
     PoolVector<Nodes> parts;
     parts.reserve(commas + 1);
-    const auto at = [&](std::size_t i) { return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i)); };
+    const auto at = [&](std::size_t i) {
+        return std::make_move_iterator(nodes.begin() + static_cast<std::ptrdiff_t>(i));
+    };
     std::size_t begin = 0;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (isKind(nodes[i], Token::Kind::Comma)) {
@@ -375,8 +387,7 @@ namespace {
 // gathered and copied at once.
 class Writer {
 public:
-    Writer(std::string& text, std::size_t sizeHint)
-        : m_text(text)
+    Writer(std::string& text, std::size_t sizeHint) : m_text(text)
     {
         m_text.resize(std::max<std::size_t>(sizeHint, 64));
     }
@@ -535,7 +546,7 @@ void writeNodes(const Nodes& nodes, Writer& out, std::vector<std::string>& param
     for (const Node& n : nodes) {
         const Token& t = n.tok;
         const bool asWritten = !t.leadComment && t.kind != Token::Kind::Bind && t.kind != Token::Kind::QuotedIdent
-                               && t.kind != Token::Kind::OuterJoin;
+            && t.kind != Token::Kind::OuterJoin;
         if (asWritten)
             out.copyToken(t.lead, t.text);
         else

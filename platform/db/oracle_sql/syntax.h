@@ -26,15 +26,15 @@ struct Token {
         QuotedIdent, // "..." (text holds the quotes)
         String,      // '...' (text holds the quotes)
         Number,
-        Bind,        // :NAME or :1 (text is the name, without the colon)
-        Op,          // operators: = <> <= || + - * / ...
+        Bind, // :NAME or :1 (text is the name, without the colon)
+        Op,   // operators: = <> <= || + - * / ...
         LParen,
         RParen,
         Comma,
         Semicolon,
         Dot,
-        OuterJoin,   // (+)
-        Raw,         // text made by a rewrite: emitted as is, never looked into
+        OuterJoin, // (+)
+        Raw,       // text made by a rewrite: emitted as is, never looked into
     };
     Kind kind = Kind::Raw;
     bool leadComment = false; // the lead holds a /* */ comment (written with care, see emit)
@@ -94,8 +94,7 @@ private:
     NodePool* m_outer;
 };
 
-template <class T>
-class PoolAllocator {
+template <class T> class PoolAllocator {
 public:
     using value_type = T;
     using propagate_on_container_move_assignment = std::true_type;
@@ -103,15 +102,8 @@ public:
     using propagate_on_container_swap = std::true_type;
     using is_always_equal = std::false_type;
 
-    PoolAllocator() noexcept
-        : m_pool(NodePool::current())
-    {
-    }
-    template <class U>
-    PoolAllocator(const PoolAllocator<U>& other) noexcept
-        : m_pool(other.pool())
-    {
-    }
+    PoolAllocator() noexcept : m_pool(NodePool::current()) {}
+    template <class U> PoolAllocator(const PoolAllocator<U>& other) noexcept : m_pool(other.pool()) {}
     T* allocate(std::size_t n)
     {
         const std::size_t bytes = n * sizeof(T);
@@ -125,18 +117,13 @@ public:
             ::operator delete(p);
     }
     NodePool* pool() const noexcept { return m_pool; }
-    template <class U>
-    bool operator==(const PoolAllocator<U>& other) const noexcept
-    {
-        return m_pool == other.pool();
-    }
+    template <class U> bool operator==(const PoolAllocator<U>& other) const noexcept { return m_pool == other.pool(); }
 
 private:
     NodePool* m_pool;
 };
 
-template <class T>
-using PoolVector = std::vector<T, PoolAllocator<T>>;
+template <class T> using PoolVector = std::vector<T, PoolAllocator<T>>;
 
 struct Node;
 using Nodes = PoolVector<Node>;
@@ -169,16 +156,12 @@ struct Node {
 
 struct Group {
     Nodes kids;
-    std::string_view closeLead; // the lead of the ")"
+    std::string_view closeLead;   // the lead of the ")"
     std::string_view close = ")"; // the ")" itself (in the Oracle text for the groups read from it)
     NodePool* pool = nullptr;     // where it was taken from (none: the heap)
 };
 
-inline Node::Node(const Node& other)
-    : tok(other.tok)
-    , group(other.group ? makeGroup(*other.group) : nullptr)
-{
-}
+inline Node::Node(const Node& other) : tok(other.tok), group(other.group ? makeGroup(*other.group) : nullptr) {}
 inline Node& Node::operator=(const Node& other)
 {
     if (this != &other) {
@@ -188,8 +171,14 @@ inline Node& Node::operator=(const Node& other)
     return *this;
 }
 inline Node::~Node() = default;
-inline Nodes& Node::kids() { return group->kids; }
-inline const Nodes& Node::kids() const { return group->kids; }
+inline Nodes& Node::kids()
+{
+    return group->kids;
+}
+inline const Nodes& Node::kids() const
+{
+    return group->kids;
+}
 
 // Owns the text of tokens that rewrites make, for the life of one translation: the texts are
 // packed into blocks, so that a rewrite made thousands of times costs no allocation each.
@@ -272,26 +261,26 @@ inline bool equalsIgnoreCase(std::string_view a, std::string_view b)
     case 3:
         return equalsIgnoreCase(w, "NVL") ? Mark::NullFunction : 0;
     case 4:
-        return equalsIgnoreCase(w, "LIKE")   ? Mark::Like
-               : equalsIgnoreCase(w, "USER") ? Mark::Pseudo
-               : equalsIgnoreCase(w, "WITH") ? Mark::Query
-                                             : 0;
+        return equalsIgnoreCase(w, "LIKE") ? Mark::Like
+            : equalsIgnoreCase(w, "USER")  ? Mark::Pseudo
+            : equalsIgnoreCase(w, "WITH")  ? Mark::Query
+                                           : 0;
     case 5:
-        return equalsIgnoreCase(w, "ROWID")                                    ? Mark::Pseudo
-               : equalsIgnoreCase(w, "MINUS") || equalsIgnoreCase(w, "START") ? Mark::SetOrTree
-                                                                               : 0;
+        return equalsIgnoreCase(w, "ROWID")                                ? Mark::Pseudo
+            : equalsIgnoreCase(w, "MINUS") || equalsIgnoreCase(w, "START") ? Mark::SetOrTree
+                                                                           : 0;
     case 6:
-        return equalsIgnoreCase(w, "DECODE")   ? Mark::NullFunction
-               : equalsIgnoreCase(w, "ROWNUM") ? Mark::Rownum
-               : equalsIgnoreCase(w, "SELECT") ? Mark::Query
-               : equalsIgnoreCase(w, "INSERT") || equalsIgnoreCase(w, "UPDATE") || equalsIgnoreCase(w, "DELETE")
-                   ? Mark::Change
-                   : 0;
+        return equalsIgnoreCase(w, "DECODE") ? Mark::NullFunction
+            : equalsIgnoreCase(w, "ROWNUM")  ? Mark::Rownum
+            : equalsIgnoreCase(w, "SELECT")  ? Mark::Query
+            : equalsIgnoreCase(w, "INSERT") || equalsIgnoreCase(w, "UPDATE") || equalsIgnoreCase(w, "DELETE")
+            ? Mark::Change
+            : 0;
     case 7:
-        return equalsIgnoreCase(w, "SYSDATE")                                     ? Mark::Pseudo
-               : equalsIgnoreCase(w, "NEXTVAL") || equalsIgnoreCase(w, "CURRVAL") ? Mark::Sequence
-               : equalsIgnoreCase(w, "CONNECT")                                   ? Mark::SetOrTree
-                                                                                  : 0;
+        return equalsIgnoreCase(w, "SYSDATE")                                  ? Mark::Pseudo
+            : equalsIgnoreCase(w, "NEXTVAL") || equalsIgnoreCase(w, "CURRVAL") ? Mark::Sequence
+            : equalsIgnoreCase(w, "CONNECT")                                   ? Mark::SetOrTree
+                                                                               : 0;
     case 12:
         return equalsIgnoreCase(w, "SYSTIMESTAMP") ? Mark::Pseudo : 0;
     default:
@@ -302,10 +291,16 @@ inline bool equalsIgnoreCase(std::string_view a, std::string_view b)
 inline bool isWord(const Node& n, std::string_view upperKeyword)
 {
     return !n.group && n.tok.kind == Token::Kind::Word && n.tok.text.size() == upperKeyword.size()
-           && equalsIgnoreCase(n.tok.text, upperKeyword);
+        && equalsIgnoreCase(n.tok.text, upperKeyword);
 }
-inline bool isWord(const Node& n) { return !n.group && n.tok.kind == Token::Kind::Word; }
-inline bool isKind(const Node& n, Token::Kind kind) { return !n.group && n.tok.kind == kind; }
+inline bool isWord(const Node& n)
+{
+    return !n.group && n.tok.kind == Token::Kind::Word;
+}
+inline bool isKind(const Node& n, Token::Kind kind)
+{
+    return !n.group && n.tok.kind == kind;
+}
 std::string lower(std::string_view s);
 bool isIdentifier(const Node& n); // a word that is not a reserved word, or a quoted identifier
 bool isReserved(std::string_view word);

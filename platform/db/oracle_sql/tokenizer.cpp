@@ -34,7 +34,21 @@ namespace {
 
 // What a token starting with a character is, and which characters go on a word: the tokenizer
 // asks these of nearly every character.
-enum class Start : std::uint8_t { Other, Blank, Word, Digit, Quote, DoubleQuote, Colon, Dot, Open, Close, Comma, Semicolon, Maybe };
+enum class Start : std::uint8_t {
+    Other,
+    Blank,
+    Word,
+    Digit,
+    Quote,
+    DoubleQuote,
+    Colon,
+    Dot,
+    Open,
+    Close,
+    Comma,
+    Semicolon,
+    Maybe
+};
 
 struct CharTable {
     Start start[256] = {};
@@ -47,8 +61,8 @@ struct CharTable {
             plain[c] = letter || c >= 0x80 || (c >= '0' && c <= '9') || c == '_' || c == '$';
             chars[c] = plain[c] || c == '#';
             start[c] = letter || c >= 0x80 || c == '_' ? Start::Word
-                       : c >= '0' && c <= '9'        ? Start::Digit
-                                                     : Start::Other;
+                : c >= '0' && c <= '9'                 ? Start::Digit
+                                                       : Start::Other;
         }
         for (int c : {' ', '\t', '\n', '\r', '\f', '\v'})
             start[c] = Start::Blank;
@@ -65,10 +79,22 @@ struct CharTable {
     }
 };
 constexpr CharTable charTable;
-inline Start startOf(char c) { return charTable.start[static_cast<unsigned char>(c)]; }
-inline bool isIdentChar(unsigned char c) { return charTable.chars[c]; }
-bool isDigit(unsigned char c) { return c >= '0' && c <= '9'; }
-bool isBlank(unsigned char c) { return charTable.start[c] == Start::Blank; }
+inline Start startOf(char c)
+{
+    return charTable.start[static_cast<unsigned char>(c)];
+}
+inline bool isIdentChar(unsigned char c)
+{
+    return charTable.chars[c];
+}
+bool isDigit(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isBlank(unsigned char c)
+{
+    return charTable.start[c] == Start::Blank;
+}
 
 // The end of a run of blanks from `i`: indentation runs long in some statements.
 inline std::size_t endOfBlanks(const char* text, std::size_t i, std::size_t n)
@@ -76,8 +102,8 @@ inline std::size_t endOfBlanks(const char* text, std::size_t i, std::size_t n)
 #if defined(__SSE2__)
     if (i + 16 <= n && text[i] == ' ') {
         const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text + i));
-        const unsigned blank = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(
-            _mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
+        const unsigned blank = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(' ')), _mm_cmpeq_epi8(v, _mm_set1_epi8('\n')))));
         return i + (blank == 0xFFFF ? 16 : static_cast<std::size_t>(__builtin_ctz(~blank)));
     }
 #endif
@@ -99,7 +125,8 @@ inline const char* endOfWord(const char* p, const char* end)
         const __m128i digit = inRange(v, '0', '9');
         const __m128i mark = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('_')), _mm_cmpeq_epi8(v, _mm_set1_epi8('$')));
         const __m128i high = _mm_cmplt_epi8(v, _mm_setzero_si128()); // 0x80 and up
-        const unsigned word = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), _mm_or_si128(mark, high))));
+        const unsigned word = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(letter, digit), _mm_or_si128(mark, high))));
         if (word != 0xFFFF)
             return p + __builtin_ctz(~word);
         p += 16;
@@ -117,8 +144,7 @@ inline const char* endOfWord(const char* p, const char* end)
 
 } // namespace
 
-Lexer::Lexer(std::string_view sql)
-    : m_sql(sql)
+Lexer::Lexer(std::string_view sql) : m_sql(sql)
 {
     const std::size_t nul = sql.find('\0');
     if (nul != std::string_view::npos)
@@ -403,7 +429,10 @@ void Lexer::readOperator(Token& t, std::size_t start)
 
 namespace {
 
-bool isNameToken(const Token& t) { return t.kind == Token::Kind::Word || t.kind == Token::Kind::QuotedIdent; }
+bool isNameToken(const Token& t)
+{
+    return t.kind == Token::Kind::Word || t.kind == Token::Kind::QuotedIdent;
+}
 
 // The rewrites a word calls for.
 void noteWord(Token& t, bool afterOpen, Triggers& triggers)
@@ -516,8 +545,8 @@ Nodes parse(std::string_view sql, Triggers& triggers)
     TreeBuilder tree(mostPending(sql));
     Lexer lexer(sql);
     Token::Kind previous = Token::Kind::Raw;
-    std::size_t chain = 0;       // name parts of the chain a.b.c that the last token ended
-    std::size_t chainAtDot = 0;  // the same, when the last token is the dot after it
+    std::size_t chain = 0;      // name parts of the chain a.b.c that the last token ended
+    std::size_t chainAtDot = 0; // the same, when the last token is the dot after it
     do {
         Token& t = tree.slot();
         lexer.read(t);

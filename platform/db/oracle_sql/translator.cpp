@@ -141,7 +141,7 @@ public:
         entry.translation = std::move(translation);
         entry.error = error;
         entry.bytes = entryOverhead + stringBytes(entry.text) + stringBytes(entry.error)
-                      + (entry.translation ? translationBytes(*entry.translation) : 0);
+            + (entry.translation ? translationBytes(*entry.translation) : 0);
         std::lock_guard lock(m_mutex);
         const auto it = m_index.find(text);
         if (it != m_index.end()) {
@@ -225,8 +225,14 @@ CachedTranslation translate(std::string_view oracleSql)
     return CachedTranslation(std::move(translation));
 }
 
-TranslationCacheUse translationCacheUse() { return Cache::instance().use(); }
+TranslationCacheUse translationCacheUse()
+{
+    return Cache::instance().use();
+}
 
-void setTranslationCacheLimit(std::size_t bytes) { Cache::instance().setLimit(bytes); }
+void setTranslationCacheLimit(std::size_t bytes)
+{
+    Cache::instance().setLimit(bytes);
+}
 
 } // namespace mavren::sql

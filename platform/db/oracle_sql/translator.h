@@ -46,10 +46,8 @@ public:
 class CachedTranslation {
 public:
     explicit CachedTranslation(std::shared_ptr<const Translation> translation)
-        : m_translation(std::move(translation))
-        , statements(m_translation->statements)
-    {
-    }
+        : m_translation(std::move(translation)), statements(m_translation->statements)
+    {}
 
     const Translation& operator*() const { return *m_translation; }
     const Translation* operator->() const { return m_translation.get(); }

@@ -11,8 +11,7 @@ namespace mavren::ui::detail {
 
 bool isWindowChange(Qt::FocusReason reason)
 {
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason
-        || reason == Qt::MenuBarFocusReason;
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason;
 }
 
 void acceptInput(QWidget* control, FieldLink& link)
@@ -34,8 +33,7 @@ void acceptInput(QWidget* control, FieldLink& link)
 
 ControlExit::ControlExit(QWidget* control, FieldLink& link, std::function<void()> selectAll)
     : m_control(control), m_link(link), m_selectAll(std::move(selectAll))
-{
-}
+{}
 
 void ControlExit::focusIn(Qt::FocusReason)
 {

@@ -27,8 +27,7 @@ QString firstValue(const QString& values)
 
 DataCheckBox::DataCheckBox(QWidget* parent) : DataCheckBox(QString(), parent) {}
 
-DataCheckBox::DataCheckBox(const QString& text, QWidget* parent)
-    : QCheckBox(text, parent), DataControl(this, {})
+DataCheckBox::DataCheckBox(const QString& text, QWidget* parent) : QCheckBox(text, parent), DataControl(this, {})
 {
     m_link.setRefresh([this] { showField(); });
     m_link.setWrite([this](db::Field& f) { write(f); });

@@ -8,8 +8,7 @@ namespace mavren::ui {
 
 DataControl::DataControl(QWidget* control, std::function<void()> selectAll)
     : m_link(control), m_exit(control, m_link, std::move(selectAll))
-{
-}
+{}
 
 DataControl::~DataControl() = default;
 

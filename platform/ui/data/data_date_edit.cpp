@@ -10,8 +10,7 @@
 
 namespace mavren::ui {
 
-DataDateEdit::DataDateEdit(QWidget* parent)
-    : QLineEdit(parent), DataControl(this, [this] { selectAll(); })
+DataDateEdit::DataDateEdit(QWidget* parent) : QLineEdit(parent), DataControl(this, [this] { selectAll(); })
 {
     setInputMask(QStringLiteral("00/00/0000; "));
     m_link.setRefresh([this] { showField(); });

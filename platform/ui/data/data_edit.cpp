@@ -7,8 +7,7 @@
 
 namespace mavren::ui {
 
-DataEdit::DataEdit(QWidget* parent)
-    : QLineEdit(parent), DataControl(this, [this] { selectAll(); })
+DataEdit::DataEdit(QWidget* parent) : QLineEdit(parent), DataControl(this, [this] { selectAll(); })
 {
     m_link.setRefresh([this] { showField(); });
     m_link.setWrite([this](db::Field& f) { f.setAsString(text()); });

@@ -349,7 +349,7 @@ void DataGrid::setReadOnly(bool readOnly)
     m_model->setReadOnly(readOnly);
     setEditTriggers(readOnly ? QAbstractItemView::NoEditTriggers
                              : QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed
-                                   | QAbstractItemView::SelectedClicked);
+                            | QAbstractItemView::SelectedClicked);
 }
 
 void DataGrid::setDrawCellHandler(DrawCellHandler handler)

@@ -16,10 +16,10 @@ namespace mavren::ui {
 // What a draw hook sees of the cell being drawn.
 struct GridCell {
     GridRow row;
-    int column;        // the grid's column
+    int column; // the grid's column
     QString fieldName;
-    bool selected;     // drawn selected
-    bool current;      // on the dataset's current row
+    bool selected; // drawn selected
+    bool current;  // on the dataset's current row
 };
 
 // How the cell is drawn: the hook starts from the grid's colours and font and changes what it

@@ -7,14 +7,12 @@
 
 namespace mavren::ui {
 
-DataMemo::DataMemo(QWidget* parent)
-    : QPlainTextEdit(parent), DataControl(this, [this] { selectAll(); })
+DataMemo::DataMemo(QWidget* parent) : QPlainTextEdit(parent), DataControl(this, [this] { selectAll(); })
 {
     setTabChangesFocus(true);
     m_link.setRefresh([this] { showField(); });
     m_link.setWrite([this](db::Field& f) { f.setAsString(toPlainText()); });
-    connect(&m_link, &FieldLink::editingChanged, this,
-            [this] { QPlainTextEdit::setReadOnly(!m_link.canModify()); });
+    connect(&m_link, &FieldLink::editingChanged, this, [this] { QPlainTextEdit::setReadOnly(!m_link.canModify()); });
     connect(this, &QPlainTextEdit::textChanged, this, [this] {
         if (!m_showing)
             detail::acceptInput(this, m_link);

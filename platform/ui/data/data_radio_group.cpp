@@ -18,8 +18,7 @@ class DataRadioButton : public QRadioButton {
 public:
     DataRadioButton(const QString& text, DataRadioGroup* group, int index)
         : QRadioButton(text, group), m_group(group), m_index(index)
-    {
-    }
+    {}
 
 protected:
     // A click on an unchecked button asks the group; the rest (the group unchecking the
@@ -40,8 +39,7 @@ private:
 DataRadioGroup::DataRadioGroup(QWidget* parent) : DataRadioGroup(QString(), parent) {}
 
 DataRadioGroup::DataRadioGroup(const QString& title, QWidget* parent)
-    : QGroupBox(title, parent), DataControl(this, {}), m_group(new QButtonGroup(this)),
-      m_layout(new QGridLayout(this))
+    : QGroupBox(title, parent), DataControl(this, {}), m_group(new QButtonGroup(this)), m_layout(new QGridLayout(this))
 {
     m_group->setExclusive(true);
     m_link.setRefresh([this] { showField(); });

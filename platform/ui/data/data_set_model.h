@@ -21,12 +21,12 @@ namespace mavren::ui {
 // One column of a data grid.
 struct GridColumn {
     QString fieldName;
-    QString caption;             // empty: the field name
-    int width = -1;              // pixels; -1 keeps the grid's default
+    QString caption; // empty: the field name
+    int width = -1;  // pixels; -1 keeps the grid's default
     bool visible = true;
     bool readOnly = false;
-    QString displayFormat;       // empty: the field's own display format
-    Qt::Alignment alignment = {};  // empty: numbers right, everything else left
+    QString displayFormat;        // empty: the field's own display format
+    Qt::Alignment alignment = {}; // empty: numbers right, everything else left
     Qt::Alignment titleAlignment = Qt::AlignLeft | Qt::AlignVCenter;
     // A check box column when checkedValue is set: the cell shows a box, ticked while the
     // field's text is checkedValue; ticking writes checkedValue, unticking uncheckedValue.

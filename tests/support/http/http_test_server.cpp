@@ -59,8 +59,8 @@ void addExtension(X509* cert, X509* issuer, int nid, const char* value)
 }
 
 // A certificate for `key` named `commonName`; self-signed when issuer is null.
-Cert newCertificate(EVP_PKEY* key, const std::string& commonName, X509* issuer, EVP_PKEY* issuerKey,
-                    bool isCa, const char* subjectAltName, long serial)
+Cert newCertificate(EVP_PKEY* key, const std::string& commonName, X509* issuer, EVP_PKEY* issuerKey, bool isCa,
+                    const char* subjectAltName, long serial)
 {
     Cert cert(X509_new());
     check(cert != nullptr, "X509_new");
@@ -70,10 +70,10 @@ Cert newCertificate(EVP_PKEY* key, const std::string& commonName, X509* issuer, 
     X509_gmtime_adj(X509_getm_notAfter(cert.get()), 7L * 24 * 3600);
     X509_set_pubkey(cert.get(), key);
     X509_NAME* name = X509_get_subject_name(cert.get());
-    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_UTF8,
-                               reinterpret_cast<const unsigned char*>("Mavren tests"), -1, -1, 0);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8,
-                               reinterpret_cast<const unsigned char*>(commonName.c_str()), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "O", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>("Mavren tests"), -1, -1,
+                               0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_UTF8, reinterpret_cast<const unsigned char*>(commonName.c_str()),
+                               -1, -1, 0);
     X509* signer = issuer ? issuer : cert.get();
     X509_set_issuer_name(cert.get(), X509_get_subject_name(signer));
 
@@ -121,9 +121,8 @@ std::string headerValue(const std::multimap<std::string, std::string>& headers, 
 {
     for (const auto& [key, value] : headers) {
         if (key.size() == name.size()
-            && std::equal(key.begin(), key.end(), name.begin(), [](unsigned char a, unsigned char b) {
-                   return std::tolower(a) == std::tolower(b);
-               }))
+            && std::equal(key.begin(), key.end(), name.begin(),
+                          [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); }))
             return value;
     }
     return {};
@@ -149,8 +148,7 @@ TestCertificates::TestCertificates()
     Cert wrong = newCertificate(wrongKey.get(), "wrong-host.invalid", ca.get(), caKey.get(), false,
                                 "DNS:wrong-host.invalid", 3);
     Key unknownKey = newKey();
-    Cert unknown = newCertificate(unknownKey.get(), "127.0.0.1", otherCa.get(), otherCaKey.get(), false,
-                                  localNames, 2);
+    Cert unknown = newCertificate(unknownKey.get(), "127.0.0.1", otherCa.get(), otherCaKey.get(), false, localNames, 2);
 
     caFile = dir + "ca.pem";
     serverCertFile = dir + "server.pem";
@@ -174,7 +172,10 @@ const TestCertificates& TestCertificates::instance()
     return certificates;
 }
 
-std::string RecordedRequest::header(const std::string& name) const { return headerValue(headers, name); }
+std::string RecordedRequest::header(const std::string& name) const
+{
+    return headerValue(headers, name);
+}
 
 bool RecordedRequest::hasHeader(const std::string& name) const
 {
@@ -211,12 +212,12 @@ HttpTestServer::HttpTestServer(Tls tls) : d(std::make_unique<Private>())
         d->server = std::make_unique<httplib::SSLServer>(certs.serverCertFile.c_str(), certs.serverKeyFile.c_str());
         break;
     case Tls::WrongHost:
-        d->server =
-            std::make_unique<httplib::SSLServer>(certs.wrongHostCertFile.c_str(), certs.wrongHostKeyFile.c_str());
+        d->server = std::make_unique<httplib::SSLServer>(certs.wrongHostCertFile.c_str(),
+                                                         certs.wrongHostKeyFile.c_str());
         break;
     case Tls::UnknownCa:
-        d->server =
-            std::make_unique<httplib::SSLServer>(certs.unknownCaCertFile.c_str(), certs.unknownCaKeyFile.c_str());
+        d->server = std::make_unique<httplib::SSLServer>(certs.unknownCaCertFile.c_str(),
+                                                         certs.unknownCaKeyFile.c_str());
         break;
     }
     if (!d->server->is_valid())
@@ -265,7 +266,10 @@ HttpTestServer::~HttpTestServer()
         d->thread.join();
 }
 
-int HttpTestServer::port() const { return d->port; }
+int HttpTestServer::port() const
+{
+    return d->port;
+}
 
 std::string HttpTestServer::baseUrl() const
 {
@@ -343,7 +347,7 @@ HangingUpPeer::HangingUpPeer() : d(std::make_unique<Private>())
         for (;;) {
             const int peer = ::accept(p->listener, nullptr, nullptr);
             if (peer < 0)
-                return;  // the listener was shut down
+                return; // the listener was shut down
             ++p->connections;
             char buffer[4096];
             (void)::recv(peer, buffer, sizeof buffer, 0);
@@ -354,14 +358,20 @@ HangingUpPeer::HangingUpPeer() : d(std::make_unique<Private>())
 
 HangingUpPeer::~HangingUpPeer()
 {
-    ::shutdown(d->listener, SHUT_RDWR);  // wakes the accept
+    ::shutdown(d->listener, SHUT_RDWR); // wakes the accept
     if (d->thread.joinable())
         d->thread.join();
     ::close(d->listener);
 }
 
-std::string HangingUpPeer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(d->port); }
+std::string HangingUpPeer::baseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(d->port);
+}
 
-size_t HangingUpPeer::connectionCount() const { return d->connections; }
+size_t HangingUpPeer::connectionCount() const
+{
+    return d->connections;
+}
 
 } // namespace mavren::test

@@ -17,8 +17,8 @@ class TestCertificates {
 public:
     static const TestCertificates& instance();
 
-    std::string caFile;            // the test CA that clients are told to trust
-    std::string serverCertFile;    // 127.0.0.1 and localhost, signed by the test CA
+    std::string caFile;         // the test CA that clients are told to trust
+    std::string serverCertFile; // 127.0.0.1 and localhost, signed by the test CA
     std::string serverKeyFile;
     std::string wrongHostCertFile; // "wrong-host.invalid" only, signed by the test CA
     std::string wrongHostKeyFile;
@@ -34,7 +34,7 @@ struct RecordedRequest {
     std::string method;
     std::string path;
     std::string body;
-    std::multimap<std::string, std::string> headers;  // names as received
+    std::multimap<std::string, std::string> headers; // names as received
     std::string remoteAddress;
     int remotePort = 0;
 
@@ -48,12 +48,11 @@ struct TestReply {
     TestReply(int status = 200, std::string body = R"({"status":"OK","message":""})",
               std::string contentType = "application/json", Headers headers = {})
         : status(status), body(std::move(body)), contentType(std::move(contentType)), headers(std::move(headers))
-    {
-    }
+    {}
     int status;
     std::string body;
     std::string contentType;
-    Headers headers;  // more headers (Location, ...)
+    Headers headers; // more headers (Location, ...)
 };
 
 // An HTTP or HTTPS server on 127.0.0.1 with an ephemeral port, in a thread of its own,
@@ -61,10 +60,10 @@ struct TestReply {
 class HttpTestServer {
 public:
     enum class Tls {
-        None,       // plain HTTP
-        Trusted,    // certificate for 127.0.0.1 from the test CA
-        WrongHost,  // certificate for another host name from the test CA
-        UnknownCa,  // certificate for 127.0.0.1 from an untrusted CA
+        None,      // plain HTTP
+        Trusted,   // certificate for 127.0.0.1 from the test CA
+        WrongHost, // certificate for another host name from the test CA
+        UnknownCa, // certificate for 127.0.0.1 from an untrusted CA
     };
     using Handler = std::function<TestReply(const RecordedRequest&)>;
 
@@ -78,7 +77,7 @@ public:
     std::string baseUrl() const;
 
     void setReply(TestReply reply);
-    void setHandler(Handler handler);  // runs on the server's thread
+    void setHandler(Handler handler); // runs on the server's thread
 
     std::vector<RecordedRequest> requests() const;
     size_t requestCount() const;
@@ -100,7 +99,7 @@ public:
     HangingUpPeer(const HangingUpPeer&) = delete;
     HangingUpPeer& operator=(const HangingUpPeer&) = delete;
 
-    std::string baseUrl() const;  // "http://127.0.0.1:<port>"
+    std::string baseUrl() const; // "http://127.0.0.1:<port>"
     size_t connectionCount() const;
 
 private:

@@ -47,8 +47,9 @@ ModalHelper::Step& ModalHelper::Step::title(const QString& expected)
 {
     m_description << QStringLiteral("title \"%1\"").arg(expected);
     m_checks.push_back([expected](QWidget* w) -> QString {
-        return w->windowTitle() == expected ? QString()
-                                            : QStringLiteral("title is \"%1\", expected \"%2\"").arg(w->windowTitle(), expected);
+        return w->windowTitle() == expected
+            ? QString()
+            : QStringLiteral("title is \"%1\", expected \"%2\"").arg(w->windowTitle(), expected);
     });
     return *this;
 }
@@ -107,7 +108,8 @@ ModalHelper::Step& ModalHelper::Step::click(const QString& button)
     m_actions.push_back([button](QWidget* w) {
         QAbstractButton* b = findButton(w, button);
         if (!b || !b->isEnabled()) {
-            ADD_FAILURE() << "no enabled button \"" << button.toStdString() << "\" in " << describeWidget(w).toStdString();
+            ADD_FAILURE() << "no enabled button \"" << button.toStdString() << "\" in "
+                          << describeWidget(w).toStdString();
             dismiss(w);
             return;
         }
@@ -321,8 +323,8 @@ static void failOnWarning(QtMsgType type, const QMessageLogContext& context, con
             }
         }
     }
-    ADD_FAILURE() << "unexpected Qt message (" << (context.category ? context.category : "") << "): "
-                  << message.toStdString();
+    ADD_FAILURE() << "unexpected Qt message (" << (context.category ? context.category : "")
+                  << "): " << message.toStdString();
 }
 
 QtWarningGuard::QtWarningGuard() : m_state(new State)

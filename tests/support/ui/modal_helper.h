@@ -43,11 +43,11 @@ public:
         Step& text(const QString& expected);
         Step& textMatches(const QRegularExpression& expected);
         // The widget must be of this class (qobject_cast-able).
-        template <class W>
-        Step& is()
+        template <class W> Step& is()
         {
             m_checks.push_back([](QWidget* w) -> QString {
-                return qobject_cast<W*>(w) ? QString() : QStringLiteral("not a %1").arg(W::staticMetaObject.className());
+                return qobject_cast<W*>(w) ? QString()
+                                           : QStringLiteral("not a %1").arg(W::staticMetaObject.className());
             });
             return *this;
         }
@@ -101,7 +101,7 @@ private:
     QList<QPointer<QWidget>> m_handled; // answered and still shown
     QPointer<QWidget> m_stuck;          // an answered widget still on top
     QElapsedTimer m_stuckSince;
-    QElapsedTimer m_waiting;            // since the current step started waiting
+    QElapsedTimer m_waiting; // since the current step started waiting
     QTimer m_timer;
     bool m_acting = false;
     int m_answered = 0;
