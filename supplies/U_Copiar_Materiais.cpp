@@ -1,6 +1,7 @@
 #include "supplies/U_Copiar_Materiais.h"
 
 #include "framework/C_PesquisaGlobal5.h"
+#include "framework/U_Erro.h"
 #include "framework/U_Global_Routines.h"
 #include "framework/controls/NumEdit.h"
 #include "integration/Webhooks.API.Produtos.h"
@@ -33,6 +34,20 @@ using mavren::ui::messageBox;
 using mavren::ui::MessageKind;
 
 namespace {
+
+// What the copy's failure tells the user: the server's own text, but another user's lock in the
+// words the error dialog uses for it (the server's is English and says nothing of the record).
+QString failureText(const std::exception& e)
+{
+    const QString text = QString::fromUtf8(e.what());
+    if (!dynamic_cast<const mavren::db::LockNotAvailable*>(&e))
+        return text;
+    try {
+        return userErrorText(text);
+    } catch (...) {
+        return text;
+    }
+}
 
 const QString LineBreak = QStringLiteral("\n");
 
@@ -528,8 +543,7 @@ void TF_Copiar_Materiais::copyItem()
                 db->rollback();
         } catch (...) {
         }
-        const QString reason = deliveries.delivered() ? deliveries.undone(std::current_exception())
-                                                      : QString::fromUtf8(e.what());
+        const QString reason = deliveries.delivered() ? deliveries.undone(std::current_exception()) : failureText(e);
         mavren::ui::messageBox(MessageKind::Error, mavren::ui::errorTitle(),
                                QStringLiteral("Problemas ao Copiar ") + vChamou + LineBreak + reason);
         return;

@@ -606,3 +606,39 @@ TEST_F(CopyTest, LargeCopySendsOneStatementPerBlock)
 }
 
 } // namespace
+
+namespace {
+
+// The copy's statements give up on another user's lock after the installation's lock time-out.
+class CopyLockTest : public CopyTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        CopyTest::SetUpTestSuite();
+        qputenv("MAVREN_LOCK_TIMEOUT", "1");
+    }
+    static void TearDownTestSuite() { qunsetenv("MAVREN_LOCK_TIMEOUT"); }
+};
+
+// Another session holds a table that the copy writes: the copy is refused in the user's words,
+// not the server's English, and nothing of it stays.
+TEST_F(CopyLockTest, AnotherUsersLockIsToldInTheUsersWordsAndNothingIsCopied)
+{
+    originWithRows();
+    PgSession other = PgSession::superuser();
+    other.script("BEGIN; LOCK TABLE mavren_mat.unidade_equivalente IN EXCLUSIVE MODE");
+    open();
+    typeOrigin(1000);
+    ModalHelper modals;
+    modals.next()
+        .title(QStringLiteral(".:: Erro ::."))
+        .text(QStringLiteral("Problemas ao Copiar Material\nO registro está em uso por outro usuário. Tente novamente "
+                             "em instantes."))
+        .click(QStringLiteral("OK"));
+    copy();
+    EXPECT_TRUE(modals.waitUntilDone());
+    other.script("ROLLBACK");
+    EXPECT_EQ(count("SELECT count(*) FROM mavren_mat.material WHERE codigo_material = 100000"), 0);
+}
+
+} // namespace
