@@ -7,12 +7,14 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QRawFont>
 
 #include <algorithm>
 #include <map>
@@ -42,21 +44,96 @@ QFont gridFont(QPainter& painter, double advance, int style)
     return font;
 }
 
+// A grid font twice over: as a font, for texts that need Qt's shaping and font fallback, and as
+// a raw font of the same face sized to the grid, whose glyphs are set straight on the grid.
+struct GridFont {
+    QFont font;
+    QRawFont raw; // invalid when the face has no raw form
+};
+
+GridFont gridFontOn(QPainter& painter, double advance, int style)
+{
+    GridFont grid{gridFont(painter, advance, style), {}};
+    QRawFont raw = QRawFont::fromFont(grid.font);
+    const QList<quint32> zero = raw.isValid() ? raw.glyphIndexesForString(QStringLiteral("0")) : QList<quint32>();
+    if (zero.size() != 1 || zero.first() == 0)
+        return grid;
+    const QList<QPointF> zeroAdvance = raw.advancesForGlyphIndexes(zero);
+    if (zeroAdvance.isEmpty() || zeroAdvance.first().x() <= 0)
+        return grid;
+    raw.setPixelSize(raw.pixelSize() * advance / zeroAdvance.first().x());
+    grid.raw = raw;
+    return grid;
+}
+
 // The grid fonts of one painting, by style and size: measuring a font on the device costs far
 // more than drawing a run with it, and a long report draws thousands of runs in a few styles.
 class GridFonts {
 public:
-    const QFont& font(QPainter& painter, double advance, int style)
+    const GridFont& font(QPainter& painter, double advance, int style)
     {
         const auto key = std::make_pair(style, advance);
         auto it = m_fonts.find(key);
         if (it == m_fonts.end())
-            it = m_fonts.emplace(key, gridFont(painter, advance, style)).first;
+            it = m_fonts.emplace(key, gridFontOn(painter, advance, style)).first;
         return it->second;
     }
 
 private:
-    std::map<std::pair<int, double>, QFont> m_fonts;
+    std::map<std::pair<int, double>, GridFont> m_fonts;
+};
+
+// The glyphs of one line in one grid font, set one grid cell apart without shaping: the grid
+// is monospaced and every character has a cell of its own, so shaping would only cost time,
+// and a line's texts of one font go to the page as one run. Blanks are left out: they draw
+// nothing, and the gap they leave is what a reader of the page takes for them.
+class LineGlyphs {
+public:
+    // False when a character needs more than the grid's face has (a surrogate pair, a glyph the
+    // face lacks): drawText's font fallback then finds it.
+    bool add(const GridFont& grid, QPointF origin, const QString& text, double advance)
+    {
+        if (!grid.raw.isValid())
+            return false;
+        for (QChar c : text)
+            if (c.isSurrogate())
+                return false;
+        const QList<quint32> glyphs = grid.raw.glyphIndexesForString(text);
+        if (glyphs.size() != text.size())
+            return false;
+        for (qsizetype i = 0; i < glyphs.size(); ++i)
+            if (glyphs.at(i) == 0 && !text.at(i).isSpace())
+                return false;
+        Pending& pending = m_pending[&grid];
+        for (qsizetype i = 0; i < glyphs.size(); ++i) {
+            if (text.at(i).isSpace())
+                continue;
+            pending.glyphs.append(glyphs.at(i));
+            pending.positions.append(origin + QPointF(i * advance, 0));
+        }
+        return true;
+    }
+
+    void drawAndClear(QPainter& painter)
+    {
+        for (auto& [grid, pending] : m_pending) {
+            if (pending.glyphs.isEmpty())
+                continue;
+            QGlyphRun run;
+            run.setRawFont(grid->raw);
+            run.setGlyphIndexes(pending.glyphs);
+            run.setPositions(pending.positions);
+            painter.drawGlyphRun(QPointF(0, 0), run);
+        }
+        m_pending.clear();
+    }
+
+private:
+    struct Pending {
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+    };
+    std::map<const GridFont*, Pending> m_pending;
 };
 
 void paintPageWith(QPainter& painter, const Page& page, const PageFormat& format, double dotsPerInch, GridFonts& fonts)
@@ -68,6 +145,24 @@ void paintPageWith(QPainter& painter, const Page& page, const PageFormat& format
     // Setting a font makes the painter resolve it again at the next text: a page sets each
     // of its few fonts only when the run before it had another.
     const QFont* current = nullptr;
+    const auto drawText = [&](const GridFont& grid, QPointF origin, const QString& text) {
+        if (&grid.font != current) {
+            painter.setFont(grid.font);
+            current = &grid.font;
+        }
+        painter.drawText(origin, text);
+    };
+    // A text that the grid's face cannot set: each character in its own cell, so that a
+    // character from a fallback face, as wide as that face makes it, moves none after it.
+    const auto drawInCells = [&](const GridFont& grid, QPointF origin, const QString& text, double advance) {
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const qsizetype length = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+            if (!text.at(i).isSpace())
+                drawText(grid, origin + QPointF(i * advance, 0), text.mid(i, length));
+            i += length - 1;
+        }
+    };
+    LineGlyphs glyphs;
     for (int line = 1; line <= page.lastLine(); ++line) {
         const double baseline = margin + (line - 1) * lineHeight + lineHeight * 0.8;
         for (const Run& run : page.runs(line)) {
@@ -76,21 +171,22 @@ void paintPageWith(QPainter& painter, const Page& page, const PageFormat& format
             const double widthFactor = (run.style & Expanded) ? 2.0 : 1.0;
             const double x = margin + (run.textColumn - 1) * dotsPerInch / format.charactersPerInch()
                 + run.offset * advance * widthFactor;
-            const QFont& font = fonts.font(painter, advance, run.style);
-            if (&font != current) {
-                painter.setFont(font);
-                current = &font;
-            }
+            const GridFont& grid = fonts.font(painter, advance, run.style);
             if (widthFactor == 1.0) {
-                painter.drawText(QPointF(x, baseline), run.text);
+                // Underlined texts keep drawText, which draws the line under their blanks too.
+                if (grid.font.underline())
+                    drawText(grid, QPointF(x, baseline), run.text);
+                else if (!glyphs.add(grid, QPointF(x, baseline), run.text, advance))
+                    drawInCells(grid, QPointF(x, baseline), run.text, advance);
             } else {
                 painter.save();
                 painter.translate(x, baseline);
                 painter.scale(widthFactor, 1.0);
-                painter.drawText(QPointF(0, 0), run.text);
+                drawText(grid, QPointF(0, 0), run.text);
                 painter.restore();
             }
         }
+        glyphs.drawAndClear(painter);
     }
     painter.restore();
 }

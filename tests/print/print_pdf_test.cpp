@@ -119,6 +119,46 @@ TEST_F(PrintPdfTest, EveryPageOfTheReportIsAPageOfThePdf)
     EXPECT_TRUE(info.contains(QStringLiteral("612 x 828 pts"))) << info.toStdString();
 }
 
+// A character that the grid's face lacks (U+2230 is in DejaVu Sans, not in its monospaced
+// face) still prints, in its own cell, and so do the texts of its line; blanks inside a text
+// keep their cells, as a reader of the page sees them.
+TEST(PrintPdfText, ACharacterTheGridFaceLacksAndInnerBlanksKeepTheirCells)
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("c.pdf"));
+    CharacterPrinter printer;
+    printer.setOutput({PrintOutput::PdfFile, pdf});
+    printer.setPitch(CharacterPrinter::Pitch10);
+    printer.setColumns(80);
+    printer.setLinesPerPage(66);
+    printer.open();
+    printer.print(3, 10, QStringLiteral("SOMA \u2230 12"));
+    printer.print(3, 40, QStringLiteral("A   B"));
+    printer.print(3, 60, QStringLiteral("TOTAL"), mavren::print::Bold);
+    printer.close();
+
+    const double margin = mavren::print::pageMarginInches * 72;
+    const auto columnX = [margin](int column) { return margin + (column - 1) * 7.2; };
+    const auto words = wordsOf(pdf);
+    // The wide glyph of the fallback face meets the "12" after it, which a reader then takes
+    // for one word; what counts is that the "12" still ends where its cells end.
+    struct Placed {
+        QString word;
+        int column, endColumn; // the word's first cell, and the cell after its last
+    };
+    for (const Placed& p : {Placed{QStringLiteral("SOMA"), 10, 14}, Placed{QStringLiteral("\u223012"), 15, 19},
+                            Placed{QStringLiteral("A"), 40, 41}, Placed{QStringLiteral("B"), 44, 45},
+                            Placed{QStringLiteral("TOTAL"), 60, 65}}) {
+        SCOPED_TRACE(p.word.toStdString());
+        const auto it = std::find_if(words.begin(), words.end(), [&](const Word& w) { return w.text == p.word; });
+        ASSERT_NE(it, words.end()) << mavren::test::pdfText(pdf, QStringLiteral("-bbox")).toStdString();
+        EXPECT_NEAR(it->xMin, columnX(p.column), 0.8);
+        EXPECT_NEAR(it->xMax, columnX(p.endColumn), 0.8);
+        EXPECT_GE(it->yMin, margin + 2 * 12.0 - 3);
+        EXPECT_LE(it->yMax, margin + 3 * 12.0 + 3);
+    }
+}
+
 struct GeometryCase {
     int pitch;
     int spacing;
