@@ -376,7 +376,7 @@ struct Connection::Frame {
           bool statementRollback)
         : inTransaction(open.has_value())
     {
-        const auto add = [this](const FrameCommand& command) { commands.push_back({&command, nullptr, 0}); };
+        const auto add = [this](const FrameCommand& command) { commands.push_back({&command, nullptr, 0, {}}); };
         const Nesting nesting = nestingOf(parts, count, readOnly);
         if (!open) {
             add(kBegin);
@@ -386,7 +386,7 @@ struct Connection::Frame {
             undo = kRollbackAll.text;
             done = undone = *open;
             for (size_t i = 0; i < count; ++i)
-                commands.push_back({nullptr, &parts[i], i});
+                commands.push_back({nullptr, &parts[i], i, {}});
             return;
         } else if (nesting == Nesting::Closed) {
             add(kSavepoint);
@@ -417,7 +417,7 @@ struct Connection::Frame {
         if (readOnly)
             add(kReadOnly);
         for (size_t i = 0; i < count; ++i)
-            commands.push_back({nullptr, &parts[i], i});
+            commands.push_back({nullptr, &parts[i], i, {}});
         if (readOnly)
             add(open ? kRollbackToSavepoint : kRollbackAll);
         if (open && nesting == Nesting::Closed)
