@@ -5,6 +5,8 @@
 #include "platform/words/extenso.h"
 #include "printing/fixed_width_text.h"
 
+#include <algorithm>
+
 namespace mavren::printing {
 
 QString formattedNumber(const char* pattern, double value)
@@ -28,21 +30,43 @@ QStringList cutIntoPieces(const QString& text, int width, int count)
     return pieces;
 }
 
-QStringList observationLines(const QString& text)
+namespace {
+
+// `line` in pieces of at most `width`: each broken after the last blank that fits, else at the
+// width.
+void appendWrapped(QStringList& lines, QString line, int width)
 {
+    while (line.size() > width) {
+        const qsizetype blank = line.lastIndexOf(u' ', width);
+        if (blank > 0) {
+            lines << line.left(blank);
+            line = line.mid(blank + 1);
+        } else {
+            lines << line.left(width);
+            line = line.mid(width);
+        }
+    }
+    lines << line;
+}
+
+} // namespace
+
+QStringList observationLines(const QString& text, int width)
+{
+    width = std::max(width, 1);
     QStringList lines;
     qsizetype start = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const QChar c = text.at(i);
         if (c != u'\r' && c != u'\n')
             continue;
-        lines << text.mid(start, i - start);
+        appendWrapped(lines, text.mid(start, i - start), width);
         if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
             ++i;
         start = i + 1;
     }
     if (start < text.size())
-        lines << text.mid(start);
+        appendWrapped(lines, text.mid(start), width);
     return lines;
 }
 

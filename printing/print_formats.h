@@ -42,8 +42,10 @@ QString documentMask(const QString& document);
 QStringList cutIntoPieces(const QString& text, int width, int count);
 
 // The text's lines as the observations print them: split at CR, LF or CR LF, each kept as it
-// is; a break at the very end starts no further line.
-QStringList observationLines(const QString& text);
+// is; a break at the very end starts no further line. A line longer than `width`, the room from
+// the observations' column to the form's last, goes on over further lines, broken after its last
+// blank within the width (or at the width when it has none), so that none of it is cut off.
+QStringList observationLines(const QString& text, int width);
 
 // The text without leading and trailing blanks and control characters, as the forms trim the
 // last piece of their observations.

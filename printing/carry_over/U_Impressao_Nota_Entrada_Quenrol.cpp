@@ -25,8 +25,9 @@ constexpr int ServicesInPassBeforeLast = 12;
 constexpr int ServicesLeftForLastGoods = 12;
 constexpr int FooterLine = 84;
 constexpr int FooterColumn = 87;
-// The last line the observations may take, above the service area.
+// The last line the observations may take, above the service area, and their column.
 constexpr int LastObservationLine = 41;
+constexpr int ObservationColumn = 2;
 
 const QString CarryOut = QStringLiteral("A TRANSPORTAR....    ");
 const QString CarryIn = QStringLiteral("DE TRANSPORTE ..... ");
@@ -322,12 +323,13 @@ void QuenrolPages::printFiller()
 void QuenrolPages::printObservations()
 {
     int line = FirstGoodsLine + m_goodsOnPage;
-    for (const QString& observation : observationLines(fieldText(m_master, "OBSERVACOES"))) {
+    for (const QString& observation :
+         observationLines(fieldText(m_master, "OBSERVACOES"), QuenrolGeometry.columns - ObservationColumn + 1)) {
         if (line > LastObservationLine) {
             turnPageUnderObservations();
             line = FirstGoodsLine;
         }
-        m_rd.print(line++, 2, observation);
+        m_rd.print(line++, ObservationColumn, observation);
     }
 }
 

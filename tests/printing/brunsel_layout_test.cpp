@@ -127,7 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  {56, 56, QStringLiteral("    288,75")},
                                  {56, 70, QStringLiteral("    275,00")}}},
         // No carrier of its own: the one the form names (3); the second observation line, of
-        // 120 characters, is cut at the page's 83rd column.
+        // 120 characters, wider than the 76 columns from column 8 to the page's 83rd, goes on
+        // over a second line after its last blank that fits.
         PageCase{4603, "brunsel_4603.txt", 3.0,
                  Positions{{14, 2, QStringLiteral("Maria Aparecida Schmitz")},
                            {14, 53, QStringLiteral("987.654.321-00")},
@@ -138,7 +139,8 @@ INSTANTIATE_TEST_SUITE_P(
                            {28, 8, QStringLiteral("Devolução parcial do pedido 991.")},
                            {29, 8,
                             QStringLiteral("Mercadoria conferida no recebimento pelo almoxarifado central. "
-                                           "Pedido de com")},
+                                           "Pedido de")},
+                           {30, 8, QStringLiteral("compra 4512 entregue em duas viagens, conforme.")},
                            {52, 2, QStringLiteral("Expresso Oeste Cargas Ltda")},
                            {52, 50, QStringLiteral("2")},
                            {52, 65, QStringLiteral("33.444.555/0001-66")},

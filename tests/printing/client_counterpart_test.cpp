@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 using mavren::print::CharacterPrinter;
@@ -342,7 +343,7 @@ TEST(ClientCounterpartStatements, TheCarrierConditionStaysInWhere)
               (std::vector<std::string>{"CODIGO_CLIENTE", "sequencial_nota_entrada", "TRANSPORTADORA"}));
 }
 
-// The observations' own lines: split at CR, LF or CR LF, kept as they are.
+// The observations' own lines: split at CR, LF or CR LF, kept as they are when they fit.
 TEST(ClientCounterpartObservations, SplitAtEachKindOfLineBreak)
 {
     const std::vector<std::pair<QString, QStringList>> cases{
@@ -357,7 +358,38 @@ TEST(ClientCounterpartObservations, SplitAtEachKindOfLineBreak)
         {QStringLiteral("  recuada  \tfim "), {QStringLiteral("  recuada  \tfim ")}},
     };
     for (const auto& [text, lines] : cases)
-        EXPECT_EQ(observationLines(text), lines) << text.toStdString();
+        EXPECT_EQ(observationLines(text, 80), lines) << text.toStdString();
+}
+
+// A line longer than the room from the observations' column to the form's edge goes on over
+// further lines, after its last blank that fits or, without one, at the width: nothing of it is
+// cut off.
+TEST(ClientCounterpartObservations, ALineWiderThanTheFormGoesOnOverFurtherLines)
+{
+    const std::vector<std::tuple<QString, int, QStringList>> cases{
+        {QStringLiteral("abcdefghij"), 10, {QStringLiteral("abcdefghij")}},
+        {QStringLiteral("abcdefghijk"), 10, {QStringLiteral("abcdefghij"), QStringLiteral("k")}},
+        {QStringLiteral("0123456789012345678901234"),
+         10,
+         {QStringLiteral("0123456789"), QStringLiteral("0123456789"), QStringLiteral("01234")}},
+        {QStringLiteral("um dois tres quatro"),
+         10,
+         {QStringLiteral("um dois"), QStringLiteral("tres"), QStringLiteral("quatro")}},
+        {QStringLiteral("abcdefghij klm"),
+         10,
+         {QStringLiteral("abcdefghij"), QStringLiteral("klm")}}, // the blank at the width
+        {QStringLiteral(" abcdefghijk"),
+         10,
+         {QStringLiteral(" abcdefghi"), QStringLiteral("jk")}}, // only a leading blank
+        {QStringLiteral("primeira linha longa\nok"),
+         10,
+         {QStringLiteral("primeira"), QStringLiteral("linha"), QStringLiteral("longa"), QStringLiteral("ok")}},
+    };
+    for (const auto& [text, width, lines] : cases) {
+        EXPECT_EQ(observationLines(text, width), lines) << text.toStdString();
+        EXPECT_EQ(observationLines(text, width).join(QString()).remove(u' '), QString(text).remove(u' ').remove(u'\n'))
+            << "nothing lost: " << text.toStdString();
+    }
 }
 
 } // namespace

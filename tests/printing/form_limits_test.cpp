@@ -106,6 +106,23 @@ TEST_F(FormLimitsTest, AClientCounterpartFormRefusesObservationsThatReachTheTota
     EXPECT_EQ(PrintSession::usoInterno(4691), "<null>");
 }
 
+// Tavrick: one observation line of 400 characters, wider than the 174 columns from its column
+// 2 to the form's edge, goes on over three lines under the items, and every character prints.
+TEST_F(FormLimitsTest, AClientCounterpartFormCarriesALongObservationLineOverFurtherLines)
+{
+    const QString observations = digitsText(400);
+    build({.sequence = 4692, .model = 4604, .items = 3, .observations = observations});
+    standOn(4692);
+    print(ex_imprime_nota_entrada_tavrick, 4692);
+    const QString capture = page();
+    EXPECT_EQ(cells(capture, 35, 2, 174), observations.left(174));
+    EXPECT_EQ(cells(capture, 36, 2, 174), observations.mid(174, 174));
+    EXPECT_EQ(cells(capture, 37, 2, 174).trimmed(), observations.mid(348));
+    for (const QString& line : capture.split(u'\n'))
+        EXPECT_LE(line.size(), 175);
+    EXPECT_EQ(PrintSession::usoInterno(4692), "I");
+}
+
 // Fossel (a full-page form, which does not turn pages): from line 21, 18 items reach line 38,
 // above the totals on line 39, and print; 16 items, the empty line and two observation pieces
 // would reach line 40 and are refused before anything is output or marked, although the item
@@ -154,6 +171,31 @@ TEST_F(FormLimitsTest, ASelfNumberingFormCarriesLongObservationsOverToTheNextPag
     EXPECT_NE(cells(pageOf(capture, 2), 42, 8, 6), QStringLiteral("******"));
     EXPECT_EQ(PrintSession::usoInterno(4790), "I");
     EXPECT_NE(mavren::test::storedInvoiceColumn("nota_entrada", 4790), "<null>");
+}
+
+// Sapdorin: 4 000 characters of observations in one line, 147 columns from column 20 to the
+// form's edge: 28 lines of them, 14 on each page's lines 28 to 41, every character once.
+TEST_F(FormLimitsTest, ASelfNumberingFormCarriesALongObservationLineOverFurtherLinesAndPages)
+{
+    const QString observations = digitsText(4000);
+    build({.sequence = 4791, .model = 4708, .items = 3, .observations = observations});
+    standOn(4791);
+    {
+        ModalHelper answers;
+        mavren::test::answerSetup(answers);
+        print(ex_imprime_nota_entrada_sapdorin, 4791);
+    }
+    const QString capture = page();
+    ASSERT_EQ(pageCount(capture), 2);
+    QString printed;
+    for (int p = 1; p <= 2; ++p) {
+        for (int line = 28; line <= 41; ++line)
+            printed += cells(pageOf(capture, p), line, 20, 147).trimmed();
+        for (const QString& text : pageOf(capture, p).split(u'\n'))
+            EXPECT_LE(text.size(), 166) << "page " << p;
+    }
+    EXPECT_EQ(printed, observations);
+    EXPECT_EQ(PrintSession::usoInterno(4791), "I");
 }
 
 } // namespace
