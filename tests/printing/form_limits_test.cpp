@@ -50,6 +50,14 @@ protected:
         PrintSession::exec(mavren::test::deleteInvoiceSql(invoice.sequence) + mavren::test::insertInvoiceSql(invoice));
         m_built.push_back(invoice.sequence);
     }
+    // Sapdorin shows its set-up dialog on every run: answered OK.
+    void printSapdorin(double sequence)
+    {
+        standOn(sequence);
+        ModalHelper answers;
+        mavren::test::answerSetup(answers);
+        print(ex_imprime_nota_entrada_sapdorin, sequence);
+    }
     std::vector<int> m_built;
 };
 
@@ -155,12 +163,7 @@ TEST_F(FormLimitsTest, AFullPageFormRefusesItemsAndObservationsThatReachTheTotal
 TEST_F(FormLimitsTest, ASelfNumberingFormCarriesLongObservationsOverToTheNextPage)
 {
     build({.sequence = 4790, .model = 4708, .items = 3, .observations = numberedLines(20)});
-    standOn(4790);
-    {
-        ModalHelper answers;
-        mavren::test::answerSetup(answers);
-        print(ex_imprime_nota_entrada_sapdorin, 4790);
-    }
+    printSapdorin(4790);
     const QString capture = page();
     ASSERT_EQ(pageCount(capture), 2);
     for (int j = 1; j <= 14; ++j)
@@ -179,12 +182,7 @@ TEST_F(FormLimitsTest, ASelfNumberingFormCarriesALongObservationLineOverFurtherL
 {
     const QString observations = digitsText(4000);
     build({.sequence = 4791, .model = 4708, .items = 3, .observations = observations});
-    standOn(4791);
-    {
-        ModalHelper answers;
-        mavren::test::answerSetup(answers);
-        print(ex_imprime_nota_entrada_sapdorin, 4791);
-    }
+    printSapdorin(4791);
     const QString capture = page();
     ASSERT_EQ(pageCount(capture), 2);
     QString printed;
