@@ -83,10 +83,14 @@ void printInvoicePages(const ContinuousForm& form, CharacterPrinter& rd, db::Que
                                                 : observationPieces(TextoEmLinha(fieldText(master, "OBSERVACOES")));
     const PageFlowRules rules = flowRules(form);
     const Row item(items);
+    // The layout routine's two nested routines: the page header, and the asterisks in the boxes
+    // of a page that is not the last.
+    const auto ImprimeCabecalhoPagina = [&] { placeFields(rd, row, form.header); };
+    const auto PreencheAsteriscosTotais = [&] { placeFields(rd, row, form.asterisks); };
     placePages(rd, rules, planPages(rules, totals, pieces), items, pieces,
                {
-                   .header = [&](int) { placeFields(rd, row, form.header); },
-                   .pageClosed = [&] { placeFields(rd, row, form.asterisks); },
+                   .header = [&](int) { ImprimeCabecalhoPagina(); },
+                   .pageClosed = PreencheAsteriscosTotais,
                    .item = [&](int line) { printItemLine(rd, item, line, form.items); },
                });
     placeFields(rd, row, form.totals);
