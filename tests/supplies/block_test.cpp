@@ -55,6 +55,16 @@ protected:
 
     void goTo(double codigo) { ASSERT_TRUE(list->Q_Material->locate(QStringLiteral("CODIGO_MATERIAL"), codigo)); }
 
+    // Blocks or unblocks the item through "Bloquear", with `reason` in the reason dialog.
+    void blockWithReason(double codigo, const QString& reason)
+    {
+        goTo(codigo);
+        ModalHelper modals;
+        modals.next().is<TF_Motivo_Bloqueio>().type(QStringLiteral("edtMotivo"), reason).click(QStringLiteral("B_OK"));
+        list->b_bloquear->click();
+        EXPECT_TRUE(modals.waitUntilDone());
+    }
+
     QStringList history()
     {
         return observer.rows("SELECT codigo_material, motivo, tipo, usuario, id_motivo_bloqueio_material "
@@ -224,14 +234,7 @@ TEST_F(BlockTest, RolledBackUnblockLeavesNoHistoryRow)
 // A block the session commits is not undone by a later rollback: nothing is said.
 TEST_F(BlockTest, ACommittedBlockIsNotToldUndoneByALaterRollback)
 {
-    goTo(1001);
-    ModalHelper modals;
-    modals.next()
-        .is<TF_Motivo_Bloqueio>()
-        .type(QStringLiteral("edtMotivo"), QStringLiteral("2"))
-        .click(QStringLiteral("B_OK"));
-    list->b_bloquear->click();
-    EXPECT_TRUE(modals.waitUntilDone());
+    blockWithReason(1001, QStringLiteral("2"));
     host.db().commit();
     host.db().rollback();
     QTest::qWait(500);
@@ -290,14 +293,7 @@ protected:
 
 TEST_F(BlockConcurrencyTest, AnotherUserSavesAnItemJustBlockedWithoutWaiting)
 {
-    goTo(1001);
-    ModalHelper modals;
-    modals.next()
-        .is<TF_Motivo_Bloqueio>()
-        .type(QStringLiteral("edtMotivo"), QStringLiteral("2"))
-        .click(QStringLiteral("B_OK"));
-    list->b_bloquear->click();
-    EXPECT_TRUE(modals.waitUntilDone());
+    blockWithReason(1001, QStringLiteral("2"));
     ASSERT_EQ(list->Q_Material->fieldByName(QStringLiteral("TIPO")).asString(), QStringLiteral("B"));
 
     DbSession other(TestDatabase::loginConninfo(TestDatabase::otherLogin()), QStringLiteral("Outro"));

@@ -93,16 +93,10 @@ protected:
     {
         editor()->Tipo_Operacao = QStringLiteral("I");
         list->Q_Material->insert();
-        setFields({{"NOME", "MATERIAL NOVO"},
-                   {"TIPO_MATERIAL", tipo},
-                   {"CODIGO_FAMILIA", 1},
-                   {"CODIGO_GRUPO", 1},
-                   {"CODIGO_UNIDADE_MEDIDA", tipo == u"S" ? "SV" : "UN"},
-                   {"CODIGO_ALMOXARIFADO", 1},
-                   {"PESO_LIQUIDO", 1},
-                   {"PESO_BRUTO", 1.1},
-                   {"CODIGO_TIPO_EFD", "07"},
-                   {"ID_TIPO_ITEM_EFD", 8}});
+        QVariantMap fields = newMaterialFields();
+        fields.insert(QStringLiteral("TIPO_MATERIAL"), tipo);
+        fields.insert(QStringLiteral("CODIGO_UNIDADE_MEDIDA"), tipo == u"S" ? "SV" : "UN");
+        setFields(fields);
     }
 
     void edit(double codigo, const QVariantMap& fields)

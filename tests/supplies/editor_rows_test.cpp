@@ -198,17 +198,7 @@ TEST_F(EditorRowsTest, NewItemAndChangeVisitEveryTab)
     ModalHelper modals;
     modals.next()
         .is<TF_SuprimentosDetalhe>()
-        .call([this](QWidget*) {
-            setFields({{"NOME", "MATERIAL NOVO"},
-                       {"CODIGO_FAMILIA", 1},
-                       {"CODIGO_GRUPO", 1},
-                       {"CODIGO_UNIDADE_MEDIDA", "UN"},
-                       {"CODIGO_ALMOXARIFADO", 1},
-                       {"PESO_LIQUIDO", 1},
-                       {"PESO_BRUTO", 1.1},
-                       {"CODIGO_TIPO_EFD", "07"},
-                       {"ID_TIPO_ITEM_EFD", 8}});
-        })
+        .call([this](QWidget*) { setFields(newMaterialFields()); })
         .call(walk(newVisit));
     clickListButton("B_Novo");
     ASSERT_TRUE(modals.waitUntilDone());
@@ -365,15 +355,7 @@ TEST_F(EditorRowsTest, PurchaseTabSavesWithTagOneAndResetsIt)
         int tagAfter = -1;
         Query::State stateAfter = Query::State::Inactive;
         modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget*) {
-            setFields({{"NOME", "MATERIAL NOVO"},
-                       {"CODIGO_FAMILIA", 1},
-                       {"CODIGO_GRUPO", 1},
-                       {"CODIGO_UNIDADE_MEDIDA", "UN"},
-                       {"CODIGO_ALMOXARIFADO", 1},
-                       {"PESO_LIQUIDO", 1},
-                       {"PESO_BRUTO", 1.1},
-                       {"CODIGO_TIPO_EFD", "07"},
-                       {"ID_TIPO_ITEM_EFD", 8}});
+            setFields(newMaterialFields());
             editor()->OnCommit = [&, fails](std::uint8_t) {
                 tagsInSave << editor()->Tag;
                 if (fails)
@@ -555,15 +537,7 @@ TEST_F(EditorRowsTest, NoteOfANewMaterialSavesTheMaterialFirst)
     QString codigo;
     ModalHelper modals;
     modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget*) {
-        setFields({{"NOME", "MATERIAL NOVO"},
-                   {"CODIGO_FAMILIA", 1},
-                   {"CODIGO_GRUPO", 1},
-                   {"CODIGO_UNIDADE_MEDIDA", "UN"},
-                   {"CODIGO_ALMOXARIFADO", 1},
-                   {"PESO_LIQUIDO", 1},
-                   {"PESO_BRUTO", 1.1},
-                   {"CODIGO_TIPO_EFD", "07"},
-                   {"ID_TIPO_ITEM_EFD", 8}});
+        setFields(newMaterialFields());
         codigo = list->Q_Material->fieldByName("CODIGO_MATERIAL").asString();
         editor()->PageControl1->setCurrentWidget(editor()->TabSheet8);
         QTest::mouseClick(editor()->b_AdicionaObservacao, Qt::LeftButton);
@@ -611,15 +585,7 @@ TEST_P(ChildRowRightsTest, RowsFollowTheMaterialsOperation)
     ModalHelper modals;
     modals.next().is<TF_SuprimentosDetalhe>().call([&](QWidget*) {
         if (c.newMaterial)
-            setFields({{"NOME", "MATERIAL NOVO"},
-                       {"CODIGO_FAMILIA", 1},
-                       {"CODIGO_GRUPO", 1},
-                       {"CODIGO_UNIDADE_MEDIDA", "UN"},
-                       {"CODIGO_ALMOXARIFADO", 1},
-                       {"PESO_LIQUIDO", 1},
-                       {"PESO_BRUTO", 1.1},
-                       {"CODIGO_TIPO_EFD", "07"},
-                       {"ID_TIPO_ITEM_EFD", 8}});
+            setFields(newMaterialFields());
         editor()->findChild<QToolButton*>(command)->click();
     });
     const bool conversion = command == QLatin1String("b_adiciona");

@@ -143,6 +143,13 @@ void SuppliesTest::typeInto(QLineEdit* edit, const QString& text)
     QTest::keyClicks(edit, text);
 }
 
+QVariantMap newMaterialFields()
+{
+    return {{"NOME", "MATERIAL NOVO"},  {"CODIGO_FAMILIA", 1}, {"CODIGO_GRUPO", 1}, {"CODIGO_UNIDADE_MEDIDA", "UN"},
+            {"CODIGO_ALMOXARIFADO", 1}, {"PESO_LIQUIDO", 1},   {"PESO_BRUTO", 1.1}, {"CODIGO_TIPO_EFD", "07"},
+            {"ID_TIPO_ITEM_EFD", 8}};
+}
+
 void SuppliesTest::setFields(const QVariantMap& values)
 {
     for (auto it = values.begin(); it != values.end(); ++it)

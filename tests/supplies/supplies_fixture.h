@@ -46,6 +46,10 @@ void deleteMaterials(bases::Observer& observer);
 void insertMaterials(bases::Observer& observer, int first, int count, const QString& tipo = QStringLiteral("M"),
                      const QString& prefix = QStringLiteral("ITEM "), int familia = 1);
 
+// The fields of a new material that the editor's save takes: named MATERIAL NOVO, family 1
+// group 1, unit UN, storeroom 1, weights 1 and 1,1, EFD type 07 (id 8).
+QVariantMap newMaterialFields();
+
 // A list on the host's session (program 1731) with the library's application object, whose
 // exception handler collects the errors that reach it.
 class SuppliesTest : public WidgetTest {

@@ -50,16 +50,9 @@ protected:
     void newMaterial(const QVariantMap& fields)
     {
         list->Q_Material->insert();
-        setFields({{"NOME", "MATERIAL NOVO"},
-                   {"CODIGO_FAMILIA", 1},
-                   {"CODIGO_GRUPO", 1},
-                   {"CODIGO_UNIDADE_MEDIDA", "UN"},
-                   {"CODIGO_ALMOXARIFADO", 1},
-                   {"PESO_LIQUIDO", 1},
-                   {"PESO_BRUTO", 1.1},
-                   {"CODIGO_TIPO_EFD", "07"},
-                   {"ID_TIPO_ITEM_EFD", 8},
-                   {"HABILITA_FATURAMENTO", 1}});
+        QVariantMap material = newMaterialFields();
+        material.insert(QStringLiteral("HABILITA_FATURAMENTO"), 1);
+        setFields(material);
         setFields(fields);
     }
 
