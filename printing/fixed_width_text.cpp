@@ -1,5 +1,6 @@
 #include "printing/fixed_width_text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace mavren::printing {
@@ -85,16 +86,38 @@ QString AllTrim(const QString& text)
     return TrimLeftBlanks(TrimRightBlanks(text));
 }
 
+namespace {
+
+// `blanks` blanks (none when 0 or less), then `text`, in one allocation.
+QString afterBlanks(qsizetype blanks, QStringView text)
+{
+    blanks = std::max<qsizetype>(0, blanks);
+    QString out(blanks + text.size(), blank);
+    std::copy(text.begin(), text.end(), out.begin() + blanks);
+    return out;
+}
+
+QStringView trimmedBlanks(QStringView text)
+{
+    while (!text.isEmpty() && text.back() == blank)
+        text.chop(1);
+    while (!text.isEmpty() && text.front() == blank)
+        text = text.sliced(1);
+    return text;
+}
+
+} // namespace
+
 QString PadLeft(const QString& text, int width)
 {
     // The blank count follows the text as passed; callers hand over formatted numbers
     // without blanks, for which that is the same as the trimmed length.
-    return RepeatChar(blank, width - int(text.size())) + AllTrim(text);
+    return afterBlanks(width - text.size(), trimmedBlanks(text));
 }
 
 QString AlinhaDireita(const QString& text, int width)
 {
-    return RepeatChar(blank, width - int(text.size())) + text;
+    return afterBlanks(width - text.size(), text);
 }
 
 QString StripAccents(const QString& text)

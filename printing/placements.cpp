@@ -7,6 +7,8 @@
 #include "printing/fixed_width_text.h"
 #include "printing/self_numbering.h"
 
+#include <cstring>
+
 namespace mavren::printing {
 
 const std::pair<QString, double>* Row::drawn(const char* field) const
@@ -20,12 +22,18 @@ const std::pair<QString, double>* Row::drawn(const char* field) const
 
 db::Field& Row::field(const char* name) const
 {
-    for (const auto& [known, f] : m_fields) {
-        if (qstrcmp(known.constData(), name) == 0)
-            return *f;
+    // The layouts name fields with their tables' literals: a name is first looked for at the
+    // address it was seen at, which spares comparing it with every other name.
+    for (const KnownField& known : m_fields) {
+        if (known.literal == name && std::strcmp(known.name.constData(), name) == 0)
+            return *known.field;
+    }
+    for (const KnownField& known : m_fields) {
+        if (qstrcmp(known.name.constData(), name) == 0)
+            return *known.field;
     }
     db::Field& f = m_query->fieldByName(QLatin1String(name));
-    m_fields.append({QByteArray(name), &f});
+    m_fields.append({name, QByteArray(name), &f});
     return f;
 }
 
@@ -89,9 +97,11 @@ QString value(const Row& row, const char* field, const FieldFormat& f)
 
 } // namespace
 
-QString formatted(const Row& row, const char* field, const FieldFormat& f)
+namespace {
+
+// A field's text as its format finishes it: prefix, cut, width and accents.
+QString finished(QString text, const FieldFormat& f)
 {
-    QString text = value(row, field, f);
     if (f.prefix)
         text.prepend(QString::fromUtf8(f.prefix));
     if (f.from > 0 || f.count > 0)
@@ -101,6 +111,13 @@ QString formatted(const Row& row, const char* field, const FieldFormat& f)
     if (f.stripsAccents)
         text = StripAccents(text);
     return text;
+}
+
+} // namespace
+
+QString formatted(const Row& row, const char* field, const FieldFormat& f)
+{
+    return finished(value(row, field, f), f);
 }
 
 void setPageGeometry(print::CharacterPrinter& printer, const PageGeometry& geometry)
@@ -141,8 +158,18 @@ void placeFields(print::CharacterPrinter& printer, const Row& row, std::span<con
 void printItemLine(print::CharacterPrinter& printer, const Row& item, int line, std::span<const ItemColumn> columns)
 {
     for (const ItemColumn& c : columns) {
-        if (!c.onlyPositive || item.number(c.field) > 0)
+        if (!c.onlyPositive) {
             placeText(printer, line, c.column, formatted(item, c.field, c.format), c.format, c.style);
+            continue;
+        }
+        // The value that decides is the one printed: a number is read once an item.
+        const double number = item.number(c.field);
+        if (!(number > 0))
+            continue;
+        const QString text = c.format.kind == FieldFormat::Kind::Number
+            ? finished(formattedNumber(c.format.pattern, number), c.format)
+            : formatted(item, c.field, c.format);
+        placeText(printer, line, c.column, text, c.format, c.style);
     }
 }
 

@@ -176,7 +176,12 @@ private:
 
     db::Query* m_query;
     QList<std::pair<QString, double>> m_drawn;
-    mutable QList<std::pair<QByteArray, db::Field*>> m_fields;
+    struct KnownField {
+        const char* literal; // where the name was seen; compared, never read
+        QByteArray name;
+        db::Field* field;
+    };
+    mutable QList<KnownField> m_fields;
 };
 
 QString fieldText(db::Query& query, const char* field);

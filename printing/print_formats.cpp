@@ -11,7 +11,7 @@ namespace mavren::printing {
 
 QString formattedNumber(const char* pattern, double value)
 {
-    return format::formatFloat(QLatin1String(pattern), value);
+    return format::formatFloat(QLatin1StringView(pattern), value);
 }
 
 QString documentMask(const QString& document)

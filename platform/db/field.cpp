@@ -81,12 +81,12 @@ bool Field::isNull() const
 
 QString Field::asString() const
 {
-    return valueToString(m_query->currentValue(m_index));
+    return m_query->currentText(m_index);
 }
 
 double Field::asFloat() const
 {
-    return valueToFloat(m_query->currentValue(m_index));
+    return m_query->currentNumber(m_index);
 }
 
 int Field::asInteger() const

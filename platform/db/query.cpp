@@ -9,6 +9,7 @@
 #include "platform/db/update_sql.h"
 #include "platform/db/value_codec.h"
 #include "platform/db/oracle_sql/translator.h"
+#include "platform/format/number_format.h"
 
 #include <algorithm>
 #include <atomic>
@@ -770,6 +771,39 @@ QVariant Query::currentValue(int field) const
     if (m_current < 0 || m_current >= int(m_rows.size()))
         return {};
     return rowValue(m_rows[size_t(m_current)], field);
+}
+
+bool Query::currentIsFetched(int field) const
+{
+    return field >= 0 && field < fieldCount() && !isEditing() && m_current >= 0 && m_current < int(m_rows.size())
+        && !m_rows[size_t(m_current)].values;
+}
+
+double Query::currentNumber(int field) const
+{
+    if (!currentIsFetched(field) || m_types[size_t(field)] != Field::Type::Float)
+        return valueToFloat(currentValue(field));
+    const Row& row = m_rows[size_t(m_current)];
+    const Result* result = resultOf(row);
+    if (!result || result->isNull(row.source, field))
+        return 0;
+    return decodeFloat(result->value(row.source, field), result->length(row.source, field));
+}
+
+QString Query::currentText(int field) const
+{
+    if (!currentIsFetched(field))
+        return valueToString(currentValue(field));
+    const Field::Type type = m_types[size_t(field)];
+    if (type != Field::Type::Float && type != Field::Type::String)
+        return valueToString(currentValue(field));
+    const Row& row = m_rows[size_t(m_current)];
+    const Result* result = resultOf(row);
+    if (!result || result->isNull(row.source, field))
+        return {};
+    const char* text = result->value(row.source, field);
+    const int length = result->length(row.source, field);
+    return type == Field::Type::Float ? format::floatToStr(decodeFloat(text, length)) : QString::fromUtf8(text, length);
 }
 
 bool Query::currentIsNull(int field) const

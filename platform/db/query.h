@@ -289,6 +289,14 @@ private:
     QVariantList rowValues(const Row& row) const;
     QVariantList originalValues(const Row& row) const;
     QVariant currentValue(int field) const;
+    // True when the current row's field is as the server sent it: fetched, not edited.
+    bool currentIsFetched(int field) const;
+    // The current value as a number, read from the server's text when the field is a fetched
+    // number (a print run reads thousands of them), else through currentValue().
+    double currentNumber(int field) const;
+    // The current value as text, the same way: straight from the server's text for a fetched
+    // text or number.
+    QString currentText(int field) const;
     bool currentIsNull(int field) const;
     void setFieldValue(int field, const QVariant& value);
     void newRecord(int position);

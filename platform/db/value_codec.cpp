@@ -164,16 +164,18 @@ Field::Type fieldTypeForCategory(char category)
     }
 }
 
+double decodeFloat(const char* text, int length)
+{
+    double v = 0;
+    const auto r = std::from_chars(text, text + length, v);
+    return r.ec == std::errc() ? v : std::nan("");
+}
+
 QVariant decodeValue(Field::Type type, const char* text, int length)
 {
     switch (type) {
-    case Field::Type::Float: {
-        double v = 0;
-        const auto r = std::from_chars(text, text + length, v);
-        if (r.ec != std::errc())
-            return QVariant(std::nan(""));
-        return QVariant(v);
-    }
+    case Field::Type::Float:
+        return QVariant(decodeFloat(text, length));
     case Field::Type::DateTime:
     case Field::Type::Date:
         return QVariant(parseTimestamp(text, length));

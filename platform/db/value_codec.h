@@ -20,6 +20,8 @@ Field::Type fieldTypeForCategory(char category);
 bool isKnownOid(unsigned oid);
 
 QVariant decodeValue(Field::Type type, const char* text, int length);
+// A number's text from the server; NaN for a text that is none.
+double decodeFloat(const char* text, int length);
 
 // Date-times are held as wall-clock values (date and time as the database has them, marked
 // UTC so that Qt never consults the time zone files for them); callers get local date-times

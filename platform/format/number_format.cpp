@@ -4,9 +4,14 @@
 #include "platform/format/format_settings.h"
 
 #include <QStringList>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 #include <utility>
@@ -17,9 +22,12 @@ namespace mavren::format {
 namespace {
 
 // |value| as 15 significant decimal digits and the power of ten of the first one:
-// 1234.5 -> "123450000000000", 3.
+// 1234.5 -> "123450000000000", 3. A print run formats thousands of values: the digits stay
+// on the stack.
 struct Decimal {
-    std::string digits; // empty for zero
+    static constexpr int Significant = 15;
+    char digits[Significant] = {};
+    int count = 0; // 0 for zero, else Significant
     int exponent = 0;
 };
 
@@ -29,70 +37,103 @@ Decimal toDecimal(double value)
     value = std::fabs(value);
     if (value == 0)
         return d;
-    char buffer[64];
-    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 14);
-    const std::string text(buffer, r.ptr);
-    const size_t e = text.find('e');
-    d.digits = text.substr(0, 1) + text.substr(2, e - 2);
-    d.exponent = std::stoi(text.substr(e + 1));
+    // Most values have a few decimals: when value * 10^k comes out whole, below 10^15, that
+    // whole number's digits are the value's 15 significant digits rounded (the product is off
+    // the exact one by half a unit of its last bit at most, far less than half a unit of the
+    // 15th digit).
+    constexpr double powers[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    for (int k = 0; k < int(std::size(powers)); ++k) {
+        const double scaled = value * powers[k];
+        if (scaled >= 1e15)
+            break;
+        if (scaled != std::trunc(scaled))
+            continue;
+        char whole[Decimal::Significant] = {};
+        const auto w = std::to_chars(whole, whole + sizeof whole, static_cast<unsigned long long>(scaled));
+        const int length = int(w.ptr - whole);
+        std::fill(std::copy(whole, w.ptr, d.digits), d.digits + Decimal::Significant, '0');
+        d.count = Decimal::Significant;
+        d.exponent = length - 1 - k;
+        return d;
+    }
+    // The shortest digits that read back as the value: when there are 15 or fewer, they are
+    // also its 15 significant digits rounded (the value lies nearer to them than half a unit
+    // of the 15th digit), with zeros after them. Few values need the slower exact rounding,
+    // subnormal ones among them: they have fewer bits than that.
+    char buffer[40];
+    auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    const char* e = std::find(buffer, r.ptr, 'e');
+    if (e - buffer > Decimal::Significant + 1 || value < std::numeric_limits<double>::min()) {
+        r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific,
+                          Decimal::Significant - 1);
+        e = std::find(buffer, r.ptr, 'e');
+    }
+    // "d.ddde+XX", or "de+XX" for a single digit
+    std::fill(d.digits, d.digits + Decimal::Significant, '0');
+    d.digits[0] = buffer[0];
+    if (e - buffer > 2)
+        std::copy(static_cast<const char*>(buffer) + 2, e, d.digits + 1);
+    d.count = Decimal::Significant;
+    std::from_chars(e + (e[1] == '+' ? 2 : 1), r.ptr, d.exponent);
     return d;
 }
 
+using DigitText = QVarLengthArray<char, 48>;
+
 // Integer and fraction digits of |value| rounded half away from zero to `decimals` places.
 struct Rounded {
-    std::string integer;  // without leading zeros; empty for 0
-    std::string fraction; // exactly `decimals` digits
+    DigitText integer;  // without leading zeros; empty for 0
+    DigitText fraction; // exactly `decimals` digits
+
+    bool isZero() const
+    {
+        return integer.isEmpty() && std::all_of(fraction.begin(), fraction.end(), [](char c) { return c == '0'; });
+    }
 };
 
 Rounded roundTo(double value, int decimals)
 {
-    Decimal d = toDecimal(value);
+    const Decimal d = toDecimal(value);
     Rounded out;
-    if (d.digits.empty()) {
-        out.fraction.assign(size_t(decimals), '0');
+    out.fraction.resize(decimals);
+    std::fill(out.fraction.begin(), out.fraction.end(), '0');
+    if (d.count == 0)
         return out;
-    }
-    // Digits to keep: those before the decimal point plus `decimals` after it.
-    const int keep = d.exponent + 1 + decimals;
-    std::string digits = d.digits;
-    int exponent = d.exponent;
-    if (keep < 0) {
-        digits.clear();
-    } else if (keep < int(digits.size())) {
-        const bool up = digits[size_t(keep)] >= '5';
-        digits.resize(size_t(keep));
+    // Digits to keep: those before the decimal point plus `decimals` after it, with one more
+    // in front for a carry that runs past the first digit.
+    char digits[Decimal::Significant + 1];
+    digits[0] = '0';
+    std::copy(d.digits, d.digits + d.count, digits + 1);
+    int count = d.count + 1;
+    int exponent = d.exponent + 1; // the power of digits[0]
+    const int keep = exponent + 1 + decimals;
+    if (keep <= 0) {
+        count = 0;
+    } else if (keep < count) {
+        const bool up = digits[keep] >= '5';
+        count = keep;
         if (up) {
-            int i = keep - 1;
-            while (i >= 0 && digits[size_t(i)] == '9') {
-                digits[size_t(i)] = '0';
-                --i;
-            }
-            if (i >= 0) {
-                ++digits[size_t(i)];
-            } else {
-                digits.insert(digits.begin(), '1');
-                ++exponent;
-            }
+            int i = count - 1;
+            while (digits[i] == '9')
+                digits[i--] = '0';
+            ++digits[i]; // digits[0] is '0': the carry always ends
         }
     }
-    // Place the digits: position p of `digits` has the power exponent - p.
-    for (int p = 0; p < int(digits.size()); ++p) {
+    // Position p of `digits` has the power exponent - p.
+    int first = 0;
+    while (first < count && digits[first] == '0' && exponent - first >= 0)
+        ++first;
+    for (int p = first; p < count; ++p) {
         const int power = exponent - p;
         if (power >= 0)
-            out.integer += digits[size_t(p)];
-        else if (-power <= decimals) {
-            const size_t at = size_t(-power - 1);
-            if (out.fraction.size() < at)
-                out.fraction.append(at - out.fraction.size(), '0');
-            out.fraction += digits[size_t(p)];
-        }
+            out.integer.append(digits[p]);
+        else if (-power <= decimals)
+            out.fraction[-power - 1] = digits[p];
     }
-    if (exponent >= int(digits.size()) && !digits.empty())
-        out.integer.append(size_t(exponent + 1 - int(digits.size())), '0');
-    if (out.fraction.size() < size_t(decimals))
-        out.fraction.append(size_t(decimals) - out.fraction.size(), '0');
-    const size_t first = out.integer.find_first_not_of('0');
-    out.integer = first == std::string::npos ? std::string() : out.integer.substr(first);
+    // The integer's places below its last digit kept are zeros.
+    const int lowest = exponent - (count - 1);
+    if (!out.integer.isEmpty() && lowest > 0)
+        out.integer.insert(out.integer.end(), lowest, '0');
     return out;
 }
 
@@ -194,40 +235,33 @@ Section parseSection(const QString& text)
     return s;
 }
 
-QString group(const std::string& integer)
-{
-    QString out;
-    const int n = int(integer.size());
-    for (int i = 0; i < n; ++i) {
-        if (i > 0 && (n - i) % 3 == 0)
-            out += ThousandSeparator;
-        out += QChar(integer[size_t(i)]);
-    }
-    return out;
-}
-
 QString render(const Section& s, double value, bool sign)
 {
     if (!s.hasDigits)
         return s.prefix;
-    Rounded r = roundTo(value, s.maxDecimals);
-    std::string integer = r.integer;
-    if (int(integer.size()) < s.minInteger)
-        integer.insert(integer.begin(), size_t(s.minInteger - int(integer.size())), '0');
-    std::string fraction = r.fraction;
-    while (int(fraction.size()) > s.minDecimals && fraction.back() == '0')
-        fraction.pop_back();
-    const bool zero = r.integer.empty() && r.fraction.find_first_not_of('0') == std::string::npos;
-    QString out = s.prefix;
-    if (sign && !zero)
-        out += u'-';
-    out += s.thousands ? group(integer) : QString::fromStdString(integer);
-    if (!fraction.empty()) {
-        out += DecimalSeparator;
-        out += QString::fromStdString(fraction);
+    const Rounded r = roundTo(value, s.maxDecimals);
+    const qsizetype padding = std::max<qsizetype>(0, s.minInteger - r.integer.size());
+    const qsizetype integerDigits = padding + r.integer.size();
+    qsizetype fractionDigits = r.fraction.size();
+    while (fractionDigits > s.minDecimals && r.fraction[fractionDigits - 1] == '0')
+        --fractionDigits;
+    // Built on the stack and copied once: a print run renders thousands of numbers.
+    QVarLengthArray<QChar, 64> out;
+    out.append(s.prefix.constData(), s.prefix.size());
+    if (sign && !r.isZero())
+        out.append(u'-');
+    for (qsizetype i = 0; i < integerDigits; ++i) {
+        if (s.thousands && i > 0 && (integerDigits - i) % 3 == 0)
+            out.append(ThousandSeparator);
+        out.append(QLatin1Char(i < padding ? '0' : r.integer[i - padding]));
     }
-    out += s.suffix;
-    return out;
+    if (fractionDigits > 0) {
+        out.append(DecimalSeparator);
+        for (qsizetype i = 0; i < fractionDigits; ++i)
+            out.append(QLatin1Char(r.fraction[i]));
+    }
+    out.append(s.suffix.constData(), s.suffix.size());
+    return QString(out.constData(), out.size());
 }
 
 // A pattern's sections, parsed: positive; negative and zero when the pattern has them.
@@ -250,23 +284,24 @@ ParsedPattern parsePattern(const QString& pattern)
 
 // A program formats thousands of values in a handful of patterns (a print run, a grid): each
 // is parsed once a thread.
-const ParsedPattern& parsedPattern(const QString& pattern)
+const ParsedPattern& parsedPattern(QAnyStringView pattern)
 {
     constexpr size_t MaxPatterns = 64;
     thread_local std::vector<std::pair<QString, ParsedPattern>> parsed;
     for (const auto& [text, sections] : parsed) {
-        if (text == pattern)
+        if (QAnyStringView::equal(text, pattern))
             return sections;
     }
     if (parsed.size() >= MaxPatterns)
         parsed.clear();
-    parsed.emplace_back(pattern, parsePattern(pattern));
+    const QString text = pattern.toString();
+    parsed.emplace_back(text, parsePattern(text));
     return parsed.back().second;
 }
 
 } // namespace
 
-QString formatFloat(const QString& pattern, double value)
+QString formatFloat(QAnyStringView pattern, double value)
 {
     if (pattern.isEmpty() || !std::isfinite(value))
         return floatToStr(value);
@@ -275,8 +310,7 @@ QString formatFloat(const QString& pattern, double value)
         return render(*sections.negative, -value, false);
     // The zero section applies to what rounds to zero in the positive section's places.
     if (sections.zero) {
-        const Rounded r = roundTo(value, sections.positive.maxDecimals);
-        if (r.integer.empty() && r.fraction.find_first_not_of('0') == std::string::npos)
+        if (roundTo(value, sections.positive.maxDecimals).isZero())
             return render(*sections.zero, 0, false);
     }
     return render(sections.positive, value, value < 0);
@@ -284,55 +318,52 @@ QString formatFloat(const QString& pattern, double value)
 
 QString floatToStr(double value)
 {
-    // Most values (codes, money, quantities) take the short road: 15 significant digits in
-    // fixed notation, as printf's %.15g gives them when it uses no exponent.
-    if (std::isfinite(value) && std::fabs(value) >= 1e-4 && std::fabs(value) < 1e15) {
-        char buffer[40];
-        const auto r = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 15);
-        QString out = QString::fromLatin1(buffer, int(r.ptr - buffer));
-        if (!out.contains(u'e')) {
-            out.replace(u'.', DecimalSeparator);
-            return out;
-        }
-    }
     if (std::isnan(value))
         return QStringLiteral("NAN");
     if (std::isinf(value))
         return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
-    Decimal d = toDecimal(value);
-    if (d.digits.empty())
+    // Up to 15 significant digits without trailing zeros, as printf's %.15g writes them, with
+    // an exponent only from 1E15 up and below 1E-5.
+    const Decimal d = toDecimal(value);
+    if (d.count == 0)
         return QStringLiteral("0");
-    while (d.digits.size() > 1 && d.digits.back() == '0')
-        d.digits.pop_back();
-    QString out = value < 0 ? QStringLiteral("-") : QString();
-    const int n = int(d.digits.size());
+    int n = d.count;
+    while (n > 1 && d.digits[n - 1] == '0')
+        --n;
+    QVarLengthArray<QChar, 32> out;
+    const auto digits = [&](int from, int to) {
+        for (int i = from; i < to; ++i)
+            out.append(QLatin1Char(d.digits[i]));
+    };
+    const auto zeros = [&](int count) {
+        for (int i = 0; i < count; ++i)
+            out.append(u'0');
+    };
+    if (value < 0)
+        out.append(u'-');
     if (d.exponent >= 15 || d.exponent < -5) {
-        out += QChar(d.digits[0]);
+        digits(0, 1);
         if (n > 1) {
-            out += DecimalSeparator;
-            out += QString::fromStdString(d.digits.substr(1));
+            out.append(DecimalSeparator);
+            digits(1, n);
         }
-        out += u'E';
-        out += QString::number(d.exponent);
-        return out;
+        out.append(u'E');
+        const QString exponent = QString::number(d.exponent);
+        out.append(exponent.constData(), exponent.size());
+    } else if (d.exponent < 0) {
+        out.append(u'0');
+        out.append(DecimalSeparator);
+        zeros(-d.exponent - 1);
+        digits(0, n);
+    } else if (const int integerDigits = d.exponent + 1; n <= integerDigits) {
+        digits(0, n);
+        zeros(integerDigits - n);
+    } else {
+        digits(0, integerDigits);
+        out.append(DecimalSeparator);
+        digits(integerDigits, n);
     }
-    if (d.exponent < 0) {
-        out += u'0';
-        out += DecimalSeparator;
-        out += QString(-d.exponent - 1, u'0');
-        out += QString::fromStdString(d.digits);
-        return out;
-    }
-    const int integerDigits = d.exponent + 1;
-    if (n <= integerDigits) {
-        out += QString::fromStdString(d.digits);
-        out += QString(integerDigits - n, u'0');
-        return out;
-    }
-    out += QString::fromStdString(d.digits.substr(0, size_t(integerDigits)));
-    out += DecimalSeparator;
-    out += QString::fromStdString(d.digits.substr(size_t(integerDigits)));
-    return out;
+    return QString(out.constData(), out.size());
 }
 
 std::optional<double> tryStrToFloat(const QString& text)

@@ -2,6 +2,7 @@
 
 #include "platform/platform_export.h"
 
+#include <QAnyStringView>
 #include <QString>
 
 #include <optional>
@@ -18,7 +19,7 @@ namespace mavren::format {
 //   so 1,005 with "0.00" gives "1,01".
 // Examples: "###,###,##0.00" 1234.5 -> "1.234,50"; "00#.###" 5 -> "005", 0.25 -> "000,25";
 // "##0.00 %" 12.5 -> "12,50 %"; "###%" 0 -> "%". An empty pattern is floatToStr().
-MAVREN_PLATFORM_EXPORT QString formatFloat(const QString& pattern, double value);
+MAVREN_PLATFORM_EXPORT QString formatFloat(QAnyStringView pattern, double value);
 
 // The shortest text of up to 15 significant digits, decimal comma, no grouping:
 // 1234.5 -> "1234,5", 0.1 + 0.2 -> "0,3", 1e20 -> "1E20", 1.5e-7 -> "1,5E-7".

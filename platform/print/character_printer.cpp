@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 
 namespace mavren::print {
 
@@ -36,6 +37,9 @@ QList<Page> selectedCopies(const QList<Page>& pages, int first, int last, int co
 {
     const int from = std::max(1, first);
     const int to = last <= 0 ? int(pages.size()) : std::min(last, int(pages.size()));
+    // Most reports print once and whole: their pages are shared, not copied.
+    if (from == 1 && to == int(pages.size()) && copies == 1)
+        return pages;
     QList<Page> chosen;
     for (int i = from; i <= to; ++i)
         chosen.append(pages.at(i - 1));
@@ -197,7 +201,7 @@ void CharacterPrinter::close()
     // The report is over before anything is output, so that a failing output or a preview
     // that the user leaves open for long never keeps it open for the next run.
     const PageFormat format = report.format;
-    const QList<Page> pages = pagesToOutput(report.pages);
+    const QList<Page> pages = pagesToOutput(std::move(report.pages));
     const std::optional<PlacementError> refused = report.refused;
     report = SharedReport();
     if (refused)

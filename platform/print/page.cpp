@@ -48,6 +48,8 @@ namespace {
 // Unicode line and paragraph separators.
 bool takesABlank(QChar c)
 {
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+        return false;
     switch (c.category()) {
     case QChar::Other_Control:
     case QChar::Other_Format:
@@ -61,6 +63,8 @@ bool takesABlank(QChar c)
 
 QString printable(const QString& text)
 {
+    if (std::none_of(text.cbegin(), text.cend(), takesABlank))
+        return text;
     QString out = text;
     for (QChar& c : out) {
         if (takesABlank(c))
@@ -83,6 +87,8 @@ void Page::place(int line, int column, const QString& text, int style)
     while (at > 0 && texts[at - 1].column > column)
         --at;
     Placed placed{column, style, printable(text)};
+    if (texts.empty())
+        texts.reserve(8); // an item line has about as many texts
     if (at > 0 && texts[at - 1].column == column)
         texts[at - 1] = std::move(placed);
     else
@@ -99,6 +105,10 @@ int Page::room(const Line& texts, size_t index) const
 
 int Page::charactersThatFit(const Placed& placed, int columns) const
 {
+    constexpr int pitches = Cpi10 | Cpi12 | Cpi17 | Cpi20;
+    if ((placed.style & (pitches | Expanded)) == 0)
+        return columns; // the report's own pitch: a character a column
+
     const double width = (placed.style & Expanded) ? 2.0 : 1.0;
     const double characters = columns * m_format.charactersPerInch(placed.style)
         / (m_format.charactersPerInch() * width);
@@ -117,23 +127,32 @@ int Page::lastLine() const
 
 QString Page::lineText(int line) const
 {
-    if (line < 1 || size_t(line) > m_lines.size())
-        return {};
-    const Line& texts = m_lines[size_t(line - 1)];
     QString out;
+    appendLineText(line, out);
+    return out;
+}
+
+void Page::appendLineText(int line, QString& out) const
+{
+    if (line < 1 || size_t(line) > m_lines.size())
+        return;
+    const Line& texts = m_lines[size_t(line - 1)];
+    const qsizetype start = out.size();
     for (size_t i = 0; i < texts.size(); ++i) {
         const Placed& placed = texts[i];
         const int cells = room(texts, i);
         const qsizetype shown = std::min<qsizetype>({placed.text.size(), cells, charactersThatFit(placed, cells)});
         if (shown <= 0)
             continue;
-        if (out.size() < placed.column - 1)
-            out.append(QString(placed.column - 1 - out.size(), u' '));
+        const qsizetype at = start + placed.column - 1;
+        if (out.size() < at)
+            out.resize(at, u' ');
         out.append(QStringView(placed.text).first(shown));
     }
-    while (!out.isEmpty() && out.back() == u' ')
-        out.chop(1);
-    return out;
+    qsizetype end = out.size();
+    while (end > start && out.at(end - 1) == u' ')
+        --end;
+    out.truncate(end);
 }
 
 QList<Run> Page::runs(int line) const
@@ -152,12 +171,15 @@ QList<Run> Page::runs(int line) const
     return out;
 }
 
-QList<Page> pagesToOutput(const QList<Page>& pages)
+QList<Page> pagesToOutput(QList<Page> pages)
 {
     qsizetype count = pages.size();
     while (count > 0 && pages.at(count - 1).isEmpty())
         --count;
-    return pages.first(count);
+    // Resizing a list that another shares copies every page: only when pages are left out.
+    if (count < pages.size())
+        pages.resize(count);
+    return pages;
 }
 
 } // namespace mavren::print

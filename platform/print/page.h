@@ -71,6 +71,8 @@ public:
     // trailing blanks. A text in a narrower pitch than the report's keeps only the characters
     // that fit in the grid's columns up to the next text.
     QString lineText(int line) const;
+    // The same, appended to `out`: a long report's text is built in one buffer.
+    void appendLineText(int line, QString& out) const;
     // The texts of a line as they print, from left to right: each cut where it would pass the
     // form's right edge or reach the next text, at its own pitch and width.
     QList<Run> runs(int line) const;
@@ -94,6 +96,6 @@ private:
 };
 
 // The pages a report outputs: the pages after the last one holding text are left out.
-MAVREN_PLATFORM_EXPORT QList<Page> pagesToOutput(const QList<Page>& pages);
+MAVREN_PLATFORM_EXPORT QList<Page> pagesToOutput(QList<Page> pages);
 
 } // namespace mavren::print

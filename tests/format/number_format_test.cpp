@@ -58,7 +58,12 @@ INSTANTIATE_TEST_SUITE_P(
         // sections and literals
         FormatCase{"0.00;(0.00);zero", -1.5, "(1,50)"}, FormatCase{"0.00;(0.00);zero", 0, "zero"},
         FormatCase{"0.00;(0.00);zero", 2, "2,00"}, FormatCase{"\"R$ \"#,##0.00", 1500, "R$ 1.500,00"},
-        FormatCase{"", 1.5, "1,5"}, FormatCase{"0.00", 1e20, "100000000000000000000,00"}));
+        FormatCase{"", 1.5, "1,5"}, FormatCase{"0.00", 1e20, "100000000000000000000,00"},
+        // values whose shortest text has more than 15 digits: 0,30000000000000004 and
+        // 1234,5678901234567 are rounded to 15 digits first
+        FormatCase{"0.000000000000000", 0.1 + 0.2, "0,300000000000000"}, FormatCase{"0.00", 0.1 + 0.2, "0,30"},
+        FormatCase{"#,##0.000000000000", 1234.5678901234567, "1.234,567890123460"},
+        FormatCase{"0.0000", 0.30000000000000004 * 3, "0,9000"}, FormatCase{"0", 5e-324, "0"}));
 
 struct FloatToStrCase {
     double value;
@@ -79,7 +84,11 @@ INSTANTIATE_TEST_SUITE_P(Values, FloatToStrTest,
                                            FloatToStrCase{123456789012345, "123456789012345"},
                                            FloatToStrCase{1e15, "1E15"}, FloatToStrCase{1e20, "1E20"},
                                            FloatToStrCase{0.00001, "0,00001"}, FloatToStrCase{1.5e-7, "1,5E-7"},
-                                           FloatToStrCase{1731, "1731"}));
+                                           FloatToStrCase{1731, "1731"},
+                                           FloatToStrCase{1234.5678901234567, "1234,56789012346"},
+                                           // a subnormal value has fewer digits of its own than 15
+                                           FloatToStrCase{5e-324, "4,94065645841247E-324"},
+                                           FloatToStrCase{-8.0930907204420165e-310, "-8,09309072044202E-310"}));
 
 TEST(StrToFloatTest, ReadsTheDecimalComma)
 {
