@@ -237,7 +237,7 @@ void CharacterPrinter::deliverTo(const PrintOutput& output, const QList<Page>& p
 {
     switch (output.kind) {
     case PrintOutput::TextFile:
-        writeOutputFile(output.target, textCapture(pages, format).toUtf8());
+        writeOutputFile(output.target, textCaptureUtf8(pages, format));
         break;
     case PrintOutput::PdfFile:
         writePdf(output.target, pages, format);
