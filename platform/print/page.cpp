@@ -61,18 +61,6 @@ bool takesABlank(QChar c)
     }
 }
 
-QString printable(const QString& text)
-{
-    if (std::none_of(text.cbegin(), text.cend(), takesABlank))
-        return text;
-    QString out = text;
-    for (QChar& c : out) {
-        if (takesABlank(c))
-            c = u' ';
-    }
-    return out;
-}
-
 } // namespace
 
 void Page::place(int line, int column, const QString& text, int style)
@@ -86,13 +74,19 @@ void Page::place(int line, int column, const QString& text, int style)
     size_t at = texts.size();
     while (at > 0 && texts[at - 1].column > column)
         --at;
-    Placed placed{column, style, printable(text)};
+    const Placed placed{column, style, m_characters.size(), text.size()};
+    m_characters += text;
+    QChar* const characters = m_characters.data() + placed.offset;
+    for (qsizetype i = 0; i < placed.length; ++i) {
+        if (takesABlank(characters[i]))
+            characters[i] = u' ';
+    }
     if (texts.empty())
         texts.reserve(8); // an item line has about as many texts
     if (at > 0 && texts[at - 1].column == column)
-        texts[at - 1] = std::move(placed);
+        texts[at - 1] = placed;
     else
-        texts.insert(texts.begin() + qsizetype(at), std::move(placed));
+        texts.insert(texts.begin() + qsizetype(at), placed);
     ++m_placed;
 }
 
@@ -141,13 +135,13 @@ void Page::appendLineText(int line, QString& out) const
     for (size_t i = 0; i < texts.size(); ++i) {
         const Placed& placed = texts[i];
         const int cells = room(texts, i);
-        const qsizetype shown = std::min<qsizetype>({placed.text.size(), cells, charactersThatFit(placed, cells)});
+        const qsizetype shown = std::min<qsizetype>({placed.length, cells, charactersThatFit(placed, cells)});
         if (shown <= 0)
             continue;
         const qsizetype at = start + placed.column - 1;
         if (out.size() < at)
             out.resize(at, u' ');
-        out.append(QStringView(placed.text).first(shown));
+        out.append(textOf(placed).first(shown));
     }
     qsizetype end = out.size();
     while (end > start && out.at(end - 1) == u' ')
@@ -163,10 +157,10 @@ QList<Run> Page::runs(int line) const
     const Line& texts = m_lines[size_t(line - 1)];
     for (size_t i = 0; i < texts.size(); ++i) {
         const Placed& placed = texts[i];
-        const qsizetype shown = std::min<qsizetype>(placed.text.size(), charactersThatFit(placed, room(texts, i)));
+        const qsizetype shown = std::min<qsizetype>(placed.length, charactersThatFit(placed, room(texts, i)));
         if (shown <= 0)
             continue;
-        out.append({placed.column, placed.column, 0, placed.text.first(shown), placed.style});
+        out.append({placed.column, placed.column, 0, textOf(placed).first(shown).toString(), placed.style});
     }
     return out;
 }

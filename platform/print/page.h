@@ -78,12 +78,20 @@ public:
     QList<Run> runs(int line) const;
 
 private:
+    // A placed text: its characters are in the page's buffer, so that a page of thousands of
+    // texts holds them in one allocation.
     struct Placed {
         int column;
         int style;
-        QString text;
+        qsizetype offset;
+        qsizetype length;
     };
     using Line = std::vector<Placed>; // by column, one text a column
+
+    QStringView textOf(const Placed& placed) const
+    {
+        return QStringView(m_characters).sliced(placed.offset, placed.length);
+    }
 
     // Columns at the report's default pitch from `index`'s column to where its line lets it end.
     int room(const Line& texts, size_t index) const;
@@ -92,6 +100,7 @@ private:
 
     PageFormat m_format;
     std::vector<Line> m_lines; // line n at index n - 1
+    QString m_characters;      // every placed text, one after the other
     int m_placed = 0;
 };
 

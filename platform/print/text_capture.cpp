@@ -14,6 +14,7 @@ QByteArray textCaptureUtf8(const QList<Page>& pages, const PageFormat& format)
     QByteArray out;
     out.reserve(pages.size() * format.linesPerPage * 64);
     QString line;
+    line.reserve(format.columns + 1);
     const auto append = [&](QStringView text) {
         const qsizetype at = out.size();
         out.resize(at + utf8.requiredSpace(text.size()));
@@ -22,7 +23,7 @@ QByteArray textCaptureUtf8(const QList<Page>& pages, const PageFormat& format)
     for (const Page& page : pages) {
         const int lines = std::max(format.linesPerPage, page.lastLine());
         for (int n = 1; n <= lines; ++n) {
-            line.clear();
+            line.resize(0); // keeps its room, where clear() would give it back
             page.appendLineText(n, line);
             line += u'\n';
             append(line);
