@@ -69,8 +69,11 @@ void runQuery(const QStringList& sql, double nota = Nota)
     query.setSql(sql);
     query.paramByName(QStringLiteral("SEQUENCIAL_NOTA_ENTRADA")).setAsFloat(nota);
     query.open();
+    // Looked up once, as a print run looks up its fields: the baseline reads every row, and
+    // builds nothing per row that a run would not.
+    mavren::db::Field& first = query.fieldByName(query.fieldNames().first());
     for (query.first(); !query.eof(); query.next())
-        benchmark::DoNotOptimize(query.fieldByName(query.fieldNames().first()).value());
+        benchmark::DoNotOptimize(first.value());
 }
 
 // The statements of the run alone: master, instalments, items and the marking block.
