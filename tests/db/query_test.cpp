@@ -172,6 +172,36 @@ TEST_F(QueryTest, FieldTextsUseTheSystemsFormats)
     EXPECT_EQ(q.findField("no_such"), nullptr);
 }
 
+// A fetched value is read from the server's text, an edited or posted one from the row's
+// values: both read alike.
+TEST_F(QueryTest, FieldsReadAlikeAsFetchedEditedAndPosted)
+{
+    q.setSql("SELECT id, name, price FROM q_item ORDER BY id");
+    q.setCachedUpdates(true);
+    q.open();
+    Field& name = q.fieldByName("NAME");
+    Field& price = q.fieldByName("PRICE");
+    const auto reads = [&](const char* when, const char* nameText, double number, const char* numberText) {
+        EXPECT_EQ(name.asString(), QString::fromUtf8(nameText)) << when;
+        EXPECT_EQ(price.asFloat(), number) << when;
+        EXPECT_EQ(price.asString(), QString::fromUtf8(numberText)) << when;
+    };
+    reads("fetched", "Parafuso", 1234.5, "1234,5");
+    q.edit();
+    name.setAsString("Prego ç");
+    price.setAsFloat(99.75);
+    reads("editing", "Prego ç", 99.75, "99,75");
+    q.post();
+    reads("posted", "Prego ç", 99.75, "99,75");
+    q.next();
+    reads("the next row, fetched", "Porca", 0.25, "0,25");
+    q.last();
+    EXPECT_TRUE(price.isNull());
+    reads("a null number", "Arruela", 0, "");
+    q.first();
+    reads("back to the posted row", "Prego ç", 99.75, "99,75");
+}
+
 TEST_F(QueryTest, FieldReferenceStaysValidAcrossAReopen)
 {
     q.setSql("SELECT id, name FROM q_item WHERE id = :id");
