@@ -67,30 +67,36 @@ void Page::place(int line, int column, const QString& text, int style)
 {
     if (text.isEmpty() || line < 1 || column < 1)
         return;
-    if (m_lines.size() < size_t(line))
-        m_lines.resize(size_t(line));
-    Line& texts = m_lines[size_t(line - 1)];
-    // Layouts place a line's texts mostly from left to right: the place is found from the end.
-    size_t at = texts.size();
-    while (at > 0 && texts[at - 1].column > column)
+    // Layouts place texts mostly in reading order: the place is found from the end.
+    const auto before = [line, column](const Placed& p) {
+        return p.line < line || (p.line == line && p.column < column);
+    };
+    auto at = m_texts.end();
+    while (at != m_texts.begin() && !before(at[-1]))
         --at;
-    const Placed placed{column, style, m_characters.size(), text.size()};
+    const Placed placed{line, column, style, m_characters.size(), text.size()};
     m_characters += text;
     QChar* const characters = m_characters.data() + placed.offset;
     for (qsizetype i = 0; i < placed.length; ++i) {
         if (takesABlank(characters[i]))
             characters[i] = u' ';
     }
-    if (texts.empty())
-        texts.reserve(8); // an item line has about as many texts
-    if (at > 0 && texts[at - 1].column == column)
-        texts[at - 1] = placed;
+    if (at != m_texts.end() && at->line == line && at->column == column)
+        *at = placed;
     else
-        texts.insert(texts.begin() + qsizetype(at), placed);
+        m_texts.insert(at, placed);
     ++m_placed;
 }
 
-int Page::room(const Line& texts, size_t index) const
+Page::Line Page::textsOf(int line) const
+{
+    const auto first = std::partition_point(m_texts.begin(), m_texts.end(),
+                                            [line](const Placed& p) { return p.line < line; });
+    const auto last = std::partition_point(first, m_texts.end(), [line](const Placed& p) { return p.line == line; });
+    return {first, last};
+}
+
+int Page::room(Line texts, size_t index) const
 {
     const int formEnd = m_format.columns + 1;
     const int next = index + 1 < texts.size() ? std::min(texts[index + 1].column, formEnd) : formEnd;
@@ -112,11 +118,7 @@ int Page::charactersThatFit(const Placed& placed, int columns) const
 
 int Page::lastLine() const
 {
-    for (size_t line = m_lines.size(); line > 0; --line) {
-        if (!m_lines[line - 1].empty())
-            return int(line);
-    }
-    return 0;
+    return m_texts.empty() ? 0 : m_texts.back().line;
 }
 
 QString Page::lineText(int line) const
@@ -128,9 +130,7 @@ QString Page::lineText(int line) const
 
 void Page::appendLineText(int line, QString& out) const
 {
-    if (line < 1 || size_t(line) > m_lines.size())
-        return;
-    const Line& texts = m_lines[size_t(line - 1)];
+    const Line texts = textsOf(line);
     const qsizetype start = out.size();
     for (size_t i = 0; i < texts.size(); ++i) {
         const Placed& placed = texts[i];
@@ -152,9 +152,7 @@ void Page::appendLineText(int line, QString& out) const
 QList<Run> Page::runs(int line) const
 {
     QList<Run> out;
-    if (line < 1 || size_t(line) > m_lines.size())
-        return out;
-    const Line& texts = m_lines[size_t(line - 1)];
+    const Line texts = textsOf(line);
     for (size_t i = 0; i < texts.size(); ++i) {
         const Placed& placed = texts[i];
         const qsizetype shown = std::min<qsizetype>(placed.length, charactersThatFit(placed, room(texts, i)));

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <span>
 #include <vector>
 
 namespace mavren::print {
@@ -81,26 +82,28 @@ private:
     // A placed text: its characters are in the page's buffer, so that a page of thousands of
     // texts holds them in one allocation.
     struct Placed {
+        int line;
         int column;
         int style;
         qsizetype offset;
         qsizetype length;
     };
-    using Line = std::vector<Placed>; // by column, one text a column
+    using Line = std::span<const Placed>; // one line's texts, by column
 
     QStringView textOf(const Placed& placed) const
     {
         return QStringView(m_characters).sliced(placed.offset, placed.length);
     }
+    Line textsOf(int line) const;
 
     // Columns at the report's default pitch from `index`'s column to where its line lets it end.
-    int room(const Line& texts, size_t index) const;
+    int room(Line texts, size_t index) const;
     // Characters of `placed` that fit in `columns` default-pitch columns, at its pitch and width.
     int charactersThatFit(const Placed& placed, int columns) const;
 
     PageFormat m_format;
-    std::vector<Line> m_lines; // line n at index n - 1
-    QString m_characters;      // every placed text, one after the other
+    std::vector<Placed> m_texts; // by line, then column; one text a column
+    QString m_characters;        // every placed text, one after the other
     int m_placed = 0;
 };
 
