@@ -11,8 +11,10 @@
 #include <QTime>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 
 namespace mavren::db {
 
@@ -164,8 +166,48 @@ Field::Type fieldTypeForCategory(char category)
     }
 }
 
+namespace {
+
+// A plain decimal of 15 digits or fewer ("-1234.50"): its digits as a whole number and its
+// power of ten are both exact in a double, so one division, correctly rounded, gives the
+// value a full parse would. Anything else (an exponent, NaN, more digits) is not taken.
+std::optional<double> plainDecimal(const char* text, int length)
+{
+    constexpr double powers[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = text;
+    const char* const end = text + length;
+    const bool negative = p < end && *p == '-';
+    if (negative)
+        ++p;
+    long long digits = 0;
+    int count = 0;
+    int decimals = -1; // digits after the point; -1 before it
+    for (; p < end; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++count > 15)
+                return std::nullopt;
+            digits = digits * 10 + (*p - '0');
+            if (decimals >= 0)
+                ++decimals;
+        } else if (*p == '.' && decimals < 0) {
+            decimals = 0;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (count == 0)
+        return std::nullopt;
+    const double value = double(digits) / powers[std::max(decimals, 0)];
+    return negative ? -value : value;
+}
+
+} // namespace
+
 double decodeFloat(const char* text, int length)
 {
+    if (const std::optional<double> plain = plainDecimal(text, length))
+        return *plain;
     double v = 0;
     const auto r = std::from_chars(text, text + length, v);
     return r.ec == std::errc() ? v : std::nan("");

@@ -15,6 +15,8 @@
 
 #include <QSignalSpy>
 
+#include <cmath>
+
 using namespace mavren::db;
 using namespace mavren::test;
 
@@ -200,6 +202,42 @@ TEST_F(QueryTest, FieldsReadAlikeAsFetchedEditedAndPosted)
     reads("a null number", "Arruela", 0, "");
     q.first();
     reads("back to the posted row", "Prego ç", 99.75, "99,75");
+}
+
+// Numbers arrive as the server's text: each reads as the double nearest to it, whatever its
+// form. The expected values are the compiler's reading of the same texts.
+TEST_F(QueryTest, NumbersReadAsTheNearestDouble)
+{
+    const struct {
+        const char* sql;
+        double expected;
+    } cases[] = {
+        {"0.1", 0.1},
+        {"1234.50", 1234.5},
+        {"-0.25", -0.25},
+        {"2.675", 2.675},
+        {"999999999999999", 999999999999999.0},
+        {"0.000000000000001", 0.000000000000001},
+        {"1234567890123456789", 1234567890123456789.0}, // more digits than are exact
+        {"0.30000000000000004", 0.30000000000000004},
+        {"-123.4567890123456789", -123.4567890123456789},
+        {"CAST(1e-7 AS float8)", 1e-7}, // sent with an exponent
+        {"CAST(12345678.9 AS float8) * 1e20", 12345678.9 * 1e20},
+    };
+    for (const auto& c : cases) {
+        q.close();
+        q.setSql(QStringLiteral("SELECT %1 AS n FROM dual").arg(QLatin1String(c.sql)));
+        q.open();
+        EXPECT_EQ(q.fieldByName("N").asFloat(), c.expected) << c.sql;
+    }
+    q.close();
+    q.setSql("SELECT CAST('-0' AS float8) AS n FROM dual");
+    q.open();
+    EXPECT_TRUE(std::signbit(q.fieldByName("N").asFloat())) << "-0 keeps its sign";
+    q.close();
+    q.setSql("SELECT CAST('NaN' AS numeric) AS n FROM dual");
+    q.open();
+    EXPECT_TRUE(std::isnan(q.fieldByName("N").asFloat()));
 }
 
 TEST_F(QueryTest, FieldReferenceStaysValidAcrossAReopen)
