@@ -131,17 +131,24 @@ QString Page::lineText(int line) const
 void Page::appendLineText(int line, QString& out) const
 {
     const Line texts = textsOf(line);
-    const qsizetype start = out.size();
-    for (size_t i = 0; i < texts.size(); ++i) {
-        const Placed& placed = texts[i];
+    const auto shownOf = [&](size_t i) {
         const int cells = room(texts, i);
-        const qsizetype shown = std::min<qsizetype>({placed.length, cells, charactersThatFit(placed, cells)});
-        if (shown <= 0)
-            continue;
-        const qsizetype at = start + placed.column - 1;
-        if (out.size() < at)
-            out.resize(at, u' ');
-        out.append(textOf(placed).first(shown));
+        return std::min<qsizetype>({texts[i].length, cells, charactersThatFit(texts[i], cells)});
+    };
+    // The line is blanks up to the end of its last text, with each text copied into its cells.
+    qsizetype width = 0;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (const qsizetype shown = shownOf(i); shown > 0)
+            width = std::max(width, texts[i].column - 1 + shown);
+    }
+    const qsizetype start = out.size();
+    out.resize(start + width, u' ');
+    QChar* const cells = out.data() + start;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (const qsizetype shown = shownOf(i); shown > 0) {
+            const QStringView text = textOf(texts[i]).first(shown);
+            std::copy(text.begin(), text.end(), cells + texts[i].column - 1);
+        }
     }
     qsizetype end = out.size();
     while (end > start && out.at(end - 1) == u' ')
