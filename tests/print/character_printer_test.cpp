@@ -397,6 +397,33 @@ TEST_F(CharacterPrinterTest, TextsOfALineAreCutWhereTheNextBeginsAndAtTheLastCol
     }
 }
 
+// A page's lines keep their own texts whatever order they come in: a text is cut only by the
+// next text of its own line, and one placed late on an earlier line goes to that line.
+TEST_F(CharacterPrinterTest, TextsPlacedOnLinesInAnyOrderStayOnTheirLines)
+{
+    printer.setColumns(20);
+    printer.setLinesPerPage(6);
+    printer.open();
+    printer.print(5, 1, QStringLiteral("QUINTA LINHA"));
+    printer.print(2, 8, QStringLiteral("B"));
+    printer.print(2, 1, QStringLiteral("SEGUNDA LINHA"));
+    printer.print(5, 3, QStringLiteral("x"));
+    printer.print(1, 10, QStringLiteral("PRIMEIRA"));
+    printer.print(2, 8, QStringLiteral("C"));
+    const auto pages = CharacterPrinter::openPages();
+    printer.discard();
+    ASSERT_EQ(pages.size(), 1);
+    const QStringList expected{
+        QStringLiteral("         PRIMEIRA"), QStringLiteral("SEGUNDAC"), {}, {}, QStringLiteral("QUx"), {}};
+    for (int line = 1; line <= 6; ++line)
+        EXPECT_EQ(pages[0].lineText(line), expected[line - 1]) << "line " << line;
+    EXPECT_EQ(pages[0].lastLine(), 5);
+    QStringList runs;
+    for (const mavren::print::Run& run : pages[0].runs(2))
+        runs << run.text;
+    EXPECT_EQ(runs, (QStringList{QStringLiteral("SEGUNDA"), QStringLiteral("C")}));
+}
+
 // The cut goes by the width a text prints in: an expanded text takes two columns a character,
 // one in 17 characters per inch on a 10-per-inch form fits 17 characters in 10 columns. The
 // capture, one character a column, shows what fits in the columns.
