@@ -81,21 +81,7 @@ QString TrimLeftBlanks(const QString& text)
     return text.mid(start);
 }
 
-QString AllTrim(const QString& text)
-{
-    return TrimLeftBlanks(TrimRightBlanks(text));
-}
-
 namespace {
-
-// `blanks` blanks (none when 0 or less), then `text`, in one allocation.
-QString afterBlanks(qsizetype blanks, QStringView text)
-{
-    blanks = std::max<qsizetype>(0, blanks);
-    QString out(blanks + text.size(), blank);
-    std::copy(text.begin(), text.end(), out.begin() + blanks);
-    return out;
-}
 
 QStringView trimmedBlanks(QStringView text)
 {
@@ -106,7 +92,22 @@ QStringView trimmedBlanks(QStringView text)
     return text;
 }
 
+// `blanks` blanks (none when 0 or less), then `text`, in one allocation.
+QString afterBlanks(qsizetype blanks, QStringView text)
+{
+    blanks = std::max<qsizetype>(0, blanks);
+    QString out(blanks + text.size(), blank);
+    std::copy(text.begin(), text.end(), out.begin() + blanks);
+    return out;
+}
+
 } // namespace
+
+QString AllTrim(const QString& text)
+{
+    const QStringView trimmed = trimmedBlanks(text);
+    return trimmed.size() == text.size() ? text : trimmed.toString();
+}
 
 QString PadLeft(const QString& text, int width)
 {

@@ -773,37 +773,36 @@ QVariant Query::currentValue(int field) const
     return rowValue(m_rows[size_t(m_current)], field);
 }
 
-bool Query::currentIsFetched(int field) const
+std::optional<QByteArrayView> Query::serverText(int field) const
 {
-    return field >= 0 && field < fieldCount() && !isEditing() && m_current >= 0 && m_current < int(m_rows.size())
-        && !m_rows[size_t(m_current)].values;
+    if (field < 0 || field >= fieldCount() || isEditing() || m_current < 0 || m_current >= int(m_rows.size()))
+        return std::nullopt;
+    const Row& row = m_rows[size_t(m_current)];
+    const Result* result = row.values ? nullptr : resultOf(row);
+    if (!result)
+        return std::nullopt;
+    if (result->isNull(row.source, field))
+        return QByteArrayView();
+    return QByteArrayView(result->value(row.source, field), result->length(row.source, field));
 }
 
 double Query::currentNumber(int field) const
 {
-    if (!currentIsFetched(field) || m_types[size_t(field)] != Field::Type::Float)
+    const std::optional<QByteArrayView> text = serverText(field);
+    if (!text || m_types[size_t(field)] != Field::Type::Float)
         return valueToFloat(currentValue(field));
-    const Row& row = m_rows[size_t(m_current)];
-    const Result* result = resultOf(row);
-    if (!result || result->isNull(row.source, field))
-        return 0;
-    return decodeFloat(result->value(row.source, field), result->length(row.source, field));
+    return text->isNull() ? 0 : decodeFloat(text->data(), int(text->size()));
 }
 
 QString Query::currentText(int field) const
 {
-    if (!currentIsFetched(field))
-        return valueToString(currentValue(field));
-    const Field::Type type = m_types[size_t(field)];
-    if (type != Field::Type::Float && type != Field::Type::String)
-        return valueToString(currentValue(field));
-    const Row& row = m_rows[size_t(m_current)];
-    const Result* result = resultOf(row);
-    if (!result || result->isNull(row.source, field))
-        return {};
-    const char* text = result->value(row.source, field);
-    const int length = result->length(row.source, field);
-    return type == Field::Type::Float ? format::floatToStr(decodeFloat(text, length)) : QString::fromUtf8(text, length);
+    // Numbers and texts read straight from the server's text; other types through their value.
+    const std::optional<QByteArrayView> text = serverText(field);
+    if (text && m_types[size_t(field)] == Field::Type::Float)
+        return text->isNull() ? QString() : format::floatToStr(decodeFloat(text->data(), int(text->size())));
+    if (text && m_types[size_t(field)] == Field::Type::String)
+        return text->isNull() ? QString() : QString::fromUtf8(*text);
+    return valueToString(currentValue(field));
 }
 
 bool Query::currentIsNull(int field) const

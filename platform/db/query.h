@@ -7,6 +7,7 @@
 #include "platform/db/record.h"
 #include "platform/db/update_cache.h"
 
+#include <QByteArrayView>
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
@@ -20,6 +21,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace mavren::db {
@@ -289,8 +291,9 @@ private:
     QVariantList rowValues(const Row& row) const;
     QVariantList originalValues(const Row& row) const;
     QVariant currentValue(int field) const;
-    // True when the current row's field is as the server sent it: fetched, not edited.
-    bool currentIsFetched(int field) const;
+    // The server's text of the current row's field while the row is as fetched, not edited: a
+    // null view for NULL; none for an edited or inserted row.
+    std::optional<QByteArrayView> serverText(int field) const;
     // The current value as a number, read from the server's text when the field is a fetched
     // number (a print run reads thousands of them), else through currentValue().
     double currentNumber(int field) const;

@@ -7,7 +7,6 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
-
 #include <charconv>
 #include <cmath>
 #include <iterator>
