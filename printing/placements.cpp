@@ -95,10 +95,6 @@ QString value(const Row& row, const char* field, const FieldFormat& f)
     return {};
 }
 
-} // namespace
-
-namespace {
-
 // A field's text as its format finishes it: prefix, cut, width and accents.
 QString finished(QString text, const FieldFormat& f)
 {

@@ -146,6 +146,9 @@ struct PageGeometry {
     bool setsRawOutput = true; // sets the raw output switch, to `rawOutput`
     bool rawOutput = true;     // off: the engine writes to the component's port
     bool preview = false;      // the close shows the engine's preview window
+
+    // Columns from `column` to the form's last, both counted.
+    constexpr int columnsFrom(int column) const { return columns - column + 1; }
 };
 
 // The observations of a full-page form, cut from TextoEmLinha at fixed positions.

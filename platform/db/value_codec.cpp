@@ -173,8 +173,9 @@ namespace {
 // value a full parse would. Anything else (an exponent, NaN, more digits) is not taken.
 std::optional<double> plainDecimal(const char* text, int length)
 {
-    constexpr double powers[] = {1,    1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    constexpr int MaxDigits = 15;
+    constexpr double powers[MaxDigits + 1] = {1,   1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     const char* p = text;
     const char* const end = text + length;
     const bool negative = p < end && *p == '-';
@@ -185,7 +186,7 @@ std::optional<double> plainDecimal(const char* text, int length)
     int decimals = -1; // digits after the point; -1 before it
     for (; p < end; ++p) {
         if (*p >= '0' && *p <= '9') {
-            if (++count > 15)
+            if (++count > MaxDigits)
                 return std::nullopt;
             digits = digits * 10 + (*p - '0');
             if (decimals >= 0)

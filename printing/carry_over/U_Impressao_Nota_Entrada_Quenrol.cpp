@@ -324,7 +324,7 @@ void QuenrolPages::printObservations()
 {
     int line = FirstGoodsLine + m_goodsOnPage;
     for (const QString& observation :
-         observationLines(fieldText(m_master, "OBSERVACOES"), QuenrolGeometry.columns - ObservationColumn + 1)) {
+         observationLines(fieldText(m_master, "OBSERVACOES"), QuenrolGeometry.columnsFrom(ObservationColumn))) {
         if (line > LastObservationLine) {
             turnPageUnderObservations();
             line = FirstGoodsLine;

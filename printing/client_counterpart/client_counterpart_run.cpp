@@ -46,7 +46,7 @@ void printItemsAndObservations(print::CharacterPrinter& rd, const ClientCounterp
     const int count = printItemLines(rd, items, layout.firstItemLine, layout.items);
     checkItemLimit(count, layout.itemLimit);
     const QStringList lines = observationLines(fieldText(master, "observacoes_corpo"),
-                                               layout.geometry.columns - layout.observationColumn + 1);
+                                               layout.geometry.columnsFrom(layout.observationColumn));
     checkLinesFit(count + int(lines.size()), layout.lastObservationLine - layout.firstItemLine + 1);
     for (qsizetype j = 0; j < lines.size(); ++j)
         rd.print(layout.firstItemLine + count + int(j), layout.observationColumn, lines[j]);

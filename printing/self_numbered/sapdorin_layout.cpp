@@ -143,7 +143,7 @@ PlacedInvoice printInvoice(CharacterPrinter& rd, QObject* owner, const HostInvoi
     const double number = selfNumberedInvoice(form, master, SelfNumbering{});
     auto items = openItems(owner, master);
     const QStringList observations = observationLines(fieldText(master, "observacoes_corpo"),
-                                                      SapdorinGeometry.columns - Flow.observationColumn + 1);
+                                                      SapdorinGeometry.columnsFrom(Flow.observationColumn));
     const PagePlan plan = planPages(Flow, itemTotals(*items), observations);
 
     const Row row(master);
